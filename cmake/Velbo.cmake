@@ -1,0 +1,29 @@
+# Shared compile settings and helpers for every Velbo target.
+
+add_library(velbo_options INTERFACE)
+target_compile_options(velbo_options INTERFACE -Wall -Wextra -Wpedantic)
+target_include_directories(velbo_options INTERFACE ${PROJECT_SOURCE_DIR})
+if(VELBO_SANITIZE)
+  target_compile_options(velbo_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(velbo_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# velbo_library(NAME SOURCES ... DEPS ...)
+# A static library for one subsystem folder, includes rooted at the project.
+function(velbo_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_link_libraries(${name} PUBLIC velbo_options ${ARG_DEPS})
+endfunction()
+
+# velbo_tests(NAME SOURCES ... DEPS ...)
+# One GoogleTest executable registered with CTest, run from the project root.
+function(velbo_tests name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE velbo_options ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "VELBO_ASSETS_DIR=${PROJECT_SOURCE_DIR}/assets;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+endfunction()
+
+include(GoogleTest)
