@@ -1,0 +1,98 @@
+#include "apps/sim/SimScript.h"
+
+#include <charconv>
+#include <istream>
+#include <sstream>
+
+#include "board/Enums.h"
+
+namespace Velbo::Sim {
+namespace {
+
+bool parseInt(const std::string& token, int& value) {
+    const char* first = token.data();
+    const char* last = token.data() + token.size();
+    auto [ptr, ec] = std::from_chars(first, last, value);
+    return ec == std::errc() && ptr == last;
+}
+
+struct Spec {
+    const char* name;
+    SimCommand::Kind kind;
+    int args; // 0, 1 (count) or 2 (cell)
+};
+
+constexpr Spec kCommands[] = {
+    {"tap", SimCommand::Kind::Tap, 2},       {"settle", SimCommand::Kind::Settle, 0},
+    {"frames", SimCommand::Kind::Frames, 1}, {"hammer", SimCommand::Kind::Hammer, 2},
+    {"row", SimCommand::Kind::Row, 2},       {"col", SimCommand::Kind::Col, 2},
+    {"shuffle", SimCommand::Kind::Shuffle, 0}, {"buy-moves", SimCommand::Kind::BuyMoves, 0},
+    {"dump", SimCommand::Kind::Dump, 0},
+};
+
+} // namespace
+
+const char* CommandName(SimCommand::Kind kind) {
+    for (const auto& spec : kCommands)
+        if (spec.kind == kind) return spec.name;
+    return "?";
+}
+
+bool ParseScript(std::istream& in, std::vector<SimCommand>& out, ScriptError& error) {
+    std::string text;
+    int lineNo = 0;
+    while (std::getline(in, text)) {
+        ++lineNo;
+        if (!text.empty() && text.back() == '\r') text.pop_back();
+        std::istringstream words(text);
+        std::string name;
+        if (!(words >> name) || name[0] == '#') continue;
+
+        const Spec* spec = nullptr;
+        for (const auto& s : kCommands)
+            if (name == s.name) spec = &s;
+        if (!spec) {
+            error = {lineNo, "unknown command '" + name + "'"};
+            return false;
+        }
+        std::vector<std::string> args;
+        for (std::string w; words >> w;) args.push_back(w);
+        if (static_cast<int>(args.size()) != spec->args) {
+            error = {lineNo, std::string("'") + spec->name + "' takes " + std::to_string(spec->args) +
+                                 " number(s), got " + std::to_string(args.size())};
+            return false;
+        }
+        SimCommand cmd;
+        cmd.kind = spec->kind;
+        cmd.line = lineNo;
+        std::vector<int> values;
+        for (const auto& a : args) {
+            int v = 0;
+            if (!parseInt(a, v)) {
+                error = {lineNo, "'" + a + "' is not a whole number"};
+                return false;
+            }
+            values.push_back(v);
+        }
+        if (spec->args == 2) {
+            cmd.x = values[0];
+            cmd.y = values[1];
+            if (cmd.x < 0 || cmd.x >= BOARD_WIDTH || cmd.y < 0 || cmd.y >= BOARD_WIDTH) {
+                error = {lineNo, "cell (" + args[0] + ", " + args[1] + ") is off the board (0 to " +
+                                     std::to_string(BOARD_WIDTH - 1) + ")"};
+                return false;
+            }
+        } else if (spec->args == 1) {
+            cmd.count = values[0];
+            if (cmd.count < 0 || cmd.count > MAX_FRAMES) {
+                error = {lineNo, "frame count " + args[0] + " is out of range (0 to " + std::to_string(MAX_FRAMES) +
+                                     ")"};
+                return false;
+            }
+        }
+        out.push_back(cmd);
+    }
+    return true;
+}
+
+} // namespace Velbo::Sim
