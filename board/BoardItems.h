@@ -1,0 +1,79 @@
+#pragma once
+// What is on the board: two layers of items in board index order (index = y * BOARD_WIDTH + x,
+// row 0 at the bottom). Layer 1 holds each cell's item; layer 2 what lies over it (a bubble or a
+// wrap jelly) and may be shorter than layer 1, down to empty. An empty cell holds null.
+//
+// The container does not own lifetimes: storing over an item, or clearing a cell, releases
+// nothing. An index outside a layer reads as empty; storing there is reported ("board_idx") and
+// ignored.
+#include <cstddef>
+#include <ranges>
+#include <vector>
+
+#include "board/ABSItem.h"
+#include "board/BugReport.h"
+#include "board/Enums.h"
+
+namespace Velbo {
+
+class BoardItems {
+public:
+    enum class EBoardLayer : int { LAYER1 = 0, LAYER2 = 1 };
+
+    explicit BoardItems(BugReport bug = {}) : _bug(std::move(bug)) {}
+    void SetBugReport(BugReport bug) { _bug = std::move(bug); }
+
+    // Both layers with the lengths of the level's two cell arrays, every cell empty.
+    void Init(std::size_t l1_length, std::size_t l2_length);
+    template <std::ranges::sized_range L1, std::ranges::sized_range L2>
+    void Init(const L1& lvl_cellsl1, const L2& lvl_cellsl2) {
+        Init(std::ranges::size(lvl_cellsl1), std::ranges::size(lvl_cellsl2));
+    }
+    // Grows layer 2 to new_length, keeping its entries; never shrinks it.
+    void ForceInit2(std::size_t new_length);
+
+    int L1Length() const { return static_cast<int>(_itemsL1.size()); }
+    int L2Length() const { return static_cast<int>(_itemsL2.size()); }
+
+    const ItemPtr& GetAtL1Index(int index) const { return at(_itemsL1, index); }
+    const ItemPtr& GetAtL2Index(int index) const { return at(_itemsL2, index); }
+    const ItemPtr& GetAt(EBoardLayer layer, int index) const {
+        return layer == EBoardLayer::LAYER1 ? GetAtL1Index(index) : GetAtL2Index(index);
+    }
+
+    void InsertL1(int index, ItemPtr item) { store(_itemsL1, index, std::move(item)); }
+    void InsertL2(int index, ItemPtr item) { store(_itemsL2, index, std::move(item)); }
+    // The same stores; the name marks call sites that overwrite an occupied cell.
+    void ReplaceL1(int replace_index, ItemPtr item) { store(_itemsL1, replace_index, std::move(item)); }
+    void ReplaceL2(int replace_index, ItemPtr item) { store(_itemsL2, replace_index, std::move(item)); }
+    void Insert(EBoardLayer layer, int idx, ItemPtr p) {
+        store(layer == EBoardLayer::LAYER1 ? _itemsL1 : _itemsL2, idx, std::move(p));
+    }
+
+    // Colour of a kind: bricks, colour balls, coloured balloons and boxes give theirs, any other
+    // kind BLUE.
+    static ECOLOR EItemToEColor(EItem item);
+    static EItem EBrickColorToEItem(ECOLOR eclr);  // BLUE_BRICK outside 0..5
+    static EItem EColorBallToEItem(ECOLOR eclr);   // COLOR_BALL_RED outside 0..5
+    static EItem EColorToBox(ECOLOR eclr);         // BOX_RED outside 0..5
+    static EItem EColorToBaloon(ECOLOR eclr);      // BALOON_RED for RED, ORANGE and anything else
+    static bool isColoredBrick(EItem itemType);    // 0..5
+    static bool isBoost(EItem itemType);           // 6..13
+    static bool isColoredBall(EItem itemType);     // 8..13
+    static bool isReleaseBubble(EItem itemType);   // 0..13: clearing it pops a bubble over it
+    static bool isBlockFalling(EItem itemType);    // all but BUBBLE and NO_CELL
+    static bool IsMatchEffected(EItem itemType);   // 14..52 but BUBBLE, FALLING_TOY, BUBBLE_MAKER
+    static bool IsBigItem(EItem itemType);         // 34..37, 40..47
+
+private:
+    const ItemPtr& at(const std::vector<ItemPtr>& layer, int index) const;
+    void store(std::vector<ItemPtr>& layer, int index, ItemPtr item);
+
+    std::vector<ItemPtr> _itemsL1;
+    std::vector<ItemPtr> _itemsL2;
+    BugReport _bug;
+};
+
+using EBoardLayer = BoardItems::EBoardLayer;
+
+} // namespace Velbo
