@@ -1,0 +1,143 @@
+#include "core/Engine.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "core/Component.h"
+#include "core/Node.h"
+
+namespace Core {
+
+namespace {
+thread_local Engine* t_current = nullptr;
+thread_local std::vector<Engine*> t_engines; // live engines of this thread, oldest first
+} // namespace
+
+Engine::Engine() {
+    t_engines.push_back(this);
+    t_current = this;
+}
+
+Engine::~Engine() {
+    _phase = FramePhase::Idle;
+    std::vector<std::unique_ptr<Node>> doomed = std::move(_doomed);
+    doomed.clear();
+    Engine* const before = t_current;
+    t_current = this; // tasks' destructors may read the clock
+    _tasks.StopAll();
+    for (Node* r : _roots) r->_engine = nullptr;
+    _roots.clear();
+    std::erase(t_engines, this);
+    t_current = before == this ? (t_engines.empty() ? nullptr : t_engines.back()) : before;
+}
+
+Engine* Engine::Current() { return t_current; }
+
+void Engine::MakeCurrent() { t_current = this; }
+
+void Engine::AddRoot(Node* node) {
+    if (!node || std::find(_roots.begin(), _roots.end(), node) != _roots.end()) return;
+    if (node->_engine && node->_engine != this) node->_engine->RemoveRoot(node);
+    node->_engine = this;
+    _roots.push_back(node);
+}
+
+void Engine::RemoveRoot(Node* node) {
+    auto it = std::find(_roots.begin(), _roots.end(), node);
+    if (it == _roots.end()) return;
+    _roots.erase(it);
+    node->_engine = nullptr;
+}
+
+int Engine::AddLateWork(std::function<void()> work) {
+    const int id = _nextLateId++;
+    _late.push_back({id, std::move(work)});
+    return id;
+}
+
+void Engine::RemoveLateWork(int id) {
+    std::erase_if(_late, [id](const LateWork& w) { return w.id == id; });
+}
+
+void Engine::DestroyLater(std::unique_ptr<Node> node) {
+    if (!node) return;
+    if (_phase == FramePhase::Idle) node.reset();
+    else _doomed.push_back(std::move(node));
+}
+
+void Engine::Collect() {
+    _walk.clear();
+    std::vector<Node*> stack;
+    for (auto it = _roots.rbegin(); it != _roots.rend(); ++it)
+        if (!(*it)->parent()) stack.push_back(*it);
+    while (!stack.empty()) {
+        Node* n = stack.back();
+        stack.pop_back();
+        if (!n->activeSelf() || n->_destroying) continue;
+        for (auto& c : n->_components)
+            if (c->isActiveAndEnabled()) _walk.emplace_back(c.get(), c->_token);
+        const auto& kids = n->children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
+    }
+}
+
+void Engine::RunFrame(float realDelta) {
+    if (_phase != FramePhase::Idle) {
+        std::fprintf(stderr, "Engine::RunFrame called inside a frame; ignored\n");
+        return;
+    }
+    Engine* const before = t_current;
+    t_current = this;
+    struct Restore {
+        Engine* self;
+        Engine* before;
+        ~Restore() {
+            self->_phase = FramePhase::Idle;
+            t_current = before ? before : self;
+        }
+    } restore{this, before};
+
+    _clock.BeginFrame(realDelta);
+
+    _phase = FramePhase::Input;
+    if (_inputHook) _inputHook();
+
+    _phase = FramePhase::Update;
+    Collect();
+    for (auto& [c, alive] : _walk)
+        if (!alive.expired() && !c->_started && c->isActiveAndEnabled()) {
+            c->_started = true;
+            c->Start();
+        }
+    for (auto& [c, alive] : _walk)
+        if (!alive.expired() && c->isActiveAndEnabled()) c->Update();
+
+    _phase = FramePhase::Tasks;
+    _tasks.Resume(detail::DriveMode::Tasks);
+
+    _phase = FramePhase::Late;
+    Collect();
+    for (auto& [c, alive] : _walk)
+        if (!alive.expired() && c->isActiveAndEnabled()) c->LateUpdate();
+    const std::vector<LateWork> late = _late; // work may add or remove work
+    for (const LateWork& w : late)
+        if (w.work) w.work();
+
+    _phase = FramePhase::Render;
+    if (_renderHook) _renderHook();
+
+    _phase = FramePhase::EndOfFrame;
+    _tasks.BeginEndOfFrame();
+    _tasks.Resume(detail::DriveMode::EndOfFrame);
+
+    std::vector<std::unique_ptr<Node>> doomed = std::move(_doomed);
+    _doomed.clear();
+    doomed.clear();
+    _walk.clear();
+}
+
+void Engine::RunFrames(int n) {
+    for (int i = 0; i < n; ++i) RunFrame(Clock::FIXED_STEP);
+}
+
+} // namespace Core

@@ -1,0 +1,89 @@
+#pragma once
+// The frame loop. An engine owns its clock and its tasks and walks the scene roots it was given.
+//
+// One frame (RunFrame), in this order, the only place it is written down:
+//   1 Input       the input hook (touch that began this frame, back key)
+//   2 Update      Start() of components not started yet, then Update() of every active component
+//   3 Tasks       tasks waiting one frame, seconds (scaled or real) or until / while a condition resume
+//   4 Late        LateUpdate() of every active component (particles advance, audio flags expire), then
+//                 the late-work callbacks
+//   5 Render      the render hook (render and present)
+//   6 EndOfFrame  tasks waiting for the end of the frame resume; then nodes handed to DestroyLater go
+// The clock begins the frame before step 1. Components reached from the roots are collected at the
+// start of steps 2 and 4: one added during a step runs from the next frame, one destroyed or
+// deactivated during a step is skipped.
+//
+// Threads: each thread has at most one current engine (thread-local); Core::Time and the tasks read it.
+// An engine becomes current when built and while it runs a frame; engines on different threads share
+// nothing, so bots run one engine per thread.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/Clock.h"
+#include "core/TaskScheduler.h"
+
+namespace Core {
+
+class Node;
+
+enum class FramePhase : uint8_t { Idle, Input, Update, Tasks, Late, Render, EndOfFrame };
+
+class Engine {
+public:
+    Engine();  // becomes the thread's current engine
+    ~Engine(); // ends every task; the thread's previous engine becomes current again if this one was
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine* Current();
+    void MakeCurrent();
+
+    Clock& clock() { return _clock; }
+    const Clock& clock() const { return _clock; }
+    TaskScheduler& tasks() { return _tasks; }
+
+    // Scene roots whose active components get Start / Update / LateUpdate, in the order added. A root
+    // that has a parent is skipped (it is reached through its parent if that is a root). A destroyed
+    // node leaves the roots by itself.
+    void AddRoot(Node* node);
+    void RemoveRoot(Node* node);
+    const std::vector<Node*>& roots() const { return _roots; }
+
+    // One frame in the order above; realDelta is used in variable-step mode only. Calling it from
+    // inside a frame is refused with a message (no nested frame loops).
+    void RunFrame(float realDelta = Clock::FIXED_STEP);
+    void RunFrames(int n);
+
+    void SetInputHook(std::function<void()> hook) { _inputHook = std::move(hook); }
+    void SetRenderHook(std::function<void()> hook) { _renderHook = std::move(hook); }
+    // Late work that is not a component (audio, HTTP polling...). Answers an id for RemoveLateWork.
+    int AddLateWork(std::function<void()> work);
+    void RemoveLateWork(int id);
+    // Destroys the node after the end-of-frame step of the current frame (at once when idle).
+    void DestroyLater(std::unique_ptr<Node> node);
+
+    FramePhase phase() const { return _phase; }
+
+private:
+    // Active, enabled components under the roots, depth first, parents before children.
+    void Collect();
+    struct LateWork {
+        int id;
+        std::function<void()> work;
+    };
+
+    Clock _clock;
+    TaskScheduler _tasks;
+    std::vector<Node*> _roots;
+    std::function<void()> _inputHook, _renderHook;
+    std::vector<LateWork> _late;
+    int _nextLateId = 1;
+    std::vector<std::unique_ptr<Node>> _doomed;
+    std::vector<std::pair<class Component*, std::weak_ptr<char>>> _walk;
+    FramePhase _phase = FramePhase::Idle;
+    Engine* _previous = nullptr;
+};
+
+} // namespace Core
