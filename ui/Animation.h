@@ -4,9 +4,12 @@
 // Step() advances one frame and answers true when a new value is available through Current(),
 // false once the sequence has finished; after the first false every later Step() is false and
 // Current() keeps its last value. A sequence cannot be rewound: make a new one for each run.
-// Step(dt) takes the frame time explicitly (composites pass theirs on to their members).
+// Step() uses the scaled frame time of the thread's current engine (Core::Time::deltaTime(), 0
+// with no engine); Step(dt) takes it explicitly (composites pass theirs on to their members).
 #include <functional>
 #include <memory>
+
+#include "core/Time.h"
 
 namespace Core::UI::Animation {
 
@@ -15,6 +18,7 @@ class IAnimation {
 public:
     virtual ~IAnimation() = default;
     bool Step(float dt) { return Advance(dt); }
+    bool Step() { return Advance(Core::Time::deltaTime()); }
 
 protected:
     virtual bool Advance(float dt) = 0;
