@@ -42,8 +42,9 @@ public:
 
     virtual void PlaySound(std::string_view clip) = 0;
 
-    // Squash and dip of a visual by down_dis. on_end runs when the animation has played out, never
-    // after StopAnimation(ticket) or after the visual was freed.
+    // Squash and dip of a visual by down_dis. on_end (may be empty) runs when the animation has
+    // played out, never after StopAnimation(ticket) or after the visual was freed. Stopping a
+    // ticket that has ended, or 0, does nothing.
     virtual AnimationTicket CrushTransform(IVisualHandle& visual, float down_dis, std::function<void()> on_end) = 0;
     virtual void StopAnimation(AnimationTicket ticket) = 0;
 };
