@@ -1,0 +1,40 @@
+#pragma once
+// The records handed between the map and the game screen, the board geometry and the one
+// fixed threshold. Plain data: the flows overwrite the fields as they go.
+#include <map>
+#include <optional>
+
+#include "board/Enums.h"
+#include "level/IAP.h"
+#include "level/Level.h"
+
+namespace Velbo {
+
+// The level in play.
+struct GameData {
+    std::optional<Velbo::Level> Level; // set when the game screen is entered
+    int LevelIdx = 1;                  // 1-based level number in play
+    int MovesLeft = 0;
+    int MoreMovesCount = 0;            // extra moves bought during this level
+    int Score = 0;
+};
+
+// What the map must show next, and the boosts chosen for the next level.
+struct MapData {
+    std::map<IAP::EGoods, bool> SUBoost; // pre-level boosts chosen; cleared on every way to the map
+    int StarsFromGame = 0;               // stars won in the level just finished
+    bool NewRoyalBlastStage = false;     // the winning streak advanced in the level just won
+};
+
+struct GameBoard {
+    static constexpr int WIDTH = BOARD_WIDTH;
+    static constexpr float CellWorldSize = 1.0f; // one cell in scene units
+};
+static_assert(GameBoard::WIDTH == BOARD_WIDTH);
+
+struct Settings {
+    // Past this opened level the winning streak is open and counts wins.
+    static constexpr int OpenRoyalBlastAfterWinLvl = 49;
+};
+
+} // namespace Velbo

@@ -1,0 +1,36 @@
+#include "level/Gifts.h"
+
+#include "core/Random.h"
+#include "core/RandomHelper.h"
+
+namespace Velbo {
+namespace {
+
+Gifts::Gift drawnCount(Gifts::EGift kind) {
+    return {kind, kind == Gifts::EGift::COINS_PACK ? Core::Random::Range(5, 10) : 1};
+}
+
+} // namespace
+
+bool Gifts::GoodOf(EGift kind, IAP::EGoods& good) {
+    const int v = static_cast<int>(kind);
+    if (v < 1 || v > IAP::GOODS_COUNT) return false;
+    good = static_cast<IAP::EGoods>(v - 1);
+    return true;
+}
+
+std::vector<Gifts::Gift> Gifts::GenerateStarsReachedGifts() {
+    std::vector<EGift> kinds = {EGift::COINS_PACK, EGift::SU_BST_ROCKET, EGift::SU_BST_BOMB, EGift::SU_BST_COLORFULL};
+    Core::RandomHelper::shuffleList(kinds);
+
+    std::vector<Gift> gifts;
+    gifts.push_back(drawnCount(kinds[0]));
+    const float v = Core::Random::Range(0.f, 1.f);
+    if (v < 0.75f) gifts.push_back(drawnCount(kinds[1]));
+    else if (v < 0.85f) gifts.push_back({EGift::BST_SHFFLE, 1});
+    else if (v < 0.95f) gifts.push_back({EGift::BST_HAMMER, 1});
+    else gifts.push_back({Core::Random::Range(0.f, 1.f) < 0.5f ? EGift::BST_COL : EGift::BST_ROW, 1});
+    return gifts;
+}
+
+} // namespace Velbo

@@ -1,0 +1,148 @@
+#include "level/Level.h"
+
+namespace Velbo {
+namespace {
+
+std::string str(int v) { return std::to_string(v); }
+
+// Checks that `count` entries of `width` bytes follow, naming the field when they do not.
+bool needEntries(Core::BinaryReader& r, const char* field, size_t count, size_t width) {
+    if (!r.Ok()) return false;
+    if (count * width <= r.Remaining()) return true;
+    r.Fail(std::string(field) + " count " + std::to_string(count) + " runs past the end of the data (" +
+           std::to_string(count * width) + " bytes needed at offset " + std::to_string(r.Position()) + ", " +
+           std::to_string(r.Remaining()) + " left)");
+    return false;
+}
+
+std::string cellAt(int idx) {
+    return "layer-1 cell " + str(idx) + " (x " + str(idx % BOARD_WIDTH) + ", y " + str(idx / BOARD_WIDTH) + ")";
+}
+
+} // namespace
+
+ActiveClrs ActiveClrsCodec::FromBits(uint8_t bits) {
+    ActiveClrs c;
+    for (int i = 0; i < ToInt(ECOLOR::LENGTH); ++i) c.Set(static_cast<ECOLOR>(i), (bits >> i) & 1);
+    return c;
+}
+
+uint8_t ActiveClrsCodec::ToBits(const ActiveClrs& colors) {
+    uint8_t bits = 0;
+    for (int i = 0; i < ToInt(ECOLOR::LENGTH); ++i)
+        if (colors.Get(static_cast<ECOLOR>(i))) bits = static_cast<uint8_t>(bits | (1u << i));
+    return bits;
+}
+
+ActiveClrs ActiveClrsCodec::Read(Core::BinaryReader& reader) { return FromBits(reader.ReadByte()); }
+void ActiveClrsCodec::WriteCell(Core::BinaryWriter& writer, const ActiveClrs& colors) { writer.WriteByte(ToBits(colors)); }
+
+Goal Goal::Read(Core::BinaryReader& reader) {
+    Goal g;
+    g.GoalType = static_cast<EGOAL>(reader.ReadByte());
+    g.Count = reader.ReadByte();
+    return g;
+}
+
+void Goal::WriteCell(Core::BinaryWriter& writer) const {
+    writer.WriteByte(static_cast<uint8_t>(ToInt(GoalType)));
+    writer.WriteByte(Count);
+}
+
+CellLayer1 CellLayer1::ReadCell(Core::BinaryReader& reader) { return {static_cast<ECELL_L1_TYPE>(reader.ReadByte())}; }
+void CellLayer1::WriteCell(Core::BinaryWriter& writer) const { writer.WriteByte(static_cast<uint8_t>(Layer1)); }
+
+CellLayer2 CellLayer2::ReadCell(Core::BinaryReader& reader) { return {static_cast<ECELL_L2_TYPE>(reader.ReadByte())}; }
+void CellLayer2::WriteCell(Core::BinaryWriter& writer) const { writer.WriteByte(static_cast<uint8_t>(Layer2)); }
+
+bool Level::Read(Core::BinaryReader& r) {
+    *this = Level{};
+    Level lv;
+    lv.ActiveColors = ActiveClrsCodec::Read(r);
+    lv.Moves = r.ReadByte();
+
+    const uint8_t goalCount = r.ReadByte();
+    if (needEntries(r, "goal", goalCount, 2)) {
+        lv.Goals.reserve(goalCount);
+        for (int i = 0; i < goalCount; ++i) lv.Goals.push_back(Goal::Read(r));
+    }
+
+    const uint8_t n1 = r.ReadByte();
+    if (r.Ok() && n1 > MAX_CELLS)
+        r.Fail("layer-1 count " + str(n1) + " is above " + str(MAX_CELLS));
+    if (needEntries(r, "layer-1", n1, 1)) {
+        lv.CellsLayer1.reserve(n1);
+        for (int i = 0; i < n1; ++i) lv.CellsLayer1.push_back(CellLayer1::ReadCell(r));
+    }
+
+    const uint8_t n2 = r.ReadByte();
+    if (r.Ok() && n2 > MAX_CELLS)
+        r.Fail("layer-2 count " + str(n2) + " is above " + str(MAX_CELLS));
+    if (needEntries(r, "layer-2", n2, 1)) {
+        lv.CellsLayer2.reserve(n2);
+        for (int i = 0; i < n2; ++i) lv.CellsLayer2.push_back(CellLayer2::ReadCell(r));
+    }
+
+    if (!r.Ok()) return false;
+    if (std::string problem = lv.Validate(); !problem.empty()) {
+        r.Fail(std::move(problem));
+        return false;
+    }
+    *this = std::move(lv);
+    return true;
+}
+
+std::string Level::Validate() const {
+    if (Goals.size() > 255) return "goal count " + str(static_cast<int>(Goals.size())) + " does not fit a byte";
+    for (size_t i = 0; i < Goals.size(); ++i) {
+        const int kind = ToInt(Goals[i].GoalType);
+        if (kind < 0 || kind >= EGOAL_COUNT) return "goal " + str(static_cast<int>(i)) + ": unknown goal kind " + str(kind);
+    }
+    const int n1 = static_cast<int>(CellsLayer1.size());
+    const int n2 = static_cast<int>(CellsLayer2.size());
+    if (n1 > MAX_CELLS) return "layer-1 count " + str(n1) + " is above " + str(MAX_CELLS);
+    if (n2 > MAX_CELLS) return "layer-2 count " + str(n2) + " is above " + str(MAX_CELLS);
+    for (int i = 0; i < n1; ++i)
+        if (!IsValid(CellsLayer1[i].Layer1))
+            return "layer-1 cell " + str(i) + ": unknown cell code " + str(ToInt(CellsLayer1[i].Layer1));
+    for (int i = 0; i < n2; ++i)
+        if (!IsValid(CellsLayer2[i].Layer2))
+            return "layer-2 cell " + str(i) + ": unknown cell code " + str(ToInt(CellsLayer2[i].Layer2));
+
+    // A 2 x 2 item needs its three other cells on the board, each free for it.
+    for (int i = 0; i < n1; ++i) {
+        const ECELL_L1_TYPE code = CellsLayer1[i].Layer1;
+        if (!IsBigAnchor(code)) continue;
+        auto what = [&] { return cellAt(i) + ": 2 x 2 anchor " + std::string(ToString(code)); };
+        if (i % BOARD_WIDTH == BOARD_WIDTH - 1) return what() + " in the right column";
+        if (i / BOARD_WIDTH == BOARD_WIDTH - 1) return what() + " in the top row";
+        for (int covered : {i + 1, i + BOARD_WIDTH, i + BOARD_WIDTH + 1}) {
+            if (covered >= n1)
+                return what() + " covers cell " + str(covered) + " beyond the level's " + str(n1) + " cells";
+            const ECELL_L1_TYPE c = CellsLayer1[covered].Layer1;
+            if (!PlacesNothing(c))
+                return what() + " covers cell " + str(covered) + " holding " + std::string(ToString(c)) +
+                       " (expected BIG_2, BIG_3, BIG_4 or EMPTY_CELL)";
+        }
+    }
+    return {};
+}
+
+bool Level::Write(Core::BinaryWriter& writer) const {
+    if (!writer.Ok()) return false;
+    if (std::string problem = Validate(); !problem.empty()) {
+        writer.Fail(std::move(problem));
+        return false;
+    }
+    ActiveClrsCodec::WriteCell(writer, ActiveColors);
+    writer.WriteByte(Moves);
+    writer.WriteByte(static_cast<uint8_t>(Goals.size()));
+    for (const Goal& g : Goals) g.WriteCell(writer);
+    writer.WriteByte(static_cast<uint8_t>(CellsLayer1.size()));
+    for (const CellLayer1& c : CellsLayer1) c.WriteCell(writer);
+    writer.WriteByte(static_cast<uint8_t>(CellsLayer2.size()));
+    for (const CellLayer2& c : CellsLayer2) c.WriteCell(writer);
+    return true;
+}
+
+} // namespace Velbo

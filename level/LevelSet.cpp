@@ -1,0 +1,93 @@
+#include "level/LevelSet.h"
+
+#include <algorithm>
+#include <iostream>
+
+#include "level/BinaryResourcesData.h"
+
+namespace Velbo {
+namespace {
+// Enough lines to diagnose a damaged file without flooding the log with a thousand of them.
+constexpr size_t kMaxLoggedProblems = 20;
+} // namespace
+
+void LevelSet::_bug(std::string_view name) const {
+    if (GlobalBug) GlobalBug(name);
+    else std::cerr << "bug_" << name << '\n';
+}
+
+void LevelSet::_log(std::string_view line) const {
+    if (LogError) LogError(line);
+    else std::cerr << line << '\n';
+}
+
+LevelSet::LoadReport LevelSet::Load() { return Load(ResourceStore::Default()); }
+
+LevelSet::LoadReport LevelSet::Load(const ResourceStore& store) {
+    ResourceStore::Result res = store.Read(RESOURCE);
+    if (!res.Found) {
+        LevelsLUT = LookupTableData{};
+        _playable.clear();
+        LoadReport report;
+        report.Errors.push_back(res.Error);
+        _log(res.Error);
+        _bug("read_lvls");
+        return report;
+    }
+    return LoadBytes(res.Bytes, (store.Root() / std::string(RESOURCE)).string());
+}
+
+LevelSet::LoadReport LevelSet::LoadBytes(std::span<const uint8_t> bytes, std::string_view name) {
+    LoadReport report;
+    report.Found = true;
+    Core::BinaryReader reader(bytes);
+    LevelsLUT.Read(reader);
+    _playable.clear();
+
+    const std::string prefix = std::string(name) + ": ";
+    for (const RecordError& e : LevelsLUT.Errors())
+        if (e.Record < 0) report.Errors.push_back(prefix + e.Message);
+    Level probe;
+    std::string error;
+    for (int i = 0; i < LevelsLUT.Length; ++i) {
+        if (LevelsLUT.GetData(i, probe, &error)) _playable.push_back(i);
+        else report.Errors.push_back(prefix + error);
+    }
+    report.Records = LevelsLUT.Length;
+    report.Playable = PlayableCount();
+    if (report.Playable == 0 && report.Errors.empty()) report.Errors.push_back(prefix + "holds no levels");
+
+    if (!report.Errors.empty()) {
+        for (size_t i = 0; i < std::min(report.Errors.size(), kMaxLoggedProblems); ++i) _log(report.Errors[i]);
+        if (report.Errors.size() > kMaxLoggedProblems)
+            _log(prefix + std::to_string(report.Errors.size() - kMaxLoggedProblems) + " more problem(s)");
+        _log(prefix + "playing " + std::to_string(report.Playable) + " of " + std::to_string(report.Records) +
+             " levels");
+        _bug("bad_lvls");
+    }
+    return report;
+}
+
+int LevelSet::RepeatIndex(int i, int count, int repeatFrom) {
+    if (count <= 0 || i < 0) return -1;
+    if (i < count) return i;
+    // A set shorter than the cycle start replays from its first level.
+    const int r = repeatFrom > count || repeatFrom < 1 ? 1 : repeatFrom;
+    const int p = count - (r - 1); // levels r..count
+    return i - ((i - (r - 1)) / p) * p;
+}
+
+int LevelSet::RecordIndexFor(int index) const {
+    if (index < 1) return -1;
+    const int pos = RepeatIndex(index - 1, PlayableCount(), RepeatFrom);
+    return pos < 0 ? -1 : _playable[pos];
+}
+
+Level LevelSet::GetLevel(int index) const {
+    Level lv;
+    const int record = RecordIndexFor(index);
+    if (record >= 0) LevelsLUT.GetData(record, lv);
+    return lv;
+}
+
+} // namespace Velbo

@@ -1,0 +1,39 @@
+#pragma once
+// Read-only packaged files by relative path ("Levels/vb_levels"), under one root folder.
+// A path is refused, never resolved, when it is empty, absolute, or has a ".." (or empty or
+// ".") component, so nothing outside the root can be named through it.
+//
+// Default root: $VELBO_ASSETS_DIR when set and not empty; otherwise ../share/velbo beside the
+// running executable when that folder exists; otherwise the source tree's assets/ folder.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Velbo {
+
+class ResourceStore {
+public:
+    struct Result {
+        bool Found = false;         // the file existed and was read in full
+        std::vector<uint8_t> Bytes;
+        std::string Error;          // why it was not found or not read (names the path)
+    };
+
+    explicit ResourceStore(std::filesystem::path root) : _root(std::move(root)) {}
+    // The store at the default root, resolved at every call (the environment may change in tests).
+    static ResourceStore Default();
+    static std::filesystem::path DefaultRoot();
+
+    const std::filesystem::path& Root() const { return _root; }
+    Result Read(std::string_view name) const;
+
+    // Whether `name` is a relative path that stays inside the root.
+    static bool IsSafeName(std::string_view name);
+
+private:
+    std::filesystem::path _root;
+};
+
+} // namespace Velbo

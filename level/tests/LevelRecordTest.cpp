@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include "level/Level.h"
+#include "level/tests/LevelTestUtil.h"
+
+using namespace Velbo;
+using Velbo::Test::RawRecord;
+
+namespace {
+
+bool readRecord(const std::vector<uint8_t>& bytes, Level& lv, std::string& error) {
+    Core::BinaryReader r(bytes);
+    const bool ok = lv.Read(r);
+    error = r.Error();
+    return ok;
+}
+
+std::vector<uint8_t> row(std::initializer_list<uint8_t> codes, int fillTo, uint8_t fill = 6) {
+    std::vector<uint8_t> v(codes);
+    while (static_cast<int>(v.size()) < fillTo) v.push_back(fill);
+    return v;
+}
+
+} // namespace
+
+TEST(LevelRecord, ReadsEveryField) {
+    const auto bytes = RawRecord(0x0B, 25, {{ToInt(EGOAL::BALOON), 255}, {ToInt(EGOAL::MULTI_HIT), 3}},
+                                 {0, 5, 6, 57}, {1, 2});
+    Level lv;
+    std::string error;
+    ASSERT_TRUE(readRecord(bytes, lv, error)) << error;
+    EXPECT_EQ(lv.Moves, 25);
+    ASSERT_EQ(lv.Goals.size(), 2u);
+    EXPECT_EQ(lv.Goals[0].GoalType, EGOAL::BALOON);
+    EXPECT_EQ(lv.Goals[0].Count, 255); // unsigned
+    EXPECT_EQ(lv.Goals[1].GoalType, EGOAL::MULTI_HIT);
+    const std::vector<CellLayer1> l1 = {{ECELL_L1_TYPE::NO_CELL}, {ECELL_L1_TYPE::EMPTY_CELL},
+                                        {ECELL_L1_TYPE::RED_BRICK}, {ECELL_L1_TYPE::MULTI_HIT}};
+    EXPECT_EQ(lv.CellsLayer1, l1);
+    const std::vector<CellLayer2> l2 = {{ECELL_L2_TYPE::BUBBLE}, {ECELL_L2_TYPE::WRAP_JELLY}};
+    EXPECT_EQ(lv.CellsLayer2, l2);
+}
+
+TEST(LevelRecord, ActiveColourBits) {
+    struct Case { uint8_t bits; ActiveClrs expected; };
+    const Case cases[] = {
+        {0x3F, {true, true, true, true, true, true}},
+        {0x0B, {true, true, false, true, false, false}},
+        {0xCB, {true, true, false, true, false, false}}, // bits 6 and 7 change nothing
+        {0x20, {false, false, false, false, false, true}},
+    };
+    for (const auto& c : cases) {
+        Level lv;
+        std::string error;
+        ASSERT_TRUE(readRecord(RawRecord(c.bits, 1, {}, {6}, {}), lv, error)) << error;
+        EXPECT_EQ(lv.ActiveColors, c.expected) << int(c.bits);
+        EXPECT_EQ(ActiveClrsCodec::ToBits(lv.ActiveColors), c.bits & 0x3F);
+    }
+}
+
+TEST(LevelRecord, EmptyLayerTwoAndFullBoard) {
+    Level lv;
+    std::string error;
+    ASSERT_TRUE(readRecord(RawRecord(0x3F, 30, {}, row({}, 81), {}), lv, error)) << error;
+    EXPECT_EQ(lv.CellsLayer1.size(), 81u);
+    EXPECT_TRUE(lv.CellsLayer2.empty());
+}
+
+TEST(LevelRecord, TwoByTwoItemOnValidCells) {
+    // Anchor at (7, 7): covers (8, 7), (7, 8), (8, 8), the highest legal spot.
+    std::vector<uint8_t> cells = row({}, 81);
+    cells[70] = ToInt(ECELL_L1_TYPE::BIG_9_HIT);
+    cells[71] = ToInt(ECELL_L1_TYPE::BIG_2);
+    cells[79] = ToInt(ECELL_L1_TYPE::EMPTY_CELL);
+    cells[80] = ToInt(ECELL_L1_TYPE::BIG_4);
+    Level lv;
+    std::string error;
+    EXPECT_TRUE(readRecord(RawRecord(0x3F, 30, {}, cells, {}), lv, error)) << error;
+}
+
+// Every malformed record is refused with a message saying what is wrong, and the Level is left
+// empty rather than half filled.
+TEST(LevelRecord, BadRecordsAreRefused) {
+    auto big = [](int at, uint8_t code, int cells = 81) {
+        std::vector<uint8_t> c = row({}, cells, ToInt(ECELL_L1_TYPE::EMPTY_CELL));
+        c[at] = code;
+        return c;
+    };
+    const uint8_t sandcastle = ToInt(ECELL_L1_TYPE::SANDCASTLE);
+    std::vector<uint8_t> coveringBrick = big(0, sandcastle);
+    coveringBrick[10] = ToInt(ECELL_L1_TYPE::RED_BRICK);
+
+    struct Case { const char* name; std::vector<uint8_t> bytes; const char* message; };
+    const std::vector<Case> cases = {
+        {"empty input", {}, "short read"},
+        {"cut after the moves", {0x3F, 10}, "short read"},
+        {"goal count past the end", {0x3F, 10, 5, 0, 1, 2}, "goal count 5 runs past the end"},
+        {"layer-1 count above 81", RawRecord(0x3F, 10, {}, row({}, 82), {}), "layer-1 count 82 is above 81"},
+        {"layer-1 count past the end", {0x3F, 10, 0, 10, 6, 6, 6}, "layer-1 count 10 runs past the end"},
+        {"layer-2 count above 81", RawRecord(0x3F, 10, {}, {6}, std::vector<uint8_t>(82, 0)),
+         "layer-2 count 82 is above 81"},
+        {"layer-2 count missing", {0x3F, 10, 0, 1, 6}, "short read"},
+        {"layer-2 count past the end", {0x3F, 10, 0, 1, 6, 4, 1}, "layer-2 count 4 runs past the end"},
+        {"unknown goal kind", RawRecord(0x3F, 10, {{1, 1}, {25, 3}}, {6}, {}), "goal 1: unknown goal kind 25"},
+        {"unknown layer-1 code", RawRecord(0x3F, 10, {}, {6, 6, 58}, {}), "layer-1 cell 2: unknown cell code 58"},
+        {"unknown layer-1 code 255", RawRecord(0x3F, 10, {}, {255}, {}), "unknown cell code 255"},
+        {"unknown layer-2 code", RawRecord(0x3F, 10, {}, {6, 6}, {0, 3}), "layer-2 cell 1: unknown cell code 3"},
+        {"2x2 anchor in the top row", RawRecord(0x3F, 10, {}, big(76, sandcastle), {}),
+         "(x 4, y 8): 2 x 2 anchor SANDCASTLE in the top row"},
+        {"2x2 anchor in the right column", RawRecord(0x3F, 10, {}, big(17, ToInt(ECELL_L1_TYPE::BIG_4_CLR_HIT)), {}),
+         "(x 8, y 1): 2 x 2 anchor BIG_4_CLR_HIT in the right column"},
+        {"2x2 anchor above a short board", RawRecord(0x3F, 10, {}, big(3, sandcastle, 12), {}),
+         "covers cell 12 beyond the level's 12 cells"},
+        {"2x2 anchor covering a brick", RawRecord(0x3F, 10, {}, coveringBrick, {}),
+         "covers cell 10 holding RED_BRICK"},
+    };
+    for (const auto& c : cases) {
+        Level lv;
+        lv.Moves = 99; // must not survive a failed read
+        std::string error;
+        EXPECT_FALSE(readRecord(c.bytes, lv, error)) << c.name;
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.name << ": " << error;
+        EXPECT_TRUE(lv.IsEmpty()) << c.name;
+        EXPECT_EQ(lv.Moves, 0) << c.name;
+        EXPECT_TRUE(lv.Goals.empty()) << c.name;
+    }
+}
+
+TEST(LevelRecord, WriteReadRoundTripAndRefusal) {
+    const Level lv = Velbo::Test::NumberedLevel(321);
+    Core::BinaryWriter w;
+    ASSERT_TRUE(lv.Write(w)) << w.Error();
+    Level back;
+    Core::BinaryReader r(w.Data());
+    ASSERT_TRUE(back.Read(r)) << r.Error();
+    EXPECT_EQ(back, lv);
+    EXPECT_EQ(r.Remaining(), 0u);
+
+    // What Read would refuse is never written.
+    Level bad = lv;
+    bad.CellsLayer1.resize(82, {ECELL_L1_TYPE::RED_BRICK});
+    Core::BinaryWriter w2;
+    EXPECT_FALSE(bad.Write(w2));
+    EXPECT_NE(w2.Error().find("above 81"), std::string::npos);
+    EXPECT_TRUE(w2.Data().empty());
+
+    Level badGoal = lv;
+    badGoal.Goals.push_back({EGOAL::LAST, 1});
+    Core::BinaryWriter w3;
+    EXPECT_FALSE(badGoal.Write(w3));
+    EXPECT_NE(w3.Error().find("unknown goal kind 25"), std::string::npos);
+}
+
+TEST(CellTypes, ColoursAndNames) {
+    struct Case { ECELL_L1_TYPE code; std::optional<ECOLOR> color; };
+    const Case cases[] = {
+        {ECELL_L1_TYPE::RED_BRICK, ECOLOR::RED},       {ECELL_L1_TYPE::GREEN_BRICK, ECOLOR::GREEN},
+        {ECELL_L1_TYPE::DISCO_ORANGE, ECOLOR::ORANGE}, {ECELL_L1_TYPE::BALOON_BLUE, ECOLOR::BLUE},
+        {ECELL_L1_TYPE::BALOON_GREEN, ECOLOR::GREEN},  {ECELL_L1_TYPE::BOX_RED_3, ECOLOR::RED},
+        {ECELL_L1_TYPE::BOX_YELLOW_1, ECOLOR::YELLOW}, {ECELL_L1_TYPE::BOX_PURPLE_2, ECOLOR::PURPLE},
+        {ECELL_L1_TYPE::BOX_BLUE_3, ECOLOR::BLUE},     {ECELL_L1_TYPE::BALOON, std::nullopt},
+        {ECELL_L1_TYPE::BOX_3, std::nullopt},          {ECELL_L1_TYPE::RANDOM_BRCIK, std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ColorOf(c.code), c.color) << ToString(c.code);
+
+    for (int i = 0; i < ECELL_L1_COUNT; ++i)
+        EXPECT_EQ(ECellL1FromString(ToString(static_cast<ECELL_L1_TYPE>(i))), static_cast<ECELL_L1_TYPE>(i));
+    for (int i = 0; i < ECELL_L2_COUNT; ++i)
+        EXPECT_EQ(ECellL2FromString(ToString(static_cast<ECELL_L2_TYPE>(i))), static_cast<ECELL_L2_TYPE>(i));
+    EXPECT_EQ(ToString(ECELL_L1_TYPE::OPEN_CLOSE_CLOSE), "OPEN_CLOSE_CLOSE");
+    EXPECT_EQ(ToInt(ECELL_L1_TYPE::MULTI_HIT), 57);
+    EXPECT_FALSE(ECellL1FromString("LAST").has_value());
+}
