@@ -15,27 +15,25 @@ namespace Core::UI::Animation {
 
 // An animation whose values are not read (the parallel composite, a frame task run as a member).
 class IAnimation {
-public:
+  public:
     virtual ~IAnimation() = default;
     bool Step(float dt) { return Advance(dt); }
     bool Step() { return Advance(Core::Time::deltaTime()); }
 
-protected:
+  protected:
     virtual bool Advance(float dt) = 0;
 };
 
-template <class T>
-class Anim : public IAnimation {
-public:
+template <class T> class Anim : public IAnimation {
+  public:
     using value_type = T;
     const T& Current() const { return _current; }
 
-protected:
+  protected:
     T _current{};
 };
 
-template <class T>
-using AnimPtr = std::shared_ptr<Anim<T>>;
+template <class T> using AnimPtr = std::shared_ptr<Anim<T>>;
 using IAnimationPtr = std::shared_ptr<IAnimation>;
 
 // Maps the fraction of a tween (not clamped) to the factor applied to end - start.

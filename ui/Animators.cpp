@@ -11,7 +11,9 @@ namespace {
 constexpr float TWO_PI = 6.2831855f;
 constexpr float GRAVITY = 9.81f;
 
-float clampTowards(float v, float start, float end) { return start < end ? std::min(v, end) : std::max(v, end); }
+float clampTowards(float v, float start, float end) {
+    return start < end ? std::min(v, end) : std::max(v, end);
+}
 } // namespace
 
 AnimPtr<float> Animators::AnimateNumber(float start, float end, float duration) {

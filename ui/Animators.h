@@ -24,7 +24,7 @@
 namespace Core::UI::Animation {
 
 class Animators {
-public:
+  public:
     Animators() = delete;
 
     static AnimPtr<float> AnimateNumber(float start, float end, float duration);
@@ -55,12 +55,10 @@ public:
     static std::function<float(float)> Limiter(float a, float b);
     static std::function<Vector2(Vector2)> Limiter(Vector2 start, Vector2 end);
 
-    template <class T>
-    static AnimPtr<T> RunInSequnce(std::vector<AnimPtr<T>> anims) {
+    template <class T> static AnimPtr<T> RunInSequnce(std::vector<AnimPtr<T>> anims) {
         return std::make_shared<SequenceAnim<T>>(std::move(anims));
     }
-    template <class T>
-    static AnimPtr<T> RunInSequnce(std::initializer_list<AnimPtr<T>> anims) {
+    template <class T> static AnimPtr<T> RunInSequnce(std::initializer_list<AnimPtr<T>> anims) {
         return std::make_shared<SequenceAnim<T>>(std::vector<AnimPtr<T>>(anims));
     }
     static IAnimationPtr RunInParallel(std::vector<IAnimationPtr> anims) {

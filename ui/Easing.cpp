@@ -11,11 +11,17 @@ constexpr float BACK_C1 = 1.70158f;
 constexpr float BACK_C3 = BACK_C1 + 1.f;
 } // namespace
 
-float Animators::easeInQuad(float t) { return t * t; }
+float Animators::easeInQuad(float t) {
+    return t * t;
+}
 
-float Animators::easeOutQuad(float t) { return 1.f - (1.f - t) * (1.f - t); }
+float Animators::easeOutQuad(float t) {
+    return 1.f - (1.f - t) * (1.f - t);
+}
 
-float Animators::easeInBack(float t) { return BACK_C3 * t * t * t - BACK_C1 * t * t; }
+float Animators::easeInBack(float t) {
+    return BACK_C3 * t * t * t - BACK_C1 * t * t;
+}
 
 float Animators::easeOutBack(float t) {
     const double u = static_cast<double>(t) - 1.0;
@@ -34,15 +40,25 @@ float Animators::easeInOutQuint(float t) {
     return t < 0.5f ? 16.f * t * t * t * t * t : 1.f - std::pow(-2.f * t + 2.f, 5.f) / 2.f;
 }
 
-float Animators::easeInOutSine(float t) { return -(std::cos(PI * t) - 1.f) / 2.f; }
+float Animators::easeInOutSine(float t) {
+    return -(std::cos(PI * t) - 1.f) / 2.f;
+}
 
-float Animators::easeInExpo(float t) { return t == 0.f ? 0.f : std::pow(2.f, 10.f * t - 10.f); }
+float Animators::easeInExpo(float t) {
+    return t == 0.f ? 0.f : std::pow(2.f, 10.f * t - 10.f);
+}
 
-float Animators::easeOutExpo(float t) { return t == 1.f ? 1.f : 1.f - std::pow(2.f, -10.f * t); }
+float Animators::easeOutExpo(float t) {
+    return t == 1.f ? 1.f : 1.f - std::pow(2.f, -10.f * t);
+}
 
-float Animators::easeInQuart(float t) { return t * t * t * t; }
+float Animators::easeInQuart(float t) {
+    return t * t * t * t;
+}
 
-float Animators::easeOutQuart(float t) { return 1.f - std::pow(1.f - t, 4.f); }
+float Animators::easeOutQuart(float t) {
+    return 1.f - std::pow(1.f - t, 4.f);
+}
 
 float Animators::easeOutBounce(float t) {
     constexpr float n = 7.5625f;

@@ -5,6 +5,8 @@
 
 namespace Core::UI::Animation {
 
-void MBRotate::Update() { node()->localRotation += Speed * Core::Time::deltaTime(); }
+void MBRotate::Update() {
+    node()->localRotation += Speed * Core::Time::deltaTime();
+}
 
 } // namespace Core::UI::Animation

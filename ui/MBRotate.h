@@ -5,7 +5,7 @@
 namespace Core::UI::Animation {
 
 class MBRotate : public Core::Component {
-public:
+  public:
     float Speed = 1.f; // degrees per second
 
     void Update() override;

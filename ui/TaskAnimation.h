@@ -11,16 +11,18 @@
 namespace Core::UI::Animation {
 
 class TaskAnimation final : public IAnimation {
-public:
+  public:
     explicit TaskAnimation(Core::Task task) : _task(std::move(task)) {}
 
-protected:
+  protected:
     bool Advance(float) override { return _task.Step(); }
 
-private:
+  private:
     Core::Task _task;
 };
 
-inline IAnimationPtr AsAnimation(Core::Task task) { return std::make_shared<TaskAnimation>(std::move(task)); }
+inline IAnimationPtr AsAnimation(Core::Task task) {
+    return std::make_shared<TaskAnimation>(std::move(task));
+}
 
 } // namespace Core::UI::Animation

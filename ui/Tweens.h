@@ -17,14 +17,13 @@ namespace Core::UI::Animation {
 // frame into the tween, and the fraction is not clamped: the last running step may pass 1 by up
 // to one frame. The step after the timer has passed `duration` gives the exact end value; the
 // next one answers false. A duration that is not positive gives the end value at the first step.
-template <class T>
-class TimedTween : public Anim<T> {
-public:
+template <class T> class TimedTween : public Anim<T> {
+  public:
     enum class EPhase { NOT_STARTED, RUNNING, END_GIVEN, FINISHED };
 
     EPhase Phase() const { return _phase; }
 
-protected:
+  protected:
     TimedTween(float duration, EaseFunc ease) : _duration(duration), _ease(std::move(ease)) {}
 
     float Factor(float fraction) const { return _ease ? _ease(fraction) : fraction; }
@@ -57,7 +56,7 @@ protected:
         return false;
     }
 
-private:
+  private:
     float _duration;
     EaseFunc _ease;
     float _timer = 0.f;
@@ -65,18 +64,17 @@ private:
 };
 
 // start + (end - start) * ease(fraction) for float, Vector2 and Vector3.
-template <class T>
-class LerpTween final : public TimedTween<T> {
-public:
+template <class T> class LerpTween final : public TimedTween<T> {
+  public:
     LerpTween(T start, T end, float duration, EaseFunc ease)
         : TimedTween<T>(duration, std::move(ease)), _start(start), _end(end) {}
 
-protected:
+  protected:
     void Begin() override { _diff = _end - _start; }
     T ValueAt(float fraction) const override { return _start + _diff * this->Factor(fraction); }
     T EndValue() const override { return _end; }
 
-private:
+  private:
     T _start;
     T _end;
     T _diff{};
@@ -84,18 +82,18 @@ private:
 
 // Only alpha moves; red, green and blue stay those of `start`.
 class ColorAlphaTween final : public TimedTween<Color> {
-public:
+  public:
     ColorAlphaTween(Color start, float end_a, float duration, EaseFunc ease)
         : TimedTween<Color>(duration, std::move(ease)), _start(start), _end_a(end_a) {}
 
-protected:
+  protected:
     void Begin() override { _diff = _end_a - _start.a; }
     Color ValueAt(float fraction) const override {
         return {_start.r, _start.g, _start.b, _start.a + _diff * Factor(fraction)};
     }
     Color EndValue() const override { return {_start.r, _start.g, _start.b, _end_a}; }
 
-private:
+  private:
     Color _start;
     float _end_a;
     float _diff = 0.f;
@@ -104,11 +102,11 @@ private:
 // Straight line from `from` to `to` with `jumps` hops of `height` above it; z stays from.z
 // while running, the end value is `to` exactly.
 class JumpTween final : public TimedTween<Vector3> {
-public:
+  public:
     JumpTween(Vector3 from, Vector3 to, float height, int jumps, float duration)
         : TimedTween<Vector3>(duration, nullptr), _from(from), _to(to), _height(height), _jumps(jumps) {}
 
-protected:
+  protected:
     void Begin() override { _diff = _to - _from; }
     Vector3 ValueAt(float fraction) const override {
         const float hops = fraction * static_cast<float>(_jumps);
@@ -118,7 +116,7 @@ protected:
     }
     Vector3 EndValue() const override { return _to; }
 
-private:
+  private:
     Vector3 _from;
     Vector3 _to;
     float _height;
@@ -128,14 +126,14 @@ private:
 
 // A thrown body under gravity; never finishes. Needs top.y > 0.
 class BallisticsAnim final : public Anim<Vector3> {
-public:
+  public:
     BallisticsAnim(Vector3 from, Vector3 top, float time_scale)
         : _from(from), _top(top), _time_scale(time_scale) {}
 
-protected:
+  protected:
     bool Advance(float dt) override;
 
-private:
+  private:
     Vector3 _from;
     Vector3 _top;
     float _time_scale;
@@ -148,15 +146,15 @@ private:
 // Damped oscillation along the direction `angle`; the third component is always 0. Finishes
 // without a rest value: the last point lies near, not on, start_pos.
 class ShakePointAnim final : public Anim<Vector3> {
-public:
+  public:
     ShakePointAnim(Vector3 start_pos, int count_of_shaks, float strong, float angle, float duration)
         : _start(start_pos), _count(count_of_shaks), _strong(strong), _cos(std::cos(angle)),
           _sin(std::sin(angle)), _duration(duration) {}
 
-protected:
+  protected:
     bool Advance(float dt) override;
 
-private:
+  private:
     Vector3 _start;
     int _count;
     float _strong;
@@ -172,12 +170,11 @@ private:
 // Members one after another; the current value is that of the member now running. A member
 // that finishes hands over to the next within the same step, so the exact end value of one is
 // shown for one frame and the next frame shows the next member's first value.
-template <class T>
-class SequenceAnim final : public Anim<T> {
-public:
+template <class T> class SequenceAnim final : public Anim<T> {
+  public:
     explicit SequenceAnim(std::vector<AnimPtr<T>> anims) : _anims(std::move(anims)) {}
 
-protected:
+  protected:
     bool Advance(float dt) override {
         while (_index < _anims.size()) {
             Anim<T>* member = _anims[_index].get();
@@ -190,7 +187,7 @@ protected:
         return false;
     }
 
-private:
+  private:
     std::vector<AnimPtr<T>> _anims;
     std::size_t _index = 0;
 };
@@ -198,10 +195,10 @@ private:
 // Every member is stepped exactly once per step, in order, finished ones included; true while
 // at least one member gave a value. Members' values are read from the members themselves.
 class ParallelAnim final : public IAnimation {
-public:
+  public:
     explicit ParallelAnim(std::vector<IAnimationPtr> anims) : _anims(std::move(anims)) {}
 
-protected:
+  protected:
     bool Advance(float dt) override {
         if (_finished) return false;
         bool any = false;
@@ -211,7 +208,7 @@ protected:
         return any;
     }
 
-private:
+  private:
     std::vector<IAnimationPtr> _anims;
     bool _finished = false;
 };

@@ -62,8 +62,8 @@ Core::Task ItemUIAnimations::CrushTransform(Core::Node* transform, float down_di
     const float y0 = transform->localPosition.y;
     const Core::Vector3 squashed{1.2f, 0.8f, 0.f};
 
-    auto scaleDown = Animators::AnimateVecotor(transform->localScale, squashed, CRUSH_HALF_TIME,
-                                               Animators::easeOutQuad);
+    auto scaleDown =
+        Animators::AnimateVecotor(transform->localScale, squashed, CRUSH_HALF_TIME, Animators::easeOutQuad);
     auto dip = Animators::AnimateNumber(y0, y0 - down_dis, CRUSH_HALF_TIME, Animators::easeOutQuad);
     auto crush = Animators::RunInParallel({scaleDown, dip});
     while (crush->Step()) {
@@ -72,7 +72,8 @@ Core::Task ItemUIAnimations::CrushTransform(Core::Node* transform, float down_di
         co_await Core::NextFrame{};
     }
 
-    auto scaleUp = Animators::AnimateVecotor(squashed, {1.f, 1.f, 1.f}, CRUSH_HALF_TIME, Animators::easeOutQuad);
+    auto scaleUp =
+        Animators::AnimateVecotor(squashed, {1.f, 1.f, 1.f}, CRUSH_HALF_TIME, Animators::easeOutQuad);
     auto rise = Animators::AnimateNumber(y0 - down_dis, y0, CRUSH_HALF_TIME, Animators::easeOutQuad);
     auto restore = Animators::RunInParallel({scaleUp, rise});
     while (restore->Step()) {

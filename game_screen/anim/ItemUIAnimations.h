@@ -15,7 +15,7 @@ class Node;
 namespace Velbo {
 
 class ItemUIAnimations {
-public:
+  public:
     ItemUIAnimations() = delete;
 
     // Magic-time shots whose rocket is not yet on the board.

@@ -13,10 +13,10 @@ using Core::Vector2;
 using Core::Vector3;
 
 // Steps until the animation finishes and answers every value it gave; checks that it stays finished.
-template <class T>
-std::vector<T> Drain(const AnimPtr<T>& anim, float dt, int limit = 10000) {
+template <class T> std::vector<T> Drain(const AnimPtr<T>& anim, float dt, int limit = 10000) {
     std::vector<T> values;
-    while (static_cast<int>(values.size()) < limit && anim->Step(dt)) values.push_back(anim->Current());
+    while (static_cast<int>(values.size()) < limit && anim->Step(dt))
+        values.push_back(anim->Current());
     const T last = anim->Current();
     EXPECT_FALSE(anim->Step(dt)) << "a finished animation stays finished";
     EXPECT_EQ(anim->Current(), last) << "and keeps its last value";
@@ -25,11 +25,11 @@ std::vector<T> Drain(const AnimPtr<T>& anim, float dt, int limit = 10000) {
 
 // Counts how often it was stepped; gives `runs` values, then finishes.
 class CountingAnim : public Anim<int> {
-public:
+  public:
     explicit CountingAnim(int runs) : _runs(runs) {}
     int steps = 0;
 
-protected:
+  protected:
     bool Advance(float) override {
         ++steps;
         if (_current >= _runs) return false;
@@ -37,7 +37,7 @@ protected:
         return true;
     }
 
-private:
+  private:
     int _runs;
 };
 
@@ -51,7 +51,8 @@ TEST(Tween, EasedVectorOvershootsWhileRunningAndEndsExactly) {
     const auto values = Drain(Animators::AnimateVecotor(from, to, 1.f, Animators::easeOutBack), 0.1f);
     ASSERT_GE(values.size(), 10u);
     bool beyond = false;
-    for (size_t i = 0; i + 1 < values.size(); ++i) beyond |= values[i].x > to.x && values[i].y < to.y;
+    for (size_t i = 0; i + 1 < values.size(); ++i)
+        beyond |= values[i].x > to.x && values[i].y < to.y;
     EXPECT_TRUE(beyond) << "easeOutBack passes the target on the way";
     EXPECT_EQ(values.back(), to);
     // One factor for every component: the value stays on the line through from and to.
@@ -63,8 +64,7 @@ TEST(Tween, EasedVectorOvershootsWhileRunningAndEndsExactly) {
 }
 
 TEST(Tween, PairSharesOneEasedFactor) {
-    const auto values =
-        Drain(Animators::Animate2float({0, 10}, {2, 6}, 0.5f, Animators::easeInQuad), 0.125f);
+    const auto values = Drain(Animators::Animate2float({0, 10}, {2, 6}, 0.5f, Animators::easeInQuad), 0.125f);
     ASSERT_EQ(values.size(), 6u);
     EXPECT_FLOAT_EQ(values[0].x, 2.f * 0.0625f);
     EXPECT_FLOAT_EQ(values[0].y, 10.f - 4.f * 0.0625f);
@@ -139,7 +139,8 @@ TEST(Shake, PointOscillatesAlongItsAngleAndStopsNearStart) {
     const float strong = 0.4f, angle = 0.6f;
     auto shake = Animators::ShakePoint(start, 2, strong, angle, 1.f);
     std::vector<Vector3> values;
-    while (shake->Step(0.125f)) values.push_back(shake->Current());
+    while (shake->Step(0.125f))
+        values.push_back(shake->Current());
     EXPECT_FALSE(shake->Step(0.125f));
     // Timer before the step 0 .. 1 runs: nine points at fractions 0.125 .. 1.125, no rest value.
     ASSERT_EQ(values.size(), 9u);
@@ -152,8 +153,8 @@ TEST(Shake, PointOscillatesAlongItsAngleAndStopsNearStart) {
         EXPECT_NEAR(p.x, start.x + a * std::cos(angle), 1e-5f) << "on the line along the angle";
         EXPECT_NEAR(p.y, start.y + a * std::sin(angle), 1e-5f);
     }
-    EXPECT_NEAR(amplitude(values[0]), 0.875f * strong, 1e-5f);   // sin(pi/2) at f = 0.125
-    EXPECT_NEAR(amplitude(values[2]), -0.625f * strong, 1e-5f);  // sin(3pi/2) at f = 0.375
+    EXPECT_NEAR(amplitude(values[0]), 0.875f * strong, 1e-5f);  // sin(pi/2) at f = 0.125
+    EXPECT_NEAR(amplitude(values[2]), -0.625f * strong, 1e-5f); // sin(3pi/2) at f = 0.375
     EXPECT_NEAR(amplitude(values[7]), 0.f, 1e-5f);
     EXPECT_NEAR(amplitude(values[8]), -0.125f * strong, 1e-5f) << "last point near, not on, the start";
 }
@@ -234,7 +235,8 @@ TEST(Composite, ParallelStepsEveryMemberOncePerFrame) {
 
 TEST(Composite, SequenceOfSequencesAndParallelOfNothing) {
     auto inner = Animators::RunInSequnce({Animators::AnimateNumber(0.f, 1.f, 0.125f)});
-    const auto values = Drain(Animators::RunInSequnce({inner, Animators::AnimateNumber(5.f, 6.f, 0.125f)}), 0.125f);
+    const auto values =
+        Drain(Animators::RunInSequnce({inner, Animators::AnimateNumber(5.f, 6.f, 0.125f)}), 0.125f);
     EXPECT_EQ(values, (std::vector<float>{1.f, 2.f, 1.f, 6.f, 7.f, 6.f}));
     EXPECT_FALSE(Animators::RunInParallel({})->Step(0.1f));
 }

@@ -17,7 +17,7 @@ using namespace Core::UI::Animation;
 struct Owner : Core::Component {};
 
 class FrameLoop : public ::testing::Test {
-protected:
+  protected:
     FrameLoop() {
         engine.clock().SetFixedStep(true);
         engine.AddRoot(&root);

@@ -19,7 +19,7 @@ using Velbo::ItemUIAnimations;
 
 // Records every position it is given.
 class TrackedItem : public Velbo::ABSItem {
-public:
+  public:
     explicit TrackedItem(Vector2 pos) : ABSItem(Velbo::EItem::RED_BRICK), _pos(pos) {}
     Vector2 GetPosition() const override { return _pos; }
     void SetPosition(Vector2 pos) override {
@@ -29,17 +29,17 @@ public:
     void SetSorting(int) override {}
     std::vector<Vector2> trail;
 
-protected:
+  protected:
     void _innerReleaseImp() override {}
 
-private:
+  private:
     Vector2 _pos;
 };
 
 struct Board : Core::Component {};
 
 class ItemAnims : public ::testing::Test {
-protected:
+  protected:
     ItemAnims() {
         engine.clock().SetFixedStep(true);
         engine.AddRoot(&root);
@@ -66,19 +66,22 @@ protected:
 TEST_F(ItemAnims, BrickRecoilsAQuarterCellThenGathersExactlyOnDestination) {
     const Vector2 dest{2, 4};
     auto item = std::make_shared<TrackedItem>(Vector2{3, 4});
-    const float took = RunToEnd(board->StartTask(ItemUIAnimations::MoveBrickBeforeCreateBoost(item, dest, 0.3f)));
+    const float took =
+        RunToEnd(board->StartTask(ItemUIAnimations::MoveBrickBeforeCreateBoost(item, dest, 0.3f)));
 
     const auto& trail = item->trail;
     ASSERT_GT(trail.size(), 10u);
     // Recoil: x rises to exactly 3.25 and never beyond. Its fraction is not clamped, so the running
     // value after fraction 1 dips a little before the exact end value is given.
     size_t reached = 0, turn = 0;
-    while (reached < trail.size() && trail[reached].x != 3.25f) ++reached;
+    while (reached < trail.size() && trail[reached].x != 3.25f)
+        ++reached;
     ASSERT_LT(reached, trail.size()) << "the recoil ends exactly a quarter cell further right";
     for (size_t i = 0; i < trail.size(); ++i)
         if (trail[i].x == 3.25f) turn = i;
     EXPECT_LE(turn - reached, 2u);
-    EXPECT_NEAR(static_cast<float>(reached + 1) / 60.f, 0.15f, 1.5f / 60.f) << "the recoil takes half the time";
+    EXPECT_NEAR(static_cast<float>(reached + 1) / 60.f, 0.15f, 1.5f / 60.f)
+        << "the recoil takes half the time";
     for (size_t i = 0; i < trail.size(); ++i) {
         EXPECT_EQ(trail[i].y, 4.f) << i;
         EXPECT_LE(trail[i].x, 3.25f) << i;
