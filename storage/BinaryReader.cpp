@@ -7,10 +7,10 @@
 namespace Core {
 
 namespace {
-template <typename T>
-T fromLittle(const uint8_t* p) {
+template <typename T> T fromLittle(const uint8_t* p) {
     T v = 0;
-    for (size_t i = 0; i < sizeof(T); ++i) v = static_cast<T>(v | (static_cast<T>(p[i]) << (8 * i)));
+    for (size_t i = 0; i < sizeof(T); ++i)
+        v = static_cast<T>(v | (static_cast<T>(p[i]) << (8 * i)));
     return v;
 }
 } // namespace
@@ -22,7 +22,9 @@ BinaryReader::BinaryReader(const BinaryReader& other)
     : _owned(other._owned), _data(other._owned.empty() ? other._data : std::span<const uint8_t>(_owned)),
       _pos(other._pos), _failed(other._failed), _error(other._error) {}
 
-BinaryReader::BinaryReader(BinaryReader&& other) noexcept { *this = std::move(other); }
+BinaryReader::BinaryReader(BinaryReader&& other) noexcept {
+    *this = std::move(other);
+}
 
 BinaryReader& BinaryReader::operator=(const BinaryReader& other) {
     if (this != &other) *this = BinaryReader(other);
@@ -81,37 +83,49 @@ uint8_t BinaryReader::ReadByte() {
     return _take(&b, 1) ? b : 0;
 }
 
-int8_t BinaryReader::ReadSByte() { return static_cast<int8_t>(ReadByte()); }
+int8_t BinaryReader::ReadSByte() {
+    return static_cast<int8_t>(ReadByte());
+}
 
-bool BinaryReader::ReadBoolean() { return ReadByte() != 0; }
+bool BinaryReader::ReadBoolean() {
+    return ReadByte() != 0;
+}
 
 uint16_t BinaryReader::ReadUInt16() {
     uint8_t b[2];
     return _take(b, 2) ? fromLittle<uint16_t>(b) : 0;
 }
 
-int16_t BinaryReader::ReadInt16() { return static_cast<int16_t>(ReadUInt16()); }
+int16_t BinaryReader::ReadInt16() {
+    return static_cast<int16_t>(ReadUInt16());
+}
 
 uint32_t BinaryReader::ReadUInt32() {
     uint8_t b[4];
     return _take(b, 4) ? fromLittle<uint32_t>(b) : 0;
 }
 
-int32_t BinaryReader::ReadInt32() { return static_cast<int32_t>(ReadUInt32()); }
+int32_t BinaryReader::ReadInt32() {
+    return static_cast<int32_t>(ReadUInt32());
+}
 
 uint64_t BinaryReader::ReadUInt64() {
     uint8_t b[8];
     return _take(b, 8) ? fromLittle<uint64_t>(b) : 0;
 }
 
-int64_t BinaryReader::ReadInt64() { return static_cast<int64_t>(ReadUInt64()); }
+int64_t BinaryReader::ReadInt64() {
+    return static_cast<int64_t>(ReadUInt64());
+}
 
 float BinaryReader::ReadSingle() {
     static_assert(sizeof(float) == 4 && std::numeric_limits<float>::is_iec559);
     return std::bit_cast<float>(ReadUInt32());
 }
 
-bool BinaryReader::ReadBytes(std::span<uint8_t> out) { return _take(out.data(), out.size()); }
+bool BinaryReader::ReadBytes(std::span<uint8_t> out) {
+    return _take(out.data(), out.size());
+}
 
 std::vector<uint8_t> BinaryReader::ReadBytes(size_t count) {
     if (_failed) return {};

@@ -1,0 +1,16 @@
+#include "storage/CurrentSessionData.h"
+
+namespace Core::Data {
+
+CurrentSessionData& CurrentSessionData::instance() {
+    static CurrentSessionData data;
+    return data;
+}
+
+void CurrentSessionData::setInTestMode(bool value) {
+    const bool entering = value && !IsInTestMode;
+    IsInTestMode = value;
+    if (entering && OnEnterTestMode) OnEnterTestMode();
+}
+
+} // namespace Core::Data

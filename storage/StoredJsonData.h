@@ -1,0 +1,74 @@
+#pragma once
+// A record of type T, or none, stored as JSON text. T needs nlohmann::json's to_json and
+// from_json. Construction only keeps the key; Init() reads it: text that is not JSON, or JSON
+// that does not fit T, gives none (and is logged). A missing key is written as "null".
+// SetValue writes the record's text unless it equals the text already stored.
+#include <optional>
+#include <string>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "storage/PreferenceStore.h"
+#include "storage/StorageLog.h"
+
+namespace Core::Storage {
+
+template <typename T> class StoredJsonData {
+  public:
+    explicit StoredJsonData(std::string key, PreferenceStore& store = PreferenceStore::Default())
+        : _key(std::move(key)), _store(&store) {}
+
+    void Init() {
+        const auto stored = _store->Get(_key);
+        if (!stored) {
+            SetValue(std::nullopt);
+            return;
+        }
+        Value.reset();
+        const std::string* text = std::get_if<std::string>(&*stored);
+        if (!text) {
+            Log("preference key \"" + _key + "\" holds an integer, not JSON text; it reads as no record");
+            return;
+        }
+        _text = *text;
+        const nlohmann::json j = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
+        if (j.is_discarded()) {
+            Log("preference key \"" + _key + "\" does not hold valid JSON; it reads as no record");
+            return;
+        }
+        if (j.is_null()) return;
+        try {
+            Value = j.get<T>();
+        } catch (const nlohmann::json::exception& e) {
+            // The library reports a record of the wrong shape only by throwing.
+            Log("preference key \"" + _key + "\" holds JSON that is not the expected record (" + e.what() +
+                "); it reads as no record");
+        }
+    }
+
+    void SetValue(std::optional<T> data) {
+        std::string text =
+            data ? nlohmann::json(*data).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+                 : std::string("null");
+        if (_text != text) {
+            _store->SetString(_key, text);
+            _text = std::move(text);
+        }
+        Value = std::move(data);
+    }
+
+    bool HasValue() const { return _store->HasKey(_key); }
+    const std::string& Key() const { return _key; }
+
+  private:
+    std::string _key;
+    PreferenceStore* _store;
+    // The text the store holds under the key, as far as this wrapper knows.
+    std::optional<std::string> _text;
+
+  public:
+    std::optional<T> Value;
+};
+
+} // namespace Core::Storage
