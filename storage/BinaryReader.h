@@ -16,7 +16,7 @@
 namespace Core {
 
 class BinaryReader {
-  public:
+public:
     BinaryReader() = default;
     // Views `data`; the caller keeps it alive for the reader's lifetime.
     explicit BinaryReader(std::span<const uint8_t> data) : _data(data) {}
@@ -61,7 +61,7 @@ class BinaryReader {
     void Fail(std::string message);
     void ClearError();
 
-  private:
+private:
     // Copies `n` bytes at the position into `out` and advances, or fails.
     bool _take(void* out, size_t n);
 

@@ -12,7 +12,7 @@
 namespace Core {
 
 class BinaryWriter {
-  public:
+public:
     size_t Position() const { return _pos; }
     size_t Length() const { return _buf.size(); }
     const std::vector<uint8_t>& Data() const { return _buf; }
@@ -43,7 +43,7 @@ class BinaryWriter {
     void Fail(std::string message);
     void ClearError();
 
-  private:
+private:
     void _put(const void* bytes, size_t n);
 
     std::vector<uint8_t> _buf;

@@ -7,7 +7,7 @@
 namespace Core::Data {
 
 class CurrentSessionData {
-  public:
+public:
     static CurrentSessionData& instance();
 
     bool IsInTestMode = false;

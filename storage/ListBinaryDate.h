@@ -15,7 +15,7 @@ template <typename T, typename K> class ListBinaryDate : public IValueBinaryData
     static_assert(std::is_base_of_v<IBinaryData, T> && std::is_default_constructible_v<T>);
     static_assert(std::is_base_of_v<IBinaryData, K> && std::is_base_of_v<INumberData, K>);
 
-  public:
+public:
     ListBinaryDate() = default;
     explicit ListBinaryDate(std::vector<T> items) : _items(std::move(items)) {}
 
@@ -53,7 +53,7 @@ template <typename T, typename K> class ListBinaryDate : public IValueBinaryData
         return true;
     }
 
-  private:
+private:
     std::vector<T> _items;
 };
 

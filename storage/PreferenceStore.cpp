@@ -231,7 +231,15 @@ PreferenceStore::OpenResult PreferenceStore::_tryOpen(const std::string& target,
             if (rc != SQLITE_OK) return fail(SQLITE_CORRUPT, err);
         }
     }
-    if (!memory && (rc = step("PRAGMA journal_mode=WAL", "wal", err)) != SQLITE_OK) return fail(rc, err);
+    if (!memory) {
+        // A file system without shared memory keeps the old journal; the store still works.
+        if ((rc = step("PRAGMA journal_mode=WAL", "wal", err)) == SQLITE_CORRUPT) {
+            Log("preference store " + target + ": " + err + "; going on without the WAL journal");
+            err.clear();
+        } else if (rc != SQLITE_OK) {
+            return fail(rc, err);
+        }
+    }
     const char* sync =
         _durability == Durability::Full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
     if ((rc = step(sync, nullptr, err)) != SQLITE_OK) return fail(rc, err);
@@ -247,7 +255,6 @@ PreferenceStore::OpenResult PreferenceStore::_tryOpen(const std::string& target,
                          "VALUES (?1, ?2, ?3)"},
           Prep{&_delete, "DELETE FROM prefs WHERE key = ?1"}, Prep{&_deleteAll, "DELETE FROM prefs"}}) {
         rc = sqlite3_prepare_v3(_db, p.sql, -1, SQLITE_PREPARE_PERSISTENT, p.stmt, nullptr);
-        // A table of this name with other columns: not a store of ours.
         if (rc != SQLITE_OK)
             return fail(SQLITE_CORRUPT, std::string("unexpected table layout: ") + sqlite3_errmsg(_db));
     }
@@ -352,13 +359,6 @@ bool PreferenceStore::DeleteAll() {
 void PreferenceStore::_failed(int rc, std::string_view what, std::string_view key) {
     Log("preference store " + _file.string() + ": cannot " + std::string(what) + " key \"" +
         std::string(key) + "\": " + (_db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc)));
-    const int primary = rc & 0xff;
-    if (_persistent && (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)) {
-        // Found damaged while running: keep the damaged file for inspection and go on with a
-        // fresh one; the records still hold their values and write them when they change.
-        _persistent = false;
-        _open();
-    }
 }
 
 } // namespace Core::Storage

@@ -25,7 +25,7 @@ struct sqlite3_stmt;
 namespace Core::Storage {
 
 class PreferenceStore {
-  public:
+public:
     enum class Durability { Normal, Full };
     using Value = std::variant<int64_t, std::string>;
 
@@ -67,7 +67,7 @@ class PreferenceStore {
     // Committed Set/Delete calls.
     uint64_t WriteCount() const { return _writes; }
 
-  private:
+private:
     enum class OpenResult { Ok, Damaged, Unavailable };
 
     void _open();
@@ -75,7 +75,7 @@ class PreferenceStore {
     void _close();
     std::filesystem::path _moveAside();
     bool _write(sqlite3_stmt* stmt, std::string_view what, std::string_view key);
-    // Handles an error of a running statement; a damaged file is replaced by a fresh one.
+    // Logs an error of a running statement (damage found mid-run is handled at the next open).
     void _failed(int rc, std::string_view what, std::string_view key);
 
     std::filesystem::path _file;

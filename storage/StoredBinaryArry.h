@@ -11,7 +11,7 @@
 namespace Core::Storage {
 
 template <typename T, typename G, typename K> class StoredBinaryArry {
-  public:
+public:
     explicit StoredBinaryArry(std::string key) : _key(std::move(key)) {}
 
     // Reads the list from the key's file when it exists (a damaged file keeps the items read
@@ -48,7 +48,7 @@ template <typename T, typename G, typename K> class StoredBinaryArry {
 
     size_t Count() const { return data.GetValue().size(); }
 
-  private:
+private:
     static T _item(const G& v) {
         T t;
         t.SetValue(v);

@@ -15,7 +15,7 @@
 namespace Core::Storage {
 
 template <typename T> class StoredJsonData {
-  public:
+public:
     explicit StoredJsonData(std::string key, PreferenceStore& store = PreferenceStore::Default())
         : _key(std::move(key)), _store(&store) {}
 
@@ -61,13 +61,13 @@ template <typename T> class StoredJsonData {
     bool HasValue() const { return _store->HasKey(_key); }
     const std::string& Key() const { return _key; }
 
-  private:
+private:
     std::string _key;
     PreferenceStore* _store;
     // The text the store holds under the key, as far as this wrapper knows.
     std::optional<std::string> _text;
 
-  public:
+public:
     std::optional<T> Value;
 };
 

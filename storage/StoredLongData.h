@@ -12,7 +12,7 @@
 namespace Core::Storage {
 
 class StoredLongData {
-  public:
+public:
     StoredLongData(std::string key, int64_t default_value,
                    PreferenceStore& store = PreferenceStore::Default());
 
@@ -29,11 +29,11 @@ class StoredLongData {
     // parse or does not fit.
     static std::optional<int64_t> Parse(std::string_view text);
 
-  private:
+private:
     std::string _key;
     PreferenceStore* _store;
 
-  public:
+public:
     int64_t Value = 0;
 };
 

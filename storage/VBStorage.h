@@ -11,7 +11,7 @@
 namespace Velbo {
 
 class VBStorage {
-  public:
+public:
     static constexpr std::string_view KEY_OPENED_LEVEL = "opn_lvl";
     static constexpr std::string_view KEY_STARS_REACHED = "strrchd";
     static constexpr std::string_view KEY_NEXT_LEVEL_REACHED = "nxtlvlrchd";

@@ -22,7 +22,7 @@ int64_t TicksFromDate(int year, int month, int day, int hour, int minute, int se
 namespace {
 
 class SystemClock : public WallClock {
-  public:
+public:
     int64_t UtcNowTicks() const override {
         const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
                             std::chrono::system_clock::now().time_since_epoch())

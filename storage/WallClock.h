@@ -16,7 +16,7 @@ inline constexpr int64_t UnixEpochTicks = 621'355'968'000'000'000;
 int64_t TicksFromDate(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
 
 class WallClock {
-  public:
+public:
     virtual ~WallClock() = default;
     virtual int64_t UtcNowTicks() const = 0;
     virtual int64_t LocalNowTicks() const = 0;
@@ -30,7 +30,7 @@ class WallClock {
 
 // A clock that stands still until told otherwise: a UTC time plus the offset of the local zone.
 class ManualClock : public WallClock {
-  public:
+public:
     explicit ManualClock(int64_t utcTicks = UnixEpochTicks, int64_t utcOffsetTicks = 0)
         : _utc(utcTicks), _offset(utcOffsetTicks) {}
 
@@ -43,7 +43,7 @@ class ManualClock : public WallClock {
     void SetUtcOffset(int64_t offsetTicks) { _offset = offsetTicks; }
     void Advance(int64_t ticks) { _utc += ticks; }
 
-  private:
+private:
     int64_t _utc;
     int64_t _offset;
 };

@@ -21,7 +21,7 @@ using StorageTest::TempDir;
 namespace {
 
 class PlayerRecords : public ::testing::Test {
-  protected:
+protected:
     PreferenceStore& Store() { return *_store; }
     // A new run of the game: the file is closed and opened again, the record rebuilt.
     UserData& NewRun() {

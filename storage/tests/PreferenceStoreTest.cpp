@@ -36,7 +36,7 @@ std::string readAll(const fs::path& p) {
 
 // Sets or clears an environment variable for the life of the object.
 class EnvVar {
-  public:
+public:
     EnvVar(const char* name, std::optional<std::string> value) : _name(name) {
         if (const char* old = std::getenv(name)) _old = old;
         if (value)
@@ -51,7 +51,7 @@ class EnvVar {
             ::unsetenv(_name);
     }
 
-  private:
+private:
     const char* _name;
     std::optional<std::string> _old;
 };

@@ -11,7 +11,7 @@
 namespace StorageTest {
 
 class TempDir {
-  public:
+public:
     TempDir() {
         std::string tmpl = (std::filesystem::temp_directory_path() / "velbo-storage-XXXXXX").string();
         if (char* made = ::mkdtemp(tmpl.data())) _path = made;
@@ -25,12 +25,12 @@ class TempDir {
     const std::filesystem::path& Path() const { return _path; }
     std::filesystem::path operator/(const std::string& name) const { return _path / name; }
 
-  private:
+private:
     std::filesystem::path _path;
 };
 
 class LogCapture {
-  public:
+public:
     LogCapture() {
         _previous = Core::Storage::SetLogSink([this](const std::string& m) { Lines.push_back(m); });
     }
@@ -45,7 +45,7 @@ class LogCapture {
     }
     std::vector<std::string> Lines;
 
-  private:
+private:
     Core::Storage::LogSink _previous;
 };
 

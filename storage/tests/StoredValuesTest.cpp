@@ -16,7 +16,7 @@ using StorageTest::TempDir;
 namespace {
 
 class StoredValues : public ::testing::Test {
-  protected:
+protected:
     PreferenceStore& Store() { return *_store; }
     // Closes and reopens the file, as a new run of the game would.
     void Reopen() {
