@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "level/DataCenter.h"
+#include "services/Analytics.h"
+#include "services/VBAnalytics.h"
+#include "storage/CurrentSessionData.h"
+
+namespace {
+using Core::Analytics::Parameter;
+
+struct Recorder : Core::Analytics::IAnalyticsSink {
+    struct Event {
+        std::string name;
+        std::vector<std::string> params; // "name=value"
+    };
+    std::vector<Event> events;
+    std::vector<std::string> crash;
+
+    void LogEvent(std::string_view name, std::span<const Parameter> ps) override {
+        Event e{std::string(name), {}};
+        for (const auto& p : ps) {
+            std::string v;
+            if (auto* s = std::get_if<std::string>(&p.Value)) v = *s;
+            else if (auto* i = std::get_if<int64_t>(&p.Value)) v = std::to_string(*i);
+            else v = std::to_string(std::get<double>(p.Value));
+            e.params.push_back(p.Name + "=" + v);
+        }
+        events.push_back(std::move(e));
+    }
+    void CrashLog(std::string_view msg) override { crash.emplace_back(msg); }
+};
+
+class AnalyticsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Core::Data::CurrentSessionData::instance().IsInTestMode = false;
+        Velbo::DataCenter::Instance().CurrentGameData.LevelIdx = 3;
+    }
+    void TearDown() override { Core::Data::CurrentSessionData::instance().IsInTestMode = false; }
+    Recorder rec;
+    Core::Analytics::ScopedSink scoped{&rec};
+};
+} // namespace
+
+TEST_F(AnalyticsTest, GameplayBugCarriesLevelAndLeavesCrashLine) {
+    Velbo::VBAnalytics::Instance().GPBug("w_f_win");
+    ASSERT_EQ(rec.events.size(), 1u);
+    EXPECT_EQ(rec.events[0].name, "bug_w_f_win");
+    EXPECT_EQ(rec.events[0].params, std::vector<std::string>{"lvl=3"});
+    EXPECT_EQ(rec.crash, std::vector<std::string>{"bug_w_f_win"});
+
+    Velbo::VBAnalytics::Instance().GlobalBug("read_lvls");
+    ASSERT_EQ(rec.events.size(), 2u);
+    EXPECT_EQ(rec.events[1].name, "bug_read_lvls");
+    EXPECT_TRUE(rec.events[1].params.empty());
+}
+
+TEST_F(AnalyticsTest, TestModeSendsNothingAndRemovedSinkHearsNothing) {
+    Core::Data::CurrentSessionData::instance().IsInTestMode = true;
+    Velbo::VBAnalytics::Instance().GPBug("x");
+    EXPECT_TRUE(rec.events.empty());
+    Core::Data::CurrentSessionData::instance().IsInTestMode = false;
+
+    Recorder other;
+    Core::Analytics::AddSink(&other);
+    Core::Analytics::RemoveSink(&other);
+    Core::Analytics::LogEvent("e", "k", 1.5);
+    EXPECT_TRUE(other.events.empty());
+    ASSERT_EQ(rec.events.size(), 1u);
+    EXPECT_EQ(rec.events[0].params[0].substr(0, 5), "k=1.5");
+}
