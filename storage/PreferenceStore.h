@@ -35,7 +35,9 @@ public:
     PreferenceStore& operator=(const PreferenceStore&) = delete;
 
     // The process-wide store, opened on first use at DefaultFile() (or at the file given to
-    // SetDefaultFile before that first use).
+    // SetDefaultFile before that first use). The records' singletons and every wrapper built
+    // without a store use it, so a test that reaches them sets VELBO_DATA_DIR or
+    // SetDefaultFile to a temporary folder first.
     static PreferenceStore& Default();
     // Chooses the default store's file; answers false (and changes nothing) once it is open.
     static bool SetDefaultFile(std::filesystem::path file);
