@@ -8,7 +8,8 @@
 //   Node::SetActive, Node::SetParent or the node's destruction. Awake comes before the first OnEnable.
 // - Start(): once, in the update phase before the first Update(), if active and enabled then.
 // - Update(): every frame in the update phase; LateUpdate(): every frame in the late phase (particles,
-//   audio flags); both only while active and enabled and under one of the engine's roots.
+//   audio flags) once Start has run; both only while active and enabled and under one of the engine's
+//   roots.
 // - OnDestroy(): when the node destroys the component, if Awake was called.
 // - Tasks: StartTask runs the first section at once and ties the task to this component. After
 //   OnDisable every task of the component is destroyed (locals destroyed); so are they on

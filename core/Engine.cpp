@@ -118,7 +118,7 @@ void Engine::RunFrame(float realDelta) {
     _phase = FramePhase::Late;
     Collect();
     for (auto& [c, alive] : _walk)
-        if (!alive.expired() && c->isActiveAndEnabled()) c->LateUpdate();
+        if (!alive.expired() && c->_started && c->isActiveAndEnabled()) c->LateUpdate();
     const std::vector<LateWork> late = _late; // work may add or remove work
     for (const LateWork& w : late)
         if (w.work) w.work();

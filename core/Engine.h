@@ -5,8 +5,8 @@
 //   1 Input       the input hook (touch that began this frame, back key)
 //   2 Update      Start() of components not started yet, then Update() of every active component
 //   3 Tasks       tasks waiting one frame, seconds (scaled or real) or until / while a condition resume
-//   4 Late        LateUpdate() of every active component (particles advance, audio flags expire), then
-//                 the late-work callbacks
+//   4 Late        LateUpdate() of every active component that has started (particles advance, audio
+//                 flags expire), then the late-work callbacks
 //   5 Render      the render hook (render and present)
 //   6 EndOfFrame  tasks waiting for the end of the frame resume; then nodes handed to DestroyLater go
 // The clock begins the frame before step 1. Components reached from the roots are collected at the

@@ -1,1 +1,197 @@
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Engine.h"
+#include "core/Node.h"
+#include "core/Task.h"
+#include "core/Time.h"
+#include "core/tests/Probes.h"
+
+using CoreTest::Log;
+using CoreTest::Probe;
+
+namespace {
+
+class Frame : public ::testing::Test {
+protected:
+    Frame() { engine.AddRoot(&root); }
+    Log log;
+    Core::Engine engine;
+    Core::Node root{"root"};
+};
+
+Core::Task EveryFrame(Log& log, const char* tag, bool endOfFrame) {
+    for (;;) {
+        if (endOfFrame) co_await Core::EndOfFrame{};
+        else co_await Core::NextFrame{};
+        log.Add(tag);
+    }
+}
+
+} // namespace
+
+TEST_F(Frame, StepsRunInTheDocumentedOrder) {
+    engine.SetInputHook([&] { log.Add("input"); });
+    engine.SetRenderHook([&] { log.Add("render"); });
+    engine.AddLateWork([&] { log.Add("late-work"); });
+    auto* p = root.AddComponent<Probe>(log, "p");
+    p->logUpdates = true;
+    p->StartTask(EveryFrame(log, "task", false));
+    p->StartTask(EveryFrame(log, "end-of-frame", true));
+    log.lines.clear(); // Awake, OnEnable
+    engine.RunFrame();
+    EXPECT_EQ(log.Joined(), "input p.Start p.Update task p.Late late-work render end-of-frame");
+    log.lines.clear();
+    engine.RunFrame();
+    EXPECT_EQ(log.Joined(), "input p.Update task p.Late late-work render end-of-frame");
+}
+
+TEST_F(Frame, EndOfFrameResumesInTheSameFrameWhenAwaitedBeforeTheEnd) {
+    // Awaited during Update, the task phase and between frames: resumes after render of that frame;
+    // awaited again during the end-of-frame step: resumes at the end of the next frame.
+    std::vector<std::string> seen;
+    auto body = [](std::vector<std::string>& s) -> Core::Task {
+        co_await Core::EndOfFrame{};
+        s.push_back("eof:" + std::to_string(Core::Time::frameCount()));
+        co_await Core::EndOfFrame{};
+        s.push_back("eof-again:" + std::to_string(Core::Time::frameCount()));
+        co_await Core::NextFrame{};
+        co_await Core::EndOfFrame{};
+        s.push_back("after-task-phase:" + std::to_string(Core::Time::frameCount()));
+    };
+    engine.SetRenderHook([&] { seen.push_back("render:" + std::to_string(Core::Time::frameCount())); });
+    auto* p = root.AddComponent<Probe>(log, "p");
+    p->onUpdate = [&] {
+        if (Core::Time::frameCount() == 2) p->StartTask(body(seen));
+    };
+    engine.RunFrames(5);
+    EXPECT_EQ(seen, (std::vector<std::string>{"render:1", "render:2", "eof:2", "render:3", "eof-again:3", "render:4",
+                                              "after-task-phase:4", "render:5"}));
+}
+
+TEST_F(Frame, StartComesOnceBeforeTheFirstUpdateAndNewComponentsWaitForTheNextFrame) {
+    auto* a = root.AddComponent<Probe>(log, "a");
+    a->logUpdates = true;
+    Probe* b = nullptr;
+    a->onUpdate = [&] {
+        if (!b) {
+            b = root.AddComponent<Probe>(log, "b");
+            b->logUpdates = true;
+        }
+    };
+    engine.RunFrame();
+    EXPECT_EQ(log.Joined(), "a.Awake a.OnEnable a.Start a.Update b.Awake b.OnEnable a.Late");
+    log.lines.clear();
+    engine.RunFrame();
+    EXPECT_EQ(log.Joined(), "b.Start a.Update b.Update a.Late b.Late");
+}
+
+TEST_F(Frame, ADisabledComponentStartsWhenFirstEnabledInAFrame) {
+    auto* a = root.AddComponent<Probe>(log, "a");
+    a->logUpdates = true;
+    a->SetEnabled(false);
+    engine.RunFrame();
+    log.lines.clear();
+    a->SetEnabled(true);
+    engine.RunFrame();
+    EXPECT_EQ(log.Joined(), "a.OnEnable a.Start a.Update a.Late");
+}
+
+TEST_F(Frame, OnlyActiveComponentsUnderRootsAreUpdated) {
+    Core::Node child("child"), loose("loose");
+    child.SetParent(&root);
+    auto* c = child.AddComponent<Probe>(log, "c");
+    auto* l = loose.AddComponent<Probe>(log, "l");
+    c->logUpdates = l->logUpdates = true;
+    engine.RunFrame();
+    EXPECT_EQ(log.Joined(), "c.Awake c.OnEnable l.Awake l.OnEnable c.Start c.Update c.Late");
+    log.lines.clear();
+    child.SetActive(false);
+    engine.RunFrame();
+    EXPECT_EQ(log.Joined(), "c.OnDisable");
+    log.lines.clear();
+    engine.RemoveRoot(&root);
+    child.SetActive(true);
+    engine.RunFrame();
+    EXPECT_EQ(log.Joined(), "c.OnEnable");
+}
+
+TEST_F(Frame, ComponentsDestroyedOrDeactivatedDuringUpdateAreSkipped) {
+    auto doomed = std::make_unique<Core::Node>("doomed");
+    doomed->SetParent(&root);
+    Core::Node sleeper("sleeper");
+    sleeper.SetParent(&root);
+    auto* killer = root.AddComponent<Probe>(log, "killer");
+    auto* d = doomed->AddComponent<Probe>(log, "d");
+    auto* s = sleeper.AddComponent<Probe>(log, "s");
+    d->logUpdates = s->logUpdates = true;
+    killer->onUpdate = [&] {
+        if (Core::Time::frameCount() == 2) {
+            doomed.reset();
+            sleeper.SetActive(false);
+        }
+    };
+    engine.RunFrame();
+    log.lines.clear();
+    engine.RunFrame();
+    EXPECT_EQ(log.Joined(), "d.OnDisable d.OnDestroy s.OnDisable");
+}
+
+TEST_F(Frame, DestroyLaterWaitsForTheEndOfTheFrame) {
+    auto node = std::make_unique<Core::Node>("n");
+    node->SetParent(&root);
+    auto* p = node->AddComponent<Probe>(log, "p");
+    p->logUpdates = true;
+    engine.SetRenderHook([&] { log.Add("render"); });
+    root.AddComponent<Probe>(log, "r")->onUpdate = [&] {
+        if (node) engine.DestroyLater(std::move(node));
+    };
+    log.lines.clear();
+    engine.RunFrame();
+    EXPECT_EQ(log.Joined(), "r.Start p.Start p.Update p.Late render p.OnDisable p.OnDestroy");
+    EXPECT_TRUE(root.children().empty());
+}
+
+TEST_F(Frame, RunFrameInsideAFrameIsRefused) {
+    int frames = 0;
+    engine.SetRenderHook([&] {
+        ++frames;
+        engine.RunFrame();
+    });
+    engine.RunFrame();
+    EXPECT_EQ(frames, 1);
+    EXPECT_EQ(engine.clock().frameCount(), 1);
+    EXPECT_EQ(engine.phase(), Core::FramePhase::Idle);
+}
+
+TEST_F(Frame, LateWorkCanBeRemovedEvenFromInsideItself) {
+    int a = 0, b = 0;
+    int idA = 0;
+    idA = engine.AddLateWork([&] {
+        ++a;
+        engine.RemoveLateWork(idA);
+    });
+    engine.AddLateWork([&] { ++b; });
+    engine.RunFrames(3);
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 3);
+}
+
+TEST(EngineRoots, ADestroyedRootLeavesTheEngineAndADestroyedEngineReleasesItsRoots) {
+    auto engine = std::make_unique<Core::Engine>();
+    {
+        Core::Node n("n");
+        engine->AddRoot(&n);
+        engine->AddRoot(&n); // once only
+        EXPECT_EQ(engine->roots().size(), 1u);
+        EXPECT_EQ(n.engine(), engine.get());
+    }
+    EXPECT_TRUE(engine->roots().empty());
+    Core::Node kept("kept");
+    engine->AddRoot(&kept);
+    engine.reset();
+    EXPECT_EQ(kept.engine(), nullptr);
+}
