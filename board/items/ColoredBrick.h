@@ -20,6 +20,7 @@ public:
     void AddGlow();
     void RemoveGlow();
     bool HasGlow() const { return _glow != nullptr; }
+    const VisualRef& Glow() const { return _glow; }
 
     VisualRef MBUI;
 
