@@ -1,3 +1,4 @@
+// bench-needs: velbo_storage
 // Cost of committed preference writes. Each SetValue that changes the value runs one INSERT
 // that is committed before it returns. The store lives in a temporary folder (set
 // VELBO_BENCH_DIR to measure another disk).

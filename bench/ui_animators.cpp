@@ -1,3 +1,4 @@
+// bench-needs: velbo_ui
 // Cost of one frame step of the animation sequences: a single eased tween, and the parallel
 // composite of a busy screen (100 vector tweens).
 #include <benchmark/benchmark.h>
