@@ -6,6 +6,8 @@
 
 namespace Velbo {
 
+class EconomyManager; // economy/EconomyManager.h
+
 class Gifts {
 public:
     // Every kind but COINS_PACK names the good whose EGoods value is one less.
@@ -45,10 +47,12 @@ public:
     // share a kind; coins come in 5 to 9, everything else as 1.
     static std::vector<Gift> GenerateStarsReachedGifts();
 
-    // Hands a gift to the player: coins through EconomyManager, goods through their stock.
-    // A kind outside the enumeration does nothing. Lives with the goods manager
-    // (economy/IAPGoods.cpp; link velbo_economy).
-    static void GiveGift(const Gift& gift);
+    // Hands a gift to the player: coins through EconomyManager::AddCoins, goods through their
+    // Good::GiveBoosts. A kind outside the enumeration, or a good the manager does not hold,
+    // does nothing and answers false. Lives with the goods manager (economy/IAPGoods.cpp; link
+    // velbo_economy); the second form acts on instances of the caller's.
+    static bool GiveGift(const Gift& gift);
+    static bool GiveGift(const Gift& gift, EconomyManager& economy, VBGoodsManager& goods);
 };
 
 } // namespace Velbo

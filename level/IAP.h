@@ -9,7 +9,8 @@
 
 namespace Velbo {
 
-class Good; // economy/Good.h
+class Good;           // economy/Good.h
+class VBGoodsManager; // economy/VBGoodsManager.h
 
 class IAP {
 public:
@@ -56,9 +57,11 @@ public:
     // The name of the good, or an empty text for an unknown value.
     static std::string_view GoodKey(EGoods egoods);
 
-    // These two live with the goods manager (economy/IAPGoods.cpp; link velbo_economy).
-    // Passes GoodsTable to VBGoodsManager::Instance().Init; called once at start-up.
+    // The rest live with the goods manager (economy/IAPGoods.cpp; link velbo_economy).
+    // Passes GoodsTable, named through EGoodToKey, to VBGoodsManager::Instance().Init; called
+    // once at start-up. The second form fills a manager of the caller's (tools, tests).
     static void InitGoodsManager();
+    static void InitGoodsManager(VBGoodsManager& manager);
     // The stock of a good; nullptr before InitGoodsManager or for an unknown value.
     static Good* GetGood(EGoods egood);
 };

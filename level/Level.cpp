@@ -1,5 +1,9 @@
 #include "level/Level.h"
 
+#include <array>
+
+#include "storage/BinaryHelpers.h"
+
 namespace Velbo {
 namespace {
 
@@ -34,8 +38,18 @@ uint8_t ActiveClrsCodec::ToBits(const ActiveClrs& colors) {
     return bits;
 }
 
-ActiveClrs ActiveClrsCodec::Read(Core::BinaryReader& reader) { return FromBits(reader.ReadByte()); }
-void ActiveClrsCodec::WriteCell(Core::BinaryWriter& writer, const ActiveClrs& colors) { writer.WriteByte(ToBits(colors)); }
+ActiveClrs ActiveClrsCodec::Read(Core::BinaryReader& reader) {
+    const std::array<bool, 8> flags = Core::Storage::Bits8Falg::ReadVector(reader);
+    ActiveClrs c;
+    for (int i = 0; i < ToInt(ECOLOR::LENGTH); ++i) c.Set(static_cast<ECOLOR>(i), flags[i]);
+    return c;
+}
+
+void ActiveClrsCodec::WriteCell(Core::BinaryWriter& writer, const ActiveClrs& colors) {
+    std::array<bool, 6> flags{};
+    for (int i = 0; i < ToInt(ECOLOR::LENGTH); ++i) flags[i] = colors.Get(static_cast<ECOLOR>(i));
+    Core::Storage::Bits8Falg::WriteVector(writer, flags);
+}
 
 Goal Goal::Read(Core::BinaryReader& reader) {
     Goal g;
@@ -58,29 +72,30 @@ void CellLayer2::WriteCell(Core::BinaryWriter& writer) const { writer.WriteByte(
 bool Level::Read(Core::BinaryReader& r) {
     *this = Level{};
     Level lv;
+    // Counts are bytes, so one buffer holds any array; each array is taken in one bounds check.
+    std::array<uint8_t, 2 * 255> buf;
+
     lv.ActiveColors = ActiveClrsCodec::Read(r);
     lv.Moves = r.ReadByte();
 
     const uint8_t goalCount = r.ReadByte();
-    if (needEntries(r, "goal", goalCount, 2)) {
-        lv.Goals.reserve(goalCount);
-        for (int i = 0; i < goalCount; ++i) lv.Goals.push_back(Goal::Read(r));
+    if (needEntries(r, "goal", goalCount, 2) && r.ReadBytes(std::span(buf.data(), 2 * goalCount))) {
+        lv.Goals.resize(goalCount);
+        for (int i = 0; i < goalCount; ++i) lv.Goals[i] = {static_cast<EGOAL>(buf[2 * i]), buf[2 * i + 1]};
     }
 
     const uint8_t n1 = r.ReadByte();
-    if (r.Ok() && n1 > MAX_CELLS)
-        r.Fail("layer-1 count " + str(n1) + " is above " + str(MAX_CELLS));
-    if (needEntries(r, "layer-1", n1, 1)) {
-        lv.CellsLayer1.reserve(n1);
-        for (int i = 0; i < n1; ++i) lv.CellsLayer1.push_back(CellLayer1::ReadCell(r));
+    if (r.Ok() && n1 > MAX_CELLS) r.Fail("layer-1 count " + str(n1) + " is above " + str(MAX_CELLS));
+    if (needEntries(r, "layer-1", n1, 1) && r.ReadBytes(std::span(buf.data(), n1))) {
+        lv.CellsLayer1.resize(n1);
+        for (int i = 0; i < n1; ++i) lv.CellsLayer1[i].Layer1 = static_cast<ECELL_L1_TYPE>(buf[i]);
     }
 
     const uint8_t n2 = r.ReadByte();
-    if (r.Ok() && n2 > MAX_CELLS)
-        r.Fail("layer-2 count " + str(n2) + " is above " + str(MAX_CELLS));
-    if (needEntries(r, "layer-2", n2, 1)) {
-        lv.CellsLayer2.reserve(n2);
-        for (int i = 0; i < n2; ++i) lv.CellsLayer2.push_back(CellLayer2::ReadCell(r));
+    if (r.Ok() && n2 > MAX_CELLS) r.Fail("layer-2 count " + str(n2) + " is above " + str(MAX_CELLS));
+    if (needEntries(r, "layer-2", n2, 1) && r.ReadBytes(std::span(buf.data(), n2))) {
+        lv.CellsLayer2.resize(n2);
+        for (int i = 0; i < n2; ++i) lv.CellsLayer2[i].Layer2 = static_cast<ECELL_L2_TYPE>(buf[i]);
     }
 
     if (!r.Ok()) return false;
