@@ -17,7 +17,7 @@ class IMatchEffected;
 class IBoostItem;
 
 class ABSItem {
-public:
+  public:
     explicit ABSItem(EItem type) : ItemType(type) {}
     virtual ~ABSItem() = default;
     ABSItem(const ABSItem&) = delete;
@@ -45,11 +45,11 @@ public:
     virtual IMatchEffected* AsMatchEffected() { return nullptr; }
     virtual IBoostItem* AsBoostItem() { return nullptr; }
 
-protected:
+  protected:
     // Gives the visual, and any extra visual such as a glow or a marker, back to its pool.
     virtual void _innerReleaseImp() = 0;
 
-private:
+  private:
     bool _is_released = false;
 };
 

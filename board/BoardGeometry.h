@@ -12,7 +12,9 @@ inline constexpr float CELL_WORLD_SIZE = 1.f;
 constexpr Core::Vector2 CellCorner(int x, int y) {
     return {static_cast<float>(x) * CELL_WORLD_SIZE, static_cast<float>(y) * CELL_WORLD_SIZE};
 }
-constexpr Core::Vector2 CellCorner(int index) { return CellCorner(index % BOARD_WIDTH, index / BOARD_WIDTH); }
+constexpr Core::Vector2 CellCorner(int index) {
+    return CellCorner(index % BOARD_WIDTH, index / BOARD_WIDTH);
+}
 constexpr Core::Vector2 CellCentre(int index) {
     return CellCorner(index) + Core::Vector2{0.5f * CELL_WORLD_SIZE, 0.5f * CELL_WORLD_SIZE};
 }

@@ -7,7 +7,9 @@ const ItemPtr kNone;
 bool inRange(EItem item, EItem first, EItem last) {
     return ToInt(item) >= ToInt(first) && ToInt(item) <= ToInt(last);
 }
-bool isColorValue(ECOLOR c) { return ToInt(c) >= 0 && ToInt(c) < ToInt(ECOLOR::LENGTH); }
+bool isColorValue(ECOLOR c) {
+    return ToInt(c) >= 0 && ToInt(c) < ToInt(ECOLOR::LENGTH);
+}
 } // namespace
 
 void BoardItems::Init(std::size_t l1_length, std::size_t l2_length) {
@@ -37,14 +39,21 @@ ECOLOR BoardItems::EItemToEColor(EItem item) {
     if (inRange(item, EItem::RED_BRICK, EItem::GREEN_BRICK)) return static_cast<ECOLOR>(i);
     if (inRange(item, EItem::COLOR_BALL_RED, EItem::COLOR_BALL_GREEN))
         return static_cast<ECOLOR>(i - ToInt(EItem::COLOR_BALL_RED));
-    if (inRange(item, EItem::BOX_RED, EItem::BOX_GREEN)) return static_cast<ECOLOR>(i - ToInt(EItem::BOX_RED));
+    if (inRange(item, EItem::BOX_RED, EItem::BOX_GREEN))
+        return static_cast<ECOLOR>(i - ToInt(EItem::BOX_RED));
     switch (item) {
-    case EItem::BALOON_RED: return ECOLOR::RED;
-    case EItem::BALOON_YELLOW: return ECOLOR::YELLOW;
-    case EItem::BALOON_PURPLE: return ECOLOR::PURPLE;
-    case EItem::BALOON_BLUE: return ECOLOR::BLUE;
-    case EItem::BALOON_GREEN: return ECOLOR::GREEN;
-    default: return ECOLOR::BLUE;
+    case EItem::BALOON_RED:
+        return ECOLOR::RED;
+    case EItem::BALOON_YELLOW:
+        return ECOLOR::YELLOW;
+    case EItem::BALOON_PURPLE:
+        return ECOLOR::PURPLE;
+    case EItem::BALOON_BLUE:
+        return ECOLOR::BLUE;
+    case EItem::BALOON_GREEN:
+        return ECOLOR::GREEN;
+    default:
+        return ECOLOR::BLUE;
     }
 }
 
@@ -64,25 +73,41 @@ EItem BoardItems::EColorToBox(ECOLOR eclr) {
 
 EItem BoardItems::EColorToBaloon(ECOLOR eclr) {
     switch (eclr) {
-    case ECOLOR::YELLOW: return EItem::BALOON_YELLOW;
-    case ECOLOR::PURPLE: return EItem::BALOON_PURPLE;
-    case ECOLOR::BLUE: return EItem::BALOON_BLUE;
-    case ECOLOR::GREEN: return EItem::BALOON_GREEN;
-    default: return EItem::BALOON_RED; // there is no orange balloon
+    case ECOLOR::YELLOW:
+        return EItem::BALOON_YELLOW;
+    case ECOLOR::PURPLE:
+        return EItem::BALOON_PURPLE;
+    case ECOLOR::BLUE:
+        return EItem::BALOON_BLUE;
+    case ECOLOR::GREEN:
+        return EItem::BALOON_GREEN;
+    default:
+        return EItem::BALOON_RED; // there is no orange balloon
     }
 }
 
-bool BoardItems::isColoredBrick(EItem t) { return inRange(t, EItem::RED_BRICK, EItem::GREEN_BRICK); }
-bool BoardItems::isBoost(EItem t) { return inRange(t, EItem::ROCKET, EItem::COLOR_BALL_GREEN); }
-bool BoardItems::isColoredBall(EItem t) { return inRange(t, EItem::COLOR_BALL_RED, EItem::COLOR_BALL_GREEN); }
-bool BoardItems::isReleaseBubble(EItem t) { return inRange(t, EItem::RED_BRICK, EItem::COLOR_BALL_GREEN); }
-bool BoardItems::isBlockFalling(EItem t) { return t != EItem::BUBBLE && t != EItem::NO_CELL; }
+bool BoardItems::isColoredBrick(EItem t) {
+    return inRange(t, EItem::RED_BRICK, EItem::GREEN_BRICK);
+}
+bool BoardItems::isBoost(EItem t) {
+    return inRange(t, EItem::ROCKET, EItem::COLOR_BALL_GREEN);
+}
+bool BoardItems::isColoredBall(EItem t) {
+    return inRange(t, EItem::COLOR_BALL_RED, EItem::COLOR_BALL_GREEN);
+}
+bool BoardItems::isReleaseBubble(EItem t) {
+    return inRange(t, EItem::RED_BRICK, EItem::COLOR_BALL_GREEN);
+}
+bool BoardItems::isBlockFalling(EItem t) {
+    return t != EItem::BUBBLE && t != EItem::NO_CELL;
+}
 bool BoardItems::IsMatchEffected(EItem t) {
     return inRange(t, EItem::BALOON, EItem::MULTI_HIT) && t != EItem::BUBBLE && t != EItem::FALLING_TOY &&
            t != EItem::BUBBLE_MAKER;
 }
 bool BoardItems::IsBigItem(EItem t) {
-    return inRange(t, EItem::BIG_9_HIT_1, EItem::BIG_9_HIT_4) || inRange(t, EItem::BIG_4_CLRS_1, EItem::SANDCASTLE_4);
+    return inRange(t, EItem::BIG_9_HIT_1, EItem::BIG_9_HIT_4) ||
+           inRange(t, EItem::BIG_4_CLRS_1, EItem::SANDCASTLE_4);
 }
 
 } // namespace Velbo

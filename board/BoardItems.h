@@ -17,7 +17,7 @@
 namespace Velbo {
 
 class BoardItems {
-public:
+  public:
     enum class EBoardLayer : int { LAYER1 = 0, LAYER2 = 1 };
 
     explicit BoardItems(BugReport bug = {}) : _bug(std::move(bug)) {}
@@ -53,19 +53,19 @@ public:
     // Colour of a kind: bricks, colour balls, coloured balloons and boxes give theirs, any other
     // kind BLUE.
     static ECOLOR EItemToEColor(EItem item);
-    static EItem EBrickColorToEItem(ECOLOR eclr);  // BLUE_BRICK outside 0..5
-    static EItem EColorBallToEItem(ECOLOR eclr);   // COLOR_BALL_RED outside 0..5
-    static EItem EColorToBox(ECOLOR eclr);         // BOX_RED outside 0..5
-    static EItem EColorToBaloon(ECOLOR eclr);      // BALOON_RED for RED, ORANGE and anything else
-    static bool isColoredBrick(EItem itemType);    // 0..5
-    static bool isBoost(EItem itemType);           // 6..13
-    static bool isColoredBall(EItem itemType);     // 8..13
-    static bool isReleaseBubble(EItem itemType);   // 0..13: clearing it pops a bubble over it
-    static bool isBlockFalling(EItem itemType);    // all but BUBBLE and NO_CELL
-    static bool IsMatchEffected(EItem itemType);   // 14..52 but BUBBLE, FALLING_TOY, BUBBLE_MAKER
-    static bool IsBigItem(EItem itemType);         // 34..37, 40..47
+    static EItem EBrickColorToEItem(ECOLOR eclr); // BLUE_BRICK outside 0..5
+    static EItem EColorBallToEItem(ECOLOR eclr);  // COLOR_BALL_RED outside 0..5
+    static EItem EColorToBox(ECOLOR eclr);        // BOX_RED outside 0..5
+    static EItem EColorToBaloon(ECOLOR eclr);     // BALOON_RED for RED, ORANGE and anything else
+    static bool isColoredBrick(EItem itemType);   // 0..5
+    static bool isBoost(EItem itemType);          // 6..13
+    static bool isColoredBall(EItem itemType);    // 8..13
+    static bool isReleaseBubble(EItem itemType);  // 0..13: clearing it pops a bubble over it
+    static bool isBlockFalling(EItem itemType);   // all but BUBBLE and NO_CELL
+    static bool IsMatchEffected(EItem itemType);  // 14..52 but BUBBLE, FALLING_TOY, BUBBLE_MAKER
+    static bool IsBigItem(EItem itemType);        // 34..37, 40..47
 
-private:
+  private:
     const ItemPtr& at(const std::vector<ItemPtr>& layer, int index) const;
     void store(std::vector<ItemPtr>& layer, int index, ItemPtr item);
 

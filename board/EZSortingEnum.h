@@ -36,6 +36,8 @@ enum class EZSortingEnum : int {
     TRANISTION = 135,
 };
 
-constexpr int ToInt(EZSortingEnum s) { return static_cast<int>(s); }
+constexpr int ToInt(EZSortingEnum s) {
+    return static_cast<int>(s);
+}
 
 } // namespace Velbo

@@ -5,7 +5,7 @@
 namespace Velbo {
 
 class IBoostItem {
-public:
+  public:
     virtual ~IBoostItem() = default;
     // true: attach the marker unless one is attached. false: give an attached marker back.
     virtual void AddMultiBoost(bool flag) = 0;

@@ -30,7 +30,7 @@ inline constexpr std::string_view FallingAfterHitHit = "FallingAfterHitHit";
 using AnimationTicket = std::uint64_t;
 
 class IItemPresentation {
-public:
+  public:
     virtual ~IItemPresentation() = default;
 
     // Effects at a position in the board's space.
@@ -45,7 +45,8 @@ public:
     // Squash and dip of a visual by down_dis. on_end (may be empty) runs when the animation has
     // played out, never after StopAnimation(ticket) or after the visual was freed. Stopping a
     // ticket that has ended, or 0, does nothing.
-    virtual AnimationTicket CrushTransform(IVisualHandle& visual, float down_dis, std::function<void()> on_end) = 0;
+    virtual AnimationTicket CrushTransform(IVisualHandle& visual, float down_dis,
+                                           std::function<void()> on_end) = 0;
     virtual void StopAnimation(AnimationTicket ticket) = 0;
 };
 

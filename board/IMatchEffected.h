@@ -14,7 +14,7 @@ struct EffectResult {
 };
 
 class IMatchEffected {
-public:
+  public:
     virtual ~IMatchEffected() = default;
     // A match of bricks of kind explodedItem next to the item's cell index.
     virtual EffectResult MatchExploded(EItem explodedItem, int index) = 0;

@@ -21,15 +21,15 @@
 namespace Velbo {
 
 class ItemFactory {
-public:
+  public:
     explicit ItemFactory(ItemEnv& env) : _env(env) {}
 
     ItemEnv& Env() { return _env; }
 
-    std::shared_ptr<ColoredBrick> Brick(ECOLOR clr);          // BLUE_BRICK outside the six colours
+    std::shared_ptr<ColoredBrick> Brick(ECOLOR clr); // BLUE_BRICK outside the six colours
     std::shared_ptr<RocketItem> Rocket(EROCKET_DIRECTION direction);
     std::shared_ptr<BombItem> Bomb();
-    std::shared_ptr<ColorBallItem> ColorBall(ECOLOR clr);     // COLOR_BALL_RED outside the six
+    std::shared_ptr<ColorBallItem> ColorBall(ECOLOR clr); // COLOR_BALL_RED outside the six
     std::shared_ptr<MatchEffectedWithHitPointItem> Baloon();
     std::shared_ptr<MatchEffectedWithHitPointItem> Baloon(ECOLOR clr); // kind EColorToBaloon(clr)
     std::shared_ptr<MatchEffectedWithHitPointItem> Box(int hit_points);
@@ -43,9 +43,9 @@ public:
     std::shared_ptr<BubbleItem> Bubble();
     std::shared_ptr<SimpleMatchEffected> WrapJelly();
     std::shared_ptr<SimpleMatchEffected> Spread();
-    std::shared_ptr<OnOffItem> OnOff();                       // off
-    std::shared_ptr<OpenCloseItem> OpenClose();               // closed
-    std::shared_ptr<BubbleMakerItem> BubbleMaker();           // on
+    std::shared_ptr<OnOffItem> OnOff();                         // off
+    std::shared_ptr<OpenCloseItem> OpenClose();                 // closed
+    std::shared_ptr<BubbleMakerItem> BubbleMaker();             // on
     std::shared_ptr<FallingAfterHittingItem> FallingAfterHit(); // not hit
     std::shared_ptr<NoExtraData> NoCell();
 
@@ -69,7 +69,7 @@ public:
     // the jelly order of the row for a wrap jelly, the cell order of the row otherwise.
     static void PlaceAt(ABSItem& item, int x, int y);
 
-private:
+  private:
     ItemEnv& _env;
 };
 

@@ -5,7 +5,7 @@
 namespace Velbo {
 
 class ItemSortHelper {
-public:
+  public:
     static constexpr int SAVE_SORTING_IN_CELL = 10;
     static constexpr int SAVE_SORTING_CELLS = 90;
     static constexpr int SAVE_SORTING_FOR_FALING = 18;

@@ -40,8 +40,12 @@ EffectResult BigHit9Item::hit() {
     }
     return {true, SharedData->HitPoints <= 0};
 }
-EffectResult BigHit9Item::MatchExploded(EItem, int) { return hit(); }
-EffectResult BigHit9Item::BoostExploded(int, int) { return hit(); }
+EffectResult BigHit9Item::MatchExploded(EItem, int) {
+    return hit();
+}
+EffectResult BigHit9Item::BoostExploded(int, int) {
+    return hit();
+}
 
 Big4ClrsItem::Big4ClrsItem(EItem type, std::shared_ptr<Big4ClrsItemSharedData> shared, ItemEnv& env)
     : BigPart(type, std::move(shared), env) {}

@@ -19,10 +19,15 @@ RocketItem::RocketItem(EROCKET_DIRECTION direction, VisualRef ui, ItemEnv& env)
     : ABSItem(EItem::ROCKET), Direction(direction), MBUI(std::move(ui)), _env(env) {}
 
 Core::Vector2 RocketItem::shift() const {
-    return Direction == EROCKET_DIRECTION::HORIZONTAL ? _env.Offsets().ShiftRocketH : _env.Offsets().ShiftRocketV;
+    return Direction == EROCKET_DIRECTION::HORIZONTAL ? _env.Offsets().ShiftRocketH
+                                                      : _env.Offsets().ShiftRocketV;
 }
-Core::Vector2 RocketItem::GetPosition() const { return MBUI->GetPosition() - shift(); }
-void RocketItem::SetPosition(Core::Vector2 pos) { MBUI->SetPosition(pos + shift()); }
+Core::Vector2 RocketItem::GetPosition() const {
+    return MBUI->GetPosition() - shift();
+}
+void RocketItem::SetPosition(Core::Vector2 pos) {
+    MBUI->SetPosition(pos + shift());
+}
 void RocketItem::_innerReleaseImp() {
     MBUI->Free();
     AddMultiBoost(false);
@@ -34,8 +39,11 @@ void BombItem::_innerReleaseImp() {
     AddMultiBoost(false);
 }
 
-ColorBallItem::ColorBallItem(EItem type, VisualRef ui, ItemEnv& env) : ABSItem(type), MBUI(std::move(ui)), _env(env) {}
-ECOLOR ColorBallItem::Color() const { return BoardItems::EItemToEColor(ItemType); }
+ColorBallItem::ColorBallItem(EItem type, VisualRef ui, ItemEnv& env)
+    : ABSItem(type), MBUI(std::move(ui)), _env(env) {}
+ECOLOR ColorBallItem::Color() const {
+    return BoardItems::EItemToEColor(ItemType);
+}
 void ColorBallItem::_innerReleaseImp() {
     MBUI->Free();
     AddMultiBoost(false);

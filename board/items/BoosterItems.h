@@ -9,17 +9,17 @@ namespace Velbo {
 
 // The combination marker attached to a booster's visual.
 class BoostMarker {
-public:
+  public:
     void Show(bool flag, ItemEnv& env, const IVisualHandle& on);
     bool IsShown() const { return _multi_bst != nullptr; }
     const VisualRef& Handle() const { return _multi_bst; }
 
-private:
+  private:
     VisualRef _multi_bst;
 };
 
 class RocketItem final : public ABSItem, public IBoostItem {
-public:
+  public:
     // ui: CellsSource::ProvideRocket(direction).
     RocketItem(EROCKET_DIRECTION direction, VisualRef ui, ItemEnv& env);
 
@@ -33,17 +33,17 @@ public:
     const EROCKET_DIRECTION Direction;
     VisualRef MBUI;
 
-protected:
+  protected:
     void _innerReleaseImp() override;
 
-private:
+  private:
     Core::Vector2 shift() const;
     ItemEnv& _env;
     BoostMarker _marker;
 };
 
 class BombItem final : public ABSItem, public IBoostItem {
-public:
+  public:
     // ui: CellsSource::ProvideBomb().
     BombItem(VisualRef ui, ItemEnv& env);
 
@@ -56,16 +56,16 @@ public:
 
     VisualRef MBUI;
 
-protected:
+  protected:
     void _innerReleaseImp() override;
 
-private:
+  private:
     ItemEnv& _env;
     BoostMarker _marker;
 };
 
 class ColorBallItem final : public ABSItem, public IBoostItem {
-public:
+  public:
     // type: COLOR_BALL_RED..COLOR_BALL_GREEN; ui: CellsSource::ProvideColorBall(colour).
     ColorBallItem(EItem type, VisualRef ui, ItemEnv& env);
 
@@ -79,10 +79,10 @@ public:
     ECOLOR Color() const;
     VisualRef MBUI;
 
-protected:
+  protected:
     void _innerReleaseImp() override;
 
-private:
+  private:
     ItemEnv& _env;
     BoostMarker _marker;
 };

@@ -5,13 +5,22 @@
 
 namespace Velbo {
 
-ColoredBrick::ColoredBrick(EItem type, VisualRef ui, ItemEnv& env) : ABSItem(type), MBUI(std::move(ui)), _env(env) {}
+ColoredBrick::ColoredBrick(EItem type, VisualRef ui, ItemEnv& env)
+    : ABSItem(type), MBUI(std::move(ui)), _env(env) {}
 
-Core::Vector2 ColoredBrick::GetPosition() const { return MBUI->GetPosition() - _env.Offsets().ShiftBricksPos; }
-void ColoredBrick::SetPosition(Core::Vector2 pos) { MBUI->SetPosition(pos + _env.Offsets().ShiftBricksPos); }
-void ColoredBrick::SetSorting(int s) { MBUI->SetSorting(s); }
+Core::Vector2 ColoredBrick::GetPosition() const {
+    return MBUI->GetPosition() - _env.Offsets().ShiftBricksPos;
+}
+void ColoredBrick::SetPosition(Core::Vector2 pos) {
+    MBUI->SetPosition(pos + _env.Offsets().ShiftBricksPos);
+}
+void ColoredBrick::SetSorting(int s) {
+    MBUI->SetSorting(s);
+}
 
-ECOLOR ColoredBrick::Color() const { return BoardItems::EItemToEColor(ItemType); }
+ECOLOR ColoredBrick::Color() const {
+    return BoardItems::EItemToEColor(ItemType);
+}
 
 void ColoredBrick::AddGlow() {
     if (_glow) return;

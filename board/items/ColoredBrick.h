@@ -7,7 +7,7 @@
 namespace Velbo {
 
 class ColoredBrick final : public ABSItem {
-public:
+  public:
     // ui: a two-sprite visual (CellsSource::ProvideColorBrick).
     ColoredBrick(EItem type, VisualRef ui, ItemEnv& env);
 
@@ -24,10 +24,10 @@ public:
 
     VisualRef MBUI;
 
-protected:
+  protected:
     void _innerReleaseImp() override;
 
-private:
+  private:
     ItemEnv& _env;
     VisualRef _glow;
 };

@@ -9,7 +9,8 @@ MatchEffectedWithHitPointItem::MatchEffectedWithHitPointItem(EItem type, VisualR
     : PlacedItem(type, std::move(ui), shift, env), HitPoints(hitPoints), _isColored(isColored) {}
 
 EffectResult MatchEffectedWithHitPointItem::MatchExploded(EItem explodedItem, int index) {
-    if (_isColored && BoardItems::EItemToEColor(explodedItem) != BoardItems::EItemToEColor(ItemType)) return {};
+    if (_isColored && BoardItems::EItemToEColor(explodedItem) != BoardItems::EItemToEColor(ItemType))
+        return {};
     return BoostExploded(index, -1);
 }
 

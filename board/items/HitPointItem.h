@@ -8,10 +8,10 @@
 namespace Velbo {
 
 class MatchEffectedWithHitPointItem final : public PlacedItem<IMatchEffected> {
-public:
+  public:
     // shift: the display offset (ShiftBricksPos for boxes, ShiftByCellOnly otherwise).
-    MatchEffectedWithHitPointItem(EItem type, VisualRef ui, Core::Vector2 shift, ItemEnv& env, int hitPoints = 1,
-                                  bool isColored = false);
+    MatchEffectedWithHitPointItem(EItem type, VisualRef ui, Core::Vector2 shift, ItemEnv& env,
+                                  int hitPoints = 1, bool isColored = false);
 
     EffectResult MatchExploded(EItem explodedItem, int index) override;
     EffectResult BoostExploded(int index, int bst_id) override;
@@ -21,7 +21,7 @@ public:
 
     int HitPoints;
 
-private:
+  private:
     void playHit(int index);
     bool _isColored;
 };

@@ -14,7 +14,7 @@ struct MultiHitItemSharedData {
 };
 
 class MultiHitItem final : public PlacedItem<IMatchEffected> {
-public:
+  public:
     // ui: CellsSource::ProvideMultiHit().
     MultiHitItem(std::shared_ptr<MultiHitItemSharedData> shared, VisualRef ui, ItemEnv& env);
     EffectResult MatchExploded(EItem explodedItem, int index) override;
@@ -24,7 +24,7 @@ public:
     std::shared_ptr<MultiHitItemSharedData> SharedData;
     bool IsHitted = false;
 
-private:
+  private:
     EffectResult hit();
 };
 

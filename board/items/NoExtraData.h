@@ -8,7 +8,7 @@
 namespace Velbo {
 
 class NoExtraData final : public ABSItem {
-public:
+  public:
     explicit NoExtraData(BugReport bug = {}) : ABSItem(EItem::NO_CELL), _bug(std::move(bug)) {}
 
     Core::Vector2 GetPosition() const override {
@@ -19,10 +19,10 @@ public:
     void SetSorting(int) override { Report(_bug, "no_cell_call"); }
     void ActFinishFalling() override { Report(_bug, "no_cell_call"); }
 
-protected:
+  protected:
     void _innerReleaseImp() override {}
 
-private:
+  private:
     BugReport _bug;
 };
 

@@ -8,9 +8,8 @@
 
 namespace Velbo {
 
-template <class... Interfaces>
-class PlacedItem : public ABSItem, public Interfaces... {
-public:
+template <class... Interfaces> class PlacedItem : public ABSItem, public Interfaces... {
+  public:
     Core::Vector2 GetPosition() const override { return pos; }
     void SetPosition(Core::Vector2 p) override {
         pos = p;
@@ -21,7 +20,7 @@ public:
 
     VisualRef MBUI;
 
-protected:
+  protected:
     PlacedItem(EItem type, VisualRef ui, Core::Vector2 shift, ItemEnv& env)
         : ABSItem(type), MBUI(std::move(ui)), _env(env), _shiftUI(shift) {}
 

@@ -8,13 +8,13 @@ namespace Velbo {
 
 // A bubble over a cell (layer 2). The rules pop it when what lies under it is cleared.
 class BubbleItem final : public PlacedItem<> {
-public:
+  public:
     BubbleItem(VisualRef ui, ItemEnv& env);
 };
 
 // Only boosters break it.
 class BoxMetalItem final : public PlacedItem<IMatchEffected> {
-public:
+  public:
     BoxMetalItem(VisualRef ui, ItemEnv& env);
     EffectResult MatchExploded(EItem, int) override { return {false, false}; }
     EffectResult BoostExploded(int, int) override { return {true, true}; }
@@ -23,7 +23,7 @@ public:
 
 // Only boosters break it.
 class StrongFishItem final : public PlacedItem<IMatchEffected> {
-public:
+  public:
     StrongFishItem(VisualRef ui, ItemEnv& env);
     EffectResult MatchExploded(EItem, int) override { return {false, false}; }
     EffectResult BoostExploded(int, int) override { return {true, true}; }
@@ -32,7 +32,7 @@ public:
 
 // Hit by everything, never destroyed; every hit yields a goal piece.
 class HitAndRescueItem final : public PlacedItem<IMatchEffected> {
-public:
+  public:
     HitAndRescueItem(VisualRef ui, ItemEnv& env);
     EffectResult MatchExploded(EItem, int) override { return {true, false}; }
     EffectResult BoostExploded(int, int) override { return {true, false}; }
@@ -41,7 +41,7 @@ public:
 
 // SPREAD and WRAP_JELLY (layer 2): destroyed by any hit.
 class SimpleMatchEffected final : public PlacedItem<IMatchEffected> {
-public:
+  public:
     SimpleMatchEffected(EItem type, VisualRef ui, Core::Vector2 shift, ItemEnv& env);
     EffectResult MatchExploded(EItem, int) override { return {true, true}; }
     EffectResult BoostExploded(int, int) override { return {true, true}; }
@@ -50,7 +50,7 @@ public:
 
 // The piece that flies to the goals bar for a hit-and-rescue, open/close or multi-hit item.
 class ItemForGoal final : public PlacedItem<> {
-public:
+  public:
     ItemForGoal(EItem type, VisualRef ui, Core::Vector2 shift, ItemEnv& env);
 };
 

@@ -12,8 +12,12 @@ EffectResult OnOffItem::hit() {
     _env.Presentation.PlaySound(ItemClips::OnOffOn);
     return {false, false};
 }
-EffectResult OnOffItem::MatchExploded(EItem, int) { return hit(); }
-EffectResult OnOffItem::BoostExploded(int, int) { return hit(); }
+EffectResult OnOffItem::MatchExploded(EItem, int) {
+    return hit();
+}
+EffectResult OnOffItem::BoostExploded(int, int) {
+    return hit();
+}
 
 void OnOffItem::ChangeToOff() {
     if (!IsOn) return;
@@ -30,8 +34,12 @@ EffectResult OpenCloseItem::hit() {
     _env.Presentation.PlaySound(ItemClips::OpenCloseHit);
     return {false, false};
 }
-EffectResult OpenCloseItem::MatchExploded(EItem, int) { return hit(); }
-EffectResult OpenCloseItem::BoostExploded(int, int) { return hit(); }
+EffectResult OpenCloseItem::MatchExploded(EItem, int) {
+    return hit();
+}
+EffectResult OpenCloseItem::BoostExploded(int, int) {
+    return hit();
+}
 
 void OpenCloseItem::SwitchState() {
     IsOpen = !IsOpen;
@@ -65,8 +73,12 @@ EffectResult FallingAfterHittingItem::hit(int index) {
     SetPosition(pos);
     return {false, false};
 }
-EffectResult FallingAfterHittingItem::MatchExploded(EItem, int index) { return hit(index); }
-EffectResult FallingAfterHittingItem::BoostExploded(int index, int) { return hit(index); }
+EffectResult FallingAfterHittingItem::MatchExploded(EItem, int index) {
+    return hit(index);
+}
+EffectResult FallingAfterHittingItem::BoostExploded(int index, int) {
+    return hit(index);
+}
 
 void FallingAfterHittingItem::_innerReleaseImp() {
     if (_crush != 0) _env.Presentation.StopAnimation(_crush);

@@ -7,7 +7,7 @@ namespace Velbo {
 
 // A hit switches it on; a hit while on destroys it. The turn switches it off again.
 class OnOffItem final : public PlacedItem<IMatchEffected> {
-public:
+  public:
     // ui: an on/off chest (CellsSource::ProvideOnOff).
     OnOffItem(VisualRef ui, ItemEnv& env);
     EffectResult MatchExploded(EItem explodedItem, int index) override;
@@ -18,13 +18,13 @@ public:
 
     bool IsOn = false;
 
-private:
+  private:
     EffectResult hit();
 };
 
 // Destroyed by a hit while open; a hit while closed only plays a knock. Every move flips it.
 class OpenCloseItem final : public PlacedItem<IMatchEffected> {
-public:
+  public:
     // ui: an open/close case (CellsSource::ProvideOpenClose).
     OpenCloseItem(VisualRef ui, ItemEnv& env);
     EffectResult MatchExploded(EItem explodedItem, int index) override;
@@ -34,13 +34,13 @@ public:
 
     bool IsOpen = false;
 
-private:
+  private:
     EffectResult hit();
 };
 
 // Blows bubbles onto the board while on; the rules call it on matches and blasts next to it.
 class BubbleMakerItem final : public PlacedItem<> {
-public:
+  public:
     BubbleMakerItem(VisualRef ui, ItemEnv& env);
     // Shows the switched-off sprite; a maker once off stays off.
     void TurnOff();
@@ -50,7 +50,7 @@ public:
 
 // Falls like a brick until its first hit fixes it in place; the second hit destroys it.
 class FallingAfterHittingItem final : public PlacedItem<IMatchEffected> {
-public:
+  public:
     FallingAfterHittingItem(VisualRef ui, ItemEnv& env);
     ~FallingAfterHittingItem() override;
     EffectResult MatchExploded(EItem explodedItem, int index) override;
@@ -59,10 +59,10 @@ public:
 
     bool IsHitted = false;
 
-protected:
+  protected:
     void _innerReleaseImp() override;
 
-private:
+  private:
     EffectResult hit(int index);
     AnimationTicket _crush = 0;
 };

@@ -26,10 +26,11 @@ void ToyItem::SetPosition(Core::Vector2 p) {
 void ToyItem::ActFinishFalling() {
     stopLanding();
     FinishFalling = false;
-    const AnimationTicket t = _env.Presentation.CrushTransform(*MBUI, _env.Offsets().ShiftByCellOnly.y / 2.f, [this] {
-        _corutineLanding = 0;
-        FinishFalling = true;
-    });
+    const AnimationTicket t =
+        _env.Presentation.CrushTransform(*MBUI, _env.Offsets().ShiftByCellOnly.y / 2.f, [this] {
+            _corutineLanding = 0;
+            FinishFalling = true;
+        });
     // A landing that ended inside the call has nothing left to stop.
     if (!FinishFalling) _corutineLanding = t;
 }

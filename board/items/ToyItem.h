@@ -6,7 +6,7 @@
 namespace Velbo {
 
 class ToyItem final : public PlacedItem<> {
-public:
+  public:
     ToyItem(VisualRef ui, ItemEnv& env);
     ~ToyItem() override;
 
@@ -17,10 +17,10 @@ public:
 
     bool FinishFalling = false;
 
-protected:
+  protected:
     void _innerReleaseImp() override;
 
-private:
+  private:
     void stopLanding();
     AnimationTicket _corutineLanding = 0;
 };

@@ -35,7 +35,9 @@ std::string where(const Cell& c) {
     return "line " + std::to_string(c.line) + ", column " + std::to_string(c.column) + ": ";
 }
 
-bool isBigToken(std::string_view t) { return t == "N9" || t == "C4" || t == "SC"; }
+bool isBigToken(std::string_view t) {
+    return t == "N9" || t == "C4" || t == "SC";
+}
 
 // A single-cell token into an item; null with ok=false when the token is unknown.
 ItemPtr makeSingle(std::string_view t, ItemFactory& f, bool& ok) {
@@ -48,11 +50,13 @@ ItemPtr makeSingle(std::string_view t, ItemFactory& f, bool& ok) {
     if (t.size() == 4 && t.substr(0, 2) == "BX" && colorOfLetter(t[2]) && t[3] >= '1' && t[3] <= '3')
         return f.Box(*colorOfLetter(t[2]), t[3] - '0');
     static const std::map<std::string_view, EItem> simple = {
-        {"#", EItem::NO_CELL},        {"BM", EItem::BOMB},          {"BL", EItem::BALOON},
-        {"H2", EItem::TWO_HITS},      {"H3", EItem::THREE_HITS},    {"MB", EItem::BOX_METAL},
-        {"HR", EItem::HIT_AND_RESCUE}, {"SP", EItem::SPREAD},       {"SF", EItem::STRONG_FISH},
-        {"TOY", EItem::FALLING_TOY},  {"OO", EItem::ON_OFF},        {"OC", EItem::OPEN_CLOSE},
-        {"BBM", EItem::BUBBLE_MAKER}, {"FAH", EItem::FALIING_AFTER_HITTING},
+        {"#", EItem::NO_CELL},         {"BM", EItem::BOMB},
+        {"BL", EItem::BALOON},         {"H2", EItem::TWO_HITS},
+        {"H3", EItem::THREE_HITS},     {"MB", EItem::BOX_METAL},
+        {"HR", EItem::HIT_AND_RESCUE}, {"SP", EItem::SPREAD},
+        {"SF", EItem::STRONG_FISH},    {"TOY", EItem::FALLING_TOY},
+        {"OO", EItem::ON_OFF},         {"OC", EItem::OPEN_CLOSE},
+        {"BBM", EItem::BUBBLE_MAKER},  {"FAH", EItem::FALIING_AFTER_HITTING},
     };
     if (t == "RH") return f.Rocket(EROCKET_DIRECTION::HORIZONTAL);
     if (t == "RV") return f.Rocket(EROCKET_DIRECTION::VERTICAL);
@@ -153,13 +157,17 @@ BoardTextResult ParseBoard(std::string_view text, ItemFactory& factory, BoardIte
             const Cell* cells[3] = {cellAt(x + 1, y), cellAt(x, y + 1), cellAt(x + 1, y + 1)};
             for (int k = 0; k < 3; ++k) {
                 if (!cells[k] || cells[k]->l1 != c->l1 || claimed[static_cast<size_t>(others[k])])
-                    return fail(board, where(*c) + c->l1 +
-                                           " needs a 2 x 2 block of the same token with this cell at its lower left");
+                    return fail(
+                        board, where(*c) + c->l1 +
+                                   " needs a 2 x 2 block of the same token with this cell at its lower left");
                 claimed[static_cast<size_t>(others[k])] = true;
             }
-            if (c->l1 == "N9") storeBig(factory.BigHit9(), idx, board);
-            else if (c->l1 == "C4") storeBig(factory.Big4Clrs(), idx, board);
-            else storeBig(factory.Sandcastle(), idx, board);
+            if (c->l1 == "N9")
+                storeBig(factory.BigHit9(), idx, board);
+            else if (c->l1 == "C4")
+                storeBig(factory.Big4Clrs(), idx, board);
+            else
+                storeBig(factory.Sandcastle(), idx, board);
             continue;
         }
         bool ok = false;
@@ -191,7 +199,8 @@ BoardTextResult ParseBoard(std::string_view text, ItemFactory& factory, BoardIte
             }
         }
         auto parts = factory.MultiHit(group);
-        for (size_t k = 0; k < group.size(); ++k) board.InsertL1(group[k], parts[k]);
+        for (size_t k = 0; k < group.size(); ++k)
+            board.InsertL1(group[k], parts[k]);
     }
 
     for (int idx = 0; idx < length; ++idx) {
@@ -225,20 +234,34 @@ std::string TokenOf(const ABSItem& item) {
         return "SC";
     }
     switch (t) {
-    case EItem::NO_CELL: return "#";
-    case EItem::BOMB: return "BM";
-    case EItem::TWO_HITS: return "H2";
-    case EItem::THREE_HITS: return "H3";
-    case EItem::BOX_METAL: return "MB";
-    case EItem::HIT_AND_RESCUE: return "HR";
-    case EItem::SPREAD: return "SP";
-    case EItem::STRONG_FISH: return "SF";
-    case EItem::FALLING_TOY: return "TOY";
-    case EItem::ON_OFF: return "OO";
-    case EItem::BUBBLE_MAKER: return "BBM";
-    case EItem::FALIING_AFTER_HITTING: return "FAH";
-    case EItem::MULTI_HIT: return "MH";
-    default: return "?";
+    case EItem::NO_CELL:
+        return "#";
+    case EItem::BOMB:
+        return "BM";
+    case EItem::TWO_HITS:
+        return "H2";
+    case EItem::THREE_HITS:
+        return "H3";
+    case EItem::BOX_METAL:
+        return "MB";
+    case EItem::HIT_AND_RESCUE:
+        return "HR";
+    case EItem::SPREAD:
+        return "SP";
+    case EItem::STRONG_FISH:
+        return "SF";
+    case EItem::FALLING_TOY:
+        return "TOY";
+    case EItem::ON_OFF:
+        return "OO";
+    case EItem::BUBBLE_MAKER:
+        return "BBM";
+    case EItem::FALIING_AFTER_HITTING:
+        return "FAH";
+    case EItem::MULTI_HIT:
+        return "MH";
+    default:
+        return "?";
     }
 }
 
@@ -253,7 +276,9 @@ std::string FormatBoard(const BoardItems& board) {
             const ItemPtr& l1 = board.GetAtL1Index(idx);
             std::string tok = l1 ? TokenOf(*l1) : ".";
             if (const ItemPtr& l2 = board.GetAtL2Index(idx)) {
-                tok += l2->ItemType == EItem::BUBBLE ? "/BU" : l2->ItemType == EItem::WRAP_JELLY ? "/WJ" : "/?";
+                tok += l2->ItemType == EItem::BUBBLE       ? "/BU"
+                       : l2->ItemType == EItem::WRAP_JELLY ? "/WJ"
+                                                           : "/?";
             }
             widest = std::max(widest, tok.size());
             row.push_back(std::move(tok));
@@ -266,7 +291,8 @@ std::string FormatBoard(const BoardItems& board) {
             line += tok;
             line.append(widest + 1 - tok.size(), ' ');
         }
-        while (!line.empty() && line.back() == ' ') line.pop_back();
+        while (!line.empty() && line.back() == ' ')
+            line.pop_back();
         out += line + "\n";
     }
     return out;

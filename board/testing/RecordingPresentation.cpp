@@ -8,7 +8,8 @@ std::string num(float v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(v));
     std::string s = buf;
-    while (!s.empty() && s.back() == '0') s.pop_back();
+    while (!s.empty() && s.back() == '0')
+        s.pop_back();
     if (!s.empty() && s.back() == '.') s.pop_back();
     return s == "-0" ? "0" : s;
 }
@@ -20,14 +21,24 @@ void RecordingPresentation::effect(std::string_view name, Core::Vector2 lp, std:
     Calls.push_back(std::move(line));
 }
 
-void RecordingPresentation::PlaySmallWoodExploded(Core::Vector2 lp) { effect("PlaySmallWoodExploded", lp); }
+void RecordingPresentation::PlaySmallWoodExploded(Core::Vector2 lp) {
+    effect("PlaySmallWoodExploded", lp);
+}
 void RecordingPresentation::PlaySmallWoodExploded(Core::Vector2 lp, ECOLOR clr) {
     effect("PlaySmallWoodExploded", lp, ToString(clr));
 }
-void RecordingPresentation::PlayCoconutHit(Core::Vector2 lp) { effect("PlayCoconutHit", lp); }
-void RecordingPresentation::PlaySandcastleHit(Core::Vector2 lp) { effect("PlaySandcastleHit", lp); }
-void RecordingPresentation::PlayFAHHit(Core::Vector2 lp) { effect("PlayFAHHit", lp); }
-void RecordingPresentation::PlaySound(std::string_view clip) { Calls.push_back("sound " + std::string(clip)); }
+void RecordingPresentation::PlayCoconutHit(Core::Vector2 lp) {
+    effect("PlayCoconutHit", lp);
+}
+void RecordingPresentation::PlaySandcastleHit(Core::Vector2 lp) {
+    effect("PlaySandcastleHit", lp);
+}
+void RecordingPresentation::PlayFAHHit(Core::Vector2 lp) {
+    effect("PlayFAHHit", lp);
+}
+void RecordingPresentation::PlaySound(std::string_view clip) {
+    Calls.push_back("sound " + std::string(clip));
+}
 
 AnimationTicket RecordingPresentation::CrushTransform(IVisualHandle& visual, float down_dis,
                                                       std::function<void()> on_end) {

@@ -14,14 +14,15 @@
 namespace Velbo::Testing {
 
 class RecordingPresentation final : public IItemPresentation {
-public:
+  public:
     void PlaySmallWoodExploded(Core::Vector2 lp) override;
     void PlaySmallWoodExploded(Core::Vector2 lp, ECOLOR clr) override;
     void PlayCoconutHit(Core::Vector2 lp) override;
     void PlaySandcastleHit(Core::Vector2 lp) override;
     void PlayFAHHit(Core::Vector2 lp) override;
     void PlaySound(std::string_view clip) override;
-    AnimationTicket CrushTransform(IVisualHandle& visual, float down_dis, std::function<void()> on_end) override;
+    AnimationTicket CrushTransform(IVisualHandle& visual, float down_dis,
+                                   std::function<void()> on_end) override;
     void StopAnimation(AnimationTicket ticket) override;
 
     // Plays every pending animation out: on_end runs for those whose visual is still in use.
@@ -33,7 +34,7 @@ public:
     std::vector<std::string> Sounds() const;
     void Clear() { Calls.clear(); }
 
-private:
+  private:
     struct Pending {
         IVisualHandle* visual;
         std::function<void()> on_end;

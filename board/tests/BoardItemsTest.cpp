@@ -23,7 +23,8 @@ TEST_F(BoardItemsTest, LayerTwoOfLengthZeroHasNothingOverAnyCell) {
     board.Init(l1, l2);
     EXPECT_EQ(board.L1Length(), BOARD_CELLS);
     EXPECT_EQ(board.L2Length(), 0);
-    for (int idx : {-1, 0, 40, 80, 81}) EXPECT_EQ(board.GetAtL2Index(idx), nullptr) << idx;
+    for (int idx : {-1, 0, 40, 80, 81})
+        EXPECT_EQ(board.GetAtL2Index(idx), nullptr) << idx;
     EXPECT_TRUE(t.Bugs.empty());
 
     // A store where the layer has no cell is refused and reported, not written out of bounds.
@@ -94,9 +95,9 @@ constexpr std::array<ECOLOR, EITEM_COUNT> kColorColumn = [] {
     std::array<ECOLOR, EITEM_COUNT> a{};
     a.fill(ECOLOR::BLUE);
     for (int c = 0; c < 6; ++c) {
-        a[static_cast<size_t>(c)] = static_cast<ECOLOR>(c);          // bricks
-        a[static_cast<size_t>(8 + c)] = static_cast<ECOLOR>(c);      // colour balls
-        a[static_cast<size_t>(23 + c)] = static_cast<ECOLOR>(c);     // coloured boxes
+        a[static_cast<size_t>(c)] = static_cast<ECOLOR>(c);      // bricks
+        a[static_cast<size_t>(8 + c)] = static_cast<ECOLOR>(c);  // colour balls
+        a[static_cast<size_t>(23 + c)] = static_cast<ECOLOR>(c); // coloured boxes
     }
     a[15] = ECOLOR::RED;
     a[16] = ECOLOR::YELLOW;
@@ -117,17 +118,24 @@ TEST(BoardItemsStatic, ColourOfEveryKind) {
 }
 
 TEST(BoardItemsStatic, KindsOfAColour) {
-    struct Case { ECOLOR c; EItem brick, ball, box, baloon; };
+    struct Case {
+        ECOLOR c;
+        EItem brick, ball, box, baloon;
+    };
     const Case cases[] = {
         {ECOLOR::RED, EItem::RED_BRICK, EItem::COLOR_BALL_RED, EItem::BOX_RED, EItem::BALOON_RED},
-        {ECOLOR::YELLOW, EItem::YELLOW_BRICK, EItem::COLOR_BALL_YELLOW, EItem::BOX_YELLOW, EItem::BALOON_YELLOW},
-        {ECOLOR::PURPLE, EItem::PURPLE_BRICK, EItem::COLOR_BALL_PURPLE, EItem::BOX_PURPLE, EItem::BALOON_PURPLE},
+        {ECOLOR::YELLOW, EItem::YELLOW_BRICK, EItem::COLOR_BALL_YELLOW, EItem::BOX_YELLOW,
+         EItem::BALOON_YELLOW},
+        {ECOLOR::PURPLE, EItem::PURPLE_BRICK, EItem::COLOR_BALL_PURPLE, EItem::BOX_PURPLE,
+         EItem::BALOON_PURPLE},
         {ECOLOR::BLUE, EItem::BLUE_BRICK, EItem::COLOR_BALL_BLUE, EItem::BOX_BLUE, EItem::BALOON_BLUE},
-        {ECOLOR::ORANGE, EItem::ORANGE_BRICK, EItem::COLOR_BALLO_ORANGE, EItem::BOX_ORANGE, EItem::BALOON_RED},
+        {ECOLOR::ORANGE, EItem::ORANGE_BRICK, EItem::COLOR_BALLO_ORANGE, EItem::BOX_ORANGE,
+         EItem::BALOON_RED},
         {ECOLOR::GREEN, EItem::GREEN_BRICK, EItem::COLOR_BALL_GREEN, EItem::BOX_GREEN, EItem::BALOON_GREEN},
         // Outside the six colours every helper falls back instead of naming an unrelated kind.
         {ECOLOR::LENGTH, EItem::BLUE_BRICK, EItem::COLOR_BALL_RED, EItem::BOX_RED, EItem::BALOON_RED},
-        {static_cast<ECOLOR>(-1), EItem::BLUE_BRICK, EItem::COLOR_BALL_RED, EItem::BOX_RED, EItem::BALOON_RED},
+        {static_cast<ECOLOR>(-1), EItem::BLUE_BRICK, EItem::COLOR_BALL_RED, EItem::BOX_RED,
+         EItem::BALOON_RED},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(ToInt(c.c));

@@ -41,14 +41,13 @@ TEST_F(BoardTextTest, RowsTopFirstAndUnwrittenColumnsAreHoles) {
 }
 
 TEST_F(BoardTextTest, EveryTokenRoundTrips) {
-    const std::string text =
-        "R    Y    P    B    O    G    RH   RV   BM\n"
-        "CR   CY   CP   CB   CO   CG   BL   BLR  BLG\n"
-        "BX1  BX2  BX3  BXR1 BXY2 BXO3 H2   H3   MB\n"
-        "HR   SP   SF   TOY  OO   OC   OCO  BBM  FAH\n"
-        "N9   N9   C4   C4   SC   SC   MH   MH   #\n"
-        "N9   N9   C4   C4   SC   SC   MH   .    R/WJ\n"
-        "./BU B/BU .    .    .    .    .    .    .\n";
+    const std::string text = "R    Y    P    B    O    G    RH   RV   BM\n"
+                             "CR   CY   CP   CB   CO   CG   BL   BLR  BLG\n"
+                             "BX1  BX2  BX3  BXR1 BXY2 BXO3 H2   H3   MB\n"
+                             "HR   SP   SF   TOY  OO   OC   OCO  BBM  FAH\n"
+                             "N9   N9   C4   C4   SC   SC   MH   MH   #\n"
+                             "N9   N9   C4   C4   SC   SC   MH   .    R/WJ\n"
+                             "./BU B/BU .    .    .    .    .    .    .\n";
     parse(text);
     EXPECT_EQ(FormatBoard(board), text);
     EXPECT_EQ(board.L2Length(), BOARD_CELLS); // the bubble maker grew layer 2
@@ -85,13 +84,17 @@ TEST_F(BoardTextTest, EdgeAdjacentMultiHitCellsFormOneGroup) {
 }
 
 TEST_F(BoardTextTest, ErrorsNameTheLineAndColumn) {
-    struct Case { std::string_view text, error; };
+    struct Case {
+        std::string_view text, error;
+    };
     const Case cases[] = {
         {"R R\nR XX", "line 2, column 2: unknown token 'XX'"},
         {"R R/ZZ", "line 1, column 2: unknown layer-2 token 'ZZ' (use BU or WJ)"},
         {"R R R\nR R", "line 2: 2 cells where line 1 has 3"},
-        {"N9 N9\nN9 R", "line 2, column 1: N9 needs a 2 x 2 block of the same token with this cell at its lower left"},
-        {"SC\nSC", "line 2, column 1: SC needs a 2 x 2 block of the same token with this cell at its lower left"},
+        {"N9 N9\nN9 R",
+         "line 2, column 1: N9 needs a 2 x 2 block of the same token with this cell at its lower left"},
+        {"SC\nSC",
+         "line 2, column 1: SC needs a 2 x 2 block of the same token with this cell at its lower left"},
         {"R R R R R R R R R R", "line 1: 10 cells, at most 9 fit"},
         {"\n  \n", "board text has no rows"},
         {"BXO4", "line 1, column 1: unknown token 'BXO4'"},

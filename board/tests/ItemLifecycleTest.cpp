@@ -9,7 +9,9 @@ using Velbo::Testing::TestBoardEnv;
 
 namespace {
 
-const HeadlessVisual& ui(const VisualRef& v) { return *HeadlessVisualPool::StateOf(v); }
+const HeadlessVisual& ui(const VisualRef& v) {
+    return *HeadlessVisualPool::StateOf(v);
+}
 
 TEST(ItemRelease, ASecondReleaseIsReportedAndTheVisualIsPooledOnce) {
     TestBoardEnv t;
@@ -185,7 +187,11 @@ TEST(NoExtraData, IsInertAndReportsWhatMustNotBeAsked) {
 
 TEST(GoalPieces, CarryTheKindTheyStandFor) {
     TestBoardEnv t;
-    struct Case { std::shared_ptr<ItemForGoal> piece; EItem kind; std::string_view sprite; };
+    struct Case {
+        std::shared_ptr<ItemForGoal> piece;
+        EItem kind;
+        std::string_view sprite;
+    };
     const Case cases[] = {
         {t.Factory.HitAndRescueGoal(), EItem::HIT_AND_RESCUE, "HitAndRescueGoal"},
         {t.Factory.OpenCloseGoal(), EItem::OPEN_CLOSE, "OpenCloseGoal"},

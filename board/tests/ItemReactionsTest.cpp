@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,14 +13,20 @@
 using namespace Velbo;
 using Velbo::Testing::TestBoardEnv;
 
+namespace Velbo {
+// Readable failures: "(hit, destroyed)".
+void PrintTo(const EffectResult& r, std::ostream* os) { *os << "(" << r.hit << ", " << r.destroyed << ")"; }
+} // namespace Velbo
+
 namespace {
 
 constexpr int X = 4, Y = 2, IDX = Y * BOARD_WIDTH + X; // centre (4.5, 2.5)
 
-const HeadlessVisual& ui(const VisualRef& v) { return *HeadlessVisualPool::StateOf(v); }
+const HeadlessVisual& ui(const VisualRef& v) {
+    return *HeadlessVisualPool::StateOf(v);
+}
 
-template <class T>
-T& as(ABSItem& item) {
+template <class T> T& as(ABSItem& item) {
     return dynamic_cast<T&>(item);
 }
 
@@ -53,8 +60,7 @@ struct Case {
     std::function<void(ABSItem&)> after;
 };
 
-template <class Items>
-ItemPtr placedFirst(Items parts) {
+template <class Items> ItemPtr placedFirst(Items parts) {
     ItemFactory::PlaceAt(*parts[0], X, Y);
     return parts[0];
 }
@@ -65,58 +71,87 @@ std::vector<Case> cases() {
     std::vector<Case> c;
 
     // Hit points: a hit that leaves points answers (false, false) and plays the kind's own look.
-    c.push_back({"box with 3 points breaks on the third hit", [](ItemFactory& f) { return f.Box(3); },
+    c.push_back({"box with 3 points breaks on the third hit",
+                 [](ItemFactory& f) { return f.Box(3); },
                  {Match(R, NONE, {"PlaySmallWoodExploded 4.5 2.5", "sound WhoodBoxSmall"}),
                   Blast(1, NONE, {"PlaySmallWoodExploded 4.5 2.5", "sound WhoodBoxSmall"}), Match(G, GONE)},
                  [](ABSItem& i) {
                      EXPECT_EQ(as<MatchEffectedWithHitPointItem>(i).HitPoints, 0);
                      EXPECT_EQ(ui(as<MatchEffectedWithHitPointItem>(i).MBUI).Sprite, "Box");
                  }});
-    c.push_back({"box shows the sprite of its new count", [](ItemFactory& f) { return f.Box(3); },
-                 {Match(Yl, NONE, {"PlaySmallWoodExploded 4.5 2.5", "sound WhoodBoxSmall"})},
-                 [](ABSItem& i) { EXPECT_EQ(ui(as<MatchEffectedWithHitPointItem>(i).MBUI).Sprite, "Box2"); }});
-    c.push_back({"red box ignores a blue match, takes a blast and a red match",
-                 [](ItemFactory& f) { return f.Box(ECOLOR::RED, 2); },
-                 {Match(B, NONE, {}), Blast(4, NONE, {"PlaySmallWoodExploded 4.5 2.5 RED", "sound WhoodBoxSmall"}),
-                  Match(R, GONE)},
-                 nullptr});
+    c.push_back(
+        {"box shows the sprite of its new count",
+         [](ItemFactory& f) { return f.Box(3); },
+         {Match(Yl, NONE, {"PlaySmallWoodExploded 4.5 2.5", "sound WhoodBoxSmall"})},
+         [](ABSItem& i) { EXPECT_EQ(ui(as<MatchEffectedWithHitPointItem>(i).MBUI).Sprite, "Box2"); }});
+    c.push_back(
+        {"red box ignores a blue match, takes a blast and a red match",
+         [](ItemFactory& f) { return f.Box(ECOLOR::RED, 2); },
+         {Match(B, NONE, {}), Blast(4, NONE, {"PlaySmallWoodExploded 4.5 2.5 RED", "sound WhoodBoxSmall"}),
+          Match(R, GONE)},
+         nullptr});
     c.push_back({"ignored match leaves the coloured box as it was",
-                 [](ItemFactory& f) { return f.Box(ECOLOR::ORANGE, 3); }, {Match(G, NONE), Match(P, NONE)},
+                 [](ItemFactory& f) { return f.Box(ECOLOR::ORANGE, 3); },
+                 {Match(G, NONE), Match(P, NONE)},
                  [](ABSItem& i) {
                      EXPECT_EQ(as<MatchEffectedWithHitPointItem>(i).HitPoints, 3);
                      EXPECT_EQ(ui(as<MatchEffectedWithHitPointItem>(i).MBUI).Sprite, "ColoredBoxs3.ORANGE");
                  }});
-    c.push_back({"orange box shows its own colour per count", [](ItemFactory& f) { return f.Box(ECOLOR::ORANGE, 3); },
-                 {Match(EItem::ORANGE_BRICK, NONE, {"PlaySmallWoodExploded 4.5 2.5 ORANGE", "sound WhoodBoxSmall"})},
-                 [](ABSItem& i) { EXPECT_EQ(ui(as<MatchEffectedWithHitPointItem>(i).MBUI).Sprite, "ColoredBoxs2.ORANGE"); }});
-    c.push_back({"plain balloon pops on any colour", [](ItemFactory& f) { return f.Baloon(); }, {Match(G, GONE)},
+    c.push_back(
+        {"orange box shows its own colour per count",
+         [](ItemFactory& f) { return f.Box(ECOLOR::ORANGE, 3); },
+         {Match(EItem::ORANGE_BRICK, NONE, {"PlaySmallWoodExploded 4.5 2.5 ORANGE", "sound WhoodBoxSmall"})},
+         [](ABSItem& i) {
+             EXPECT_EQ(ui(as<MatchEffectedWithHitPointItem>(i).MBUI).Sprite, "ColoredBoxs2.ORANGE");
+         }});
+    c.push_back({"plain balloon pops on any colour",
+                 [](ItemFactory& f) { return f.Baloon(); },
+                 {Match(G, GONE)},
                  nullptr});
-    c.push_back({"green balloon pops only on green", [](ItemFactory& f) { return f.Baloon(ECOLOR::GREEN); },
-                 {Match(R, NONE), Match(B, NONE), Match(G, GONE)}, nullptr});
-    c.push_back({"coloured balloon pops on any blast", [](ItemFactory& f) { return f.Baloon(ECOLOR::YELLOW); },
-                 {Blast(2, GONE)}, nullptr});
-    c.push_back({"two-hits lights up then breaks", [](ItemFactory& f) { return f.TwoHits(); },
-                 {Blast(1, NONE, {"sound BulbOn"}), Match(R, GONE)},
-                 [](ABSItem& i) { EXPECT_EQ(ui(as<MatchEffectedWithHitPointItem>(i).MBUI).Sprite, "TwoHits1"); }});
-    c.push_back({"three-hits cracks twice then breaks", [](ItemFactory& f) { return f.ThreeHits(); },
-                 {Match(R, NONE, {"PlayCoconutHit 4.5 2.5", "sound CoconutHit"}),
-                  Blast(1, NONE, {"PlayCoconutHit 4.5 2.5", "sound CoconutHit"}), Blast(2, GONE, {})},
-                 [](ABSItem& i) { EXPECT_EQ(ui(as<MatchEffectedWithHitPointItem>(i).MBUI).Sprite, "ThreeHits1"); }});
+    c.push_back({"green balloon pops only on green",
+                 [](ItemFactory& f) { return f.Baloon(ECOLOR::GREEN); },
+                 {Match(R, NONE), Match(B, NONE), Match(G, GONE)},
+                 nullptr});
+    c.push_back({"coloured balloon pops on any blast",
+                 [](ItemFactory& f) { return f.Baloon(ECOLOR::YELLOW); },
+                 {Blast(2, GONE)},
+                 nullptr});
+    c.push_back(
+        {"two-hits lights up then breaks",
+         [](ItemFactory& f) { return f.TwoHits(); },
+         {Blast(1, NONE, {"sound BulbOn"}), Match(R, GONE)},
+         [](ABSItem& i) { EXPECT_EQ(ui(as<MatchEffectedWithHitPointItem>(i).MBUI).Sprite, "TwoHits1"); }});
+    c.push_back(
+        {"three-hits cracks twice then breaks",
+         [](ItemFactory& f) { return f.ThreeHits(); },
+         {Match(R, NONE, {"PlayCoconutHit 4.5 2.5", "sound CoconutHit"}),
+          Blast(1, NONE, {"PlayCoconutHit 4.5 2.5", "sound CoconutHit"}), Blast(2, GONE, {})},
+         [](ABSItem& i) { EXPECT_EQ(ui(as<MatchEffectedWithHitPointItem>(i).MBUI).Sprite, "ThreeHits1"); }});
 
     // Fixed answers.
-    c.push_back({"metal box: only boosters", [](ItemFactory& f) { return f.BoxMetal(); },
-                 {Match(R, NONE), Match(G, NONE), Blast(1, GONE)}, nullptr});
-    c.push_back({"strong fish: only boosters", [](ItemFactory& f) { return f.StrongFish(); },
-                 {Match(B, NONE), Blast(9, GONE)}, nullptr});
-    c.push_back({"hit-and-rescue is hit every time and never destroyed",
-                 [](ItemFactory& f) { return f.HitAndRescue(); }, {Match(R, HIT), Blast(1, HIT), Blast(1, HIT), Match(G, HIT)},
+    c.push_back({"metal box: only boosters",
+                 [](ItemFactory& f) { return f.BoxMetal(); },
+                 {Match(R, NONE), Match(G, NONE), Blast(1, GONE)},
                  nullptr});
-    c.push_back({"spread goes on a match", [](ItemFactory& f) { return f.Spread(); }, {Match(P, GONE)}, nullptr});
-    c.push_back({"wrap jelly goes on a blast", [](ItemFactory& f) { return f.WrapJelly(); }, {Blast(3, GONE)}, nullptr});
+    c.push_back({"strong fish: only boosters",
+                 [](ItemFactory& f) { return f.StrongFish(); },
+                 {Match(B, NONE), Blast(9, GONE)},
+                 nullptr});
+    c.push_back({"hit-and-rescue is hit every time and never destroyed",
+                 [](ItemFactory& f) { return f.HitAndRescue(); },
+                 {Match(R, HIT), Blast(1, HIT), Blast(1, HIT), Match(G, HIT)},
+                 nullptr});
+    c.push_back(
+        {"spread goes on a match", [](ItemFactory& f) { return f.Spread(); }, {Match(P, GONE)}, nullptr});
+    c.push_back({"wrap jelly goes on a blast",
+                 [](ItemFactory& f) { return f.WrapJelly(); },
+                 {Blast(3, GONE)},
+                 nullptr});
 
     // 2 x 2 items.
     c.push_back({"nine-hit loses a point per hit, blasts of one id included",
-                 [](ItemFactory& f) { return placedFirst(f.BigHit9()); }, {Match(R, HIT), Blast(1, HIT), Blast(1, HIT)},
+                 [](ItemFactory& f) { return placedFirst(f.BigHit9()); },
+                 {Match(R, HIT), Blast(1, HIT), Blast(1, HIT)},
                  [](ABSItem& i) {
                      auto& big = as<BigHit9Item>(i);
                      EXPECT_EQ(big.SharedData->HitPoints, 6);
@@ -126,30 +161,35 @@ std::vector<Case> cases() {
                  }});
     {
         std::vector<Step> nine;
-        for (int k = 0; k < 8; ++k) nine.push_back(Blast(k + 1, HIT));
+        for (int k = 0; k < 8; ++k)
+            nine.push_back(Blast(k + 1, HIT));
         nine.push_back(Match(G, GONE));
-        c.push_back({"nine-hit breaks on the ninth hit", [](ItemFactory& f) { return placedFirst(f.BigHit9()); },
-                     nine, [](ABSItem& i) { EXPECT_EQ(as<BigHit9Item>(i).SharedData->HitPoints, 0); }});
+        c.push_back({"nine-hit breaks on the ninth hit",
+                     [](ItemFactory& f) { return placedFirst(f.BigHit9()); }, nine,
+                     [](ABSItem& i) { EXPECT_EQ(as<BigHit9Item>(i).SharedData->HitPoints, 0); }});
     }
     c.push_back({"four-colour takes each of its colours once from matches",
                  [](ItemFactory& f) { return placedFirst(f.Big4Clrs()); },
-                 {Match(P, NONE), Match(EItem::ORANGE_BRICK, NONE), Match(R, HIT), Match(R, NONE), Match(B, HIT),
-                  Match(G, HIT), Match(Yl, GONE)},
+                 {Match(P, NONE), Match(EItem::ORANGE_BRICK, NONE), Match(R, HIT), Match(R, NONE),
+                  Match(B, HIT), Match(G, HIT), Match(Yl, GONE)},
                  [](ABSItem& i) {
                      const auto& bottles = ui(as<Big4ClrsItem>(i).SharedData->MBUI).Bottles;
-                     for (bool shown : bottles) EXPECT_FALSE(shown);
+                     for (bool shown : bottles)
+                         EXPECT_FALSE(shown);
                  }});
-    c.push_back({"four-colour takes one new colour per blast id",
-                 [](ItemFactory& f) { return placedFirst(f.Big4Clrs()); },
-                 {Blast(1, HIT), Blast(1, NONE), Blast(2, HIT), Blast(3, HIT), Blast(3, NONE), Blast(4, GONE)},
-                 nullptr});
+    c.push_back(
+        {"four-colour takes one new colour per blast id",
+         [](ItemFactory& f) { return placedFirst(f.Big4Clrs()); },
+         {Blast(1, HIT), Blast(1, NONE), Blast(2, HIT), Blast(3, HIT), Blast(3, NONE), Blast(4, GONE)},
+         nullptr});
     c.push_back({"four-colour blast after a red match takes another colour",
                  [](ItemFactory& f) { return placedFirst(f.Big4Clrs()); },
                  {Match(R, HIT), Blast(1, HIT), Match(R, NONE)},
                  [](ABSItem& i) {
                      const auto& sh = *as<Big4ClrsItem>(i).SharedData;
                      int taken = 0;
-                     for (bool h : sh.Hitted) taken += h;
+                     for (bool h : sh.Hitted)
+                         taken += h;
                      EXPECT_EQ(taken, 2);
                      EXPECT_TRUE(sh.IsHitted(ECOLOR::RED));
                  }});
@@ -159,24 +199,29 @@ std::vector<Case> cases() {
                   Blast(5, NONE, {}), Blast(6, NONE, {"sound CastleSandHit", "PlaySandcastleHit 5 3"}),
                   Blast(7, GONE, {"PlaySandcastleHit 5 3"})},
                  [](ABSItem& i) { EXPECT_EQ(as<SandcastleItem>(i).SharedData->HitPoints, 0); }});
-    c.push_back({"sandcastle shows its count", [](ItemFactory& f) { return placedFirst(f.Sandcastle()); },
-                 {Blast(1, NONE, {"sound CastleSandHit", "PlaySandcastleHit 5 3"})},
-                 [](ABSItem& i) { EXPECT_EQ(ui(as<SandcastleItem>(i).SharedData->MBUI).Sprite, "Sandcastle2"); }});
+    c.push_back(
+        {"sandcastle shows its count",
+         [](ItemFactory& f) { return placedFirst(f.Sandcastle()); },
+         {Blast(1, NONE, {"sound CastleSandHit", "PlaySandcastleHit 5 3"})},
+         [](ABSItem& i) { EXPECT_EQ(ui(as<SandcastleItem>(i).SharedData->MBUI).Sprite, "Sandcastle2"); }});
 
     // States.
-    c.push_back({"on/off: first hit switches on, second destroys", [](ItemFactory& f) { return f.OnOff(); },
+    c.push_back({"on/off: first hit switches on, second destroys",
+                 [](ItemFactory& f) { return f.OnOff(); },
                  {Match(R, NONE, {"sound OnOffOn"}), Blast(1, GONE, {})},
                  [](ABSItem& i) {
                      EXPECT_TRUE(as<OnOffItem>(i).IsOn);
                      EXPECT_EQ(ui(as<OnOffItem>(i).MBUI).AnimatorState, "chest_onoff_open");
                  }});
-    c.push_back({"on/off switched off takes a hit to come on again", [](ItemFactory& f) { return f.OnOff(); },
+    c.push_back({"on/off switched off takes a hit to come on again",
+                 [](ItemFactory& f) { return f.OnOff(); },
                  {Blast(1, NONE, {"sound OnOffOn"}),
                   Act([](ABSItem& i) { as<OnOffItem>(i).ChangeToOff(); }, {"sound OnOffOff"}),
-                  Act([](ABSItem& i) { as<OnOffItem>(i).ChangeToOff(); }, {}), Match(G, NONE, {"sound OnOffOn"}),
-                  Match(G, GONE)},
+                  Act([](ABSItem& i) { as<OnOffItem>(i).ChangeToOff(); }, {}),
+                  Match(G, NONE, {"sound OnOffOn"}), Match(G, GONE)},
                  nullptr});
-    c.push_back({"open/close: closed knocks, open breaks", [](ItemFactory& f) { return f.OpenClose(); },
+    c.push_back({"open/close: closed knocks, open breaks",
+                 [](ItemFactory& f) { return f.OpenClose(); },
                  {Match(R, NONE, {"sound OpenCloseHit"}), Blast(1, NONE, {"sound OpenCloseHit"}),
                   Act([](ABSItem& i) { as<OpenCloseItem>(i).SwitchState(); }, {"sound OpenCloseOpen"}),
                   Blast(2, GONE, {})},
@@ -184,11 +229,13 @@ std::vector<Case> cases() {
                      EXPECT_TRUE(as<OpenCloseItem>(i).IsOpen);
                      EXPECT_EQ(ui(as<OpenCloseItem>(i).MBUI).AnimatorState, "open_close_open");
                  }});
-    c.push_back({"open/close closes again", [](ItemFactory& f) { return f.OpenClose(); },
-                 {Act([](ABSItem& i) { as<OpenCloseItem>(i).SwitchState(); }, {"sound OpenCloseOpen"}),
-                  Act([](ABSItem& i) { as<OpenCloseItem>(i).SwitchState(); }, {"sound OpenCloseClose"}),
-                  Match(R, NONE, {"sound OpenCloseHit"})},
-                 [](ABSItem& i) { EXPECT_EQ(ui(as<OpenCloseItem>(i).MBUI).AnimatorState, "open_close_close"); }});
+    c.push_back(
+        {"open/close closes again",
+         [](ItemFactory& f) { return f.OpenClose(); },
+         {Act([](ABSItem& i) { as<OpenCloseItem>(i).SwitchState(); }, {"sound OpenCloseOpen"}),
+          Act([](ABSItem& i) { as<OpenCloseItem>(i).SwitchState(); }, {"sound OpenCloseClose"}),
+          Match(R, NONE, {"sound OpenCloseHit"})},
+         [](ABSItem& i) { EXPECT_EQ(ui(as<OpenCloseItem>(i).MBUI).AnimatorState, "open_close_close"); }});
     c.push_back({"falling-after-hitting: first hit fixes it, second destroys",
                  [](ItemFactory& f) { return f.FallingAfterHit(); },
                  {Match(R, NONE, {"sound FallingAfterHitHit", "PlayFAHHit 4.5 2.5", "CrushTransform 0.3"}),
@@ -204,15 +251,21 @@ std::vector<Case> cases() {
                      const int cells[] = {IDX};
                      return ItemPtr(f.MultiHit(cells)[0]);
                  },
-                 {Blast(1, GONE)}, nullptr});
+                 {Blast(1, GONE)},
+                 nullptr});
 
     // Kinds that never take a hit.
-    for (EItem kind : {EItem::RED_BRICK, EItem::GREEN_BRICK, EItem::ROCKET, EItem::BOMB, EItem::COLOR_BALL_BLUE,
-                       EItem::BUBBLE, EItem::FALLING_TOY, EItem::BUBBLE_MAKER, EItem::NO_CELL}) {
-        c.push_back({std::string(ToString(kind)) + " does not react", [kind](ItemFactory& f) { return f.Make(kind); },
-                     {}, [](ABSItem& i) { EXPECT_EQ(i.AsMatchEffected(), nullptr); }});
+    for (EItem kind :
+         {EItem::RED_BRICK, EItem::GREEN_BRICK, EItem::ROCKET, EItem::BOMB, EItem::COLOR_BALL_BLUE,
+          EItem::BUBBLE, EItem::FALLING_TOY, EItem::BUBBLE_MAKER, EItem::NO_CELL}) {
+        c.push_back({std::string(ToString(kind)) + " does not react",
+                     [kind](ItemFactory& f) { return f.Make(kind); },
+                     {},
+                     [](ABSItem& i) { EXPECT_EQ(i.AsMatchEffected(), nullptr); }});
     }
-    c.push_back({"goal piece does not react", [](ItemFactory& f) { return ItemPtr(f.MultiHitGoal()); }, {},
+    c.push_back({"goal piece does not react",
+                 [](ItemFactory& f) { return ItemPtr(f.MultiHitGoal()); },
+                 {},
                  [](ABSItem& i) {
                      EXPECT_EQ(i.AsMatchEffected(), nullptr);
                      EXPECT_EQ(i.ItemType, EItem::MULTI_HIT);
@@ -243,8 +296,8 @@ TEST(ItemReactions, EveryKindAgainstMatchesAndBlasts) {
                 step.act(*item);
             } else {
                 ASSERT_NE(me, nullptr);
-                const EffectResult r =
-                    step.kind == Step::MATCH ? me->MatchExploded(step.brick, IDX) : me->BoostExploded(IDX, step.bst_id);
+                const EffectResult r = step.kind == Step::MATCH ? me->MatchExploded(step.brick, IDX)
+                                                                : me->BoostExploded(IDX, step.bst_id);
                 EXPECT_EQ(r.hit, step.expect.hit);
                 EXPECT_EQ(r.destroyed, step.expect.destroyed);
             }
@@ -273,7 +326,8 @@ TEST(BlastIds, OneBlastHitsABigItemOnceHoweverManyCellsItCovers) {
     EXPECT_EQ(castle[0]->SharedData->HitPoints, 2);
     EXPECT_EQ(hits, 1); // the bottles' colour; the castle's point was a mere hit
     int taken = 0;
-    for (bool h : bottles[0]->SharedData->Hitted) taken += h;
+    for (bool h : bottles[0]->SharedData->Hitted)
+        taken += h;
     EXPECT_EQ(taken, 1);
 
     // Two separate blasts on two cells take two points.
@@ -286,7 +340,8 @@ TEST(BlastIds, AnIdIsRememberedUntilTwentyLaterIdsPassedItsSlot) {
     BoostIdsRing ring;
     EXPECT_FALSE(ring.BoostHitted(5));
     EXPECT_TRUE(ring.BoostHitted(5));
-    for (int id = 6; id < 25; ++id) EXPECT_FALSE(ring.BoostHitted(id)); // 19 later ids
+    for (int id = 6; id < 25; ++id)
+        EXPECT_FALSE(ring.BoostHitted(id)); // 19 later ids
     EXPECT_TRUE(ring.BoostHitted(5));
     EXPECT_FALSE(ring.BoostHitted(25)); // the 20th later id takes slot 5
     EXPECT_FALSE(ring.BoostHitted(5));

@@ -9,7 +9,9 @@ using Velbo::Testing::TestBoardEnv;
 
 namespace {
 
-const HeadlessVisual& ui(const VisualRef& v) { return *HeadlessVisualPool::StateOf(v); }
+const HeadlessVisual& ui(const VisualRef& v) {
+    return *HeadlessVisualPool::StateOf(v);
+}
 
 TEST(HeadlessVisualPool, DoubleFreeIsReportedNotPooledTwice) {
     std::vector<std::string> bugs;
@@ -39,7 +41,8 @@ TEST(HeadlessVisualPool, EndOfLevelFreesEverythingAndTheNextLevelReusesIt) {
     EXPECT_TRUE(std::dynamic_pointer_cast<ColoredBrick>(items[0])->MBUI->IsFreed());
 
     std::set<int> second;
-    for (int i = 0; i < 5; ++i) second.insert(ui(t.Factory.Brick(ECOLOR::RED)->MBUI).Id);
+    for (int i = 0; i < 5; ++i)
+        second.insert(ui(t.Factory.Brick(ECOLOR::RED)->MBUI).Id);
     EXPECT_EQ(first, second);
     EXPECT_EQ(t.Pool.CreatedCount(EVisualKind::TWO_SPRITE), 5);
     EXPECT_TRUE(t.Bugs.empty());
@@ -118,7 +121,9 @@ TEST(CellsSource, StandWoodHidesThePiecesAboveTheCount) {
 
 TEST(CellsSource, SpritesByHitPointsReportAnUnexpectedCount) {
     TestBoardEnv t;
-    struct Case { std::string_view got, want; };
+    struct Case {
+        std::string_view got, want;
+    };
     const Case cases[] = {
         {t.Cells.GetBoxSprite(1), "Box"},
         {t.Cells.GetBoxSprite(3), "Box3"},
@@ -127,7 +132,8 @@ TEST(CellsSource, SpritesByHitPointsReportAnUnexpectedCount) {
         {t.Cells.GetThreeHitsSprite(2), "ThreeHits2"},
         {t.Cells.GetSandcastleSprite(1), "Sandcastle1"},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
+    for (const auto& c : cases)
+        EXPECT_EQ(c.got, c.want);
     EXPECT_TRUE(t.Bugs.empty());
 
     const Case fallbacks[] = {
@@ -137,7 +143,8 @@ TEST(CellsSource, SpritesByHitPointsReportAnUnexpectedCount) {
         {t.Cells.GetThreeHitsSprite(-1), "ThreeHits3"},
         {t.Cells.GetSandcastleSprite(0), "Sandcastle3"},
     };
-    for (const auto& c : fallbacks) EXPECT_EQ(c.got, c.want);
+    for (const auto& c : fallbacks)
+        EXPECT_EQ(c.got, c.want);
     EXPECT_EQ(t.Bugs, (std::vector<std::string>{"box_hp", "box_hp", "th_hp", "trh_hp", "sc_hp"}));
 }
 

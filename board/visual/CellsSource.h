@@ -15,11 +15,11 @@ namespace Velbo {
 // A sprite per colour. YELLOW, PURPLE, BLUE, ORANGE and GREEN give their own; any other value the
 // red one.
 class ColorsSprites {
-public:
+  public:
     explicit ColorsSprites(std::string_view prefix);
     std::string_view Get(ECOLOR c) const;
 
-private:
+  private:
     std::array<std::string, 6> _names;
 };
 
@@ -36,15 +36,15 @@ struct DisplayOffsets {
 };
 
 class CellsSource {
-public:
+  public:
     explicit CellsSource(IVisualPool& pool, BugReport bug = {}, float cellWorldSize = CELL_WORLD_SIZE);
 
     IVisualPool& Pool() { return _pool; }
     const DisplayOffsets& Offsets() const { return _offsets; }
     float CellWorldSize() const { return _s; }
 
-    VisualRef ProvideColorBrick(ECOLOR clr);     // two-sprite: brick, hint 0.1 cell below
-    VisualRef ProvideMultiHit();                 // two-sprite: background, item
+    VisualRef ProvideColorBrick(ECOLOR clr); // two-sprite: brick, hint 0.1 cell below
+    VisualRef ProvideMultiHit();             // two-sprite: background, item
     VisualRef ProvideBomb();
     VisualRef ProvideColorBall(ECOLOR clr);
     VisualRef ProvideRocket(EROCKET_DIRECTION direction); // no sprite for another direction
@@ -136,7 +136,7 @@ public:
     const ColorsSprites ColoredBoxs2{"ColoredBoxs2"};
     const ColorsSprites ColoredBoxs3{"ColoredBoxs3"};
 
-private:
+  private:
     VisualRef sprite(std::string_view name, const IVisualHandle* parent = nullptr);
 
     IVisualPool& _pool;

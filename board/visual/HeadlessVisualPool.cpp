@@ -15,11 +15,16 @@ constexpr std::string_view kCaseClose = "open_close_close";
 
 int bottleSlot(ECOLOR c) {
     switch (c) {
-    case ECOLOR::RED: return 0;
-    case ECOLOR::YELLOW: return 1;
-    case ECOLOR::BLUE: return 2;
-    case ECOLOR::GREEN: return 3;
-    default: return -1;
+    case ECOLOR::RED:
+        return 0;
+    case ECOLOR::YELLOW:
+        return 1;
+    case ECOLOR::BLUE:
+        return 2;
+    case ECOLOR::GREEN:
+        return 3;
+    default:
+        return -1;
     }
 }
 
@@ -40,37 +45,57 @@ struct HeadlessVisualPool::Shared {
     Pool& of(EVisualKind k) { return pools[static_cast<size_t>(k)]; }
     void freeAllOf(EVisualKind k) {
         std::vector<std::shared_ptr<IVisualHandle>> copy;
-        for (auto& [_, h] : of(k).occupied) copy.push_back(h);
-        for (auto& h : copy) h->Free();
+        for (auto& [_, h] : of(k).occupied)
+            copy.push_back(h);
+        for (auto& h : copy)
+            h->Free();
     }
 };
 
 namespace {
 
 class HeadlessVisualHandle final : public IVisualHandle {
-public:
+  public:
     HeadlessVisualHandle(std::shared_ptr<HeadlessVisual> v, std::weak_ptr<HeadlessVisualPool::Shared> pool)
         : _visual(std::move(v)), _pool(std::move(pool)) {}
 
     const HeadlessVisual& State() const { return *_visual; }
 
-    void SetPosition(Core::Vector2 p) override { if (live()) _visual->Position = p; }
+    void SetPosition(Core::Vector2 p) override {
+        if (live()) _visual->Position = p;
+    }
     Core::Vector2 GetPosition() const override { return _visual->Position; }
-    void SetScale(Core::Vector2 s) override { if (live()) _visual->Scale = s; }
+    void SetScale(Core::Vector2 s) override {
+        if (live()) _visual->Scale = s;
+    }
     Core::Vector2 GetScale() const override { return _visual->Scale; }
-    void SetSorting(int s) override { if (live()) _visual->Sorting = s; }
+    void SetSorting(int s) override {
+        if (live()) _visual->Sorting = s;
+    }
     int GetSorting() const override { return _visual->Sorting; }
-    void SetVisible(bool v) override { if (live()) _visual->Visible = v; }
+    void SetVisible(bool v) override {
+        if (live()) _visual->Visible = v;
+    }
     bool IsVisible() const override { return _visual->Visible; }
-    void SetSprite(std::string_view s) override { if (live()) _visual->Sprite = s; }
+    void SetSprite(std::string_view s) override {
+        if (live()) _visual->Sprite = s;
+    }
     std::string_view GetSprite() const override { return _visual->Sprite; }
-    void SetColor(Core::Color c) override { if (live()) _visual->Color = c; }
+    void SetColor(Core::Color c) override {
+        if (live()) _visual->Color = c;
+    }
     Core::Color GetColor() const override { return _visual->Color; }
 
-    void SetUnderSprite(std::string_view s) override { if (live() && twoSprite()) _visual->UnderSprite = s; }
+    void SetUnderSprite(std::string_view s) override {
+        if (live() && twoSprite()) _visual->UnderSprite = s;
+    }
     std::string_view GetUnderSprite() const override { return _visual->UnderSprite; }
-    void SetUnderColor(Core::Color c) override { if (live() && twoSprite()) _visual->UnderColor = c; }
-    void SetUnderPos(Core::Vector2 p) override { if (live() && twoSprite()) _visual->UnderPos = p; }
+    void SetUnderColor(Core::Color c) override {
+        if (live() && twoSprite()) _visual->UnderColor = c;
+    }
+    void SetUnderPos(Core::Vector2 p) override {
+        if (live() && twoSprite()) _visual->UnderPos = p;
+    }
 
     std::span<const Core::Vector2> Hit(int hp) override {
         auto pool = _pool.lock();
@@ -91,10 +116,12 @@ public:
         ++_visual->HitAnimations;
     }
     void PlayOnOff(bool open) override {
-        if (live() && _visual->Kind == EVisualKind::ON_OFF_CHEST) _visual->AnimatorState = open ? kChestOpen : kChestClose;
+        if (live() && _visual->Kind == EVisualKind::ON_OFF_CHEST)
+            _visual->AnimatorState = open ? kChestOpen : kChestClose;
     }
     void PlayOpenClose(bool open) override {
-        if (live() && _visual->Kind == EVisualKind::OPEN_CLOSE) _visual->AnimatorState = open ? kCaseOpen : kCaseClose;
+        if (live() && _visual->Kind == EVisualKind::OPEN_CLOSE)
+            _visual->AnimatorState = open ? kCaseOpen : kCaseClose;
     }
 
     EVisualKind Kind() const override { return _visual->Kind; }
@@ -114,7 +141,7 @@ public:
         p.occupied.erase(this); // may destroy this handle: touch no member after it
     }
 
-private:
+  private:
     bool live() const { return !_freed; }
     bool twoSprite() const { return _visual->Kind == EVisualKind::TWO_SPRITE; }
 
@@ -126,7 +153,8 @@ private:
 } // namespace
 
 Core::Vector2 HeadlessVisual::PiecePosition(int i) const {
-    return Position + Core::Vector2{static_cast<float>(i % 3 - 1) * 0.5f, static_cast<float>(i / 3 - 1) * 0.5f};
+    return Position +
+           Core::Vector2{static_cast<float>(i % 3 - 1) * 0.5f, static_cast<float>(i / 3 - 1) * 0.5f};
 }
 
 HeadlessVisualPool::HeadlessVisualPool(BugReport bug) : _shared(std::make_shared<Shared>()) {
@@ -168,7 +196,8 @@ VisualRef HeadlessVisualPool::Provide(EVisualKind kind, const IVisualHandle* par
 }
 
 void HeadlessVisualPool::EndOfLevel() {
-    for (int k = 0; k < EVISUAL_KIND_COUNT; ++k) _shared->freeAllOf(static_cast<EVisualKind>(k));
+    for (int k = 0; k < EVISUAL_KIND_COUNT; ++k)
+        _shared->freeAllOf(static_cast<EVisualKind>(k));
 }
 
 void HeadlessVisualPool::StartLevel(int big_hit_9, int magic_bottles_stand, int onoff, int open_close) {
@@ -188,8 +217,12 @@ void HeadlessVisualPool::StartLevel(int big_hit_9, int magic_bottles_stand, int 
 int HeadlessVisualPool::OccupiedCount(EVisualKind kind) const {
     return static_cast<int>(_shared->of(kind).occupied.size());
 }
-int HeadlessVisualPool::FreeCount(EVisualKind kind) const { return static_cast<int>(_shared->of(kind).cache.size()); }
-int HeadlessVisualPool::CreatedCount(EVisualKind kind) const { return _shared->of(kind).created; }
+int HeadlessVisualPool::FreeCount(EVisualKind kind) const {
+    return static_cast<int>(_shared->of(kind).cache.size());
+}
+int HeadlessVisualPool::CreatedCount(EVisualKind kind) const {
+    return _shared->of(kind).created;
+}
 
 const HeadlessVisual* HeadlessVisualPool::StateOf(const IVisualHandle* handle) {
     const auto* h = dynamic_cast<const HeadlessVisualHandle*>(handle);

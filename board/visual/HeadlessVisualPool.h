@@ -15,10 +15,10 @@ namespace Velbo {
 struct HeadlessVisual {
     static constexpr int STAND_PIECES = 9;
 
-    int Id = 0;                // stable per visual object; a reused visual keeps its id
+    int Id = 0; // stable per visual object; a reused visual keeps its id
     EVisualKind Kind = EVisualKind::ONLY_SPRITE;
-    bool Active = false;       // occupied by a handle
-    int ParentId = -1;         // the visual it is a child of; -1 for the cell container
+    bool Active = false; // occupied by a handle
+    int ParentId = -1;   // the visual it is a child of; -1 for the cell container
     int TimesProvided = 0;
 
     Core::Vector2 Position;
@@ -41,7 +41,7 @@ struct HeadlessVisual {
 };
 
 class HeadlessVisualPool final : public IVisualPool {
-public:
+  public:
     explicit HeadlessVisualPool(BugReport bug = {});
     ~HeadlessVisualPool() override;
     HeadlessVisualPool(const HeadlessVisualPool&) = delete;
@@ -62,7 +62,7 @@ public:
 
     struct Shared; // the pool's state, which outstanding handles reach weakly
 
-private:
+  private:
     std::shared_ptr<Shared> _shared;
 };
 

@@ -21,18 +21,18 @@ namespace Velbo {
 
 // The visual kinds the pools keep, one pool each.
 enum class EVisualKind : int {
-    ONLY_SPRITE = 0,       // one sprite renderer
-    TWO_SPRITE = 1,        // a top sprite and an "under" overlay drawn above it (hints)
-    STAND_WOOD = 2,        // the nine-hit big item: a stand with one piece per hit point
+    ONLY_SPRITE = 0,         // one sprite renderer
+    TWO_SPRITE = 1,          // a top sprite and an "under" overlay drawn above it (hints)
+    STAND_WOOD = 2,          // the nine-hit big item: a stand with one piece per hit point
     MAGIC_BOTTLES_STAND = 3, // the four-colour big item: a stand with four bottles
-    ON_OFF_CHEST = 4,      // the on/off item
-    OPEN_CLOSE = 5,        // the open/close item
-    MULTI_BOOST = 6,       // the combination marker shown on a booster touching another one
+    ON_OFF_CHEST = 4,        // the on/off item
+    OPEN_CLOSE = 5,          // the open/close item
+    MULTI_BOOST = 6,         // the combination marker shown on a booster touching another one
 };
 inline constexpr int EVISUAL_KIND_COUNT = 7;
 
 class IVisualHandle {
-public:
+  public:
     virtual ~IVisualHandle() = default;
 
     virtual void SetPosition(Core::Vector2 local) = 0;

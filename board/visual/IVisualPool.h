@@ -6,7 +6,7 @@
 namespace Velbo {
 
 class IVisualPool {
-public:
+  public:
     virtual ~IVisualPool() = default;
 
     // A visual of the kind; a child of parent when given (its position is then relative to the
