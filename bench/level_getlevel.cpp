@@ -1,5 +1,5 @@
 // GetLevel on a 1,000-level set: one seek through the offset table and one record parsed.
-// bench-needs: velbo_level
+// bench-needs:velbo_level
 #include <benchmark/benchmark.h>
 
 #include "level/LevelFile.h"
