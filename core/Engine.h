@@ -22,11 +22,10 @@
 #include <vector>
 
 #include "core/Clock.h"
+#include "core/Node.h"
 #include "core/TaskScheduler.h"
 
 namespace Core {
-
-class Node;
 
 enum class FramePhase : uint8_t { Idle, Input, Update, Tasks, Late, Render, EndOfFrame };
 
@@ -54,6 +53,7 @@ public:
     // One frame in the order above; realDelta is used in variable-step mode only. Calling it from
     // inside a frame is refused with a message (no nested frame loops).
     void RunFrame(float realDelta = Clock::FIXED_STEP);
+    // n frames of FIXED_STEP real time each.
     void RunFrames(int n);
 
     void SetInputHook(std::function<void()> hook) { _inputHook = std::move(hook); }
@@ -65,6 +65,17 @@ public:
     void DestroyLater(std::unique_ptr<Node> node);
 
     FramePhase phase() const { return _phase; }
+
+    // Appends the active and enabled components of type T under the roots, depth first, parents
+    // before children (what a renderer or a sound mixer walks).
+    template <class T>
+    void CollectActive(std::vector<T*>& out) const {
+        std::vector<T*> found;
+        for (Node* r : _roots)
+            if (!r->parent()) r->GetComponentsInChildren(found);
+        for (T* c : found)
+            if (c->isActiveAndEnabled()) out.push_back(c);
+    }
 
 private:
     // Active, enabled components under the roots, depth first, parents before children.

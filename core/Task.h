@@ -32,6 +32,9 @@
 // - Waits read the clock of the thread's current engine (Core::Engine::Current()); with no engine
 //   current, time does not advance and only NextFrame, EndOfFrame and conditions can end a wait.
 // - Only the waits of this header may be awaited inside a Task (others do not compile).
+// - A coroutine lambda keeps its captures in the lambda object, not in the coroutine frame: a task
+//   made from a temporary capturing lambda reads freed memory. Pass what a task needs as parameters.
+// - An exception that ends a started task is reported on stderr and ends only that task.
 #include <coroutine>
 #include <cstdint>
 #include <exception>

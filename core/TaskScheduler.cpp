@@ -91,7 +91,12 @@ void TaskScheduler::Resume(detail::DriveMode mode) {
 
 void TaskScheduler::Drive(const std::shared_ptr<TaskRecord>& rec, detail::DriveMode mode) {
     ++rec->running;
-    detail::DriveChain(rec->task._h, mode, &rec->stopRequested);
+    try {
+        detail::DriveChain(rec->task._h, mode, &rec->stopRequested);
+    } catch (...) { // a condition checked on the way into a sub-task threw
+        ReportEscaped(std::current_exception());
+        rec->stopRequested = true;
+    }
     --rec->running;
     if (rec->running > 0) return;
     const bool finished = rec->task._h.done();

@@ -195,3 +195,20 @@ TEST(EngineRoots, ADestroyedRootLeavesTheEngineAndADestroyedEngineReleasesItsRoo
     engine.reset();
     EXPECT_EQ(kept.engine(), nullptr);
 }
+
+TEST_F(Frame, CollectActiveFindsEnabledComponentsUnderRootsInTreeOrder) {
+    struct Sprite : Core::Component {};
+    Core::Node a("a"), b("b"), hidden("hidden"), loose("loose");
+    a.SetParent(&root);
+    b.SetParent(&a);
+    hidden.SetParent(&root);
+    auto* s0 = root.AddComponent<Sprite>();
+    auto* s1 = b.AddComponent<Sprite>();
+    a.AddComponent<Sprite>()->SetEnabled(false);
+    hidden.AddComponent<Sprite>();
+    hidden.SetActive(false);
+    loose.AddComponent<Sprite>();
+    std::vector<Sprite*> out;
+    engine.CollectActive(out);
+    EXPECT_EQ(out, (std::vector<Sprite*>{s0, s1}));
+}

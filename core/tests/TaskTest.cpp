@@ -374,3 +374,19 @@ TEST_F(TaskFixture, AnUncaughtExceptionEndsOnlyItsTask) {
     EXPECT_EQ(alive, 0);
     EXPECT_EQ(other, 1);
 }
+
+TEST_F(TaskFixture, AConditionThatThrowsEndsOnlyItsTask) {
+    auto body = [](int& a) -> Core::Task {
+        Alive hold(a);
+        co_await Core::Until{[] {
+            if (Core::Time::frameCount() == 2) throw std::runtime_error("expected: condition");
+            return false;
+        }};
+    };
+    Core::TaskHandle h = owner->StartTask(body(alive));
+    owner->StartTask(HoldForever(other));
+    engine.RunFrames(3);
+    EXPECT_TRUE(h.IsDone());
+    EXPECT_EQ(alive, 0);
+    EXPECT_EQ(other, 1);
+}
