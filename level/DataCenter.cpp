@@ -3,7 +3,8 @@
 namespace Velbo {
 
 DataCenter& DataCenter::Instance() {
-    static DataCenter instance;
+    // One per thread: the game has one thread, and parallel headless plays each get their own.
+    thread_local DataCenter instance;
     return instance;
 }
 
