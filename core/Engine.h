@@ -94,7 +94,6 @@ private:
     std::vector<std::unique_ptr<Node>> _doomed;
     std::vector<std::pair<class Component*, std::weak_ptr<char>>> _walk;
     FramePhase _phase = FramePhase::Idle;
-    Engine* _previous = nullptr;
 };
 
 } // namespace Core
