@@ -1,0 +1,120 @@
+#include "gameplay/GamePlay.h"
+
+#include <algorithm>
+
+#include "core/Component.h"
+#include "gameplay/GPItemsProvider.h"
+#include "gameplay/GameMove.h"
+#include "gameplay/GoalsGame.h"
+#include "gameplay/presentation/NoPresentation.h"
+#include "level/DataCenter.h"
+
+namespace Velbo {
+
+GamePlay::GamePlay()
+    : WIDTH(DataCenter::GameBoard::WIDTH),
+      CellWorldSize(DataCenter::GameBoard::CellWorldSize),
+      DIS_FALLING(DataCenter::GameBoard::CellWorldSize * 1.3f),
+      _directions{Direction::RIGHT, Direction::LEFT, Direction::UP, Direction::BOTTOM},
+      reuseBoardList(WIDTH * WIDTH),
+      _boostsFloodfillReuse(WIDTH * WIDTH),
+      _matchColorFloodfillReuse(WIDTH * WIDTH),
+      _bubbleMakerReuse(WIDTH * WIDTH),
+      _fallingItems(static_cast<size_t>(WIDTH)),
+      _cols_check_falling(static_cast<size_t>(WIDTH), false),
+      _spreadDirections{Direction::LEFT, Direction::RIGHT, Direction::BOTTOM, Direction::UP},
+      _on_off_reuseBoardList(WIDTH * WIDTH),
+      _oc_shouldCloseInThisTurn(true),
+      _floodQueue(WIDTH * WIDTH),
+      _floodVisited(WIDTH * WIDTH),
+      _fx(&NoGameEffects::Shared()),
+      _snd(&NoGameSounds::Shared()),
+      _hnt(&NoCellHints::Shared()),
+      _provider(&GPItemsProvider::Instance()) {}
+
+void GamePlay::SetPresentation(IGameEffects* effects, IGameSounds* sounds, ICellHints* hints) {
+    _fx = effects ? effects : &NoGameEffects::Shared();
+    _snd = sounds ? sounds : &NoGameSounds::Shared();
+    _hnt = hints ? hints : &NoCellHints::Shared();
+}
+
+// The scratch lists hold one entry per cell; a board longer than WIDTH x WIDTH gets longer ones.
+void GamePlay::_reserveScratch(int cells) {
+    if (cells <= _floodQueue.Capacity()) return;
+    reuseBoardList = Core::ReuseList<int>(cells);
+    _boostsFloodfillReuse = Core::ReuseList<int>(cells);
+    _matchColorFloodfillReuse = Core::ReuseList<int>(cells);
+    _bubbleMakerReuse = Core::ReuseList<int>(cells);
+    _on_off_reuseBoardList = Core::ReuseList<std::shared_ptr<OnOffItem>>(cells);
+    _floodQueue = Core::ReuseList<int>(cells);
+    _floodVisited.Reserve(cells);
+}
+
+void GamePlay::Init(Core::Component* corutineTarget, BoardItems& boardItems, GoalsGame& goalsGame,
+                    GameMove& gameMoves) {
+    for (auto& list : _fallingItems) {
+        list.clear();
+        list.reserve(static_cast<size_t>(WIDTH));
+    }
+    _corutineTarget = corutineTarget;
+    _boardItems = &boardItems;
+    _goalsGame = &goalsGame;
+    _gameMoves = &gameMoves;
+    _reserveScratch(std::max(boardItems.L1Length(), boardItems.L2Length()));
+
+    _moveMade = false;
+    _bsts_id = 0;
+    _wait_finish_falling_and_s_t_idx = -1;
+    bblm_gameStart();
+    _oc_shouldCloseInThisTurn = false;
+    GPStatus = Status::IDLE;
+    _touch_locker += 1; // taps stay off until the play starts
+}
+
+void GamePlay::StartPlayBoard() {
+    _startTask(updatePhysics());
+    _startTask(updateBoardsHints());
+    _unlockToch();
+}
+
+void GamePlay::EndOfGameReleaseAll() {
+    for (auto& list : _fallingItems) list.clear();
+    _idxs_for_bblsm.clear();
+    _in_anims_idxto.clear();
+    _win_loose_locker = 0;
+    _faliing_locker = 0;
+    _touch_locker = 0;
+    _ignore_updateBoardsHintsLocker = 0;
+    _in_shufle = false;
+}
+
+void GamePlay::_unlockToch() {
+    _touch_locker -= 1;
+    if (_touch_locker == 0) {
+        spread_check();
+        openclose_check();
+        onoff_check();
+    }
+}
+
+void GamePlay::_unlockWinLoose() {
+    _win_loose_locker -= 1;
+    if (_win_loose_locker == 0) {
+        spread_check();
+        onoff_check();
+        openclose_check();
+    }
+}
+
+void GamePlay::_startTask(Core::Task task) {
+    if (_corutineTarget && _corutineTarget->StartTask(std::move(task)).IsValid()) return;
+    _reportBug("gp_task_start");
+}
+
+Core::Vector2 GamePlay::_cellCentre(int index) const {
+    const float x = static_cast<float>(index % WIDTH);
+    const float y = static_cast<float>(index / WIDTH);
+    return {(x + 0.5f) * CellWorldSize, (y + 0.5f) * CellWorldSize};
+}
+
+} // namespace Velbo

@@ -1,0 +1,305 @@
+#pragma once
+// The rules engine of one level in play. The game screen builds the board, then calls Init,
+// StartPlayBoard once its opening flow is done, BoardTouchedAt for every tap on a cell, reads
+// GPStatus and InFalling every frame, and EndOfGameReleaseAll when the level is left (after
+// stopping the frame tasks of its component).
+//
+// What a caller may rely on:
+// - The rules change only the board, the counters of this class, the goals, the moves and the
+//   score. Looks and sounds go through the presentation seams, which never change the board.
+// - Every frame task runs on the component given to Init, which must outlive them; this object
+//   must outlive that component's tasks.
+// - Three lock counters keep the frame tasks apart: taps are ignored while _touch_locker > 0;
+//   no column starts falling while _faliing_locker > 0; the win/loss judgement, the shuffle and
+//   the obstacles' turn wait while _win_loose_locker > 0. A task takes its locks in its first
+//   section, which runs when it is started, so they are held before the starting code goes on.
+// - An item taken off the board is released exactly once, by the rule that takes it off, unless
+//   a goal flight takes it (the flight releases it on arrival).
+//
+// The class is split by rule area; each section below names the file that defines it.
+#include <array>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "board/BoardItems.h"
+#include "board/BugReport.h"
+#include "board/IMatchEffected.h"
+#include "board/items/StateItems.h"
+#include "core/MatrixHelper.h"
+#include "core/ReuseList.h"
+#include "core/Task.h"
+#include "gameplay/CellSet.h"
+
+namespace Core {
+class Component;
+}
+
+namespace Velbo {
+
+class GameMove;
+class GoalsGame;
+class GPItemsProvider;
+class IGameEffects;
+class IGameSounds;
+class ICellHints;
+
+class GamePlay {
+public:
+    using Direction = Core::MatrixHelper::Direction;
+
+    enum class Status : int {
+        WAITING_FOR_WIN = 0,
+        LOSE = 1,
+        IDLE = 2,
+        WON = 3,
+        WAITING_AFTER_NO_MOVES = 4,
+    };
+
+    // The group of a tapped brick and what lies around it.
+    struct MatchColorFloodfillResult {
+        std::vector<int> Matchs;                           // tapped cell first, then flood order
+        std::vector<int> MatchEffectItems;                 // layer-1 neighbours that react, each once
+        std::optional<std::vector<int>> MatchEffectL2Items; // neighbours under a wrap jelly, each once
+        std::vector<int> BubbleMaker;                      // neighbouring bubble makers, each once
+    };
+
+    // ======================================================================================
+    // Screen interface (GamePlay.cpp)
+    // ======================================================================================
+    GamePlay();
+    GamePlay(const GamePlay&) = delete;
+    GamePlay& operator=(const GamePlay&) = delete;
+
+    // Presentation seams; null (the default) shows and plays nothing.
+    void SetPresentation(IGameEffects* effects, IGameSounds* sounds, ICellHints* hints);
+    // The provider of new items (GPItemsProvider::Instance() by default).
+    void SetItemsProvider(GPItemsProvider& provider) { _provider = &provider; }
+    // Internal inconsistencies, reported by short code ("bug_" events).
+    void SetBugReport(BugReport bug) { _bug = std::move(bug); }
+    // Cells of screen above the board (the layout's count); new bricks drop from at least
+    // this high above the board, and never from below row 10.
+    void SetCellAbvoeBoard(float cells) { _cellAbvoeBoard = cells; }
+
+    // After the board is built and GoalsGame / GameMove are initialised. Taps stay off until
+    // StartPlayBoard.
+    void Init(Core::Component* corutineTarget, BoardItems& boardItems, GoalsGame& goalsGame, GameMove& gameMoves);
+    // Starts the falling loop and the hint refresh, then opens the board to taps.
+    void StartPlayBoard();
+    // A tap on cell (x, y). Taps outside the board, while taps are locked, on empty or jelly-
+    // wrapped cells change nothing.
+    void BoardTouchedAt(int x, int y);
+    // The level is left: falling lists emptied (the pools reclaim their visuals), locks open.
+    void EndOfGameReleaseAll();
+
+    Status GPStatus = Status::IDLE;
+    bool InFalling = false;
+
+    // ======================================================================================
+    // Constants and shared state
+    // ======================================================================================
+    const int WIDTH;
+    const float CellWorldSize;
+    const float FALL_CELLS_FOR_SEC = 12.f;
+    const int MIN_FOR_MATCH = 2;
+    const int MATCH_FOR_ROCKET = 5;
+    const int MATCH_FOR_BOMB = 7;
+    const int MATCH_FOR_COLORBALL = 9;
+    const float DIS_FALLING;
+
+    Core::Component* _corutineTarget = nullptr;
+    BoardItems* _boardItems = nullptr;
+    GoalsGame* _goalsGame = nullptr;
+    GameMove* _gameMoves = nullptr;
+
+    std::array<Direction, 4> _directions;
+    Core::ReuseList<int> reuseBoardList;
+    Core::ReuseList<int> _boostsFloodfillReuse;
+    Core::ReuseList<int> _matchColorFloodfillReuse;
+    Core::ReuseList<int> _bubbleMakerReuse;
+
+    // ======================================================================================
+    // Locks (GamePlay.cpp)
+    // ======================================================================================
+    // Releasing the last touch lock runs spread_check, openclose_check, onoff_check; releasing
+    // the last win/lose lock runs spread_check, onoff_check, openclose_check.
+    void _lockToch() { _touch_locker += 1; }
+    void _unlockToch();
+    void _lockWinLoose() { _win_loose_locker += 1; }
+    void _unlockWinLoose();
+    void _lockFaliing() { _faliing_locker += 1; }
+    void _unlockFaliing() { _faliing_locker -= 1; }
+
+    int _touch_locker = 0;
+    int _win_loose_locker = 0;
+    int _faliing_locker = 0;
+    int _ignore_updateBoardsHintsLocker = 0;
+    bool _in_shufle = false;
+
+    // Starts a frame task on the coroutine target; a task that cannot start is reported
+    // ("gp_task_start") and dropped.
+    void _startTask(Core::Task task);
+
+    // ======================================================================================
+    // Tap and match resolution (GamePlayTap.cpp)
+    // ======================================================================================
+    // Breadth-first fill from seed over the four neighbours in _directions order. Every cell is
+    // asked once at most (the seed never): isMatched(n) decides whether n joins and is
+    // flooded from. Cells reached are appended to result in the order they are taken from the
+    // queue, seed first. visited: a set that covers layer 1, shared across fills; null for a
+    // fresh one.
+    template <class Pred>
+    void findByFloodFill(Core::ReuseList<int>& result, int seed, Pred&& isMatched, CellSet* visited = nullptr);
+
+    MatchColorFloodfillResult _matchColorFloodfill(int seed);
+    // Hits everything next to a match; answers whether the last obstacle's effect played its own
+    // sound. MatchEffectItemsL2 may be null.
+    bool _effectedMatch(EItem itemType, std::span<const int> MatchEffectItemsL1,
+                        const std::vector<int>* MatchEffectItemsL2, std::span<const int> matchs,
+                        std::span<const int> bubbleMaker);
+    // Applies an item's answer to a hit; answers whether its effect played its own sound.
+    bool _tryMatchExploded(const ItemPtr& item, int idx, EffectResult effect_result, EBoardLayer layer);
+    // Pops the bubble over cell idx before its layer-1 item is cleared.
+    void _beforeItemExplodedL1(int idx);
+    void _beforeItemExplodedL1(std::span<const int> idxs);
+    void _beforeItemExploded(const ItemPtr& item, int idx);
+    // The wrap jelly over the cell, or null. A wrapped cell's item can neither be tapped, nor
+    // join a group, nor fall.
+    const ItemPtr& _safeIfWarpWithJelly(int index) const;
+    // Empties the four cells of a destroyed 2 x 2 item and marks its two columns.
+    void _removeBigFromBoard(int idx, EItem eitem);
+    bool _matchEffectPlayHitted(const ItemPtr& item, int idx);
+    bool _matchEffectExpoldedPlayEffect(const ItemPtr& item, int idx);
+    void _playBig9Goal(Core::Vector2 from);
+    // Gathers a group onto its tapped brick and leaves the booster there.
+    Core::Task _animateCreateNewBoost(int clickedX, int clickedY, ItemPtr ItemClicked, std::vector<int> match_result,
+                                      EItem boost);
+
+    // ======================================================================================
+    // Gravity and refill (GamePlayFalling.cpp)
+    // ======================================================================================
+    // The falling loop: one updatePhysicsFrame per frame for the rest of the level.
+    Core::Task updatePhysics();
+    // One frame of the falling loop with the frame's scaled duration.
+    void updatePhysicsFrame(float deltaTime);
+    void _checkColIfShoouldBeFalling(int col);
+    bool _canItemFall(int index, const ABSItem& item) const;
+    void _itemFellToCell(int faliing_cell_index, const ItemPtr& curFalling);
+    Core::Task _animateToy(ItemPtr item, int cell_index, int x);
+    // Clears every column flag, releases every falling item, empties the lists.
+    void ClearFalling();
+    // Marks the columns _start_x.._end_x that lie on the board.
+    void ReportGameBoostDoFalling(int _start_x, int _end_x);
+    // Marks the column of a cell for the falling check.
+    void _markColumnOf(int index) { _cols_check_falling[static_cast<size_t>(index % WIDTH)] = true; }
+
+    // Per column, the items falling in it, lowest first; a falling item is in no board layer.
+    std::vector<std::vector<ItemPtr>> _fallingItems;
+    std::vector<bool> _cols_check_falling;
+
+    // ======================================================================================
+    // Boosters and combinations (GamePlayBoosters.cpp)
+    // ======================================================================================
+    void _boostClicked(int x, int y, int clicked_index);
+    // A new blast id.
+    int bsts_generateId() { return ++_bsts_id; }
+
+    int _bsts_id = 0;
+
+    // ======================================================================================
+    // Goals, moves and game status (GamePlayStatus.cpp)
+    // ======================================================================================
+    // Counts a cleared or hit item; answers whether the goal took the item (its flight then
+    // releases it, not the caller).
+    bool _goalSuspectedDone(const ItemPtr& item);
+    // Counts count units of kind item; answers whether anything was counted.
+    bool _goalSuspectedDone(EItem item, int count);
+    Core::Task waitingForWin();
+    Core::Task _noMovesMoreMoves();
+
+    // ======================================================================================
+    // Turn behaviours of obstacles (GamePlayObstacles.cpp)
+    // ======================================================================================
+    void spread_check();
+    void openclose_check();
+    void onoff_check();
+    void onoff_turnStarted();
+    void bblm_gameStart();
+    void _bubbleMakerHitted(int bmItemIdx);
+
+    bool _moveMade = false;
+    bool _canSpreadInThisTurn = false;
+    int _wait_finish_falling_and_s_t_idx = -1;
+    std::array<Direction, 4> _spreadDirections;
+    bool _shouldCloseInThisTurn = false;
+    Core::ReuseList<std::shared_ptr<OnOffItem>> _on_off_reuseBoardList;
+    bool _oc_shouldCloseInThisTurn = true;
+    std::vector<int> _idxs_for_bblsm;
+    int _bubbles_shuold_created = 0;
+    std::vector<int> _in_anims_idxto;
+
+    // ======================================================================================
+    // Hints, shuffle and in-game boosters (GamePlayHints.cpp)
+    // ======================================================================================
+    // Every 0.25 s from its start: updateBoardHints(true) unless paused or won.
+    Core::Task updateBoardsHints();
+    void updateBoardHints(bool with_shuffle);
+
+    // ======================================================================================
+    // Presentation and plumbing
+    // ======================================================================================
+    IGameEffects& _effects() const { return *_fx; }
+    IGameSounds& _sfx() const { return *_snd; }
+    ICellHints& _hints() const { return *_hnt; }
+    GPItemsProvider& _itemsProvider() const { return *_provider; }
+    void _reportBug(std::string_view code) const { Report(_bug, code); }
+    Core::Vector2 _cellCentre(int index) const;
+
+private:
+    // Scratch of the flood fills: the queue, and the visited set of a fill given none.
+    Core::ReuseList<int> _floodQueue;
+    CellSet _floodVisited;
+    void _reserveScratch(int cells);
+
+    IGameEffects* _fx;
+    IGameSounds* _snd;
+    ICellHints* _hnt;
+    GPItemsProvider* _provider;
+    BugReport _bug;
+    float _cellAbvoeBoard = 0.f;
+};
+
+// ---- template definitions
+
+template <class Pred>
+void GamePlay::findByFloodFill(Core::ReuseList<int>& result, int seed, Pred&& isMatched, CellSet* visited) {
+    using MH = Core::MatrixHelper;
+    CellSet* seen = visited;
+    if (!seen) {
+        _floodVisited.Clear();
+        seen = &_floodVisited;
+    }
+    const int length = _boardItems->L1Length();
+    _floodQueue.Reset();
+    _floodQueue.Add(seed);
+    seen->Add(seed);
+    for (int head = 0; head < _floodQueue.Length(); ++head) {
+        const int cell = _floodQueue[head];
+        result.Add(cell);
+        for (const Direction d : _directions) {
+            int n = MH::INVALID_IDX;
+            switch (d) {
+            case Direction::RIGHT: n = MH::GetRightIndex(WIDTH, cell); break;
+            case Direction::LEFT: n = MH::GetLeftIndex(WIDTH, cell); break;
+            case Direction::UP: n = MH::GetUpIndex(WIDTH, cell); break;
+            case Direction::BOTTOM: n = MH::GetBottomIndex(WIDTH, cell); break;
+            default: n = MH::GetIndexAtDirection(WIDTH, cell, d); break;
+            }
+            if (n == MH::INVALID_IDX || n >= length || seen->Contains(n)) continue;
+            if (isMatched(n)) _floodQueue.Add(n);
+            seen->Add(n);
+        }
+    }
+}
+
+} // namespace Velbo

@@ -1,0 +1,226 @@
+// Gravity and refill: marked columns lift what can fall into per-column lists, items move down
+// at a fixed speed and land in cells, new bricks drop in from above, toys that reach the bottom
+// are collected.
+#include <algorithm>
+#include <cmath>
+
+#include "board/ItemSortHelper.h"
+#include "board/items/StateItems.h"
+#include "board/items/ToyItem.h"
+#include "core/Time.h"
+#include "gameplay/GPItemsProvider.h"
+#include "gameplay/GamePlay.h"
+#include "gameplay/presentation/IGameSounds.h"
+
+namespace Velbo {
+
+namespace {
+
+int floorCell(float v, float s) { return static_cast<int>(std::floor(v / s)); }
+
+bool isFixedKind(EItem k) {
+    switch (k) {
+    case EItem::BUBBLE:
+    case EItem::BOX:
+    case EItem::BOX_RED:
+    case EItem::BOX_YELLOW:
+    case EItem::BOX_PURPLE:
+    case EItem::BOX_BLUE:
+    case EItem::BOX_ORANGE:
+    case EItem::BOX_GREEN:
+    case EItem::BOX_METAL:
+    case EItem::HIT_AND_RESCUE:
+    case EItem::SPREAD:
+    case EItem::BUBBLE_MAKER:
+    case EItem::MULTI_HIT:
+    case EItem::NO_CELL:
+        return true;
+    default:
+        return BoardItems::IsBigItem(k);
+    }
+}
+
+bool isPassThrough(EItem k) { return k == EItem::NO_CELL || k == EItem::BUBBLE; }
+
+} // namespace
+
+Core::Task GamePlay::updatePhysics() {
+    for (;;) {
+        updatePhysicsFrame(Core::Time::deltaTime());
+        co_await Core::NextFrame{};
+    }
+}
+
+void GamePlay::updatePhysicsFrame(float deltaTime) {
+    if (!_boardItems) return;
+    const float s = CellWorldSize;
+    if (_faliing_locker == 0 && !_in_shufle) {
+        for (int col = 0; col < WIDTH; ++col) {
+            if (_cols_check_falling[static_cast<size_t>(col)]) _checkColIfShoouldBeFalling(col);
+        }
+        std::fill(_cols_check_falling.begin(), _cols_check_falling.end(), false);
+    }
+
+    // At most 0.3 of a cell per frame, so that no landing cell is skipped at a low frame rate.
+    const float step = std::min(0.3f * s, deltaTime * FALL_CELLS_FOR_SEC * s);
+    const int length = _boardItems->L1Length();
+    InFalling = false;
+
+    for (int col = 0; col < WIDTH; ++col) {
+        auto& list = _fallingItems[static_cast<size_t>(col)];
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (!list[i]) continue;
+            if (list[i]->IsReleased()) {
+                list[i].reset();
+                continue;
+            }
+            InFalling = true;
+            const ItemPtr cur = list[i];
+            const Core::Vector2 pos = cur->GetPosition();
+            const int cx = floorCell(pos.x, s);
+            const int cy = floorCell(pos.y, s);
+            const float newY = pos.y - step;
+            const int cell = cy * WIDTH + cx;
+
+            if (cy >= 0 && cy < WIDTH && cx >= 0 && cx < WIDTH && cell < length && !_boardItems->GetAtL1Index(cell)) {
+                int holes = 0;
+                int floorRow = 0;
+                for (int r = cy - 1; r >= 0; --r) {
+                    const ItemPtr& below = _boardItems->GetAtL1Index(r * WIDTH + cx);
+                    if (!below) {
+                        holes += 1;
+                    } else if (BoardItems::isBlockFalling(below->ItemType)) {
+                        floorRow = r;
+                        break;
+                    }
+                }
+                int ahead = 0;
+                const float floorY = static_cast<float>(floorRow) * s;
+                for (size_t j = 0; j < i; ++j) {
+                    if (list[j] && !list[j]->IsReleased() && list[j]->GetPosition().y > floorY) ahead += 1;
+                }
+                if (ahead == holes && newY <= static_cast<float>(cy) * s) {
+                    cur->SetPosition({static_cast<float>(cx) * s, static_cast<float>(cy) * s});
+                    cur->SetSorting(ItemSortHelper::GetSortInBoardForCell(cy));
+                    list[i].reset();
+                    _boardItems->InsertL1(cell, cur);
+                    _itemFellToCell(cell, cur);
+                    continue;
+                }
+            }
+            cur->SetPosition({pos.x, newY});
+            cur->SetSorting(ItemSortHelper::GetSortInBoardForFalling(floorCell(newY, s)));
+        }
+        for (size_t i = list.size(); i-- > 0;) {
+            if (!list[i]) list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+        if (!list.empty()) InFalling = true;
+    }
+
+    if (!InFalling) spread_check();
+}
+
+bool GamePlay::_canItemFall(int index, const ABSItem& item) const {
+    if (_safeIfWarpWithJelly(index)) return false;
+    const EItem k = item.ItemType;
+    if (isFixedKind(k)) return false;
+    if (k == EItem::FALIING_AFTER_HITTING && static_cast<const FallingAfterHittingItem&>(item).IsHitted) return false;
+    return true;
+}
+
+void GamePlay::_checkColIfShoouldBeFalling(int col) {
+    const float s = CellWorldSize;
+    auto& list = _fallingItems[static_cast<size_t>(col)];
+    std::erase_if(list, [](const ItemPtr& p) { return !p || p->IsReleased(); });
+
+    bool gap = false;
+    bool lifted = false;
+    int holes = 0;
+    int floorRow = 0;
+    const int length = _boardItems->L1Length();
+    for (int row = 0; row < WIDTH; ++row) {
+        const int index = row * WIDTH + col;
+        if (index >= length) break;
+        const ItemPtr item = _boardItems->GetAtL1Index(index);
+        if (!item) {
+            gap = true;
+            holes += 1;
+        } else if (!gap) {
+            // Resting on what is below it.
+        } else if (_canItemFall(index, *item)) {
+            _boardItems->InsertL1(index, nullptr);
+            // Raised a little so that it moves at least one step before it can land.
+            item->SetPosition(item->GetPosition() + Core::Vector2{0.f, 0.001f});
+            list.push_back(item);
+            lifted = true;
+            holes += 1;
+        } else if (!isPassThrough(item->ItemType)) {
+            // The holes below a fixed item are never refilled from above.
+            holes = 0;
+            gap = false;
+            floorRow = row;
+        }
+    }
+
+    if (lifted) {
+        std::stable_sort(list.begin(), list.end(),
+                         [](const ItemPtr& a, const ItemPtr& b) { return a->GetPosition().y < b->GetPosition().y; });
+    }
+    const float floorY = static_cast<float>(floorRow) * s;
+    for (size_t j = list.size(); j-- > 0;) {
+        if (list[j]->GetPosition().y < floorY) break;
+        holes -= 1; // that falling item takes one of the holes
+    }
+    if (holes <= 0) return;
+
+    int h = std::max(10, static_cast<int>(std::ceil(_cellAbvoeBoard)) + WIDTH);
+    if (!list.empty()) h = std::max(h, floorCell(list.back()->GetPosition().y, s) + 2);
+    for (int j = 0; j < holes; ++j) {
+        ItemPtr item = _itemsProvider().ProvideFallingItem(col, static_cast<float>(h) * s + DIS_FALLING * static_cast<float>(j));
+        if (item) list.push_back(std::move(item));
+    }
+}
+
+void GamePlay::_itemFellToCell(int faliing_cell_index, const ItemPtr& curFalling) {
+    if (curFalling->ItemType != EItem::FALLING_TOY) return;
+    for (int cell = faliing_cell_index - WIDTH; cell >= 0; cell -= WIDTH) {
+        const ItemPtr& below = _boardItems->GetAtL1Index(cell);
+        if (below && !isPassThrough(below->ItemType)) {
+            curFalling->ActFinishFalling();
+            return;
+        }
+    }
+    _startTask(_animateToy(curFalling, faliing_cell_index, faliing_cell_index % WIDTH));
+}
+
+Core::Task GamePlay::_animateToy(ItemPtr item, int cell_index, int x) {
+    _lockWinLoose();
+    _sfx().Play(SfxClips::ToyLanding);
+    item->ActFinishFalling();
+    auto* toy = dynamic_cast<ToyItem*>(item.get());
+    co_await Core::Until{[toy] { return !toy || toy->FinishFalling; }};
+    co_await Core::Seconds{0.2f};
+
+    if (!_goalSuspectedDone(item) && !item->IsReleased()) item->Release();
+    if (_boardItems->GetAtL1Index(cell_index) == item) _boardItems->InsertL1(cell_index, nullptr);
+    _cols_check_falling[static_cast<size_t>(x)] = true;
+    _unlockWinLoose();
+}
+
+void GamePlay::ClearFalling() {
+    std::fill(_cols_check_falling.begin(), _cols_check_falling.end(), false);
+    for (auto& list : _fallingItems) {
+        for (const ItemPtr& item : list) {
+            if (item && !item->IsReleased()) item->Release();
+        }
+        list.clear();
+    }
+}
+
+void GamePlay::ReportGameBoostDoFalling(int _start_x, int _end_x) {
+    for (int x = std::max(0, _start_x); x <= std::min(WIDTH - 1, _end_x); ++x) {
+        _cols_check_falling[static_cast<size_t>(x)] = true;
+    }
+}
+
+} // namespace Velbo

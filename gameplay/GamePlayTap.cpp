@@ -1,0 +1,438 @@
+// Tap and match resolution: the group of a tapped brick, the hits on what surrounds it, bubbles,
+// clearing the group or gathering it into a booster.
+#include <cmath>
+
+#include "board/ItemSortHelper.h"
+#include "board/items/BigItems.h"
+#include "board/items/ColoredBrick.h"
+#include "board/items/MultiHitItem.h"
+#include "game_screen/anim/ItemUIAnimations.h"
+#include "gameplay/GPItemsProvider.h"
+#include "gameplay/GameMove.h"
+#include "gameplay/GamePlay.h"
+#include "gameplay/presentation/IGameEffects.h"
+#include "gameplay/presentation/IGameSounds.h"
+#include "level/DataCenter.h"
+#include "ui/Animators.h"
+#include "ui/TaskAnimation.h"
+
+namespace Velbo {
+
+namespace {
+
+using Core::UI::Animation::Animators;
+
+bool inRange(EItem k, EItem lo, EItem hi) { return ToInt(k) >= ToInt(lo) && ToInt(k) <= ToInt(hi); }
+
+// Kinds that a match next to them calls: balloons, boxes through on/off (the big items
+// included), falling-after-hitting, open/close, multi-hit.
+bool reactsToMatch(EItem k) {
+    return inRange(k, EItem::BALOON, EItem::BALOON_GREEN) || inRange(k, EItem::BOX, EItem::ON_OFF) ||
+           inRange(k, EItem::FALIING_AFTER_HITTING, EItem::MULTI_HIT);
+}
+
+bool isBig9(EItem k) { return inRange(k, EItem::BIG_9_HIT_1, EItem::BIG_9_HIT_4); }
+bool isBig4Clrs(EItem k) { return inRange(k, EItem::BIG_4_CLRS_1, EItem::BIG_4_CLRS_4); }
+bool isSandcastle(EItem k) { return inRange(k, EItem::SANDCASTLE_1, EItem::SANDCASTLE_4); }
+
+// Centre of a 2 x 2 item: one cell right of and above its position.
+Core::Vector2 bigCentre(const ABSItem& item, float s) { return item.GetPosition() + Core::Vector2{s, s}; }
+
+} // namespace
+
+// ---- Tap
+
+void GamePlay::BoardTouchedAt(int x, int y) {
+    if (_touch_locker > 0 || !_boardItems) return;
+    // A cell off the board would alias a cell of the next or previous row.
+    if (x < 0 || x >= WIDTH || y < 0 || y >= WIDTH) return;
+    const int index = y * WIDTH + x;
+    const ItemPtr item = _boardItems->GetAtL1Index(index);
+    if (!item || _safeIfWarpWithJelly(index)) return;
+
+    const EItem kind = item->ItemType;
+    bool checkObstacles = false;
+    if (BoardItems::isColoredBrick(kind)) {
+        checkObstacles = true;
+        MatchColorFloodfillResult group = _matchColorFloodfill(index);
+        const int size = static_cast<int>(group.Matchs.size());
+        if (size >= MIN_FOR_MATCH) {
+            _canSpreadInThisTurn = true;
+            onoff_turnStarted();
+            _oc_shouldCloseInThisTurn = true;
+            _gameMoves->MoveMade();
+            _moveMade = true;
+
+            const std::vector<int>* l2 = group.MatchEffectL2Items ? &*group.MatchEffectL2Items : nullptr;
+            const bool effectSound = _effectedMatch(kind, group.MatchEffectItems, l2, group.Matchs, group.BubbleMaker);
+            DataCenter::Instance().CurrentGameData.Score += size;
+
+            const ECOLOR clr = BoardItems::EItemToEColor(kind);
+            if (size < MATCH_FOR_ROCKET) {
+                for (const int cell : group.Matchs) {
+                    const ItemPtr brick = _boardItems->GetAtL1Index(cell);
+                    if (!brick) continue;
+                    if (!_goalSuspectedDone(brick)) brick->Release();
+                    const Core::Vector2 centre = _cellCentre(cell);
+                    _effects().PlayBricksExplosion(centre, clr);
+                    _effects().PlayBricksHited(centre);
+                    _boardItems->InsertL1(cell, nullptr);
+                    _markColumnOf(cell);
+                }
+                if (!effectSound) _sfx().PlayRandom(SfxGroups::Match);
+            } else {
+                // The whole group counts now, before the gathering has played.
+                _goalSuspectedDone(kind, size);
+                const EItem boost = size < MATCH_FOR_BOMB        ? EItem::ROCKET
+                                    : size < MATCH_FOR_COLORBALL ? EItem::BOMB
+                                                                 : BoardItems::EColorBallToEItem(clr);
+                _startTask(_animateCreateNewBoost(x, y, item, std::move(group.Matchs), boost));
+            }
+        }
+    } else if (BoardItems::isBoost(kind)) {
+        checkObstacles = true;
+        _canSpreadInThisTurn = true;
+        onoff_turnStarted();
+        _oc_shouldCloseInThisTurn = true;
+        _boostClicked(x, y, index);
+        _gameMoves->MoveMade();
+        _moveMade = true;
+    }
+
+    if (checkObstacles) {
+        openclose_check();
+        onoff_check();
+        spread_check();
+    }
+    if (_gameMoves->IsNoMoreMoves()) _startTask(_noMovesMoreMoves());
+}
+
+// ---- Group of a tapped brick
+
+GamePlay::MatchColorFloodfillResult GamePlay::_matchColorFloodfill(int seed) {
+    MatchColorFloodfillResult result;
+    _matchColorFloodfillReuse.Reset();
+    _bubbleMakerReuse.Reset();
+    const ItemPtr& tapped = _boardItems->GetAtL1Index(seed);
+    if (!tapped) return result;
+    const EItem kind = tapped->ItemType;
+
+    findByFloodFill(_matchColorFloodfillReuse, seed, [&](int n) {
+        const ItemPtr& over = _boardItems->GetAtL2Index(n);
+        if (over && over->ItemType == EItem::WRAP_JELLY) {
+            if (!result.MatchEffectL2Items) result.MatchEffectL2Items.emplace();
+            result.MatchEffectL2Items->push_back(n);
+            return false;
+        }
+        const ItemPtr& it = _boardItems->GetAtL1Index(n);
+        if (!it) return false;
+        const EItem k = it->ItemType;
+        if (k == kind) return true;
+        if (reactsToMatch(k)) {
+            result.MatchEffectItems.push_back(n);
+        } else if (k == EItem::BUBBLE_MAKER) {
+            _bubbleMakerReuse.Add(n);
+        }
+        return false;
+    });
+
+    result.Matchs = _matchColorFloodfillReuse.ToArray();
+    result.BubbleMaker = _bubbleMakerReuse.ToArray();
+    return result;
+}
+
+// ---- Hitting the surroundings
+
+bool GamePlay::_effectedMatch(EItem itemType, std::span<const int> MatchEffectItemsL1,
+                              const std::vector<int>* MatchEffectItemsL2, std::span<const int> matchs,
+                              std::span<const int> bubbleMaker) {
+    bool sound = false;
+    for (const int cell : MatchEffectItemsL1) {
+        const ItemPtr item = _boardItems->GetAtL1Index(cell); // kept alive across its removal
+        if (!item) continue;
+        IMatchEffected* effected = item->AsMatchEffected();
+        if (!effected) continue;
+        const EffectResult r = effected->MatchExploded(itemType, cell);
+        sound = _tryMatchExploded(item, cell, r, EBoardLayer::LAYER1);
+    }
+    if (MatchEffectItemsL2) {
+        for (const int cell : *MatchEffectItemsL2) {
+            const ItemPtr jelly = _boardItems->GetAtL2Index(cell);
+            if (!jelly || jelly->ItemType != EItem::WRAP_JELLY) continue;
+            IMatchEffected* effected = jelly->AsMatchEffected();
+            if (!effected) continue;
+            const EffectResult r = effected->MatchExploded(itemType, cell);
+            sound = _tryMatchExploded(jelly, cell, r, EBoardLayer::LAYER2);
+        }
+    }
+    _beforeItemExplodedL1(matchs);
+    for (const int cell : bubbleMaker) _bubbleMakerHitted(cell);
+    return sound;
+}
+
+bool GamePlay::_tryMatchExploded(const ItemPtr& item, int idx, EffectResult effect_result, EBoardLayer layer) {
+    if (!effect_result.hit && !effect_result.destroyed) return false;
+    if (!effect_result.destroyed) {
+        const bool sound = _matchEffectPlayHitted(item, idx);
+        _goalSuspectedDone(item);
+        return sound;
+    }
+
+    if (layer == EBoardLayer::LAYER1) _beforeItemExplodedL1(idx);
+    const bool sound = _matchEffectExpoldedPlayEffect(item, idx);
+    const EItem kind = item->ItemType;
+    if (!_goalSuspectedDone(item) && kind != EItem::MULTI_HIT) item->Release();
+
+    if (BoardItems::IsBigItem(kind)) {
+        _removeBigFromBoard(idx, kind);
+    } else if (kind == EItem::MULTI_HIT) {
+        auto* multi = static_cast<MultiHitItem*>(item.get());
+        const auto shared = multi->SharedData;
+        for (const int cell : shared->Connected) {
+            const ItemPtr part = _boardItems->GetAt(layer, cell);
+            auto* partMulti = part && part->ItemType == EItem::MULTI_HIT ? static_cast<MultiHitItem*>(part.get()) : nullptr;
+            if (!partMulti || partMulti->SharedData != shared) continue;
+            if (!part->IsReleased()) part->Release();
+            _boardItems->Insert(layer, cell, nullptr);
+            _markColumnOf(cell);
+        }
+    } else {
+        _boardItems->Insert(layer, idx, nullptr);
+        _markColumnOf(idx);
+    }
+    return sound;
+}
+
+bool GamePlay::_matchEffectPlayHitted(const ItemPtr& item, int) {
+    const EItem k = item->ItemType;
+    if (isBig9(k)) {
+        for (const Core::Vector2 p : static_cast<BigHit9Item&>(*item).LastHitedPos) _playBig9Goal(p);
+        _sfx().PlayRandom(SfxGroups::CansHit);
+        return true;
+    }
+    if (isBig4Clrs(k)) {
+        _effects().PlayMagicStandHit(bigCentre(*item, CellWorldSize));
+        _sfx().Play(SfxClips::MagicStandHit);
+        _sfx().Play(SfxClips::BulbExploded);
+        return true;
+    }
+    if (k == EItem::HIT_AND_RESCUE) {
+        _sfx().PlayRandom(SfxGroups::Parrot);
+        return true;
+    }
+    return false;
+}
+
+bool GamePlay::_matchEffectExpoldedPlayEffect(const ItemPtr& item, int idx) {
+    const EItem k = item->ItemType;
+    const Core::Vector2 centre = _cellCentre(idx);
+    if (inRange(k, EItem::BALOON, EItem::BALOON_GREEN)) {
+        _effects().PlayBalloonExploded(centre);
+        _sfx().Play(SfxClips::BalloonPop);
+        return true;
+    }
+    if (k == EItem::BOX) {
+        _effects().PlayBigWoodExploded(centre);
+        _sfx().Play(SfxClips::WhoodBoxBig);
+        return true;
+    }
+    if (inRange(k, EItem::BOX_RED, EItem::BOX_GREEN)) {
+        _effects().PlayBigWoodExploded(centre, BoardItems::EItemToEColor(k));
+        _sfx().Play(SfxClips::WhoodBoxBig);
+        return true;
+    }
+    if (isBig9(k)) {
+        for (const Core::Vector2 p : static_cast<BigHit9Item&>(*item).LastHitedPos) _playBig9Goal(p);
+        _effects().PlayCansStandExploded(bigCentre(*item, CellWorldSize));
+        _sfx().Play(SfxClips::CansExploded);
+        return true;
+    }
+    if (isBig4Clrs(k)) {
+        _effects().PlayMagicStandExploded(bigCentre(*item, CellWorldSize));
+        _sfx().Play(SfxClips::MagicStandExploded);
+        _sfx().Play(SfxClips::BulbExploded);
+        return true;
+    }
+    if (isSandcastle(k)) {
+        _effects().PlaySandcastleExploded(bigCentre(*item, CellWorldSize));
+        _sfx().Play(SfxClips::CastleSandExploded);
+        return true;
+    }
+    switch (k) {
+    case EItem::BOX_METAL:
+        _effects().PlayBricksHited(centre);
+        _effects().PlayMetalBoxExploded(centre);
+        _sfx().Play(SfxClips::MetalBoxExploded);
+        return true;
+    case EItem::TWO_HITS:
+        _effects().PlayBulbExploded(centre);
+        _sfx().Play(SfxClips::BulbExploded);
+        return true;
+    case EItem::THREE_HITS:
+        // Its sound does not stand in for the match sound.
+        _effects().PlayCoconutExploded(item->GetPosition() + Core::Vector2{0.5f * CellWorldSize, 0.f});
+        _sfx().Play(SfxClips::CoconutExploded);
+        return false;
+    case EItem::SPREAD:
+        _effects().PlaySpeardExplded(centre);
+        _sfx().Play(SfxClips::SpreadExploded);
+        return true;
+    case EItem::WRAP_JELLY:
+        _effects().PlayWrapJellyExploded(centre);
+        _sfx().Play(SfxClips::JelyWarpExploded);
+        return true;
+    case EItem::STRONG_FISH:
+        _effects().PlayStrongFishExplded(centre);
+        _sfx().Play(SfxClips::StrongFish);
+        return true;
+    case EItem::ON_OFF:
+        _effects().PlayOnOffExploded(centre);
+        _sfx().Play(SfxClips::OnOffOff);
+        return true;
+    case EItem::FALIING_AFTER_HITTING:
+        _effects().PlayFAHExploded(centre);
+        _sfx().Play(SfxClips::FallingAfterHitExploded);
+        return true;
+    case EItem::OPEN_CLOSE:
+        _effects().PlayOpenClodeExploded(centre);
+        _sfx().Play(SfxClips::OpenCloseExploded);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void GamePlay::_playBig9Goal(Core::Vector2 from) { _effects().PlayBig9Goal(from); }
+
+// ---- Bubbles and jelly
+
+void GamePlay::_beforeItemExplodedL1(int idx) {
+    const ItemPtr item = _boardItems->GetAtL1Index(idx);
+    if (item) _beforeItemExploded(item, idx);
+}
+
+void GamePlay::_beforeItemExplodedL1(std::span<const int> idxs) {
+    for (const int idx : idxs) _beforeItemExplodedL1(idx);
+}
+
+void GamePlay::_beforeItemExploded(const ItemPtr& item, int idx) {
+    if (item->ItemType == EItem::SPREAD) _canSpreadInThisTurn = false;
+    const ItemPtr bubble = _boardItems->GetAtL2Index(idx);
+    if (!bubble || bubble->ItemType != EItem::BUBBLE || !BoardItems::isReleaseBubble(item->ItemType)) return;
+    if (!_goalSuspectedDone(bubble)) bubble->Release();
+    _effects().PlayBubbles(_cellCentre(idx));
+    _sfx().Play(SfxClips::Bubble);
+    _boardItems->InsertL2(idx, nullptr);
+}
+
+const ItemPtr& GamePlay::_safeIfWarpWithJelly(int index) const {
+    static const ItemPtr none;
+    const ItemPtr& over = _boardItems->GetAtL2Index(index);
+    return over && over->ItemType == EItem::WRAP_JELLY ? over : none;
+}
+
+// ---- 2 x 2 items
+
+void GamePlay::_removeBigFromBoard(int idx, EItem eitem) {
+    using D = Direction;
+    int base = -1;
+    if (isBig9(eitem)) base = ToInt(EItem::BIG_9_HIT_1);
+    else if (isBig4Clrs(eitem)) base = ToInt(EItem::BIG_4_CLRS_1);
+    else if (isSandcastle(eitem)) base = ToInt(EItem::SANDCASTLE_1);
+    if (base < 0) {
+        _reportBug("_removeBig9Hit but worng item type");
+        return;
+    }
+    static constexpr std::array<std::array<D, 3>, 4> others = {{
+        {D::RIGHT, D::UP, D::RIGHTUP},            // part 1, lower-left
+        {D::LEFT, D::LEFTUP, D::UP},              // part 2, lower-right
+        {D::BOTTOM, D::RIGHTBOTTOM, D::RIGHT},    // part 3, upper-left
+        {D::LEFTBOTTOM, D::BOTTOM, D::LEFT},      // part 4, upper-right
+    }};
+    const int part = ToInt(eitem) - base;
+    for (const D d : others[static_cast<size_t>(part)]) {
+        const int cell = Core::MatrixHelper::GetIndexAtDirection(WIDTH, idx, d);
+        if (cell == Core::MatrixHelper::INVALID_IDX || cell >= _boardItems->L1Length()) continue;
+        _boardItems->InsertL1(cell, nullptr);
+        _markColumnOf(cell);
+    }
+    _boardItems->InsertL1(idx, nullptr);
+    _markColumnOf(idx);
+}
+
+// ---- Gathering a group into a booster
+
+Core::Task GamePlay::_animateCreateNewBoost(int clickedX, int clickedY, ItemPtr ItemClicked,
+                                            std::vector<int> match_result, EItem boost) {
+    _ignore_updateBoardsHintsLocker += 1;
+    _lockToch();
+    _lockWinLoose();
+    _lockFaliing();
+
+    _sfx().Play(SfxClips::WhooshIn);
+    if (auto* brick = dynamic_cast<ColoredBrick*>(ItemClicked.get())) brick->AddGlow();
+    ItemClicked->SetSorting(ItemSortHelper::GATHERED);
+    const Core::Vector2 destination = ItemClicked->GetPosition();
+
+    std::vector<ItemPtr> gathered;
+    std::vector<Core::UI::Animation::IAnimationPtr> moves;
+    gathered.reserve(match_result.size());
+    moves.reserve(match_result.size());
+    for (size_t i = 1; i < match_result.size(); ++i) {
+        const int cell = match_result[i];
+        ItemPtr brick = _boardItems->GetAtL1Index(cell);
+        if (!brick) continue;
+        brick->SetSorting(ItemSortHelper::GATHERED);
+        if (auto* colored = dynamic_cast<ColoredBrick*>(brick.get())) colored->AddGlow();
+        moves.push_back(
+            Core::UI::Animation::AsAnimation(ItemUIAnimations::MoveBrickBeforeCreateBoost(brick, destination, 0.3f)));
+        _boardItems->InsertL1(cell, nullptr);
+        _markColumnOf(cell);
+        gathered.push_back(std::move(brick));
+    }
+
+    const auto all = Animators::RunInParallel(std::move(moves));
+    while (all->Step()) co_await Core::NextFrame{};
+
+    _sfx().Play(SfxClips::BoostCreate);
+    for (const ItemPtr& brick : gathered) {
+        if (!brick->IsReleased()) brick->Release();
+    }
+
+    // Something may have destroyed the tapped brick meanwhile; then no booster is made.
+    int found = -1;
+    const int clickedIdx = clickedY * WIDTH + clickedX;
+    if (_boardItems->GetAtL1Index(clickedIdx) == ItemClicked) {
+        found = clickedIdx;
+    } else {
+        for (int row = 0; row <= clickedY; ++row) {
+            const int cell = row * WIDTH + clickedX;
+            if (_boardItems->GetAtL1Index(cell) == ItemClicked) {
+                found = cell;
+                break;
+            }
+        }
+    }
+    if (found >= 0 && !ItemClicked->IsReleased()) {
+        ItemClicked->Release();
+        const int cx = found % WIDTH;
+        const int cy = found / WIDTH;
+        ItemPtr booster;
+        if (boost == EItem::BOMB) {
+            booster = _itemsProvider().ProvideBomb(cx, cy);
+        } else if (BoardItems::isColoredBall(boost)) {
+            booster = _itemsProvider().ProvideColorBall(cx, cy, BoardItems::EItemToEColor(boost));
+        } else {
+            booster = _itemsProvider().ProvideRocket(cx, cy);
+        }
+        _boardItems->InsertL1(found, booster);
+        if (booster) _effects().PlayBoostedCreated(*booster);
+    }
+
+    _unlockFaliing();
+    _unlockToch();
+    _ignore_updateBoardsHintsLocker -= 1;
+    _unlockWinLoose();
+}
+
+} // namespace Velbo
