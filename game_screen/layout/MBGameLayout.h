@@ -1,0 +1,72 @@
+#pragma once
+// Splits the game screen into a top bar, a middle area and a bottom bar for the size reported to
+// it, scales and places the board container so that the whole board frame fits into the middle,
+// and measures how many cells of screen lie beyond each side of the board.
+//
+// What a caller may rely on:
+// - Resize(p_w, p_h) takes the screen's size in world units (the visible area of the camera).
+// - The four distances are fractional numbers of cells of the board frame (`Board`'s local
+//   space), measured through the camera after the board has been scaled and placed; never
+//   negative on a screen that shows the whole board. They change only in Resize and
+//   _calacuteBoardData (call it after moving `Board`, as the game screen does for a new level).
+// - The nodes are set up before the layout is used (GameScreenLayout does it); `Top`, `Bottom`
+//   and `BoardContainer` may be shaken (their local positions move and come back).
+// - Instance() is the thread's layout last woken, null when none is alive.
+#include "core/Component.h"
+#include "core/Math.h"
+#include "game_screen/layout/LayoutRect.h"
+
+namespace Core {
+class Camera;
+class Node;
+} // namespace Core
+
+namespace Velbo {
+
+class MBGameLayout : public Core::Component {
+  public:
+    ~MBGameLayout() override;
+
+    static MBGameLayout* Instance();
+
+    // Cells of screen beyond the board frame, on each side.
+    float CellAbvoeBoard = 0.f;
+    float CellUnderBoard = 0.f;
+    float CellRightBoard = 0.f;
+    float CellLeftToBoard = 0.f;
+
+    // Height of the top bar as a fraction of the reported width.
+    float TopBGRatio = 0.3355526f;
+    // The stretch of the layout's own rectangle inside the reported size (fractions of it).
+    float TopNormal = 0.f;
+    float BottomNormal = 0.f;
+    float LeftNormal = 0.f;
+    float RightNormal = 0.f;
+
+    // Scene nodes: the bars and the middle area are children of this layout's node, `TopBG` of
+    // `Top`, `BoardContainer` of `Mid`, `Board` of `BoardContainer`.
+    Core::Node* Top = nullptr;
+    Core::Node* TopBG = nullptr;
+    Core::Node* Bottom = nullptr;
+    Core::Node* Mid = nullptr;
+    Core::Node* BG = nullptr;
+    Core::Node* BoardContainer = nullptr;
+    Core::Node* Board = nullptr;
+    // The camera the distances are measured through; null: the thread's main camera.
+    Core::Camera* MainCamera = nullptr;
+
+    // Rectangles of the layout and its areas, as the last Resize left them.
+    LayoutRect Rect, TopRect, TopBGRect, BottomRect, MidRect, BGRect;
+    Core::Vector2 Size() const { return _size; }
+
+    void Resize(float p_w, float p_h);
+    void _calacuteBoardData();
+    void UpdateBoardPos() { _calacuteBoardData(); }
+
+    void Awake() override;
+
+  private:
+    Core::Vector2 _size; // of the layout's own rectangle
+};
+
+} // namespace Velbo
