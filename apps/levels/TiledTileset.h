@@ -1,0 +1,44 @@
+#pragma once
+// The project's tileset for the Tiled map editor: one tile per cell code of each layer. Tile id
+// n < ECELL_L1_COUNT is layer-1 code n; the layer-2 codes follow (NO_CELL, BUBBLE, WRAP_JELLY).
+// Each tile of the .tsx carries the properties "layer" (1 or 2) and "code" (the code's name),
+// which is how a tileset is recognised as this one.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "level/CellTypes.h"
+
+namespace Velbo::Levels {
+
+inline constexpr std::string_view TILESET_NAME = "velbo-cells";
+inline constexpr std::string_view TILESET_FILE = "velbo-cells.tsx";
+inline constexpr std::string_view TILESET_IMAGE = "velbo-cells.png";
+inline constexpr int TILE_SIZE = 64;
+inline constexpr int TILESET_COLUMNS = 8;
+inline constexpr int TILE_COUNT = ECELL_L1_COUNT + ECELL_L2_COUNT;
+inline constexpr int TILESET_ROWS = (TILE_COUNT + TILESET_COLUMNS - 1) / TILESET_COLUMNS;
+
+struct TileDef {
+    int Id = 0;
+    int Layer = 1;
+    int Code = 0; // ECELL_L1_TYPE or ECELL_L2_TYPE value
+    std::string_view CodeName;
+    std::string_view Token;
+};
+
+std::optional<TileDef> TileById(int id);
+int TileIdOf(ECELL_L1_TYPE code);
+int TileIdOf(ECELL_L2_TYPE code);
+
+// The .tsx text of the tileset, its image referred to as `imageFile`.
+std::string TsxText(std::string_view imageFile = TILESET_IMAGE);
+
+// Whether a tileset is this one: its name and every tile's layer and code. On false `error`
+// says what differs.
+bool CheckTsx(std::string_view tsxText, std::string& error);
+bool CheckEmbeddedTileset(const nlohmann::json& tileset, std::string& error);
+
+} // namespace Velbo::Levels
