@@ -184,4 +184,23 @@ ItemFactory* GPItemsProvider::factory() {
     return _factory;
 }
 
+// ---- Items the obstacles make
+
+std::shared_ptr<SimpleMatchEffected> GPItemsProvider::ProvideSpread(int cell_x, int cell_y) {
+    auto* f = factory();
+    if (!f) return nullptr;
+    auto spread = f->Spread();
+    _setPostionOnBoard(*spread, cell_x, cell_y);
+    return spread;
+}
+
+std::shared_ptr<BubbleItem> GPItemsProvider::ProvideBubble(int cell_x, int cell_y) {
+    auto* f = factory();
+    if (!f) return nullptr;
+    auto bubble = f->Bubble();
+    _setPostionOnBoard(*bubble, cell_x, cell_y);
+    bubble->SetSorting(ItemSortHelper::BUBBLES);
+    return bubble;
+}
+
 } // namespace Velbo

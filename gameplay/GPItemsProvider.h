@@ -89,6 +89,11 @@ public:
     // Cell (x, y): the cell's corner and the drawing order of row y.
     static void _setPostionOnBoard(ABSItem& item, int cell_x, int cell_y);
 
+    // Items the obstacles make during play, placed at their cell: a spreading item, a bubble
+    // (drawing order of the bubbles).
+    std::shared_ptr<SimpleMatchEffected> ProvideSpread(int cell_x, int cell_y);
+    std::shared_ptr<BubbleItem> ProvideBubble(int cell_x, int cell_y);
+
 private:
     ItemFactory* factory();
     EROCKET_DIRECTION randomDirection() const;

@@ -220,12 +220,39 @@ public:
     // ======================================================================================
     // Turn behaviours of obstacles (GamePlayObstacles.cpp)
     // ======================================================================================
+    // A move starts with _canSpreadInThisTurn, onoff_turnStarted() and _oc_shouldCloseInThisTurn
+    // (the tap). The three checks do nothing while the touch or the win/lose lock is held and act
+    // at most once per move, so a move's obstacle turn happens when its last blast has finished.
+    //
+    // Spreading: one cell per move, none when the move cleared a spreading item, none before the
+    // first move. A spread chosen for an empty cell while something falls waits for the falling
+    // to end; if the cell is taken meanwhile the choice is made again.
     void spread_check();
+    // An empty or brick neighbour of an unwrapped spreading item, or -1. The spreading items and
+    // _spreadDirections (in place, so the order carries over) are shuffled on the game source.
+    int _getSpreadTo();
+    // A new spreading item in the cell (a brick there is released without counting); the SPREAD
+    // goal grows by one.
+    void _spreadTo(int spread_to_index);
+    Core::Task _fadeSpreaItem(ItemPtr item);
+    // Every open/close item, on the board in index order and then in the falling lists, flips.
     void openclose_check();
+    // The on/off items that were on when the move started, and not released since, switch off.
     void onoff_check();
     void onoff_turnStarted();
+    // Bubble makers blow the bubbles the BUBBLE goal still needs beyond those on the board, then
+    // switch off ("bblsm_goal_c" when there is no such need at the start).
     void bblm_gameStart();
     void _bubbleMakerHitted(int bmItemIdx);
+    // A bubble may go to idx: a cell of both layers, no layer-2 item, no bubble flying to it, and
+    // an empty cell or a kind a bubble can lie over.
+    bool _can_put_bblon(int idx) const;
+    // The bubble flies from the maker to to_idx (0.1 s per cell) and lands in layer 2; no lock.
+    Core::Task _animateBBL(int fromIdx, ItemPtr item, int to_idx);
+    void _close_all_bblsm();
+    // Something falls or is about to: an item in a falling list, InFalling, or a column marked
+    // for the falling check (cells just emptied that will refill).
+    bool _somethingFalls() const;
 
     bool _moveMade = false;
     bool _canSpreadInThisTurn = false;
@@ -243,7 +270,34 @@ public:
     // ======================================================================================
     // Every 0.25 s from its start: updateBoardHints(true) unless paused or won.
     Core::Task updateBoardsHints();
+    // Hints on every unwrapped brick by its group's size (2-4 plain, 5-6 rocket, 7-8 bomb, 9+
+    // colour ball), combination markers on touching unwrapped boosters. With with_shuffle, a board
+    // without a group of two bricks is shuffled when nothing falls and nothing holds the win lock.
     void updateBoardHints(bool with_shuffle);
+    // The bricks (unwrapped, in layer 1) change places so that two of one colour touch at the
+    // first pair of touching brick cells; a brick is recoloured when no two share a colour. Gives
+    // up, changing nothing, with fewer than two such cells or none touching another. Holds the
+    // touch, falling and win/lose locks for its 0.7 s.
+    Core::Task shufleBoardAnim();
+    // The in-game shuffle: runs shufleBoardAnim to its end when CanDoShuffle(), else ends at once.
+    Core::Task DoShuffleBoost();
+    // No lock held, no shuffle, nothing falling, status IDLE.
+    bool CanDoShuffle() const;
+    bool CanDoGameBoost() const;
+    // A row (column) on the board with at least one cell that is not a hole.
+    bool CanDoRowBstOnSpecificRow(int cell_x, int cell_y) const;
+    bool CanDoColBstOnSpecificCol(int cell_x, int cell_y) const;
+    // A cell on the board holding an item a blast can act on (not a bubble, toy, bubble maker or
+    // hole; a jelly-wrapped brick is allowed: the jelly takes the hit).
+    bool CanDoHammerOnSpecificCell(int x, int y) const;
+    bool _canReportBoostOnCell(int x, int y) const;
+    // Crash-log breadcrumbs ("start shuffle", "finish shuffle"); none by default.
+    void SetCrashLog(std::function<void(std::string_view)> log) { _crashLog = std::move(log); }
+
+    std::function<void(std::string_view)> _crashLog;
+    CellSet _hintsVisited;
+    // A layer-1 brick not wrapped in jelly.
+    bool _isShuffleCell(int idx) const;
 
     // ======================================================================================
     // Presentation and plumbing

@@ -1,8 +1,32 @@
-// Hints, shuffle and in-game boosters. The refresh loop runs from the start of play; the hint
-// pass itself (hints, combination markers, shuffle) is filled in with the hint rules.
+// Hints, shuffle and in-game boosters: the periodic look over the board (hints on bricks,
+// combination markers on boosters, a shuffle when no group is left), the shuffle itself and the
+// gates the game screen asks before it applies an in-game booster.
+#include <array>
+
+#include "board/IBoostItem.h"
+#include "board/ItemSortHelper.h"
+#include "board/items/ColoredBrick.h"
+#include "core/RandomHelper.h"
+#include "game_screen/anim/ItemUIAnimations.h"
+#include "gameplay/GPItemsProvider.h"
 #include "gameplay/GamePlay.h"
+#include "gameplay/presentation/ICellHints.h"
+#include "ui/Animators.h"
+#include "ui/TaskAnimation.h"
 
 namespace Velbo {
+
+namespace {
+using Core::UI::Animation::Animators;
+using MH = Core::MatrixHelper;
+} // namespace
+
+bool GamePlay::_isShuffleCell(int idx) const {
+    const ItemPtr& item = _boardItems->GetAtL1Index(idx);
+    return item && BoardItems::isColoredBrick(item->ItemType) && !_safeIfWarpWithJelly(idx);
+}
+
+// ---- Hints
 
 Core::Task GamePlay::updateBoardsHints() {
     for (;;) {
@@ -11,6 +35,220 @@ Core::Task GamePlay::updateBoardsHints() {
     }
 }
 
-void GamePlay::updateBoardHints(bool) {}
+void GamePlay::updateBoardHints(bool with_shuffle) {
+    if (!_boardItems) return;
+    const int length = _boardItems->L1Length();
+    _hintsVisited.Reserve(length);
+    _hintsVisited.Clear();
+    bool moveExists = false;
+
+    for (int i = 0; i < length; ++i) {
+        if (_hintsVisited.Contains(i)) continue;
+        const ItemPtr& item = _boardItems->GetAtL1Index(i);
+        if (!item) continue;
+        const EItem kind = item->ItemType;
+
+        if (BoardItems::isBoost(kind)) {
+            if (_safeIfWarpWithJelly(i)) continue;
+            _boostsFloodfillReuse.Reset();
+            findByFloodFill(_boostsFloodfillReuse, i, [this](int n) {
+                const ItemPtr& it = _boardItems->GetAtL1Index(n);
+                return it && BoardItems::isBoost(it->ItemType) && !_safeIfWarpWithJelly(n);
+            });
+            const bool combined = _boostsFloodfillReuse.Length() > 1;
+            for (const int cell : _boostsFloodfillReuse) {
+                _hintsVisited.Add(cell);
+                if (IBoostItem* boost = _boardItems->GetAtL1Index(cell)->AsBoostItem()) boost->AddMultiBoost(combined);
+            }
+        } else if (BoardItems::isColoredBrick(kind)) {
+            if (_safeIfWarpWithJelly(i)) continue;
+            _matchColorFloodfillReuse.Reset();
+            findByFloodFill(_matchColorFloodfillReuse, i, [this, kind](int n) {
+                const ItemPtr& it = _boardItems->GetAtL1Index(n);
+                return it && it->ItemType == kind && !_safeIfWarpWithJelly(n);
+            });
+            const int n = _matchColorFloodfillReuse.Length();
+            if (n >= MIN_FOR_MATCH) moveExists = true;
+            const ECOLOR clr = BoardItems::EItemToEColor(kind);
+            for (const int cell : _matchColorFloodfillReuse) {
+                _hintsVisited.Add(cell);
+                // Every item of a brick kind is a ColoredBrick (the factory makes no other).
+                auto& brick = static_cast<ColoredBrick&>(*_boardItems->GetAtL1Index(cell));
+                if (n >= MATCH_FOR_COLORBALL) {
+                    _hints().updateHintForColorball(brick, clr);
+                } else if (n >= MATCH_FOR_BOMB) {
+                    _hints().updateHintForBomb(brick);
+                } else if (n >= MATCH_FOR_ROCKET) {
+                    _hints().updateHintForRocket(brick);
+                } else {
+                    _hints().updateHint(brick, clr);
+                }
+            }
+        }
+    }
+
+    if (with_shuffle && !_in_shufle && !moveExists && !_somethingFalls() && _win_loose_locker == 0) {
+        _startTask(shufleBoardAnim());
+    }
+}
+
+// ---- Shuffle
+
+Core::Task GamePlay::shufleBoardAnim() {
+    _lockWinLoose();
+    _lockFaliing();
+    _lockToch();
+    _in_shufle = true;
+    _ignore_updateBoardsHintsLocker += 1;
+
+    std::array<Direction, 2> dirs{Direction::UP, Direction::RIGHT};
+    Core::RandomHelper::shuffleList(dirs.data(), static_cast<int>(dirs.size()));
+
+    const int length = _boardItems->L1Length();
+    std::array<int, static_cast<size_t>(ECOLOR::LENGTH)> firstOfColour;
+    firstOfColour.fill(-1);
+    int A = -1, B = -1, P = -1, Q = -1;
+    std::vector<int> shuffleCells; // index order
+    std::vector<ItemPtr> bricks(static_cast<size_t>(length)); // the brick each shuffle cell held
+
+    for (int i = 0; i < length; ++i) {
+        if (!_isShuffleCell(i)) continue;
+        const ItemPtr& item = _boardItems->GetAtL1Index(i);
+        if (A < 0) {
+            int& first = firstOfColour[static_cast<size_t>(ToInt(item->ItemType))];
+            if (first < 0) {
+                first = i;
+            } else {
+                A = first;
+                B = i;
+            }
+        }
+        if (P < 0) {
+            for (const Direction d : dirs) {
+                const int n = d == Direction::UP ? MH::GetUpIndex(WIDTH, i) : MH::GetRightIndex(WIDTH, i);
+                if (n != MH::INVALID_IDX && n < length && _isShuffleCell(n)) {
+                    P = i;
+                    Q = n;
+                    break;
+                }
+            }
+        }
+        shuffleCells.push_back(i);
+        bricks[static_cast<size_t>(i)] = item;
+    }
+
+    if (P >= 0 && static_cast<int>(shuffleCells.size()) >= MIN_FOR_MATCH) {
+        if (_crashLog) _crashLog("start shuffle");
+        std::vector<int> list = shuffleCells;
+        Core::RandomHelper::shuffleList(list);
+
+        if (A < 0) {
+            // No two bricks share a colour: the second brick of the list becomes one of the first's.
+            A = list[0];
+            B = list[1];
+            const ItemPtr& a = bricks[static_cast<size_t>(A)];
+            auto recoloured = _itemsProvider().ProvideClrBrick(A % WIDTH, A / WIDTH, BoardItems::EItemToEColor(a->ItemType));
+            if (recoloured) {
+                recoloured->SetPosition(a->GetPosition());
+                bricks[static_cast<size_t>(B)]->Release();
+                bricks[static_cast<size_t>(B)] = recoloured;
+            }
+        }
+
+        for (const int cell : shuffleCells) _boardItems->InsertL1(cell, nullptr);
+        std::erase(list, A);
+        std::erase(list, B);
+
+        std::vector<Core::UI::Animation::IAnimationPtr> moves;
+        moves.reserve(shuffleCells.size());
+        std::vector<bool> placed(static_cast<size_t>(length), false);
+        size_t next = 0;
+        for (const int cell : shuffleCells) {
+            int from = -1;
+            if (cell == P) from = A;
+            else if (cell == Q) from = B;
+            else if (next < list.size()) from = list[next++];
+            if (from < 0) continue;
+            const ItemPtr& brick = bricks[static_cast<size_t>(from)];
+            if (!brick) continue;
+            placed[static_cast<size_t>(from)] = true;
+            _hints().ClearHint(static_cast<ColoredBrick&>(*brick));
+            const int row = cell / WIDTH;
+            brick->SetSorting(ItemSortHelper::GetSortInBoardForCell(row));
+            _boardItems->InsertL1(cell, brick);
+            const Core::Vector2 to{static_cast<float>(cell % WIDTH) * CellWorldSize, static_cast<float>(row) * CellWorldSize};
+            moves.push_back(Core::UI::Animation::AsAnimation(ItemUIAnimations::MoveBrickBeforeCreateBoost(brick, to, 0.7f)));
+        }
+
+        const auto all = Animators::RunInParallel(std::move(moves));
+        while (all->Step()) co_await Core::NextFrame{};
+
+        if (_crashLog) _crashLog("finish shuffle");
+        for (const int cell : shuffleCells) {
+            const ItemPtr& brick = bricks[static_cast<size_t>(cell)];
+            if (brick && !placed[static_cast<size_t>(cell)] && !brick->IsReleased()) brick->Release();
+        }
+    }
+
+    _in_shufle = false;
+    _ignore_updateBoardsHintsLocker -= 1;
+    _unlockFaliing();
+    _unlockWinLoose();
+    _unlockToch();
+}
+
+Core::Task GamePlay::DoShuffleBoost() {
+    if (!CanDoShuffle()) co_return;
+    co_await shufleBoardAnim();
+}
+
+// ---- In-game boosters
+
+bool GamePlay::CanDoShuffle() const {
+    return _boardItems && _touch_locker == 0 && !_in_shufle && !_somethingFalls() && _win_loose_locker == 0 &&
+           GPStatus == Status::IDLE;
+}
+
+bool GamePlay::CanDoGameBoost() const { return CanDoShuffle(); }
+
+bool GamePlay::CanDoRowBstOnSpecificRow(int cell_x, int cell_y) const {
+    if (!_boardItems || cell_x < 0 || cell_x >= WIDTH || cell_y < 0 || cell_y >= WIDTH) return false;
+    for (int x = 0; x < WIDTH; ++x) {
+        const int idx = cell_y * WIDTH + x;
+        // A cell past layer 1 is not on this board.
+        if (idx >= _boardItems->L1Length()) return false;
+        const ItemPtr& item = _boardItems->GetAtL1Index(idx);
+        if (!item || item->ItemType != EItem::NO_CELL) return true;
+    }
+    return false;
+}
+
+bool GamePlay::CanDoColBstOnSpecificCol(int cell_x, int cell_y) const {
+    if (!_boardItems || cell_x < 0 || cell_x >= WIDTH || cell_y < 0 || cell_y >= WIDTH) return false;
+    for (int y = 0; y < WIDTH; ++y) {
+        const int idx = y * WIDTH + cell_x;
+        if (idx >= _boardItems->L1Length()) break;
+        const ItemPtr& item = _boardItems->GetAtL1Index(idx);
+        if (!item || item->ItemType != EItem::NO_CELL) return true;
+    }
+    return false;
+}
+
+bool GamePlay::_canReportBoostOnCell(int x, int y) const {
+    if (!_boardItems || x < 0 || x >= WIDTH || y < 0 || y >= WIDTH) return false;
+    const ItemPtr& item = _boardItems->GetAtL1Index(y * WIDTH + x);
+    if (!item) return false;
+    switch (item->ItemType) {
+    case EItem::BUBBLE:
+    case EItem::FALLING_TOY:
+    case EItem::BUBBLE_MAKER:
+    case EItem::NO_CELL:
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool GamePlay::CanDoHammerOnSpecificCell(int x, int y) const { return _canReportBoostOnCell(x, y); }
 
 } // namespace Velbo

@@ -1,14 +1,292 @@
-// Turn behaviours of obstacles: spreading, on/off, open/close and bubble makers. The checks are
-// filled in with the obstacle rules; until then a move's obstacle turn changes nothing.
+// Turn behaviours of obstacles: spreading, on/off, open/close and bubble makers. Each acts once per
+// move, after the move's last blast (no touch or win/lose lock held).
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "board/ItemSortHelper.h"
+#include "board/items/SimpleItems.h"
+#include "core/RandomHelper.h"
+#include "gameplay/GPItemsProvider.h"
 #include "gameplay/GamePlay.h"
+#include "gameplay/GoalsGame.h"
+#include "gameplay/presentation/IGameEffects.h"
+#include "gameplay/presentation/IGameSounds.h"
+#include "ui/Animators.h"
 
 namespace Velbo {
 
-void GamePlay::spread_check() {}
-void GamePlay::openclose_check() {}
-void GamePlay::onoff_check() {}
-void GamePlay::onoff_turnStarted() {}
-void GamePlay::bblm_gameStart() {}
-void GamePlay::_bubbleMakerHitted(int) {}
+namespace {
+
+using Core::UI::Animation::Animators;
+using MH = Core::MatrixHelper;
+
+int neighbourOf(int width, int cell, MH::Direction d) {
+    switch (d) {
+    case MH::Direction::RIGHT: return MH::GetRightIndex(width, cell);
+    case MH::Direction::LEFT: return MH::GetLeftIndex(width, cell);
+    case MH::Direction::UP: return MH::GetUpIndex(width, cell);
+    case MH::Direction::BOTTOM: return MH::GetBottomIndex(width, cell);
+    default: return MH::GetIndexAtDirection(width, cell, d);
+    }
+}
+
+Core::Vector3 to3(Core::Vector2 v) { return {v.x, v.y, 0.f}; }
+Core::Vector2 to2(Core::Vector3 v) { return {v.x, v.y}; }
+
+} // namespace
+
+bool GamePlay::_somethingFalls() const {
+    if (InFalling) return true;
+    for (const auto& list : _fallingItems) {
+        if (!list.empty()) return true;
+    }
+    return std::find(_cols_check_falling.begin(), _cols_check_falling.end(), true) != _cols_check_falling.end();
+}
+
+// ---- Spreading
+
+void GamePlay::spread_check() {
+    if (!_boardItems) return;
+    if (_wait_finish_falling_and_s_t_idx != -1) {
+        if (_somethingFalls()) return;
+        const int waiting = _wait_finish_falling_and_s_t_idx;
+        _wait_finish_falling_and_s_t_idx = -1;
+        if (_boardItems->GetAtL1Index(waiting)) {
+            // A falling item took the cell: choose again, now that nothing moves.
+            const int again = _getSpreadTo();
+            if (again != -1) _spreadTo(again);
+        } else {
+            _spreadTo(waiting);
+        }
+        _canSpreadInThisTurn = false;
+        return;
+    }
+
+    if (!_canSpreadInThisTurn || !_moveMade || _touch_locker > 0 || _win_loose_locker > 0) return;
+    const int to = _getSpreadTo();
+    if (to != -1) {
+        if (_somethingFalls() && !_boardItems->GetAtL1Index(to)) {
+            // The move may still spread once the falling has ended.
+            _wait_finish_falling_and_s_t_idx = to;
+            return;
+        }
+        _spreadTo(to);
+    }
+    _canSpreadInThisTurn = false;
+}
+
+int GamePlay::_getSpreadTo() {
+    const int length = _boardItems->L1Length();
+    reuseBoardList.Reset();
+    for (int i = 0; i < length; ++i) {
+        const ItemPtr& item = _boardItems->GetAtL1Index(i);
+        if (item && item->ItemType == EItem::SPREAD && !_safeIfWarpWithJelly(i)) reuseBoardList.Add(i);
+    }
+    Core::RandomHelper::shuffleList(reuseBoardList);
+    Core::RandomHelper::shuffleList(_spreadDirections.data(), static_cast<int>(_spreadDirections.size()));
+
+    for (const int from : reuseBoardList) {
+        for (const Direction d : _spreadDirections) {
+            const int n = neighbourOf(WIDTH, from, d);
+            if (n == MH::INVALID_IDX || n >= length) continue;
+            const ItemPtr& there = _boardItems->GetAtL1Index(n);
+            if (!there || BoardItems::isColoredBrick(there->ItemType)) return n;
+        }
+    }
+    return -1;
+}
+
+void GamePlay::_spreadTo(int spread_to_index) {
+    ItemPtr spread = _itemsProvider().ProvideSpread(spread_to_index % WIDTH, spread_to_index / WIDTH);
+    if (!spread) return;
+    // The overgrown brick counts for no goal.
+    const ItemPtr old = _boardItems->GetAtL1Index(spread_to_index);
+    if (old && !old->IsReleased()) old->Release();
+    _startTask(_fadeSpreaItem(spread));
+    _effects().PlaySpeard(_cellCentre(spread_to_index));
+    _boardItems->ReplaceL1(spread_to_index, spread);
+    if (_goalsGame) _goalsGame->AddToGoal(EItem::SPREAD, 1);
+    _sfx().Play(SfxClips::SpreadCreated);
+}
+
+Core::Task GamePlay::_fadeSpreaItem(ItemPtr item) {
+    auto* spread = dynamic_cast<SimpleMatchEffected*>(item.get());
+    if (!spread || !spread->MBUI) co_return;
+    const VisualRef ui = spread->MBUI;
+    const Core::Color clear{1.f, 1.f, 1.f, 0.f};
+    ui->SetColor(clear);
+    auto fade = Animators::AnimateFadeIn(clear, 1.f);
+    while (fade->Step()) {
+        if (item->IsReleased()) co_return;
+        ui->SetColor(fade->Current());
+        co_await Core::NextFrame{};
+    }
+}
+
+// ---- On/off
+
+void GamePlay::onoff_turnStarted() {
+    _shouldCloseInThisTurn = true;
+    // Drop the previous move's items so the list holds none past its move.
+    for (auto& item : _on_off_reuseBoardList) item.reset();
+    _on_off_reuseBoardList.Reset();
+    if (!_boardItems) return;
+    const int length = _boardItems->L1Length();
+    for (int i = 0; i < length; ++i) {
+        const ItemPtr& item = _boardItems->GetAtL1Index(i);
+        if (!item || item->ItemType != EItem::ON_OFF) continue;
+        auto onOff = std::dynamic_pointer_cast<OnOffItem>(item);
+        if (onOff && onOff->IsOn) _on_off_reuseBoardList.Add(onOff);
+    }
+}
+
+void GamePlay::onoff_check() {
+    if (!_shouldCloseInThisTurn || _touch_locker > 0 || _win_loose_locker > 0) return;
+    _shouldCloseInThisTurn = false;
+    for (auto& item : _on_off_reuseBoardList) {
+        if (item && !item->IsReleased()) item->ChangeToOff();
+        item.reset();
+    }
+    _on_off_reuseBoardList.Reset();
+}
+
+// ---- Open/close
+
+void GamePlay::openclose_check() {
+    if (!_oc_shouldCloseInThisTurn || _touch_locker > 0 || _win_loose_locker > 0 || !_boardItems) return;
+    _oc_shouldCloseInThisTurn = false;
+    const int length = _boardItems->L1Length();
+    for (int i = 0; i < length; ++i) {
+        const ItemPtr& item = _boardItems->GetAtL1Index(i);
+        if (!item || item->ItemType != EItem::OPEN_CLOSE) continue;
+        if (auto* oc = dynamic_cast<OpenCloseItem*>(item.get())) oc->SwitchState();
+    }
+    for (const auto& list : _fallingItems) {
+        for (const ItemPtr& item : list) {
+            if (!item || item->IsReleased() || item->ItemType != EItem::OPEN_CLOSE) continue;
+            if (auto* oc = dynamic_cast<OpenCloseItem*>(item.get())) oc->SwitchState();
+        }
+    }
+}
+
+// ---- Bubble makers
+
+void GamePlay::bblm_gameStart() {
+    if (!_boardItems) return;
+    const int length = _boardItems->L1Length();
+    bool anyMaker = false;
+    for (int i = 0; i < length && !anyMaker; ++i) {
+        const ItemPtr& item = _boardItems->GetAtL1Index(i);
+        anyMaker = item && item->ItemType == EItem::BUBBLE_MAKER;
+    }
+    if (!anyMaker) return;
+
+    _in_anims_idxto.clear();
+    _idxs_for_bblsm.resize(static_cast<size_t>(WIDTH * WIDTH));
+    std::iota(_idxs_for_bblsm.begin(), _idxs_for_bblsm.end(), 0);
+    int onBoard = 0;
+    for (int i = 0; i < _boardItems->L2Length(); ++i) {
+        const ItemPtr& over = _boardItems->GetAtL2Index(i);
+        if (over && over->ItemType == EItem::BUBBLE) onBoard += 1;
+    }
+    const int goal = _goalsGame ? _goalsGame->GetCount(EGOAL::BUBBLE) : 0;
+    _bubbles_shuold_created = goal - onBoard;
+    if (_bubbles_shuold_created <= 0) {
+        _reportBug("bblsm_goal_c");
+        _close_all_bblsm();
+    }
+}
+
+void GamePlay::_bubbleMakerHitted(int bmItemIdx) {
+    const ItemPtr maker = _boardItems->GetAtL1Index(bmItemIdx);
+    auto* bm = maker && maker->ItemType == EItem::BUBBLE_MAKER ? dynamic_cast<BubbleMakerItem*>(maker.get()) : nullptr;
+    if (!bm || !bm->IsOn) return;
+
+    Core::RandomHelper::shuffleList(_idxs_for_bblsm);
+    for (const int cell : _idxs_for_bblsm) {
+        if (!_can_put_bblon(cell)) continue;
+        // Its first section reserves the cell before the next maker looks.
+        _startTask(_animateBBL(bmItemIdx, maker, cell));
+        _bubbles_shuold_created -= 1;
+        if (_bubbles_shuold_created <= 0) _close_all_bblsm();
+        return;
+    }
+    if (_bubbles_shuold_created <= 0) _close_all_bblsm();
+}
+
+bool GamePlay::_can_put_bblon(int idx) const {
+    // Both layers must hold the cell: the bubble is stored in layer 2 over a layer-1 cell.
+    if (idx < 0 || idx >= _boardItems->L1Length() || idx >= _boardItems->L2Length()) return false;
+    if (std::find(_in_anims_idxto.begin(), _in_anims_idxto.end(), idx) != _in_anims_idxto.end()) return false;
+    if (_boardItems->GetAtL2Index(idx)) return false;
+    const ItemPtr& item = _boardItems->GetAtL1Index(idx);
+    if (!item) return true;
+    const EItem k = item->ItemType;
+    const int v = ToInt(k);
+    if (v <= ToInt(EItem::BALOON_GREEN)) return true; // bricks, boosters, balloons
+    switch (k) {
+    case EItem::BUBBLE:
+    case EItem::FALLING_TOY:
+    case EItem::TWO_HITS:
+    case EItem::THREE_HITS:
+    case EItem::SPREAD:
+    case EItem::STRONG_FISH:
+    case EItem::ON_OFF:
+    case EItem::FALIING_AFTER_HITTING:
+    case EItem::OPEN_CLOSE:
+        return true;
+    default:
+        return v >= ToInt(EItem::BOX) && v <= ToInt(EItem::BOX_METAL);
+    }
+}
+
+Core::Task GamePlay::_animateBBL(int fromIdx, ItemPtr item, int to_idx) {
+    _in_anims_idxto.push_back(to_idx);
+    ItemPtr bubble = _itemsProvider().ProvideBubble(fromIdx % WIDTH, fromIdx / WIDTH);
+    _effects().PlayBubbles(_cellCentre(fromIdx));
+    _sfx().Play(SfxClips::MakeBbl);
+
+    if (bubble) {
+        const Core::Vector2 from = bubble->GetPosition();
+        const Core::Vector2 to{static_cast<float>(to_idx % WIDTH) * CellWorldSize,
+                               static_cast<float>(to_idx / WIDTH) * CellWorldSize};
+        const float dx = (to.x - from.x) / CellWorldSize;
+        const float dy = (to.y - from.y) / CellWorldSize;
+        const float cells = std::sqrt(dx * dx + dy * dy);
+        const Core::Vector2 makerPos = item->GetPosition();
+
+        auto move = Animators::AnimateVecotor(to3(from), to3(to), 0.1f * cells);
+        auto jump = Animators::Jump(to3(makerPos), to3(makerPos), 0.5f * CellWorldSize, 1, 0.3f);
+        const auto both = Animators::RunInParallel({move, jump});
+        while (both->Step()) {
+            bubble->SetPosition(to2(move->Current()));
+            if (!item->IsReleased()) item->SetPosition(to2(jump->Current()));
+            co_await Core::NextFrame{};
+        }
+        bubble->SetPosition(to);
+        if (!item->IsReleased()) item->SetPosition(makerPos);
+
+        if (_boardItems->GetAtL2Index(to_idx)) {
+            // The cell was reserved for this bubble; never store over what is there.
+            _reportBug("bblsm_cell_taken");
+            bubble->Release();
+        } else {
+            _boardItems->InsertL2(to_idx, bubble);
+        }
+    }
+    const auto it = std::find(_in_anims_idxto.begin(), _in_anims_idxto.end(), to_idx);
+    if (it != _in_anims_idxto.end()) _in_anims_idxto.erase(it);
+}
+
+void GamePlay::_close_all_bblsm() {
+    if (!_boardItems) return;
+    const int length = _boardItems->L1Length();
+    for (int i = 0; i < length; ++i) {
+        const ItemPtr& item = _boardItems->GetAtL1Index(i);
+        if (!item || item->ItemType != EItem::BUBBLE_MAKER) continue;
+        if (auto* bm = dynamic_cast<BubbleMakerItem*>(item.get())) bm->TurnOff();
+    }
+}
 
 } // namespace Velbo

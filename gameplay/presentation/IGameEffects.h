@@ -40,6 +40,9 @@ public:
     virtual void PlayMagicStandHit(Core::Vector2 lp) = 0;
     // A piece thrown off the nine-hit stand from where it stood.
     virtual void PlayBig9Goal(Core::Vector2 from) = 0;
+
+    // Obstacles' own turn: a spreading item grows into a cell.
+    virtual void PlaySpeard(Core::Vector2) {}
 };
 
 } // namespace Velbo

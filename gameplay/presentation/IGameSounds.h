@@ -26,6 +26,8 @@ inline constexpr std::string_view FallingAfterHitExploded = "FallingAfterHitExpl
 inline constexpr std::string_view OpenCloseExploded = "OpenCloseExploded";
 inline constexpr std::string_view Bubble = "Bubble";
 inline constexpr std::string_view ToyLanding = "ToyLanding";
+inline constexpr std::string_view SpreadCreated = "SpreadCreated";
+inline constexpr std::string_view MakeBbl = "MakeBbl";
 } // namespace SfxClips
 
 namespace SfxGroups {
