@@ -200,7 +200,42 @@ public:
     // ======================================================================================
     // Boosters and combinations (GamePlayBoosters.cpp)
     // ======================================================================================
+    // What a tapped booster gathers: itself and every unwrapped booster it touches through
+    // boosters, tapped cell first.
+    struct BoostsFloodfillResult {
+        int BombCount = 0;
+        int RocketsCount = 0;
+        int ColoredBall = 0;
+        EItem ColoredBallType = EItem::NO_CELL; // the first colour ball met
+        std::vector<int> GatheredBoosts;
+    };
+
+    // A tap on the booster of cell (x, y): a single booster fires, a group fires as a combination.
     void _boostClicked(int x, int y, int clicked_index);
+    BoostsFloodfillResult _boostsFloodfill(int index);
+    // A blast of id bst_id reaches cell (cell_x, cell_y): a wrap jelly over it takes the hit,
+    // otherwise its item is cleared, hit or set off. Cells off the board are ignored. A brick's
+    // column is not marked: the blast that called marks it.
+    void _repoertBoostOnCell(int cell_x, int cell_y, int bst_id);
+    // One bomb explosion with a new id, chained bombs included, all within this call.
+    void _explodeBomb(int cell_x, int cell_y, int index, ItemPtr bombItem);
+    // One rocket flight paced by its effect; a_bst_is: the id to use, or a new one.
+    Core::Task _rocketFire(int start_x, int start_y, EROCKET_DIRECTION direction, std::optional<int> a_bst_is);
+    Core::Task _animateColorBallAlone(int x, int y, EItem itemType);
+    // Fire a list of boosters one by one, 0.2 s apart; a falling one is looked for again.
+    Core::Task fireRockets(std::vector<ItemPtr> rocketShouleExolded);
+    Core::Task _explodedBombs(std::vector<ItemPtr> bombtShouleExolded);
+    // Takes the boosters off the board and moves them onto the tapped cell in 0.3 s, then
+    // releases them.
+    Core::Task _gatheredAndReleasedBoosts(int clicked_x, int clicked_y, std::vector<int> boosts);
+    Core::Task _animateRocketAndRocket(int x, int y, std::vector<int> boosts);
+    Core::Task _animateBombAndRocket(int x, int y, std::vector<int> boosts);
+    Core::Task _animateBombAndBomb(int x, int y, std::vector<int> boosts);
+    Core::Task _animateColorBallWithRocketOrBombs(int clicked_x, int clicked_y, EItem color_ball_itam,
+                                                  std::vector<int> boosts, bool put_bomb);
+    Core::Task _animateMultiColorBall(int x, int y, std::vector<int> boosts);
+    // Unwrapped cells whose layer-1 item is of kind itemType, highest index first.
+    std::vector<Core::Vector2Int> _getAllBricksFromTypeWithoutWrap(EItem itemType) const;
     // A new blast id.
     int bsts_generateId() { return ++_bsts_id; }
 
@@ -313,6 +348,8 @@ private:
     // Scratch of the flood fills: the queue, and the visited set of a fill given none.
     Core::ReuseList<int> _floodQueue;
     CellSet _floodVisited;
+    // Scratch of the falling loop: heights of one column's entries.
+    std::vector<float> _fallingY;
     void _reserveScratch(int cells);
 
     IGameEffects* _fx;

@@ -68,6 +68,9 @@ void GamePlay::updatePhysicsFrame(float deltaTime) {
 
     for (int col = 0; col < WIDTH; ++col) {
         auto& list = _fallingItems[static_cast<size_t>(col)];
+        // Heights of this column's entries as they stand now (moved or landed this frame), so that
+        // counting the entries ahead of one reads no positions again.
+        _fallingY.resize(list.size());
         for (size_t i = 0; i < list.size(); ++i) {
             if (!list[i]) continue;
             if (list[i]->IsReleased()) {
@@ -75,8 +78,9 @@ void GamePlay::updatePhysicsFrame(float deltaTime) {
                 continue;
             }
             InFalling = true;
-            const ItemPtr cur = list[i];
+            const ItemPtr& cur = list[i];
             const Core::Vector2 pos = cur->GetPosition();
+            _fallingY[i] = pos.y;
             const int cx = floorCell(pos.x, s);
             const int cy = floorCell(pos.y, s);
             const float newY = pos.y - step;
@@ -97,23 +101,22 @@ void GamePlay::updatePhysicsFrame(float deltaTime) {
                 int ahead = 0;
                 const float floorY = static_cast<float>(floorRow) * s;
                 for (size_t j = 0; j < i; ++j) {
-                    if (list[j] && !list[j]->IsReleased() && list[j]->GetPosition().y > floorY) ahead += 1;
+                    if (list[j] && _fallingY[j] > floorY) ahead += 1;
                 }
                 if (ahead == holes && newY <= static_cast<float>(cy) * s) {
-                    cur->SetPosition({static_cast<float>(cx) * s, static_cast<float>(cy) * s});
-                    cur->SetSorting(ItemSortHelper::GetSortInBoardForCell(cy));
-                    list[i].reset();
-                    _boardItems->InsertL1(cell, cur);
-                    _itemFellToCell(cell, cur);
+                    const ItemPtr landed = std::move(list[i]);
+                    landed->SetPosition({static_cast<float>(cx) * s, static_cast<float>(cy) * s});
+                    landed->SetSorting(ItemSortHelper::GetSortInBoardForCell(cy));
+                    _boardItems->InsertL1(cell, landed);
+                    _itemFellToCell(cell, landed);
                     continue;
                 }
             }
             cur->SetPosition({pos.x, newY});
             cur->SetSorting(ItemSortHelper::GetSortInBoardForFalling(floorCell(newY, s)));
+            _fallingY[i] = newY;
         }
-        for (size_t i = list.size(); i-- > 0;) {
-            if (!list[i]) list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-        }
+        std::erase(list, nullptr);
         if (!list.empty()) InFalling = true;
     }
 

@@ -112,11 +112,12 @@ TEST_F(TapTest, RocketDirectionIsDrawnFromTheGameSource) {
 TEST_F(TapTest, SingleBrickDoesNothingAndSpendsNoMove) {
     Start("R Y R Y\n");
     const std::string before = Text();
+    pres.Clear(); // the hint pass has shown its hints
     gp.BoardTouchedAt(0, 0);
     EXPECT_EQ(Text(), before);
     EXPECT_EQ(MovesLeft(), 20);
     EXPECT_EQ(Score(), 0);
-    EXPECT_TRUE(pres.Calls.empty());
+    EXPECT_TRUE(pres.Calls.empty()) << (pres.Calls.empty() ? std::string() : pres.Calls[0]);
     EXPECT_EQ(shownMoves, std::vector<int>({20}));
 }
 

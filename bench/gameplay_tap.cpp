@@ -1,0 +1,202 @@
+// Costs of the rules on a full 9 x 9 board: a tap, one flood fill, one frame of falling in every
+// column. Board set-up between iterations is not timed (manual timing of the measured call only).
+// bench-needs: velbo_gameplay
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "board/ItemFactory.h"
+#include "board/visual/HeadlessVisualPool.h"
+#include "core/Component.h"
+#include "core/Engine.h"
+#include "core/Node.h"
+#include "core/Random.h"
+#include "gameplay/GPItemsProvider.h"
+#include "gameplay/GameMove.h"
+#include "gameplay/GamePlay.h"
+#include "gameplay/GoalsGame.h"
+#include "level/DataCenter.h"
+
+namespace {
+
+using namespace Velbo;
+using Clock = std::chrono::steady_clock;
+
+class SilentItems final : public IItemPresentation {
+public:
+    void PlaySmallWoodExploded(Core::Vector2) override {}
+    void PlaySmallWoodExploded(Core::Vector2, ECOLOR) override {}
+    void PlayCoconutHit(Core::Vector2) override {}
+    void PlaySandcastleHit(Core::Vector2) override {}
+    void PlayFAHHit(Core::Vector2) override {}
+    void PlaySound(std::string_view) override {}
+    AnimationTicket CrushTransform(IVisualHandle&, float, std::function<void()> on_end) override {
+        if (on_end) on_end();
+        return 0;
+    }
+    void StopAnimation(AnimationTicket) override {}
+};
+
+// A level in play without a window: engine, headless visuals, no goals, plenty of moves.
+struct Level9x9 {
+    Core::Engine engine;
+    HeadlessVisualPool pool;
+    CellsSource cells{pool};
+    SilentItems items;
+    ItemEnv env{cells, items, {}};
+    ItemFactory factory{env};
+    BoardItems board;
+    GoalsGame goals;
+    GameMove moves;
+    GamePlay gp;
+    std::vector<Goal> noGoals;
+    std::unique_ptr<Core::Node> node = std::make_unique<Core::Node>("game");
+    Core::Component* screen = node->AddComponent<Core::Component>();
+
+    Level9x9() {
+        engine.AddRoot(node.get());
+        auto& data = DataCenter::Instance().CurrentGameData;
+        data = GameData{};
+        Velbo::Level level;
+        level.Moves = 250;
+        level.ActiveColors.RED = level.ActiveColors.BLUE = true;
+        data.Level = level;
+        GPItemsProvider::Instance().SetItemFactory(&factory);
+        GPItemsProvider::Instance().Init();
+        goals.Init(screen, {}, noGoals);
+        moves.Init({});
+    }
+    ~Level9x9() {
+        node.reset();
+        GPItemsProvider::Instance().SetItemFactory(nullptr);
+    }
+
+    // A fresh board of red and blue bricks drawn from seed; play open.
+    void Fill(uint64_t seed) {
+        screen->StopAllTasks();
+        gp.EndOfGameReleaseAll();
+        pool.EndOfLevel();
+        board.Init(BOARD_CELLS, 0);
+        Core::RandomSource rng(seed);
+        for (int i = 0; i < BOARD_CELLS; ++i) {
+            auto brick = factory.Brick(rng.Range(0, 2) == 0 ? ECOLOR::RED : ECOLOR::BLUE);
+            GPItemsProvider::_setPostionOnBoard(*brick, i % BOARD_WIDTH, i / BOARD_WIDTH);
+            board.InsertL1(i, brick);
+        }
+        DataCenter::Instance().CurrentGameData.MovesLeft = 250;
+        gp.Init(screen, board, goals, moves);
+        gp._unlockToch();
+    }
+};
+
+template <class F>
+double timed(F&& f) {
+    const auto t0 = Clock::now();
+    f();
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+// A tap on the centre cell of random two-colour boards (a new board every iteration): small groups
+// are cleared, large ones start their gathering.
+void BM_BoardTouchedAt(benchmark::State& state) {
+    Level9x9 lvl;
+    uint64_t seed = 1;
+    int64_t cleared = 0;
+    for (auto _ : state) {
+        lvl.Fill(seed++);
+        state.SetIterationTime(timed([&] { lvl.gp.BoardTouchedAt(4, 4); }));
+        for (int i = 0; i < BOARD_CELLS; ++i) cleared += lvl.board.GetAtL1Index(i) == nullptr;
+    }
+    state.counters["cells_emptied_per_tap"] = benchmark::Counter(static_cast<double>(cleared) / state.iterations());
+}
+BENCHMARK(BM_BoardTouchedAt)->UseManualTime()->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The same, on boards where the tapped group is exactly 3 bricks (cleared at once) or 9 bricks
+// (gathered into a colour ball), to show both paths on their own.
+void BM_BoardTouchedAtGroupOf(benchmark::State& state) {
+    const int size = static_cast<int>(state.range(0));
+    Level9x9 lvl;
+    for (auto _ : state) {
+        lvl.Fill(7);
+        // Checkerboard (groups of one), then a run of `size` red bricks from (0, 4) along row 4
+        // with blue above and below it.
+        for (int i = 0; i < BOARD_CELLS; ++i) {
+            const int x = i % BOARD_WIDTH, y = i / BOARD_WIDTH;
+            auto brick = lvl.factory.Brick((x + y) % 2 == 0 ? ECOLOR::RED : ECOLOR::BLUE);
+            GPItemsProvider::_setPostionOnBoard(*brick, x, y);
+            lvl.board.InsertL1(i, brick);
+        }
+        for (int i = 4 * BOARD_WIDTH; i < 4 * BOARD_WIDTH + size; ++i) {
+            const int x = i % BOARD_WIDTH, y = i / BOARD_WIDTH;
+            auto brick = lvl.factory.Brick(ECOLOR::RED);
+            GPItemsProvider::_setPostionOnBoard(*brick, x, y);
+            lvl.board.InsertL1(i, brick);
+            for (int n : {i - BOARD_WIDTH, i + BOARD_WIDTH}) {
+                auto other = lvl.factory.Brick(ECOLOR::BLUE);
+                GPItemsProvider::_setPostionOnBoard(*other, n % BOARD_WIDTH, n / BOARD_WIDTH);
+                lvl.board.InsertL1(n, other);
+            }
+        }
+        state.SetIterationTime(timed([&] { lvl.gp.BoardTouchedAt(0, 4); }));
+    }
+}
+BENCHMARK(BM_BoardTouchedAtGroupOf)->Arg(3)->Arg(9)->UseManualTime()->Repetitions(5)->ReportAggregatesOnly(true);
+
+// One flood fill of a brick's colour on a random two-colour board.
+void BM_FloodFill(benchmark::State& state) {
+    Level9x9 lvl;
+    lvl.Fill(3);
+    Core::ReuseList<int> result(BOARD_CELLS);
+    const EItem kind = lvl.board.GetAtL1Index(40)->ItemType;
+    int64_t cells = 0;
+    for (auto _ : state) {
+        result.Reset();
+        lvl.gp.findByFloodFill(result, 40, [&](int n) {
+            const ItemPtr& it = lvl.board.GetAtL1Index(n);
+            return it && it->ItemType == kind;
+        });
+        benchmark::DoNotOptimize(result.Length());
+        cells += result.Length();
+    }
+    state.counters["group"] = benchmark::Counter(static_cast<double>(cells) / state.iterations());
+}
+BENCHMARK(BM_FloodFill)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The group of a tapped brick with its surroundings, as a tap computes it.
+void BM_MatchColorFloodfill(benchmark::State& state) {
+    Level9x9 lvl;
+    lvl.Fill(3);
+    for (auto _ : state) {
+        auto r = lvl.gp._matchColorFloodfill(40);
+        benchmark::DoNotOptimize(r.Matchs.data());
+    }
+}
+BENCHMARK(BM_MatchColorFloodfill)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// One frame of the falling loop while every column falls: the bottom three rows of a full board
+// were cleared, six bricks per column fall with three new ones above them. The frame that lifts
+// them and orders the refill is not timed; every later frame until they have all landed is.
+void BM_UpdatePhysicsFrame(benchmark::State& state) {
+    Level9x9 lvl;
+    uint64_t seed = 11;
+    const float dt = Core::Clock::FIXED_STEP;
+    auto restart = [&] {
+        lvl.Fill(seed++);
+        for (int i = 0; i < 3 * BOARD_WIDTH; ++i) {
+            lvl.board.GetAtL1Index(i)->Release();
+            lvl.board.InsertL1(i, nullptr);
+        }
+        lvl.gp.ReportGameBoostDoFalling(0, BOARD_WIDTH - 1);
+        lvl.gp.updatePhysicsFrame(dt);
+    };
+    restart();
+    for (auto _ : state) {
+        if (!lvl.gp.InFalling) restart();
+        state.SetIterationTime(timed([&] { lvl.gp.updatePhysicsFrame(dt); }));
+    }
+}
+BENCHMARK(BM_UpdatePhysicsFrame)->UseManualTime()->Repetitions(5)->ReportAggregatesOnly(true);
+
+} // namespace
