@@ -87,8 +87,10 @@ bool WriteFileAtomic(const fs::path& target, std::string_view text, std::string&
     return WriteFileAtomic(target, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), error);
 }
 
-bool WriteFilesAtomic(const fs::path& dir, const std::vector<std::pair<std::string, std::string>>& files,
+bool WriteFilesAtomic(const fs::path& target, const std::vector<std::pair<std::string, std::string>>& files,
                       std::string& error) {
+    // "out/" names the folder "out".
+    const fs::path dir = target.has_filename() || !target.has_parent_path() ? target : target.parent_path();
     for (const auto& [name, _] : files)
         if (!plainName(name)) {
             error = "cannot write '" + name + "' into " + dir.string() + ": not a plain file name";

@@ -307,6 +307,8 @@ int SourceLines::LineOf(const Problem& p) const {
 bool ParseLevelSource(std::string_view text, ParsedSource& out, std::vector<SourceError>& errors) {
     out = ParsedSource{};
     const size_t before = errors.size();
+    // Editors on some systems start the file with a byte order mark.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     Parser(out, errors).Run(text);
     if (errors.size() == before) return true;
     out.Level = Velbo::Level{};

@@ -52,9 +52,9 @@ int compile(const fs::path& src, const fs::path& outFile, bool check, std::ostre
 int decompile(const fs::path& file, const fs::path& dir, std::ostream& out, std::ostream& err) {
     std::error_code ec;
     if (fs::is_directory(dir, ec))
-        for (const auto& entry : fs::directory_iterator(dir, ec))
-            if (entry.path().extension() == SOURCE_EXTENSION)
-                return fail(err, dir.string() + ": already holds level sources (" + entry.path().filename().string() +
+        for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+            if (it->path().extension() == SOURCE_EXTENSION)
+                return fail(err, dir.string() + ": already holds level sources (" + it->path().filename().string() +
                                      "); decompile into a new or empty folder so no stale level is mixed in");
     std::vector<std::pair<std::string, std::string>> sources;
     std::vector<std::string> errors;

@@ -20,6 +20,22 @@ std::string str(long v) { return std::to_string(v); }
 // Tiled keeps flip and rotation flags in the top four bits of a tile id.
 constexpr uint32_t kGidFlags = 0xF0000000u;
 
+// Members read without trusting their type: a value of another type than expected counts as
+// absent (text) or as a different value (numbers), never as an error of the reader.
+std::string textOf(const json& o, const char* key) {
+    const auto it = o.find(key);
+    return it != o.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+// The member as written, for messages ("8", "\"9\"", "none").
+std::string shown(const json& o, const char* key) {
+    const auto it = o.find(key);
+    return it == o.end() ? "none" : it->dump();
+}
+bool isInt(const json& o, const char* key, long want) {
+    const auto it = o.find(key);
+    return it != o.end() && it->is_number_integer() && it->get<long>() == want;
+}
+
 // Finds where a JSON text stops being JSON, for the message.
 struct ErrorOnlySax : nlohmann::json_sax<json> {
     size_t position = 0;
@@ -69,10 +85,9 @@ class Importer {
         if (map.is_discarded()) return _fail(jsonError(text));
         if (!map.is_object()) return _fail("not a Tiled map (the JSON is not an object)");
         if (map.contains("type") && map["type"] != "map") return _fail("not a Tiled map (type is " + map["type"].dump() + ")");
-        if (map.value("infinite", false)) return _fail("the map is infinite; make it a fixed 9 x 9 map");
-        if (map.value("width", 0) != BOARD_WIDTH || map.value("height", 0) != BOARD_WIDTH)
-            return _fail("the map is " + map.value("width", json(0)).dump() + " x " + map.value("height", json(0)).dump() +
-                         " tiles; a board is 9 x 9");
+        if (map.contains("infinite") && map["infinite"] != false) return _fail("the map is infinite; make it a fixed 9 x 9 map");
+        if (!isInt(map, "width", BOARD_WIDTH) || !isInt(map, "height", BOARD_WIDTH))
+            return _fail("the map is " + shown(map, "width") + " x " + shown(map, "height") + " tiles; a board is 9 x 9");
         if (map.contains("orientation") && map["orientation"] != "orthogonal")
             return _fail("the map is " + map["orientation"].dump() + "; a board is orthogonal");
         if (!_tileset(map)) return false;
@@ -176,8 +191,8 @@ class Importer {
         if (!map.contains("layers") || !map["layers"].is_array()) return _fail("the map has no layers");
         bool ok = true;
         for (const json& layer : map["layers"]) {
-            if (!layer.is_object() || layer.value("type", "") != "tilelayer") continue;
-            const std::string name = layer.value("name", "");
+            if (!layer.is_object() || textOf(layer, "type") != "tilelayer") continue;
+            const std::string name = textOf(layer, "name");
             const int which = name == "layer1" ? 0 : name == "layer2" ? 1 : -1;
             if (which < 0) {
                 ok = _fail("tile layer '" + name + "' is not read; the board's layers are named layer1 and layer2");
@@ -197,10 +212,13 @@ class Importer {
     }
 
     bool _layerData(const json& layer, const std::string& name, std::array<uint32_t, BOARD_CELLS>& gids) {
-        if (layer.value("width", BOARD_WIDTH) != BOARD_WIDTH || layer.value("height", BOARD_WIDTH) != BOARD_WIDTH)
+        if ((layer.contains("width") && !isInt(layer, "width", BOARD_WIDTH)) ||
+            (layer.contains("height") && !isInt(layer, "height", BOARD_WIDTH)))
             return _fail("layer " + name + " is not 9 x 9 tiles");
         if (layer.contains("chunks")) return _fail("layer " + name + " is stored in chunks (infinite map); make the map fixed-size");
-        const std::string compression = layer.value("compression", "");
+        const std::string compression = layer.contains("compression") ? textOf(layer, "compression") : "";
+        if (layer.contains("compression") && !layer["compression"].is_string())
+            return _fail("layer " + name + " has an unknown compression " + layer["compression"].dump());
         if (!compression.empty())
             return _fail("layer " + name + " is " + compression + "-compressed; set the map's tile layer format to CSV");
         if (!layer.contains("data")) return _fail("layer " + name + " has no data");
@@ -214,7 +232,7 @@ class Importer {
                 if (g > 0xFFFFFFFFull) return _fail("layer " + name + " holds the tile id " + v.dump() + ", above 32 bits");
                 values.push_back(static_cast<uint32_t>(g));
             }
-        } else if (data.is_string() && layer.value("encoding", "") == "base64") {
+        } else if (data.is_string() && textOf(layer, "encoding") == "base64") {
             if (!_base64(data.get<std::string>(), values)) return _fail("layer " + name + " has damaged base64 data");
         } else {
             return _fail("layer " + name + " data is neither a list of tile ids nor base64");

@@ -1,6 +1,7 @@
 #include "apps/levels/TilesetImage.h"
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <cstdlib>
 
 #include "apps/levels/AtomicWrite.h"
@@ -144,6 +145,11 @@ bool RenderTilesetPng(std::vector<uint8_t>& png, std::string& error) {
         return false;
     }
     return true;
+}
+
+void ReleaseFontCaches() {
+    cairo_debug_reset_static_data();
+    FcFini();
 }
 
 bool WriteTileset(const std::filesystem::path& dir, std::string& error) {

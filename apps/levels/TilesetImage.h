@@ -14,4 +14,8 @@ bool RenderTilesetPng(std::vector<uint8_t>& png, std::string& error);
 // Writes the .tsx and its PNG into `dir` (created when missing), each atomically.
 bool WriteTileset(const std::filesystem::path& dir, std::string& error);
 
+// Drops the font caches that drawing text filled (for a clean exit under a leak checker); call
+// it once, when nothing is drawn any more.
+void ReleaseFontCaches();
+
 } // namespace Velbo::Levels

@@ -70,7 +70,7 @@ TEST_F(Cli, CompileDecompileCompileIsByteIdentical) {
     EXPECT_NE(r.out.find("250 level(s)"), std::string::npos) << r.out;
     const std::vector<uint8_t> first = Testing::ReadBytes(path("vb_levels"));
 
-    r = run({"decompile", path("vb_levels").string(), "-o", path("again").string()});
+    r = run({"decompile", path("vb_levels").string(), "-o", path("again").string() + "/"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(Testing::ListNames(path("again")).size(), 250u);
     r = run({"compile", path("again").string(), "-o", path("vb_levels2").string()});

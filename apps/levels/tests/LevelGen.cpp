@@ -9,12 +9,21 @@
 
 #include "apps/levels/LevelChecks.h"
 #include "apps/levels/LevelSource.h"
+#include "apps/levels/TilesetImage.h"
 
 namespace Velbo::Levels::Testing {
 namespace fs = std::filesystem;
 using L1 = ECELL_L1_TYPE;
 
 namespace {
+
+// Tests that draw the tileset fill the font caches; empty them before the leak check runs.
+class FontCacheEnvironment : public ::testing::Environment {
+  public:
+    void TearDown() override { ReleaseFontCaches(); }
+};
+const auto* const kFontCaches = ::testing::AddGlobalTestEnvironment(new FontCacheEnvironment);
+
 int pick(std::mt19937& rng, int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
 } // namespace
 

@@ -220,6 +220,40 @@ TEST(Decompile, RefusesRecordsStoredOutOfOrder) {
     EXPECT_TRUE(anyContains(errors, "offset table differs")) << joined(errors);
 }
 
+TEST(Decompile, DamagedFilesAreRefusedOrGiveBackExactlyTheirBytes) {
+    // Whatever the damage, decompile either refuses with a message or produces sources that
+    // compile to the very same bytes; validate always answers.
+    const std::vector<uint8_t> original = encode(randomLevels(6, 41));
+    std::mt19937 rng(42);
+    TempDir dir;
+    int accepted = 0;
+    for (int round = 0; round < 400; ++round) {
+        std::vector<uint8_t> bytes = original;
+        const int edits = std::uniform_int_distribution<int>(1, 3)(rng);
+        for (int e = 0; e < edits; ++e) {
+            const size_t at = std::uniform_int_distribution<size_t>(0, bytes.size() - 1)(rng);
+            bytes[at] = static_cast<uint8_t>(std::uniform_int_distribution<int>(0, 255)(rng));
+        }
+        if (round % 7 == 0) bytes.resize(std::uniform_int_distribution<size_t>(0, bytes.size())(rng));
+        Testing::WriteBytes(dir / "f", bytes);
+        std::vector<std::pair<std::string, std::string>> sources;
+        std::vector<std::string> errors;
+        const std::vector<std::string> problems = ValidateContainer(dir / "f", bytes);
+        if (!DecompileContainer(dir / "f", sources, errors)) {
+            ASSERT_FALSE(errors.empty());
+            continue;
+        }
+        ++accepted;
+        const fs::path src = dir / ("src" + std::to_string(round));
+        std::string error;
+        ASSERT_TRUE(WriteFilesAtomic(src, sources, error)) << error;
+        std::vector<uint8_t> again;
+        ASSERT_TRUE(CompileSources(src, false, again, errors)) << joined(errors);
+        ASSERT_EQ(again, bytes) << "round " << round;
+    }
+    EXPECT_GT(accepted, 0); // some edits only change a value, and those must survive
+}
+
 TEST(ValidateContainer, CleanFileHasNoProblems) {
     TempDir dir;
     EXPECT_TRUE(ValidateContainer(dir / "f", encode(randomLevels(50, 8))).empty());

@@ -70,6 +70,13 @@ TEST(LevelSource, LeftOutLayer2MeansNoLayer2Cells) {
     EXPECT_EQ(FormatLevelSource(lv).find("layer2"), std::string::npos);
 }
 
+TEST(LevelSource, WindowsLineEndsAndByteOrderMarkAreRead) {
+    const std::string unix = Source("colors: RED\nmoves: 5\ngoal: RED_BRICK 5", kBricks);
+    std::string windows = "\xEF\xBB\xBF";
+    for (char c : unix) windows += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    EXPECT_EQ(Testing::FromSource(windows), Testing::FromSource(unix));
+}
+
 TEST(LevelSource, FormatThenParseGivesTheSameLevelForManyLevels) {
     std::mt19937 rng(7);
     for (int i = 0; i < 300; ++i) {

@@ -233,6 +233,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadMap{"two_tilesets", [](json& m, auto) { m["tilesets"].push_back({{"firstgid", 100}, {"source", "a.tsx"}}); },
                "the map uses 2 tilesets"},
         BadMap{"wrong_size", [](json& m, auto) { m["width"] = 8; }, "the map is 8 x 9 tiles; a board is 9 x 9"},
+        BadMap{"width_as_text", [](json& m, auto) { m["width"] = "9"; }, "the map is \"9\" x 9 tiles"},
+        BadMap{"layer_fields_of_other_types",
+               [](json& m, auto) {
+                   m["layers"][0]["height"] = "nine";
+                   m["layers"][1]["type"] = 7; // no longer a tile layer
+               },
+               "layer layer1 is not 9 x 9 tiles"},
         BadMap{"infinite", [](json& m, auto) { m["infinite"] = true; }, "the map is infinite"},
         BadMap{"isometric", [](json& m, auto) { m["orientation"] = "isometric"; }, "a board is orthogonal"},
         BadMap{"misnamed_layer", [](json& m, auto) { m["layers"][0]["name"] = "Tile Layer 1"; },
