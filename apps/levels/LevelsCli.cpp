@@ -43,9 +43,8 @@ int compile(const fs::path& src, const fs::path& outFile, bool check, std::ostre
     if (!CompileSources(src, check, bytes, errors)) return fail(err, errors);
     std::string error;
     if (!WriteFileAtomic(outFile, bytes, error)) return fail(err, error);
-    std::vector<SourceFile> files;
-    ListSourceFiles(src, files, errors);
-    out << outFile.string() << ": " << files.size() << " level(s), " << bytes.size() << " bytes\n";
+    const int levels = bytes[0] | bytes[1] << 8; // the container's record count
+    out << outFile.string() << ": " << levels << " level(s), " << bytes.size() << " bytes\n";
     return EXIT_OK;
 }
 
