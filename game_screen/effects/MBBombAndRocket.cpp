@@ -1,0 +1,87 @@
+#include "game_screen/effects/MBBombAndRocket.h"
+
+#include <cmath>
+
+#include "board/BoardGeometry.h"
+#include "core/Node.h"
+#include "core/ParticleSystem.h"
+#include "core/Time.h"
+#include "ui/Animators.h"
+
+namespace Velbo {
+
+using Core::UI::Animation::Animators;
+
+namespace {
+// Turns a local position about the up (y) axis through the parent's origin.
+Core::Vector3 TurnAboutUp(Core::Vector3 p, float degrees) {
+    const float a = degrees * Core::PI / 180.f;
+    const float c = std::cos(a), s = std::sin(a);
+    return {p.x * c + p.z * s, p.y, -p.x * s + p.z * c};
+}
+} // namespace
+
+std::unique_ptr<Core::Node> MBBombAndRocket::Create(const EffectLooks& looks) {
+    auto n = NewEffectNode("BombAndRocketEffect");
+    auto* fx = n->AddComponent<MBBombAndRocket>();
+    fx->PSSource = AddParticles(*n, "PSSource", looks.BombAndRocketSource);
+    fx->PSRAYSIN = AddParticles(*n, "PSRAYSIN", looks.BombAndRocketRaysIn);
+    fx->PSRAYSIN->node()->SetActive(false);
+    fx->PSExploded = AddParticles(*n, "PSExploded", looks.BombAndRocketExploded);
+    fx->Bomb = n->CreateChild("Bomb");
+    fx->Bomb->localPosition = {-0.3f, 0.f, 0.f};
+    fx->Bomb->SetActive(false);
+    fx->Rocket = n->CreateChild("Rocket");
+    fx->Rocket->localPosition = {0.3f, 0.f, 0.f};
+    fx->Rocket->SetActive(false);
+    return n;
+}
+
+void MBBombAndRocket::Awake() {
+    if (Bomb) _bombRest = Bomb->localPosition;
+    if (Rocket) _rocketRest = Rocket->localPosition;
+}
+
+bool MBBombAndRocket::IsPlaying() const { return PlayFlag() || (PSSource && PSSource->IsPlaying()); }
+
+EffectRoutine<MBBombAndRocket::AnimState> MBBombAndRocket::PlayEffetc(int cell_x, int cell_y) {
+    const PlayScope scope = ScopePlay([this] {
+        Bomb->SetActive(false);
+        Rocket->SetActive(false);
+        PSRAYSIN->node()->SetActive(false);
+    });
+    const float s = CELL_WORLD_SIZE;
+    _animObj = {};
+    node()->localPosition = {(static_cast<float>(cell_x) + 0.5f) * s, (static_cast<float>(cell_y) + 0.5f) * s, 0.f};
+    PSSource->duration = SPIN;
+    PSRAYSIN->node()->SetActive(true);
+    PSRAYSIN->Play();
+    PSSource->Play();
+    Bomb->localPosition = _bombRest;
+    Rocket->localPosition = _rocketRest;
+    Bomb->SetActive(true);
+    Rocket->SetActive(true);
+
+    auto speed = Animators::AnimateNumber(SPIN_FROM, SPIN_TO, SPIN);
+    while (speed->Step()) {
+        const float turn = speed->Current() * Core::Time::deltaTime();
+        Bomb->localPosition = TurnAboutUp(Bomb->localPosition, turn);
+        Rocket->localPosition = TurnAboutUp(Rocket->localPosition, turn);
+        Bomb->localRotation = 0.f;
+        Rocket->localRotation = 0.f;
+        co_yield AnimState::IN_ANIM;
+    }
+
+    Bomb->SetActive(false);
+    Rocket->SetActive(false);
+    PSRAYSIN->node()->SetActive(false);
+    co_yield AnimState::START_EXPLODED;
+
+    PSExploded->Play();
+    Core::ParticleSystem* exploded = PSExploded;
+    _animObj = EffectWait::While([exploded] { return exploded->IsPlaying(); });
+    co_yield AnimState::IN_ANIM;
+    _animObj = {};
+}
+
+} // namespace Velbo

@@ -1,0 +1,45 @@
+#pragma once
+// A bomb with rockets. Reports of PlayEffetc: IN_ANIM each frame while the bomb and the rocket spin
+// for 1 s (GetAnimObject() empty: one frame); START_EXPLODED once; then IN_ANIM while PSExploded
+// plays; the routine ends.
+#include <memory>
+#include <string>
+
+#include "core/Math.h"
+#include "game_screen/effects/EffectLooks.h"
+#include "game_screen/effects/EffectRoutine.h"
+#include "game_screen/effects/MyEffect.h"
+
+namespace Core {
+class ParticleSystem;
+}
+
+namespace Velbo {
+
+class MBBombAndRocket : public MyEffect {
+  public:
+    enum class AnimState : int { IN_ANIM = 0, START_EXPLODED = 1 };
+    static constexpr float SPIN = 1.f;
+    static constexpr float SPIN_FROM = 1500.f; // degrees per second
+    static constexpr float SPIN_TO = 2500.f;
+
+    static std::unique_ptr<Core::Node> Create(const EffectLooks& looks);
+
+    Core::ParticleSystem* PSSource = nullptr;
+    Core::ParticleSystem* PSRAYSIN = nullptr;
+    Core::ParticleSystem* PSExploded = nullptr;
+    Core::Node* Bomb = nullptr;   // sprite "BombSprite"
+    Core::Node* Rocket = nullptr; // sprite "RocketHSprite"
+
+    bool IsPlaying() const override;
+    void Awake() override;
+
+    EffectRoutine<AnimState> PlayEffetc(int cell_x, int cell_y);
+    EffectWait GetAnimObject() const { return _animObj; }
+
+  private:
+    EffectWait _animObj;
+    Core::Vector3 _bombRest, _rocketRest;
+};
+
+} // namespace Velbo

@@ -1,0 +1,35 @@
+#pragma once
+// The spark of a leftover move flying onto the board in the magic time. Reports of PlayEffetc:
+// IN_ANIM each frame of a 0.5 s linear flight from `from` to `to` (world positions, x and y;
+// AnimationObj empty: one frame); ARRIVED once; then IN_ANIM with AnimationObj waiting while MAINPS
+// plays; the routine ends.
+#include <memory>
+
+#include "core/Math.h"
+#include "game_screen/effects/EffectLooks.h"
+#include "game_screen/effects/EffectRoutine.h"
+#include "game_screen/effects/MyEffect.h"
+
+namespace Core {
+class ParticleSystem;
+}
+
+namespace Velbo {
+
+class MBExtraMoveToBoard : public MyEffect {
+  public:
+    enum class EAnimState : int { IN_ANIM = 0, ARRIVED = 1 };
+    static constexpr float FLIGHT = 0.5f;
+
+    static std::unique_ptr<Core::Node> Create(const EffectLooks& looks);
+
+    Core::ParticleSystem* MAINPS = nullptr;
+    Core::ParticleSystem* Stars = nullptr;
+    EffectWait AnimationObj;
+
+    bool IsPlaying() const override;
+
+    EffectRoutine<EAnimState> PlayEffetc(Core::Vector3 from, Core::Vector3 to);
+};
+
+} // namespace Velbo

@@ -1,0 +1,73 @@
+#pragma once
+// A rocket flight: two halves leave the centre of the start cell in opposite directions (VERTICAL:
+// A up, B down; HORIZONTAL: A right, B left) at 0.06 s per cell, each until it is one cell beyond
+// the visible margin of the layout (MBGameLayout's four distances; 0 without a layout).
+//
+// Reports of PlayEffetc, stepped once per frame:
+// - ROCKET_A_ONCELL / ROCKET_B_ONCELL: a half reached the cell GetRocketAOnCell() /
+//   GetRocketBOnCell(). Every frame a half reports each board cell from its previous step count up
+//   to its current one, both included: the start cell first (by both halves), then one more cell
+//   per 0.06 s; the last cell of one frame is repeated as the first of the next (consumers skip a
+//   repeat of a half's last cell).
+// - once neither half is on the board: CHECK_FALLING for the start column (vertical) or for every
+//   column 0..8 in order (horizontal), GetCallToCheck() naming it, then ROCKT_OUT_OF_BOARD once.
+// - IN_ANIM ends every frame: wait one frame. The routine ends when both halves have arrived.
+// Within a frame: half A's cells, half B's cells, then the leave.
+#include <string>
+#include <vector>
+
+#include "board/Enums.h"
+#include "core/Math.h"
+#include "game_screen/effects/EffectLooks.h"
+#include "game_screen/effects/EffectRoutine.h"
+#include "game_screen/effects/MyEffect.h"
+
+namespace Core {
+class ParticleSystem;
+}
+
+namespace Velbo {
+
+class MBRocketsEffect : public MyEffect {
+  public:
+    enum class AnimState : int {
+        IN_ANIM = 0,
+        ROCKET_A_ONCELL = 1,
+        ROCKET_B_ONCELL = 2,
+        CHECK_FALLING = 3,
+        ROCKT_OUT_OF_BOARD = 4,
+    };
+    static constexpr float SEC_PER_CELL = 0.06f;
+
+    // A new prototype instance: two renderer nodes, one trail per half.
+    static std::unique_ptr<Core::Node> Create(const EffectLooks& looks);
+
+    std::string RocketUpSprite = "RocketUpSprite";
+    std::string RocketDownSprite = "RocketDownSprite";
+    std::string RocketRightSprite = "RocketRightSprite";
+    std::string RocketLeftSprite = "RocketLeftSprite";
+    Core::Node* RendererA = nullptr;
+    Core::Node* RendererB = nullptr;
+    // What the two renderers show (sprite names, drawing order).
+    std::string SpriteA, SpriteB;
+    int SortingA = 0, SortingB = 0;
+    std::vector<Core::ParticleSystem*> PS;
+
+    bool IsPlaying() const override;
+    void Awake() override;
+
+    EffectRoutine<AnimState> PlayEffetc(int start_x, int start_y, EROCKET_DIRECTION direction);
+
+    Core::Vector2Int GetRocketAOnCell() const { return _rocketACell; }
+    Core::Vector2Int GetRocketBOnCell() const { return _rocketBCell; }
+    int GetCallToCheck() const { return _colToCheck; }
+    bool GetRocketOnBoard() const { return _rocketOnBoard; }
+
+  private:
+    int _colToCheck = -1;
+    bool _rocketOnBoard = false;
+    Core::Vector2Int _rocketACell{-1, -1};
+    Core::Vector2Int _rocketBCell{-1, -1};
+};
+
+} // namespace Velbo
