@@ -121,7 +121,8 @@ template <class T> class Facroty final : public IFacroty {
     }
     Handle _createCachedItem(T* item) { return std::make_shared<ReleseMBHelper<T>>(item, _state); }
     void _destroyItem(T* item) {
-        std::erase_if(_nodes, [item](const std::unique_ptr<Core::Node>& n) { return n.get() == item->node(); });
+        Core::Node* const node = item->node(); // read before anything is destroyed
+        std::erase_if(_nodes, [node](const std::unique_ptr<Core::Node>& n) { return n.get() == node; });
     }
 
     CreateFunc _createFunc;
