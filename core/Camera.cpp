@@ -17,21 +17,27 @@ Camera::~Camera() {
     if (t_main == this) t_main = nullptr;
 }
 
-void Camera::Awake() { t_awoken.push_back(this); }
+void Camera::Awake() {
+    t_awoken.push_back(this);
+}
 
 Camera* Camera::main() {
     if (t_main) return t_main;
     return t_awoken.empty() ? nullptr : t_awoken.front();
 }
 
-void Camera::MakeMain() { t_main = this; }
+void Camera::MakeMain() {
+    t_main = this;
+}
 
 void Camera::SetScreenSize(int width, int height) {
     _pixelWidth = std::max(width, 1);
     _pixelHeight = std::max(height, 1);
 }
 
-Vector3 Camera::position() const { return node() ? node()->position() : Vector3{}; }
+Vector3 Camera::position() const {
+    return node() ? node()->position() : Vector3{};
+}
 
 Vector2 Camera::ViewSize() const {
     const float h = 2.f * orthographicSize;
@@ -53,8 +59,8 @@ Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
 }
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
-    return ViewportToWorldPoint({screen.x / static_cast<float>(_pixelWidth),
-                                 screen.y / static_cast<float>(_pixelHeight), screen.z});
+    return ViewportToWorldPoint(
+        {screen.x / static_cast<float>(_pixelWidth), screen.y / static_cast<float>(_pixelHeight), screen.z});
 }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {

@@ -16,7 +16,7 @@
 namespace Core {
 
 class Camera : public Component {
-public:
+  public:
     ~Camera() override;
 
     float orthographicSize = 5.f; // half the view height in world units
@@ -42,7 +42,7 @@ public:
 
     void Awake() override;
 
-private:
+  private:
     int _pixelWidth = 1;
     int _pixelHeight = 1;
 };

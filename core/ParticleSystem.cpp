@@ -30,7 +30,9 @@ void ParticleSystem::Stop() {
     _burstDue = false;
 }
 
-void ParticleSystem::Clear() { _particles.clear(); }
+void ParticleSystem::Clear() {
+    _particles.clear();
+}
 
 void ParticleSystem::Emit(int count) {
     RandomSource& look = Random::Look();

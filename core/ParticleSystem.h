@@ -33,9 +33,9 @@ struct Particle {
 };
 
 class ParticleSystem : public Component {
-public:
+  public:
     // Main settings.
-    float duration = 1.f;      // seconds of one cycle
+    float duration = 1.f; // seconds of one cycle
     bool loop = false;
     Color startColor;          // colour of new particles
     float startLifetime = 1.f; // seconds a particle lives
@@ -64,7 +64,7 @@ public:
     void LateUpdate() override;
     void OnDisable() override;
 
-private:
+  private:
     void Emit(int count);
 
     std::vector<Particle> _particles;

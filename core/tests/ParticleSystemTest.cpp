@@ -14,7 +14,7 @@
 namespace {
 
 class Particles : public ::testing::Test {
-protected:
+  protected:
     Particles() {
         engine.AddRoot(&root);
         node = root.CreateChild("ps");
@@ -110,8 +110,10 @@ TEST_F(Particles, AdvancesInTheLatePhaseOfTheFrame) {
     std::vector<float> seenInTasks, seenAtEnd;
     auto watch = [](Core::ParticleSystem* s, std::vector<float>* out, bool endOfFrame) -> Core::Task {
         for (int i = 0; i < 2; ++i) {
-            if (endOfFrame) co_await Core::EndOfFrame{};
-            else co_await Core::NextFrame{};
+            if (endOfFrame)
+                co_await Core::EndOfFrame{};
+            else
+                co_await Core::NextFrame{};
             out->push_back(s->time());
         }
     };

@@ -87,7 +87,8 @@ template <class T> class Facroty final : public IFacroty {
 
     void FreeAllOccupied() override {
         const auto inUse = _state->occupied;
-        for (const auto& h : inUse) h->Free();
+        for (const auto& h : inUse)
+            h->Free();
     }
 
     void ClearCache() override {

@@ -16,20 +16,24 @@ std::unique_ptr<Core::Node> MBBombAndBomb::Create(const EffectLooks& looks) {
     return n;
 }
 
-bool MBBombAndBomb::IsPlaying() const { return PlayFlag() || (PSExploded && PSExploded->IsPlaying()); }
+bool MBBombAndBomb::IsPlaying() const {
+    return PlayFlag() || (PSExploded && PSExploded->IsPlaying());
+}
 
 EffectRoutine<MBBombAndBomb::AnimState> MBBombAndBomb::PlayEffetc(int cell_x, int cell_y) {
     const PlayScope scope = ScopePlay([this] { PSin->node()->SetActive(false); });
     const float s = CELL_WORLD_SIZE;
     PSin->node()->SetActive(true);
     PSin->Play();
-    node()->localPosition = {(static_cast<float>(cell_x) + 0.5f) * s, (static_cast<float>(cell_y) + 0.5f) * s, 0.f};
+    node()->localPosition = {(static_cast<float>(cell_x) + 0.5f) * s, (static_cast<float>(cell_y) + 0.5f) * s,
+                             0.f};
     _animObj = EffectWait::Seconds(LEAD_IN);
     co_yield AnimState::IN_ANIM;
 
     _animObj = {};
     Core::Task shake = ItemUIAnimations::ShakeTransfom(node(), SHAKE);
-    while (shake.Step()) co_yield AnimState::IN_ANIM;
+    while (shake.Step())
+        co_yield AnimState::IN_ANIM;
 
     PSin->node()->SetActive(false);
     PSExploded->Play();

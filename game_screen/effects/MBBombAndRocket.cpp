@@ -42,7 +42,9 @@ void MBBombAndRocket::Awake() {
     if (Rocket) _rocketRest = Rocket->localPosition;
 }
 
-bool MBBombAndRocket::IsPlaying() const { return PlayFlag() || (PSSource && PSSource->IsPlaying()); }
+bool MBBombAndRocket::IsPlaying() const {
+    return PlayFlag() || (PSSource && PSSource->IsPlaying());
+}
 
 EffectRoutine<MBBombAndRocket::AnimState> MBBombAndRocket::PlayEffetc(int cell_x, int cell_y) {
     const PlayScope scope = ScopePlay([this] {
@@ -52,7 +54,8 @@ EffectRoutine<MBBombAndRocket::AnimState> MBBombAndRocket::PlayEffetc(int cell_x
     });
     const float s = CELL_WORLD_SIZE;
     _animObj = {};
-    node()->localPosition = {(static_cast<float>(cell_x) + 0.5f) * s, (static_cast<float>(cell_y) + 0.5f) * s, 0.f};
+    node()->localPosition = {(static_cast<float>(cell_x) + 0.5f) * s, (static_cast<float>(cell_y) + 0.5f) * s,
+                             0.f};
     PSSource->duration = SPIN;
     PSRAYSIN->node()->SetActive(true);
     PSRAYSIN->Play();

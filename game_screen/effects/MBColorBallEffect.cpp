@@ -28,13 +28,16 @@ std::unique_ptr<Core::Node> MBColorBallEffect::Create(const EffectLooks& looks) 
     fx->PSRAYSIN->node()->SetActive(false);
     fx->PSAUREIN = AddParticles(*n, "PSAUREIN", looks.ColorBallAureIn);
     fx->PSExploded = AddParticles(*n, "PSExploded", looks.ColorBallExploded);
-    fx->BricksExploded = AddParticles(*fx->PSExploded->node(), "BricksExploded", looks.ColorBallBricksExploded);
+    fx->BricksExploded =
+        AddParticles(*fx->PSExploded->node(), "BricksExploded", looks.ColorBallBricksExploded);
     fx->Img = n->CreateChild("Img");
     fx->Img->SetActive(false);
     return n;
 }
 
-bool MBColorBallEffect::IsPlaying() const { return PlayFlag() || (PSSource && PSSource->IsPlaying()); }
+bool MBColorBallEffect::IsPlaying() const {
+    return PlayFlag() || (PSSource && PSSource->IsPlaying());
+}
 
 void MBColorBallEffect::OnDisable() {
     MyEffect::OnDisable();
@@ -45,16 +48,17 @@ void MBColorBallEffect::OnDisable() {
     _beamArrived.clear();
 }
 
-EffectRoutine<MBColorBallEffect::AnimState> MBColorBallEffect::PlayEffetc(int cell_x, int cell_y,
-                                                                          std::vector<Core::Vector2Int>& targets,
-                                                                          ECOLOR color_ball) {
+EffectRoutine<MBColorBallEffect::AnimState>
+MBColorBallEffect::PlayEffetc(int cell_x, int cell_y, std::vector<Core::Vector2Int>& targets,
+                              ECOLOR color_ball) {
     // Shuffled now, on the game source: the order decides the order in which bricks are hit.
     Core::RandomHelper::shuffleList(targets);
     _targets = targets;
     return _play(cell_x, cell_y, color_ball);
 }
 
-EffectRoutine<MBColorBallEffect::AnimState> MBColorBallEffect::_play(int cell_x, int cell_y, ECOLOR color_ball) {
+EffectRoutine<MBColorBallEffect::AnimState> MBColorBallEffect::_play(int cell_x, int cell_y,
+                                                                     ECOLOR color_ball) {
     const PlayScope scope = ScopePlay([this] { PSSource->loop = false; });
     const Core::Vector3 centre = CellMid({cell_x, cell_y});
     _colToCheck = cell_x;
@@ -124,19 +128,23 @@ Core::Task MBColorBallEffect::_beamFlight(int i, float delay, Core::Vector3 from
     co_await Core::Seconds{delay};
     MBBeamEffect* beam = Source ? Source->PlayBeamEffetc() : nullptr;
     if (at < _beamsEffect.size()) _beamsEffect[at] = beam;
-    if (beam) co_await beam->ShootBeam(from, to, BEAM_FLIGHT);
-    else co_await Core::Seconds{BEAM_FLIGHT}; // no beam to show: the target is still reached in time
+    if (beam)
+        co_await beam->ShootBeam(from, to, BEAM_FLIGHT);
+    else
+        co_await Core::Seconds{BEAM_FLIGHT}; // no beam to show: the target is still reached in time
     if (at < _beamArrived.size()) _beamArrived[at] = true;
 }
 
 Core::Task MBColorBallEffect::_breathing() {
     for (;;) {
-        auto squeeze = Animators::AnimateVecotor(Img->localScale, {0.9f, 1.1f, 0.f}, 0.5f, Animators::easeOutQuad);
+        auto squeeze =
+            Animators::AnimateVecotor(Img->localScale, {0.9f, 1.1f, 0.f}, 0.5f, Animators::easeOutQuad);
         while (squeeze->Step()) {
             Img->localScale = squeeze->Current();
             co_await Core::NextFrame{};
         }
-        auto stretch = Animators::AnimateVecotor(Img->localScale, {1.1f, 0.9f, 0.f}, 0.5f, Animators::easeOutQuad);
+        auto stretch =
+            Animators::AnimateVecotor(Img->localScale, {1.1f, 0.9f, 0.f}, 0.5f, Animators::easeOutQuad);
         while (stretch->Step()) {
             Img->localScale = stretch->Current();
             co_await Core::NextFrame{};

@@ -50,7 +50,7 @@ class MBColorBallEffect : public MyEffect {
     void OnDisable() override;
 
     EffectRoutine<AnimState> PlayEffetc(int cell_x, int cell_y, std::vector<Core::Vector2Int>& targets,
-                                       ECOLOR color_ball);
+                                        ECOLOR color_ball);
 
     Core::Vector2Int GetBeamOnCell() const { return _beamOnCellBCell; }
     int GetCallToCheck() const { return _colToCheck; }

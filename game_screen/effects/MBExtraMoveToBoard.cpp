@@ -16,9 +16,12 @@ std::unique_ptr<Core::Node> MBExtraMoveToBoard::Create(const EffectLooks& looks)
     return n;
 }
 
-bool MBExtraMoveToBoard::IsPlaying() const { return PlayFlag() || (MAINPS && MAINPS->IsPlaying()); }
+bool MBExtraMoveToBoard::IsPlaying() const {
+    return PlayFlag() || (MAINPS && MAINPS->IsPlaying());
+}
 
-EffectRoutine<MBExtraMoveToBoard::EAnimState> MBExtraMoveToBoard::PlayEffetc(Core::Vector3 from, Core::Vector3 to) {
+EffectRoutine<MBExtraMoveToBoard::EAnimState> MBExtraMoveToBoard::PlayEffetc(Core::Vector3 from,
+                                                                             Core::Vector3 to) {
     const PlayScope scope = ScopePlay();
     AnimationObj = {};
     MAINPS->duration = MAINPS->startLifetime + FLIGHT;

@@ -77,15 +77,44 @@ EffectPrototype ParticlePrototype(const char* name, ParticleLook look) {
 
 EffectPrototypes DefaultEffectPrototypes(const EffectLooks& looks) {
     EffectPrototypes p;
-    static constexpr std::array<const char*, EFFECT_POOL_COUNT> NAMES{
-        "BricksExplosion", "BricksHited", "BoostCreated", "MultiBoost", "RocketEffetc", "BombExplosion",
-        "BeamEffect", "ColorBallEffect", "MultiColorBallEffect", "BombAndRocketEffect", "BombAndBombtEffect",
-        "ExtraMoveToBoard", "BalloonExplosion", "CastleExplosion", "CastleHit", "BigWoodExplosion",
-        "SmallWoodExplosion", "Bubbles", "Speard", "HitAndRescue", "WrapJelly", "MagicBoxStandExpleded",
-        "MagicStandHit", "CansStandExploded", "StrongFishExploded", "Glasses", "Coconut", "CoconutExploded",
-        "SpeardExploded", "OnOffChestClose", "MetalBoxExploded", "FallingAfterHitHit",
-        "FallingAfterHitExploded", "OpenCloseExploded", "OnOffChestOpen", "OnOffExplostion"};
-    for (int i = 0; i < EFFECT_POOL_COUNT; ++i) p[static_cast<size_t>(i)] = ParticlePrototype(NAMES[static_cast<size_t>(i)], looks.OneShot);
+    static constexpr std::array<const char*, EFFECT_POOL_COUNT> NAMES{"BricksExplosion",
+                                                                      "BricksHited",
+                                                                      "BoostCreated",
+                                                                      "MultiBoost",
+                                                                      "RocketEffetc",
+                                                                      "BombExplosion",
+                                                                      "BeamEffect",
+                                                                      "ColorBallEffect",
+                                                                      "MultiColorBallEffect",
+                                                                      "BombAndRocketEffect",
+                                                                      "BombAndBombtEffect",
+                                                                      "ExtraMoveToBoard",
+                                                                      "BalloonExplosion",
+                                                                      "CastleExplosion",
+                                                                      "CastleHit",
+                                                                      "BigWoodExplosion",
+                                                                      "SmallWoodExplosion",
+                                                                      "Bubbles",
+                                                                      "Speard",
+                                                                      "HitAndRescue",
+                                                                      "WrapJelly",
+                                                                      "MagicBoxStandExpleded",
+                                                                      "MagicStandHit",
+                                                                      "CansStandExploded",
+                                                                      "StrongFishExploded",
+                                                                      "Glasses",
+                                                                      "Coconut",
+                                                                      "CoconutExploded",
+                                                                      "SpeardExploded",
+                                                                      "OnOffChestClose",
+                                                                      "MetalBoxExploded",
+                                                                      "FallingAfterHitHit",
+                                                                      "FallingAfterHitExploded",
+                                                                      "OpenCloseExploded",
+                                                                      "OnOffChestOpen",
+                                                                      "OnOffExplostion"};
+    for (int i = 0; i < EFFECT_POOL_COUNT; ++i)
+        p[static_cast<size_t>(i)] = ParticlePrototype(NAMES[static_cast<size_t>(i)], looks.OneShot);
     auto at = [&p](EEffectPool which) -> EffectPrototype& { return p[static_cast<size_t>(which)]; };
     at(EEffectPool::BricksExplosion) = ParticlePrototype("BricksExplosion", looks.BricksExplosion);
     at(EEffectPool::MultiBoost) = ParticlePrototype("MultiBoost", looks.MultiBoost);
@@ -106,16 +135,24 @@ MBGameEffects::~MBGameEffects() {
     if (t_instance == this) t_instance = nullptr;
 }
 
-MBGameEffects* MBGameEffects::Instance() { return t_instance; }
+MBGameEffects* MBGameEffects::Instance() {
+    return t_instance;
+}
 
 const BricksExplosionColor& MBGameEffects::ExplosionColors(ECOLOR clr) const {
     switch (clr) {
-    case ECOLOR::YELLOW: return YELLOWBricksExplosion;
-    case ECOLOR::PURPLE: return PURPLEBricksExplosion;
-    case ECOLOR::BLUE: return BLUEBricksExplosion;
-    case ECOLOR::ORANGE: return ORANGEBricksExplosion;
-    case ECOLOR::GREEN: return GREENBricksExplosion;
-    default: return REDBricksExplosion;
+    case ECOLOR::YELLOW:
+        return YELLOWBricksExplosion;
+    case ECOLOR::PURPLE:
+        return PURPLEBricksExplosion;
+    case ECOLOR::BLUE:
+        return BLUEBricksExplosion;
+    case ECOLOR::ORANGE:
+        return ORANGEBricksExplosion;
+    case ECOLOR::GREEN:
+        return GREENBricksExplosion;
+    default:
+        return REDBricksExplosion;
     }
 }
 
@@ -129,14 +166,30 @@ void MBGameEffects::Awake() {
         EffectPrototype make = _prototypes[static_cast<size_t>(spec.pool)];
         auto create = [make] { return make ? make() : nullptr; };
         switch (spec.pool) {
-        case EEffectPool::RocketEffetc: _factories.push_back(b.Build<MBRocketsEffect>(create)); break;
-        case EEffectPool::BeamEffect: _factories.push_back(b.Build<MBBeamEffect>(create)); break;
-        case EEffectPool::ColorBallEffect: _factories.push_back(b.Build<MBColorBallEffect>(create)); break;
-        case EEffectPool::MultiColorBallEffect: _factories.push_back(b.Build<MBMultiColorBall>(create)); break;
-        case EEffectPool::BombAndRocketEffect: _factories.push_back(b.Build<MBBombAndRocket>(create)); break;
-        case EEffectPool::BombAndBombtEffect: _factories.push_back(b.Build<MBBombAndBomb>(create)); break;
-        case EEffectPool::ExtraMoveToBoard: _factories.push_back(b.Build<MBExtraMoveToBoard>(create)); break;
-        default: _factories.push_back(b.Build<Core::ParticleSystem>(create)); break;
+        case EEffectPool::RocketEffetc:
+            _factories.push_back(b.Build<MBRocketsEffect>(create));
+            break;
+        case EEffectPool::BeamEffect:
+            _factories.push_back(b.Build<MBBeamEffect>(create));
+            break;
+        case EEffectPool::ColorBallEffect:
+            _factories.push_back(b.Build<MBColorBallEffect>(create));
+            break;
+        case EEffectPool::MultiColorBallEffect:
+            _factories.push_back(b.Build<MBMultiColorBall>(create));
+            break;
+        case EEffectPool::BombAndRocketEffect:
+            _factories.push_back(b.Build<MBBombAndRocket>(create));
+            break;
+        case EEffectPool::BombAndBombtEffect:
+            _factories.push_back(b.Build<MBBombAndBomb>(create));
+            break;
+        case EEffectPool::ExtraMoveToBoard:
+            _factories.push_back(b.Build<MBExtraMoveToBoard>(create));
+            break;
+        default:
+            _factories.push_back(b.Build<Core::ParticleSystem>(create));
+            break;
         }
     }
 }
@@ -174,7 +227,9 @@ void MBGameEffects::PlayBricksExplosion(Core::Vector2 lp, ECOLOR clr) {
     StartTask(_playParti(std::move(h)));
 }
 
-void MBGameEffects::PlayBricksHited(Core::Vector2 lp) { _playParticle(EEffectPool::BricksHited, lp); }
+void MBGameEffects::PlayBricksHited(Core::Vector2 lp) {
+    _playParticle(EEffectPool::BricksHited, lp);
+}
 
 void MBGameEffects::PlayBoostedCreated(Core::Node* p) {
     if (!isActiveAndEnabled() || !p) return;
@@ -186,7 +241,9 @@ void MBGameEffects::PlayBoostedCreated(Core::Node* p) {
     StartTask(_playParti(std::move(h)));
 }
 
-void MBGameEffects::PlayBoostedCreated(Core::Vector2 lp) { _playParticle(EEffectPool::BoostCreated, lp); }
+void MBGameEffects::PlayBoostedCreated(Core::Vector2 lp) {
+    _playParticle(EEffectPool::BoostCreated, lp);
+}
 
 MBGameEffects::ParticleHandle MBGameEffects::PlayMultiBoost(Core::Node* p) {
     if (!isActiveAndEnabled() || !p) return nullptr;
@@ -200,33 +257,87 @@ MBGameEffects::ParticleHandle MBGameEffects::PlayMultiBoost(Core::Node* p) {
     return h;
 }
 
-void MBGameEffects::PlayBombEffetc(Core::Vector2 lp) { _playParticle(EEffectPool::BombExplosion, lp); }
-void MBGameEffects::PlayBalloonExploded(Core::Vector2 lp) { _playParticle(EEffectPool::BalloonExplosion, lp); }
-void MBGameEffects::PlaySandcastleExploded(Core::Vector2 lp) { _playParticle(EEffectPool::CastleExplosion, lp); }
-void MBGameEffects::PlaySandcastleHit(Core::Vector2 lp) { _playParticle(EEffectPool::CastleHit, lp); }
-void MBGameEffects::PlayBigWoodExploded(Core::Vector2 lp) { _playParticle(EEffectPool::BigWoodExplosion, lp); }
-void MBGameEffects::PlayBigWoodExploded(Core::Vector2 lp, ECOLOR) { PlayBigWoodExploded(lp); }
-void MBGameEffects::PlaySmallWoodExploded(Core::Vector2 lp) { _playParticle(EEffectPool::SmallWoodExplosion, lp); }
-void MBGameEffects::PlaySmallWoodExploded(Core::Vector2 lp, ECOLOR) { PlaySmallWoodExploded(lp); }
-void MBGameEffects::PlayBubbles(Core::Vector2 lp) { _playParticle(EEffectPool::Bubbles, lp); }
-void MBGameEffects::PlaySpeard(Core::Vector2 lp) { _playParticle(EEffectPool::Speard, lp); }
-void MBGameEffects::PlayHitAndRescue(Core::Vector2 lp) { _playParticle(EEffectPool::HitAndRescue, lp); }
-void MBGameEffects::PlayWrapJellyExploded(Core::Vector2 lp) { _playParticle(EEffectPool::WrapJelly, lp); }
-void MBGameEffects::PlayMagicStandExploded(Core::Vector2 lp) { _playParticle(EEffectPool::MagicBoxStandExpleded, lp); }
-void MBGameEffects::PlayMagicStandHit(Core::Vector2 lp) { _playParticle(EEffectPool::MagicStandHit, lp); }
-void MBGameEffects::PlayCansStandExploded(Core::Vector2 lp) { _playParticle(EEffectPool::CansStandExploded, lp); }
-void MBGameEffects::PlayStrongFishExplded(Core::Vector2 lp) { _playParticle(EEffectPool::StrongFishExploded, lp); }
-void MBGameEffects::PlayBulbExploded(Core::Vector2 lp) { _playParticle(EEffectPool::Glasses, lp); }
-void MBGameEffects::PlayCoconutHit(Core::Vector2 lp) { _playParticle(EEffectPool::Coconut, lp); }
-void MBGameEffects::PlayCoconutExploded(Core::Vector2 lp) { _playParticle(EEffectPool::CoconutExploded, lp); }
-void MBGameEffects::PlaySpeardExplded(Core::Vector2 lp) { _playParticle(EEffectPool::SpeardExploded, lp); }
-void MBGameEffects::PlayChestClose(Core::Vector2 lp) { _playParticle(EEffectPool::OnOffChestClose, lp); }
-void MBGameEffects::PlayMetalBoxExploded(Core::Vector2 lp) { _playParticle(EEffectPool::MetalBoxExploded, lp); }
-void MBGameEffects::PlayFAHHit(Core::Vector2 lp) { _playParticle(EEffectPool::FallingAfterHitHit, lp); }
-void MBGameEffects::PlayFAHExploded(Core::Vector2 lp) { _playParticle(EEffectPool::FallingAfterHitExploded, lp); }
-void MBGameEffects::PlayOpenClodeExploded(Core::Vector2 lp) { _playParticle(EEffectPool::OpenCloseExploded, lp); }
-void MBGameEffects::PlayChestOpen(Core::Vector2 lp) { _playParticle(EEffectPool::OnOffChestOpen, lp); }
-void MBGameEffects::PlayOnOffExploded(Core::Vector2 lp) { _playParticle(EEffectPool::OnOffExplostion, lp); }
+void MBGameEffects::PlayBombEffetc(Core::Vector2 lp) {
+    _playParticle(EEffectPool::BombExplosion, lp);
+}
+void MBGameEffects::PlayBalloonExploded(Core::Vector2 lp) {
+    _playParticle(EEffectPool::BalloonExplosion, lp);
+}
+void MBGameEffects::PlaySandcastleExploded(Core::Vector2 lp) {
+    _playParticle(EEffectPool::CastleExplosion, lp);
+}
+void MBGameEffects::PlaySandcastleHit(Core::Vector2 lp) {
+    _playParticle(EEffectPool::CastleHit, lp);
+}
+void MBGameEffects::PlayBigWoodExploded(Core::Vector2 lp) {
+    _playParticle(EEffectPool::BigWoodExplosion, lp);
+}
+void MBGameEffects::PlayBigWoodExploded(Core::Vector2 lp, ECOLOR) {
+    PlayBigWoodExploded(lp);
+}
+void MBGameEffects::PlaySmallWoodExploded(Core::Vector2 lp) {
+    _playParticle(EEffectPool::SmallWoodExplosion, lp);
+}
+void MBGameEffects::PlaySmallWoodExploded(Core::Vector2 lp, ECOLOR) {
+    PlaySmallWoodExploded(lp);
+}
+void MBGameEffects::PlayBubbles(Core::Vector2 lp) {
+    _playParticle(EEffectPool::Bubbles, lp);
+}
+void MBGameEffects::PlaySpeard(Core::Vector2 lp) {
+    _playParticle(EEffectPool::Speard, lp);
+}
+void MBGameEffects::PlayHitAndRescue(Core::Vector2 lp) {
+    _playParticle(EEffectPool::HitAndRescue, lp);
+}
+void MBGameEffects::PlayWrapJellyExploded(Core::Vector2 lp) {
+    _playParticle(EEffectPool::WrapJelly, lp);
+}
+void MBGameEffects::PlayMagicStandExploded(Core::Vector2 lp) {
+    _playParticle(EEffectPool::MagicBoxStandExpleded, lp);
+}
+void MBGameEffects::PlayMagicStandHit(Core::Vector2 lp) {
+    _playParticle(EEffectPool::MagicStandHit, lp);
+}
+void MBGameEffects::PlayCansStandExploded(Core::Vector2 lp) {
+    _playParticle(EEffectPool::CansStandExploded, lp);
+}
+void MBGameEffects::PlayStrongFishExplded(Core::Vector2 lp) {
+    _playParticle(EEffectPool::StrongFishExploded, lp);
+}
+void MBGameEffects::PlayBulbExploded(Core::Vector2 lp) {
+    _playParticle(EEffectPool::Glasses, lp);
+}
+void MBGameEffects::PlayCoconutHit(Core::Vector2 lp) {
+    _playParticle(EEffectPool::Coconut, lp);
+}
+void MBGameEffects::PlayCoconutExploded(Core::Vector2 lp) {
+    _playParticle(EEffectPool::CoconutExploded, lp);
+}
+void MBGameEffects::PlaySpeardExplded(Core::Vector2 lp) {
+    _playParticle(EEffectPool::SpeardExploded, lp);
+}
+void MBGameEffects::PlayChestClose(Core::Vector2 lp) {
+    _playParticle(EEffectPool::OnOffChestClose, lp);
+}
+void MBGameEffects::PlayMetalBoxExploded(Core::Vector2 lp) {
+    _playParticle(EEffectPool::MetalBoxExploded, lp);
+}
+void MBGameEffects::PlayFAHHit(Core::Vector2 lp) {
+    _playParticle(EEffectPool::FallingAfterHitHit, lp);
+}
+void MBGameEffects::PlayFAHExploded(Core::Vector2 lp) {
+    _playParticle(EEffectPool::FallingAfterHitExploded, lp);
+}
+void MBGameEffects::PlayOpenClodeExploded(Core::Vector2 lp) {
+    _playParticle(EEffectPool::OpenCloseExploded, lp);
+}
+void MBGameEffects::PlayChestOpen(Core::Vector2 lp) {
+    _playParticle(EEffectPool::OnOffChestOpen, lp);
+}
+void MBGameEffects::PlayOnOffExploded(Core::Vector2 lp) {
+    _playParticle(EEffectPool::OnOffExplostion, lp);
+}
 
 // ---- scripted effects -----------------------------------------------------------------------
 
@@ -248,8 +359,12 @@ template <class T> T* MBGameEffects::_playScripted(EEffectPool which) {
     return fx;
 }
 
-MBRocketsEffect* MBGameEffects::PlayRocketEffetc() { return _playScripted<MBRocketsEffect>(EEffectPool::RocketEffetc); }
-MBBeamEffect* MBGameEffects::PlayBeamEffetc() { return _playScripted<MBBeamEffect>(EEffectPool::BeamEffect); }
+MBRocketsEffect* MBGameEffects::PlayRocketEffetc() {
+    return _playScripted<MBRocketsEffect>(EEffectPool::RocketEffetc);
+}
+MBBeamEffect* MBGameEffects::PlayBeamEffetc() {
+    return _playScripted<MBBeamEffect>(EEffectPool::BeamEffect);
+}
 MBColorBallEffect* MBGameEffects::PlayColorBallEffetc() {
     return _playScripted<MBColorBallEffect>(EEffectPool::ColorBallEffect);
 }
@@ -259,7 +374,9 @@ MBMultiColorBall* MBGameEffects::PlayMultiColorBallEffetc() {
 MBBombAndRocket* MBGameEffects::PlayBombAndRocketEffetc() {
     return _playScripted<MBBombAndRocket>(EEffectPool::BombAndRocketEffect);
 }
-MBBombAndBomb* MBGameEffects::PlayBombAndBombEffetc() { return _playScripted<MBBombAndBomb>(EEffectPool::BombAndBombtEffect); }
+MBBombAndBomb* MBGameEffects::PlayBombAndBombEffetc() {
+    return _playScripted<MBBombAndBomb>(EEffectPool::BombAndBombtEffect);
+}
 MBExtraMoveToBoard* MBGameEffects::ProvideMBExtraMoveToBoard() {
     return _playScripted<MBExtraMoveToBoard>(EEffectPool::ExtraMoveToBoard);
 }
@@ -268,8 +385,10 @@ MBExtraMoveToBoard* MBGameEffects::ProvideMBExtraMoveToBoard() {
 
 void MBGameEffects::_reserveOrClear(EEffectPool which, bool present, int count) {
     IFacroty& p = Pool(which);
-    if (present) p.Reserve(count);
-    else p.ClearCache();
+    if (present)
+        p.Reserve(count);
+    else
+        p.ClearCache();
 }
 
 void MBGameEffects::StartLevel(const EffectsLevelCounts& c) {
@@ -277,7 +396,8 @@ void MBGameEffects::StartLevel(const EffectsLevelCounts& c) {
     _reserveOrClear(P::BalloonExplosion, c.balloons > 0, std::min(c.balloons, 5));
     _reserveOrClear(P::Bubbles, c.bubbles > 0 || c.bubbleMakers > 0, 5);
     _reserveOrClear(P::BigWoodExplosion, c.coloredBoxes > 0, std::min(c.coloredBoxes, 5));
-    _reserveOrClear(P::SmallWoodExplosion, c.coloredBoxes > 0 && c.coloredBoxes23 > 0, std::min(c.coloredBoxes23, 5));
+    _reserveOrClear(P::SmallWoodExplosion, c.coloredBoxes > 0 && c.coloredBoxes23 > 0,
+                    std::min(c.coloredBoxes23, 5));
     _reserveOrClear(P::Speard, c.spreads > 0, 1);
     _reserveOrClear(P::SpeardExploded, c.spreads > 0, 5);
     _reserveOrClear(P::HitAndRescue, c.hitAndRescue > 0, 10);
@@ -302,7 +422,8 @@ void MBGameEffects::StartLevel(const EffectsLevelCounts& c) {
 
 void MBGameEffects::EndLevel() {
     StopAllTasks();
-    for (auto& f : _factories) f->FreeAllOccupied();
+    for (auto& f : _factories)
+        f->FreeAllOccupied();
 }
 
 } // namespace Velbo

@@ -130,8 +130,8 @@ class MBGameEffects : public Core::Component {
 
     // Parent of every free effect; made as a child of this node on waking when not set before.
     Core::Node* AnimationTransform = nullptr;
-    BricksExplosionColor REDBricksExplosion, YELLOWBricksExplosion, PURPLEBricksExplosion, BLUEBricksExplosion,
-        ORANGEBricksExplosion, GREENBricksExplosion;
+    BricksExplosionColor REDBricksExplosion, YELLOWBricksExplosion, PURPLEBricksExplosion,
+        BLUEBricksExplosion, ORANGEBricksExplosion, GREENBricksExplosion;
     // The entry of a colour (RED for a value outside the six).
     const BricksExplosionColor& ExplosionColors(ECOLOR clr) const;
 

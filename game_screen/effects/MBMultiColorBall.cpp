@@ -46,7 +46,8 @@ EffectRoutine<MBMultiColorBall::AnimState> MBMultiColorBall::PlayEffetc(int cell
     const int W = BOARD_WIDTH;
     _animObj = {};
     _expoldeCellIdx = -1;
-    node()->localPosition = {(static_cast<float>(cell_x) + 0.5f) * s, (static_cast<float>(cell_y) + 0.5f) * s, 0.f};
+    node()->localPosition = {(static_cast<float>(cell_x) + 0.5f) * s, (static_cast<float>(cell_y) + 0.5f) * s,
+                             0.f};
     PSSource->loop = true;
     PSScroll->duration = PSAUREIN->duration;
     PSScroll->startLifetime = PSAUREIN->duration;

@@ -48,8 +48,8 @@ EffectRoutine<MBRocketsEffect::AnimState> MBRocketsEffect::PlayEffetc(int start_
     const bool vertical = direction == EROCKET_DIRECTION::VERTICAL;
     const Core::Vector2Int dirA = vertical ? Core::Vector2Int{0, 1} : Core::Vector2Int{1, 0};
     const Core::Vector2Int dirB{-dirA.x, -dirA.y};
-    const Core::Vector3 start{(static_cast<float>(start_x) + 0.5f) * s, (static_cast<float>(start_y) + 0.5f) * s,
-                              0.f};
+    const Core::Vector3 start{(static_cast<float>(start_x) + 0.5f) * s,
+                              (static_cast<float>(start_y) + 0.5f) * s, 0.f};
     if (RendererA) RendererA->localPosition = start;
     if (RendererB) RendererB->localPosition = start;
     SpriteA = vertical ? RocketUpSprite : RocketRightSprite;
@@ -57,8 +57,10 @@ EffectRoutine<MBRocketsEffect::AnimState> MBRocketsEffect::PlayEffetc(int start_
     for (Core::ParticleSystem* ps : PS)
         if (ps) ps->Play();
 
-    const float dA = vertical ? above + static_cast<float>(W + 1 - start_y) : right + static_cast<float>(W + 1 - start_x);
-    const float dB = vertical ? under + static_cast<float>(1 + start_y) : left + static_cast<float>(1 + start_x);
+    const float dA =
+        vertical ? above + static_cast<float>(W + 1 - start_y) : right + static_cast<float>(W + 1 - start_x);
+    const float dB =
+        vertical ? under + static_cast<float>(1 + start_y) : left + static_cast<float>(1 + start_x);
     auto tweenA = Animators::AnimateNumber(0.f, dA * s, dA * SEC_PER_CELL);
     auto tweenB = Animators::AnimateNumber(0.f, dB * s, dB * SEC_PER_CELL);
 

@@ -53,10 +53,14 @@ void GameScreenLayout::CentreBoard(const std::function<bool(int x, int y)>& hasC
         return false;
     };
     int left = 0, right = 0, bottom = 0, top = 0;
-    while (left < w && !columnUsed(left)) ++left;
-    while (right < w && !columnUsed(w - 1 - right)) ++right;
-    while (bottom < w && !rowUsed(bottom)) ++bottom;
-    while (top < w && !rowUsed(w - 1 - top)) ++top;
+    while (left < w && !columnUsed(left))
+        ++left;
+    while (right < w && !columnUsed(w - 1 - right))
+        ++right;
+    while (bottom < w && !rowUsed(bottom))
+        ++bottom;
+    while (top < w && !rowUsed(w - 1 - top))
+        ++top;
     if (left == w) left = right = bottom = top = 0; // no cell at all
     const float s = CELL_WORLD_SIZE;
     Board().localPosition = {s * static_cast<float>(right - left) / 2.f,

@@ -5,7 +5,9 @@
 namespace Velbo {
 
 namespace {
-Core::Vector2 Mul(Core::Vector2 a, Core::Vector2 b) { return {a.x * b.x, a.y * b.y}; }
+Core::Vector2 Mul(Core::Vector2 a, Core::Vector2 b) {
+    return {a.x * b.x, a.y * b.y};
+}
 } // namespace
 
 void LayoutRect::SetSizeDelta(Core::Vector2 size) {

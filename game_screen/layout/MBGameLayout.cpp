@@ -23,9 +23,13 @@ MBGameLayout::~MBGameLayout() {
     if (t_instance == this) t_instance = nullptr;
 }
 
-MBGameLayout* MBGameLayout::Instance() { return t_instance; }
+MBGameLayout* MBGameLayout::Instance() {
+    return t_instance;
+}
 
-void MBGameLayout::Awake() { t_instance = this; }
+void MBGameLayout::Awake() {
+    t_instance = this;
+}
 
 void MBGameLayout::Resize(float p_w, float p_h) {
     const float s = CELL_WORLD_SIZE;

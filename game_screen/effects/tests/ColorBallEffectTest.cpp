@@ -16,7 +16,8 @@ namespace {
 
 std::vector<Core::Vector2Int> Cells(int n) {
     std::vector<Core::Vector2Int> out;
-    for (int i = 0; i < n; ++i) out.push_back({i % Velbo::BOARD_WIDTH, i / Velbo::BOARD_WIDTH});
+    for (int i = 0; i < n; ++i)
+        out.push_back({i % Velbo::BOARD_WIDTH, i / Velbo::BOARD_WIDTH});
     return out;
 }
 
@@ -34,8 +35,8 @@ class ColorBall : public ::testing::Test {
             if (s == State::BEAMARRIVED_TO_CELL) r.cell = fx->GetBeamOnCell();
             reports.push_back(r);
         };
-        screen.driver->StartTask(
-            EffectsTest::Consume<State>(std::move(play), on, [this] { return fx->GetAnimObject(); }, &done));
+        screen.driver->StartTask(EffectsTest::Consume<State>(
+            std::move(play), on, [this] { return fx->GetAnimObject(); }, &done));
         shot.assign(shuffled.size(), -1);
         for (int f = 0; f < 1200 && !done; ++f) {
             screen.engine.RunFrame();
@@ -73,7 +74,8 @@ TEST_F(ColorBall, ShootsBeamsInTurnAndExplodesOnceAllHaveArrived) {
     Fire(Cells(12));
     const Velbo::EffectLooks looks;
     // Beam k (from 1) leaves 0.05 k s after the first step: the last one 0.6 s after it.
-    for (size_t i = 0; i < shot.size(); ++i) EXPECT_EQ(shot[i] - startFrame, 3 * static_cast<int>(i + 1)) << i;
+    for (size_t i = 0; i < shot.size(); ++i)
+        EXPECT_EQ(shot[i] - startFrame, 3 * static_cast<int>(i + 1)) << i;
     EXPECT_EQ(shot.back() - startFrame, FramesOf(0.6f));
 
     const std::vector<Report> ev = EffectsTest::Events(reports);

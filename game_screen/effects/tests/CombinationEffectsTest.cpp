@@ -15,13 +15,15 @@ using EffectsTest::Report;
 
 namespace {
 
-int FramesOf(float seconds) { return static_cast<int>(seconds * 60.f + 0.5f); }
+int FramesOf(float seconds) {
+    return static_cast<int>(seconds * 60.f + 0.5f);
+}
 
 // Runs a routine to its end through the consumer; reports carry the frame relative to the start.
 template <class S>
 std::vector<Report> RunRoutine(EffectsTest::Screen& screen, Velbo::EffectRoutine<S> play,
-                        std::function<Velbo::EffectWait()> waitOf, std::function<void(Report&)> readOut = {},
-                        int* endFrame = nullptr) {
+                               std::function<Velbo::EffectWait()> waitOf,
+                               std::function<void(Report&)> readOut = {}, int* endFrame = nullptr) {
     std::vector<Report> reports;
     bool done = false;
     const int start = Core::Time::frameCount();
@@ -40,7 +42,9 @@ struct RingCase {
     const char* name;
     int x, y, rings;
 };
-void PrintTo(const RingCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RingCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MultiColorBallRings : public ::testing::TestWithParam<RingCase> {};
 
@@ -71,7 +75,8 @@ TEST_P(MultiColorBallRings, ExplodesAfterItsLeadInThenReachesTheBoardRingByRing)
     for (int r = 1; r <= c.rings; ++r) {
         const auto ring = Core::MatrixHelper::GetRadius(Velbo::BOARD_WIDTH, c.x, c.y, r);
         const int frame = at < ev.size() ? ev[at].frame : -1;
-        EXPECT_EQ(frame, ev[0].frame + (r - 1) * FramesOf(Velbo::MBMultiColorBall::RING_PAUSE)) << "ring " << r;
+        EXPECT_EQ(frame, ev[0].frame + (r - 1) * FramesOf(Velbo::MBMultiColorBall::RING_PAUSE))
+            << "ring " << r;
         for (int idx : ring) {
             ASSERT_LT(at, ev.size()) << "ring " << r;
             EXPECT_EQ(ev[at].state, static_cast<int>(S::EXPLODED_CELL));
@@ -98,7 +103,9 @@ TEST_P(MultiColorBallRings, ExplodesAfterItsLeadInThenReachesTheBoardRingByRing)
 INSTANTIATE_TEST_SUITE_P(Cells, MultiColorBallRings,
                          ::testing::Values(RingCase{"corner", 0, 0, 8}, RingCase{"centre", 4, 4, 4},
                                            RingCase{"near_top", 2, 7, 7}),
-                         [](const ::testing::TestParamInfo<RingCase>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<RingCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 TEST(BombAndBomb, WaitsASecondShakesTwoThenExplodesAndWaitsForItsParticles) {
     EffectsTest::Screen screen;

@@ -36,7 +36,8 @@ struct Screen {
     }
     // Frames until done turns true (at most limit); answers whether it did.
     bool RunUntil(const bool& done, int limit = 1200) {
-        for (int i = 0; i < limit && !done; ++i) engine.RunFrame();
+        for (int i = 0; i < limit && !done; ++i)
+            engine.RunFrame();
         return done;
     }
 
@@ -70,6 +71,8 @@ inline std::vector<Report> Events(const std::vector<Report>& all) {
     return out;
 }
 
-inline float Dt() { return Core::Clock::FIXED_STEP; }
+inline float Dt() {
+    return Core::Clock::FIXED_STEP;
+}
 
 } // namespace EffectsTest

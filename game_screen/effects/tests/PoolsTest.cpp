@@ -27,11 +27,14 @@ struct Bugs {
 class Pool : public ::testing::Test {
   protected:
     std::unique_ptr<Velbo::Facroty<Item>> Make(int initWith, int max) {
-        return Velbo::FacrotyBuilder(&free, bugs.Reporter()).InitWith(initWith).MaxItems(max).Build<Item>([this] {
-            auto n = std::make_unique<Core::Node>("item" + std::to_string(made++));
-            n->AddComponent<Item>();
-            return n;
-        });
+        return Velbo::FacrotyBuilder(&free, bugs.Reporter())
+            .InitWith(initWith)
+            .MaxItems(max)
+            .Build<Item>([this] {
+                auto n = std::make_unique<Core::Node>("item" + std::to_string(made++));
+                n->AddComponent<Item>();
+                return n;
+            });
     }
     Core::Node free{"AnimationTransform"};
     Bugs bugs;
@@ -123,12 +126,13 @@ TEST(GameEffects, MakesItsPoolsOnWaking) {
     EffectsTest::Screen s;
     const int U = Velbo::UNLIMITED_ITEMS;
     EXPECT_EQ(s.effects->Factories().size(), static_cast<size_t>(Velbo::EFFECT_POOL_COUNT));
-    for (const MadeCase& c : {MadeCase{EEffectPool::BricksExplosion, 30, U - 30}, MadeCase{EEffectPool::BricksHited, 30, U - 30},
-                              MadeCase{EEffectPool::BoostCreated, 1, U - 1}, MadeCase{EEffectPool::MultiBoost, 2, U - 2},
-                              MadeCase{EEffectPool::RocketEffetc, 30, U - 30}, MadeCase{EEffectPool::BombExplosion, 30, 0},
-                              MadeCase{EEffectPool::BeamEffect, 20, U - 20}, MadeCase{EEffectPool::ExtraMoveToBoard, 5, U - 5},
-                              MadeCase{EEffectPool::BalloonExplosion, 0, 5}, MadeCase{EEffectPool::Speard, 0, 1},
-                              MadeCase{EEffectPool::OnOffChestClose, 0, U}, MadeCase{EEffectPool::OnOffExplostion, 0, 10}}) {
+    for (const MadeCase& c :
+         {MadeCase{EEffectPool::BricksExplosion, 30, U - 30}, MadeCase{EEffectPool::BricksHited, 30, U - 30},
+          MadeCase{EEffectPool::BoostCreated, 1, U - 1}, MadeCase{EEffectPool::MultiBoost, 2, U - 2},
+          MadeCase{EEffectPool::RocketEffetc, 30, U - 30}, MadeCase{EEffectPool::BombExplosion, 30, 0},
+          MadeCase{EEffectPool::BeamEffect, 20, U - 20}, MadeCase{EEffectPool::ExtraMoveToBoard, 5, U - 5},
+          MadeCase{EEffectPool::BalloonExplosion, 0, 5}, MadeCase{EEffectPool::Speard, 0, 1},
+          MadeCase{EEffectPool::OnOffChestClose, 0, U}, MadeCase{EEffectPool::OnOffExplostion, 0, 10}}) {
         EXPECT_EQ(s.effects->Pool(c.pool).CreatedCount(), c.created) << static_cast<int>(c.pool);
         EXPECT_EQ(s.effects->Pool(c.pool).MaxItems(), c.max) << static_cast<int>(c.pool);
     }
@@ -196,9 +200,11 @@ TEST(GameEffects, OneShotParticlesPlayWhereAskedAndGoBackWhenTheyStop) {
 TEST(GameEffects, AnExhaustedPoolPlaysNothingAndReportsNothing) {
     Bugs bugs;
     EffectsTest::Screen s(bugs.Reporter());
-    for (int i = 0; i < 31; ++i) s.effects->PlayBombEffetc({0.5f, 0.5f});
+    for (int i = 0; i < 31; ++i)
+        s.effects->PlayBombEffetc({0.5f, 0.5f});
     EXPECT_EQ(s.effects->Pool(EEffectPool::BombExplosion).OccupiedCount(), 30);
-    for (int i = 0; i < 6; ++i) s.effects->PlayBalloonExploded({0.5f, 0.5f}); // made on demand up to 5
+    for (int i = 0; i < 6; ++i)
+        s.effects->PlayBalloonExploded({0.5f, 0.5f}); // made on demand up to 5
     EXPECT_EQ(s.effects->Pool(EEffectPool::BalloonExplosion).OccupiedCount(), 5);
     EXPECT_TRUE(bugs.codes.empty());
 }
@@ -236,7 +242,8 @@ TEST(GameEffects, BrickExplosionsBlendTheirColourOnTheLookSource) {
     s.effects->BLUEBricksExplosion = {{0.f, 0.f, 1.f, 1.f}, {0.f, 1.f, 1.f, 1.f}};
     Core::Random::SeedAll(3);
     const Core::RandomSource game = Core::Random::Game();
-    for (int i = 0; i < 10; ++i) s.effects->PlayBricksExplosion({0.5f, 0.5f}, Velbo::ECOLOR::BLUE);
+    for (int i = 0; i < 10; ++i)
+        s.effects->PlayBricksExplosion({0.5f, 0.5f}, Velbo::ECOLOR::BLUE);
     Core::RandomSource g = game;
     EXPECT_EQ(Core::Random::Game().NextU64(), g.NextU64());
     std::vector<Core::ParticleSystem*> all;
@@ -271,10 +278,12 @@ TEST(GameEffects, EndLevelGivesEverythingBack) {
     EXPECT_GT(s.effects->RunningTaskCount(), 0);
     s.effects->EndLevel();
     EXPECT_EQ(s.effects->RunningTaskCount(), 0);
-    for (const auto& p : s.effects->Factories()) EXPECT_EQ(p->OccupiedCount(), 0) << p->PrintLogData();
+    for (const auto& p : s.effects->Factories())
+        EXPECT_EQ(p->OccupiedCount(), 0) << p->PrintLogData();
     EXPECT_FALSE(rocket->node()->activeSelf());
     s.engine.RunFrames(5);
-    for (const auto& p : s.effects->Factories()) EXPECT_EQ(p->OccupiedCount(), 0);
+    for (const auto& p : s.effects->Factories())
+        EXPECT_EQ(p->OccupiedCount(), 0);
 }
 
 TEST(GameEffects, AnInactiveSourceHandsOutNothing) {

@@ -17,7 +17,9 @@ struct RocketCase {
     int x, y;
     EROCKET_DIRECTION dir;
 };
-void PrintTo(const RocketCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RocketCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RocketFlight : public ::testing::TestWithParam<RocketCase> {
   protected:
@@ -37,7 +39,9 @@ class RocketFlight : public ::testing::TestWithParam<RocketCase> {
         endFrame = Core::Time::frameCount();
     }
     // Seconds of flight at the report of frame f: the first step is already one frame in.
-    float FlightTime(int frame) const { return static_cast<float>(frame - startFrame + 1) * EffectsTest::Dt(); }
+    float FlightTime(int frame) const {
+        return static_cast<float>(frame - startFrame + 1) * EffectsTest::Dt();
+    }
 
     EffectsTest::Screen screen;
     Velbo::MBRocketsEffect* fx = nullptr;
@@ -65,8 +69,8 @@ TEST_P(RocketFlight, ReportsEachCellOutwardThenTheColumnsThenLeavesOnce) {
     // Each half, skipping repeats of its last cell, walks every board cell outward, one more cell
     // per 0.06 s: cell k first comes once round(t / 0.06) reaches k.
     for (int half : {1, 2}) {
-        const Core::Vector2Int d = vertical ? Core::Vector2Int{0, half == 1 ? 1 : -1}
-                                            : Core::Vector2Int{half == 1 ? 1 : -1, 0};
+        const Core::Vector2Int d =
+            vertical ? Core::Vector2Int{0, half == 1 ? 1 : -1} : Core::Vector2Int{half == 1 ? 1 : -1, 0};
         std::vector<Report> cells;
         for (const Report& r : ev)
             if (r.state == half && (cells.empty() || !(cells.back().cell == r.cell))) cells.push_back(r);
@@ -93,8 +97,10 @@ TEST_P(RocketFlight, ReportsEachCellOutwardThenTheColumnsThenLeavesOnce) {
         columns.push_back(it->index);
         EXPECT_EQ(it->frame, firstFall->frame);
     }
-    if (vertical) EXPECT_EQ(columns, std::vector<int>{c.x});
-    else EXPECT_EQ(columns, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+    if (vertical)
+        EXPECT_EQ(columns, std::vector<int>{c.x});
+    else
+        EXPECT_EQ(columns, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
     ASSERT_NE(it, ev.end());
     EXPECT_EQ(it->state, static_cast<int>(State::ROCKT_OUT_OF_BOARD));
     EXPECT_EQ(it->frame, firstFall->frame);
@@ -140,8 +146,8 @@ TEST(RocketEffect, GoesBackToItsPoolOnceItsTrailsHaveStopped) {
     EXPECT_EQ(pool.OccupiedCount(), 1);
     EXPECT_EQ(fx->SortingA, 117);
     bool done = false;
-    screen.driver->StartTask(EffectsTest::Consume<State>(fx->PlayEffetc(4, 0, EROCKET_DIRECTION::VERTICAL),
-                                                         [](State) {}, {}, &done));
+    screen.driver->StartTask(EffectsTest::Consume<State>(
+        fx->PlayEffetc(4, 0, EROCKET_DIRECTION::VERTICAL), [](State) {}, {}, &done));
     ASSERT_TRUE(screen.RunUntil(done));
     EXPECT_EQ(pool.OccupiedCount(), 1) << "its trails still play";
     EXPECT_TRUE(fx->IsPlaying());

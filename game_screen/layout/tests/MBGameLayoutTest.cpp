@@ -16,7 +16,9 @@ struct ScreenCase {
     int w, h;
     float left, right, above, under;
 };
-void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ScreenCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LayoutDistances : public ::testing::TestWithParam<ScreenCase> {
   protected:
