@@ -32,6 +32,8 @@
 // - Waits read the clock of the thread's current engine (Core::Engine::Current()); with no engine
 //   current, time does not advance and only NextFrame, EndOfFrame and conditions can end a wait.
 // - Only the waits of this header may be awaited inside a Task (others do not compile).
+// - g++ 12 destroys a lambda with captures twice when it is built inside a co_await operand
+//   (co_await Core::Until{[p] { ... }}): build the wait in a named local first and co_await that.
 // - A coroutine lambda keeps its captures in the lambda object, not in the coroutine frame: a task
 //   made from a temporary capturing lambda reads freed memory. Pass what a task needs as parameters.
 // - An exception that ends a started task is reported on stderr and ends only that task.
