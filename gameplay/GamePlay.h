@@ -43,6 +43,8 @@ class GPItemsProvider;
 class IGameEffects;
 class IGameSounds;
 class ICellHints;
+class HeadlessBoosterEffects;
+class MBGameEffects;
 
 class GamePlay {
 public:
@@ -234,12 +236,18 @@ public:
     Core::Task _animateColorBallWithRocketOrBombs(int clicked_x, int clicked_y, EItem color_ball_itam,
                                                   std::vector<int> boosts, bool put_bomb);
     Core::Task _animateMultiColorBall(int x, int y, std::vector<int> boosts);
+    // A colour ball's blast on its targets (in the effect's order) as one match of kind target.
+    void _colorBallBlast(EItem target, const std::vector<Core::Vector2Int>& targets, int x);
     // Unwrapped cells whose layer-1 item is of kind itemType, highest index first.
     std::vector<Core::Vector2Int> _getAllBricksFromTypeWithoutWrap(EItem itemType) const;
     // A new blast id.
     int bsts_generateId() { return ++_bsts_id; }
+    // The rules' own undrawn effects, for the scripted effects the presentation does not hand
+    // out; made on first use under the frame-task component's node. Null without one.
+    MBGameEffects* _headlessEffects();
 
     int _bsts_id = 0;
+    std::shared_ptr<HeadlessBoosterEffects> _headlessFx;
 
     // ======================================================================================
     // Goals, moves and game status (GamePlayStatus.cpp)

@@ -1,9 +1,316 @@
-// Boosters and combinations. The tap on a booster is filled in with the booster rules; until
-// then it changes nothing on the board (the tap still spends its move).
+// Boosters: the tap on a booster, the booster group it gathers, a blast reaching a cell, the bomb,
+// the rocket flight and the lists of boosters fired one by one. The combinations and the colour
+// balls are in GamePlayCombinations.cpp.
+#include <algorithm>
+
+#include "board/items/BoosterItems.h"
+#include "core/Component.h"
+#include "game_screen/effects/MBGameEffects.h"
+#include "game_screen/effects/MBRocketsEffect.h"
 #include "gameplay/GamePlay.h"
+#include "gameplay/presentation/HeadlessBoosterEffects.h"
+#include "gameplay/presentation/IGameEffects.h"
+#include "gameplay/presentation/IGameSounds.h"
+#include "level/DataCenter.h"
 
 namespace Velbo {
 
-void GamePlay::_boostClicked(int, int, int) {}
+namespace {
+
+bool inRange(EItem k, EItem lo, EItem hi) { return ToInt(k) >= ToInt(lo) && ToInt(k) <= ToInt(hi); }
+
+// Kinds a blast hits through IMatchEffected: balloons, boxes through on/off (the 2 x 2 items
+// included), falling-after-hitting, open/close, multi-hit.
+bool takesBlast(EItem k) {
+    return inRange(k, EItem::BALOON, EItem::BALOON_GREEN) || inRange(k, EItem::BOX, EItem::ON_OFF) ||
+           inRange(k, EItem::FALIING_AFTER_HITTING, EItem::MULTI_HIT);
+}
+
+int& score() { return DataCenter::Instance().CurrentGameData.Score; }
+
+} // namespace
+
+// ---- Tap on a booster
+
+GamePlay::BoostsFloodfillResult GamePlay::_boostsFloodfill(int index) {
+    BoostsFloodfillResult result;
+    auto count = [&result](EItem k) {
+        if (k == EItem::BOMB) {
+            result.BombCount += 1;
+        } else if (k == EItem::ROCKET) {
+            result.RocketsCount += 1;
+        } else if (BoardItems::isColoredBall(k)) {
+            result.ColoredBall += 1;
+            if (result.ColoredBallType == EItem::NO_CELL) result.ColoredBallType = k;
+        }
+    };
+    const ItemPtr& tapped = _boardItems->GetAtL1Index(index);
+    if (!tapped) return result;
+    count(tapped->ItemType);
+
+    _boostsFloodfillReuse.Reset();
+    findByFloodFill(_boostsFloodfillReuse, index, [&](int n) {
+        const ItemPtr& it = _boardItems->GetAtL1Index(n);
+        if (!it || !BoardItems::isBoost(it->ItemType) || _safeIfWarpWithJelly(n)) return false;
+        count(it->ItemType);
+        return true;
+    });
+    result.GatheredBoosts = _boostsFloodfillReuse.ToArray();
+    return result;
+}
+
+void GamePlay::_boostClicked(int x, int y, int clicked_index) {
+    _beforeItemExplodedL1(clicked_index);
+    const ItemPtr item = _boardItems->GetAtL1Index(clicked_index);
+    if (!item || !BoardItems::isBoost(item->ItemType)) return;
+
+    BoostsFloodfillResult group = _boostsFloodfill(clicked_index);
+    const EItem kind = item->ItemType;
+    if (group.GatheredBoosts.size() <= 1) {
+        if (BoardItems::isColoredBall(kind)) {
+            score() += 100;
+            _startTask(_animateColorBallAlone(x, y, kind));
+        } else if (kind == EItem::BOMB) {
+            score() += 50;
+            _explodeBomb(x, y, clicked_index, item);
+        } else {
+            const EROCKET_DIRECTION dir = static_cast<const RocketItem&>(*item).Direction;
+            item->Release();
+            _boardItems->InsertL1(clicked_index, nullptr);
+            score() += 25;
+            _startTask(_rocketFire(x, y, dir, std::nullopt));
+        }
+        return;
+    }
+
+    _sfx().Play(SfxClips::WhooshIn);
+    if (group.ColoredBall == 0) {
+        if (group.BombCount >= 2) {
+            score() += 300;
+            _startTask(_animateBombAndBomb(x, y, std::move(group.GatheredBoosts)));
+        } else if (group.BombCount == 1) {
+            score() += 200;
+            _startTask(_animateBombAndRocket(x, y, std::move(group.GatheredBoosts)));
+        } else {
+            score() += 100;
+            _startTask(_animateRocketAndRocket(x, y, std::move(group.GatheredBoosts)));
+        }
+    } else if (group.ColoredBall == 1) {
+        score() += 300;
+        _startTask(_animateColorBallWithRocketOrBombs(x, y, group.ColoredBallType, std::move(group.GatheredBoosts),
+                                                      group.BombCount > 0));
+    } else {
+        score() += 500;
+        _startTask(_animateMultiColorBall(x, y, std::move(group.GatheredBoosts)));
+    }
+}
+
+// ---- A blast reaching a cell
+
+void GamePlay::_repoertBoostOnCell(int cell_x, int cell_y, int bst_id) {
+    if (cell_x < 0 || cell_x >= WIDTH || cell_y < 0 || cell_y >= WIDTH) return;
+    const int index = cell_y * WIDTH + cell_x;
+    if (index >= _boardItems->L1Length()) return;
+
+    if (const ItemPtr jelly = _safeIfWarpWithJelly(index)) {
+        if (IMatchEffected* effected = jelly->AsMatchEffected())
+            _tryMatchExploded(jelly, index, effected->BoostExploded(index, bst_id), EBoardLayer::LAYER2);
+        return;
+    }
+
+    const ItemPtr item = _boardItems->GetAtL1Index(index); // kept alive across its removal
+    if (!item) return;
+    const EItem kind = item->ItemType;
+    if (BoardItems::isColoredBrick(kind)) {
+        _sfx().PlayRandom(SfxGroups::Match);
+        _beforeItemExplodedL1(index);
+        if (!_goalSuspectedDone(item)) item->Release();
+        _boardItems->InsertL1(index, nullptr);
+        const Core::Vector2 centre = _cellCentre(index);
+        _effects().PlayBricksExplosion(centre, BoardItems::EItemToEColor(kind));
+        _effects().PlayBricksHited(centre);
+    } else if (kind == EItem::ROCKET) {
+        _beforeItemExplodedL1(index);
+        const EROCKET_DIRECTION dir = static_cast<const RocketItem&>(*item).Direction;
+        item->Release();
+        _boardItems->InsertL1(index, nullptr);
+        _startTask(_rocketFire(cell_x, cell_y, dir, std::nullopt));
+    } else if (kind == EItem::BOMB) {
+        _beforeItemExplodedL1(index);
+        _explodeBomb(cell_x, cell_y, index, item);
+    } else if (BoardItems::isColoredBall(kind)) {
+        _beforeItemExplodedL1(index);
+        _startTask(_animateColorBallAlone(cell_x, cell_y, kind));
+    } else if (takesBlast(kind)) {
+        if (IMatchEffected* effected = item->AsMatchEffected())
+            _tryMatchExploded(item, index, effected->BoostExploded(index, bst_id), EBoardLayer::LAYER1);
+    } else if (kind == EItem::BUBBLE_MAKER) {
+        _bubbleMakerHitted(index);
+    }
+}
+
+// ---- Bomb
+
+void GamePlay::_explodeBomb(int cell_x, int cell_y, int index, ItemPtr bombItem) {
+    if (bombItem && !bombItem->IsReleased()) bombItem->Release();
+    if (_boardItems->GetAtL1Index(index) == bombItem) _boardItems->InsertL1(index, nullptr);
+    _sfx().Play(SfxClips::Bomb);
+
+    _bsts_id += 1;
+    const int id = _bsts_id;
+    static constexpr int AROUND[8][2] = {{0, 1}, {1, 1}, {-1, 1}, {1, 0}, {-1, 0}, {0, -1}, {1, -1}, {-1, -1}};
+    for (const auto& d : AROUND) {
+        const int nx = cell_x + d[0];
+        const int ny = cell_y + d[1];
+        if (nx >= 0 && nx < WIDTH && ny >= 0 && ny < WIDTH) _repoertBoostOnCell(nx, ny, id);
+    }
+    ReportGameBoostDoFalling(cell_x - 1, cell_x + 1);
+    _effects().PlayBombEffetc(_cellCentre(index));
+}
+
+// ---- Rocket
+
+Core::Task GamePlay::_rocketFire(int start_x, int start_y, EROCKET_DIRECTION direction,
+                                 std::optional<int> a_bst_is) {
+    using S = MBRocketsEffect::AnimState;
+    const bool vertical = direction == EROCKET_DIRECTION::VERTICAL;
+    _lockWinLoose();
+    if (vertical) _lockFaliing();
+
+    _sfx().Play(SfxClips::Rocket);
+    MBRocketsEffect* fx = _effects().PlayRocketEffetc();
+    if (!fx) {
+        MBGameEffects* own = _headlessEffects();
+        fx = own ? own->PlayRocketEffetc() : nullptr;
+    }
+    const int id = a_bst_is ? *a_bst_is : bsts_generateId();
+
+    bool left = false;
+    if (fx) {
+        EffectRoutine<S> play = fx->PlayEffetc(start_x, start_y, direction);
+        Core::Vector2Int lastA{-1, -1};
+        Core::Vector2Int lastB{-1, -1};
+        while (play.Step()) {
+            switch (play.State()) {
+            case S::IN_ANIM:
+                co_await Core::NextFrame{};
+                break;
+            case S::ROCKET_A_ONCELL:
+                if (const Core::Vector2Int c = fx->GetRocketAOnCell(); !(c == lastA)) {
+                    _repoertBoostOnCell(c.x, c.y, id);
+                    lastA = c;
+                }
+                break;
+            case S::ROCKET_B_ONCELL:
+                if (const Core::Vector2Int c = fx->GetRocketBOnCell(); !(c == lastB)) {
+                    _repoertBoostOnCell(c.x, c.y, id);
+                    lastB = c;
+                }
+                break;
+            case S::CHECK_FALLING:
+                ReportGameBoostDoFalling(fx->GetCallToCheck(), fx->GetCallToCheck());
+                break;
+            case S::ROCKT_OUT_OF_BOARD:
+                if (!left) {
+                    left = true;
+                    if (vertical) _unlockFaliing();
+                    _unlockWinLoose();
+                }
+                break;
+            }
+        }
+    }
+    if (!left) {
+        // No effect to pace the flight, or it ended early: never keep the board locked.
+        _reportBug("bst_rocket_no_leave");
+        ReportGameBoostDoFalling(vertical ? start_x : 0, vertical ? start_x : WIDTH - 1);
+        if (vertical) _unlockFaliing();
+        _unlockWinLoose();
+    }
+}
+
+// ---- Lists fired one by one
+
+namespace {
+
+// Where the booster lies in layer 1, or -1.
+int findOnBoard(const BoardItems& board, const ItemPtr& item) {
+    for (int i = 0; i < board.L1Length(); ++i)
+        if (board.GetAtL1Index(i) == item) return i;
+    return -1;
+}
+
+bool isFalling(const std::vector<std::vector<ItemPtr>>& lists, const ItemPtr& item) {
+    for (const auto& list : lists)
+        if (std::find(list.begin(), list.end(), item) != list.end()) return true;
+    return false;
+}
+
+} // namespace
+
+Core::Task GamePlay::fireRockets(std::vector<ItemPtr> rocketShouleExolded) {
+    _lockWinLoose();
+    while (!rocketShouleExolded.empty()) {
+        const ItemPtr rocket = rocketShouleExolded.front();
+        if (!rocket || rocket->IsReleased()) {
+            rocketShouleExolded.erase(rocketShouleExolded.begin());
+            continue;
+        }
+        const int idx = findOnBoard(*_boardItems, rocket);
+        if (idx >= 0) {
+            rocketShouleExolded.erase(rocketShouleExolded.begin());
+            auto* asRocket = dynamic_cast<RocketItem*>(rocket.get());
+            const EROCKET_DIRECTION dir = asRocket ? asRocket->Direction : EROCKET_DIRECTION::HORIZONTAL;
+            rocket->Release();
+            _boardItems->InsertL1(idx, nullptr);
+            _startTask(_rocketFire(idx % WIDTH, idx / WIDTH, dir, std::nullopt));
+        } else if (!isFalling(_fallingItems, rocket)) {
+            // Neither on the board nor on its way down: waiting for it would hold the lock for ever.
+            _reportBug("bst_list_lost");
+            rocketShouleExolded.erase(rocketShouleExolded.begin());
+        }
+        co_await Core::Seconds{0.2f};
+    }
+    _unlockWinLoose();
+}
+
+Core::Task GamePlay::_explodedBombs(std::vector<ItemPtr> bombtShouleExolded) {
+    _lockWinLoose();
+    while (!bombtShouleExolded.empty()) {
+        const ItemPtr bomb = bombtShouleExolded.front();
+        if (!bomb || bomb->IsReleased()) {
+            bombtShouleExolded.erase(bombtShouleExolded.begin());
+            continue;
+        }
+        const int idx = findOnBoard(*_boardItems, bomb);
+        if (idx >= 0) {
+            bombtShouleExolded.erase(bombtShouleExolded.begin());
+            _explodeBomb(idx % WIDTH, idx / WIDTH, idx, bomb);
+        } else if (!isFalling(_fallingItems, bomb)) {
+            _reportBug("bst_list_lost");
+            bombtShouleExolded.erase(bombtShouleExolded.begin());
+        }
+        co_await Core::Seconds{0.2f};
+    }
+    _unlockWinLoose();
+}
+
+// ---- Helpers
+
+std::vector<Core::Vector2Int> GamePlay::_getAllBricksFromTypeWithoutWrap(EItem itemType) const {
+    std::vector<Core::Vector2Int> cells;
+    for (int i = _boardItems->L1Length() - 1; i >= 0; --i) {
+        const ItemPtr& it = _boardItems->GetAtL1Index(i);
+        if (it && it->ItemType == itemType && !_safeIfWarpWithJelly(i)) cells.push_back({i % WIDTH, i / WIDTH});
+    }
+    return cells;
+}
+
+MBGameEffects* GamePlay::_headlessEffects() {
+    Core::Node* host = _corutineTarget ? _corutineTarget->node() : nullptr;
+    if (!host) return nullptr;
+    if (!_headlessFx || _headlessFx->Parent() != host) _headlessFx = std::make_shared<HeadlessBoosterEffects>(*host, _bug);
+    return _headlessFx->Effects();
+}
 
 } // namespace Velbo

@@ -9,6 +9,12 @@
 
 namespace Velbo {
 
+class MBRocketsEffect;
+class MBColorBallEffect;
+class MBMultiColorBall;
+class MBBombAndRocket;
+class MBBombAndBomb;
+
 class IGameEffects {
 public:
     virtual ~IGameEffects() = default;
@@ -43,6 +49,18 @@ public:
 
     // Obstacles' own turn: a spreading item grows into a cell.
     virtual void PlaySpeard(Core::Vector2) {}
+
+    // Boosters: a bomb going off, and the flash of a combination forming at a cell centre.
+    virtual void PlayBombEffetc(Core::Vector2) {}
+    virtual void PlayBoostedCreated(Core::Vector2) {}
+    // The scripted booster effects, taken from the screen's pools; the rules step their play
+    // routines and act on what they report, so these decide when cells are hit. Null (the
+    // default): the rules play their own undrawn copy with the same timing.
+    virtual MBRocketsEffect* PlayRocketEffetc() { return nullptr; }
+    virtual MBColorBallEffect* PlayColorBallEffetc() { return nullptr; }
+    virtual MBMultiColorBall* PlayMultiColorBallEffetc() { return nullptr; }
+    virtual MBBombAndRocket* PlayBombAndRocketEffetc() { return nullptr; }
+    virtual MBBombAndBomb* PlayBombAndBombEffetc() { return nullptr; }
 };
 
 } // namespace Velbo

@@ -28,6 +28,13 @@ inline constexpr std::string_view Bubble = "Bubble";
 inline constexpr std::string_view ToyLanding = "ToyLanding";
 inline constexpr std::string_view SpreadCreated = "SpreadCreated";
 inline constexpr std::string_view MakeBbl = "MakeBbl";
+inline constexpr std::string_view Bomb = "Bomb";
+inline constexpr std::string_view Rocket = "Rocket";
+inline constexpr std::string_view ColorballRay = "ColorballRay";
+inline constexpr std::string_view RocketAndBombSpin = "RocketAndBombSpin";
+inline constexpr std::string_view Sparks = "Sparks";
+inline constexpr std::string_view BombAndBom = "BombAndBom";
+inline constexpr std::string_view MultiColorballExplode = "MultiColorballExplode";
 } // namespace SfxClips
 
 namespace SfxGroups {

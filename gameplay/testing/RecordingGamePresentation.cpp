@@ -45,6 +45,8 @@ void RecordingGamePresentation::PlayFAHExploded(Core::Vector2 lp) { at("PlayFAHE
 void RecordingGamePresentation::PlayOpenClodeExploded(Core::Vector2 lp) { at("PlayOpenClodeExploded", lp); }
 void RecordingGamePresentation::PlayMagicStandHit(Core::Vector2 lp) { at("PlayMagicStandHit", lp); }
 void RecordingGamePresentation::PlayBig9Goal(Core::Vector2 from) { at("PlayBig9Goal", from); }
+void RecordingGamePresentation::PlayBombEffetc(Core::Vector2 lp) { at("PlayBombEffetc", lp); }
+void RecordingGamePresentation::PlayBoostedCreated(Core::Vector2 lp) { at("PlayBoostedCreated at", lp); }
 
 void RecordingGamePresentation::Play(std::string_view clip) { Calls.push_back("sound " + std::string(clip)); }
 void RecordingGamePresentation::PlayRandom(std::string_view group) {

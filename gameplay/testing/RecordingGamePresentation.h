@@ -38,6 +38,8 @@ public:
     void PlayOpenClodeExploded(Core::Vector2 lp) override;
     void PlayMagicStandHit(Core::Vector2 lp) override;
     void PlayBig9Goal(Core::Vector2 from) override;
+    void PlayBombEffetc(Core::Vector2 lp) override;
+    void PlayBoostedCreated(Core::Vector2 lp) override;
 
     void Play(std::string_view clip) override;
     void PlayRandom(std::string_view group) override;

@@ -1,0 +1,334 @@
+// Colour balls and the combinations of boosters: the gathering onto the tapped cell, then the
+// effect that paces the blasts. Every task takes its locks in its first section.
+#include <utility>
+
+#include "board/ItemSortHelper.h"
+#include "board/items/BoosterItems.h"
+#include "core/Component.h"
+#include "game_screen/anim/ItemUIAnimations.h"
+#include "game_screen/effects/MBBombAndBomb.h"
+#include "game_screen/effects/MBBombAndRocket.h"
+#include "game_screen/effects/MBColorBallEffect.h"
+#include "game_screen/effects/MBGameEffects.h"
+#include "game_screen/effects/MBMultiColorBall.h"
+#include "game_screen/layout/MBGameLayout.h"
+#include "gameplay/GPItemsProvider.h"
+#include "gameplay/GamePlay.h"
+#include "gameplay/presentation/IGameEffects.h"
+#include "gameplay/presentation/IGameSounds.h"
+#include "level/DataCenter.h"
+#include "ui/Animators.h"
+#include "ui/TaskAnimation.h"
+
+namespace Velbo {
+
+namespace {
+
+using Core::UI::Animation::Animators;
+
+bool inRange(EItem k, EItem lo, EItem hi) { return ToInt(k) >= ToInt(lo) && ToInt(k) <= ToInt(hi); }
+
+// Kinds a match next to them hits: balloons, boxes through on/off, falling-after-hitting,
+// open/close, multi-hit.
+bool reactsToMatch(EItem k) {
+    return inRange(k, EItem::BALOON, EItem::BALOON_GREEN) || inRange(k, EItem::BOX, EItem::ON_OFF) ||
+           inRange(k, EItem::FALIING_AFTER_HITTING, EItem::MULTI_HIT);
+}
+
+// The screen's effect when it hands one out, else the rules' own undrawn one.
+template <class T> T* scripted(GamePlay& gp, T* (IGameEffects::*screen)(), T* (MBGameEffects::*own)()) {
+    if (T* fx = (gp._effects().*screen)()) return fx;
+    MBGameEffects* mine = gp._headlessEffects();
+    return mine ? (mine->*own)() : nullptr;
+}
+
+} // namespace
+
+// ---- Gathering
+
+Core::Task GamePlay::_gatheredAndReleasedBoosts(int clicked_x, int clicked_y, std::vector<int> boosts) {
+    _lockWinLoose();
+    const Core::Vector2 destination{static_cast<float>(clicked_x) * CellWorldSize,
+                                    static_cast<float>(clicked_y) * CellWorldSize};
+    std::vector<ItemPtr> gathered;
+    std::vector<Core::UI::Animation::IAnimationPtr> moves;
+    gathered.reserve(boosts.size());
+    moves.reserve(boosts.size());
+    for (const int cell : boosts) {
+        ItemPtr booster = _boardItems->GetAtL1Index(cell);
+        if (!booster || !BoardItems::isBoost(booster->ItemType)) continue;
+        _boardItems->InsertL1(cell, nullptr); // its column is marked by the combination's blasts
+        booster->SetSorting(ItemSortHelper::GATHERED);
+        moves.push_back(Core::UI::Animation::AsAnimation(
+            ItemUIAnimations::MoveBrickBeforeCreateBoost(booster, destination, 0.3f)));
+        gathered.push_back(std::move(booster));
+    }
+    const auto all = Animators::RunInParallel(std::move(moves));
+    while (all->Step()) co_await Core::NextFrame{};
+
+    for (const ItemPtr& booster : gathered) {
+        if (!booster->IsReleased()) booster->Release();
+    }
+    _unlockWinLoose();
+}
+
+// ---- Rocket and rocket: a cross from the tapped cell
+
+Core::Task GamePlay::_animateRocketAndRocket(int x, int y, std::vector<int> boosts) {
+    _lockToch();
+    _ignore_updateBoardsHintsLocker += 1;
+    _lockWinLoose();
+    co_await _gatheredAndReleasedBoosts(x, y, std::move(boosts));
+    _effects().PlayBoostedCreated(_cellCentre(y * WIDTH + x));
+    co_await Core::Seconds{0.3f};
+    _startTask(_rocketFire(x, y, EROCKET_DIRECTION::HORIZONTAL, std::nullopt));
+    _startTask(_rocketFire(x, y, EROCKET_DIRECTION::VERTICAL, std::nullopt));
+    _unlockToch();
+    _ignore_updateBoardsHintsLocker -= 1;
+    _unlockWinLoose();
+}
+
+// ---- Bomb and rockets: three rows and three columns
+
+Core::Task GamePlay::_animateBombAndRocket(int x, int y, std::vector<int> boosts) {
+    using S = MBBombAndRocket::AnimState;
+    _touch_locker += 1;
+    _ignore_updateBoardsHintsLocker += 1;
+    _win_loose_locker += 1;
+    co_await _gatheredAndReleasedBoosts(x, y, std::move(boosts));
+    _sfx().Play(SfxClips::RocketAndBombSpin);
+
+    if (MBBombAndRocket* fx = scripted(*this, &IGameEffects::PlayBombAndRocketEffetc, &MBGameEffects::PlayBombAndRocketEffetc)) {
+        EffectRoutine<S> play = fx->PlayEffetc(x, y);
+        while (play.Step()) {
+            if (play.State() == S::IN_ANIM) {
+                co_await WaitFor(fx->GetAnimObject());
+                continue;
+            }
+            // The two centre rockets take an id each; the four outer ones share one.
+            _bsts_id += 1;
+            const int b = _bsts_id;
+            _startTask(_rocketFire(x, y, EROCKET_DIRECTION::HORIZONTAL, std::nullopt));
+            _startTask(_rocketFire(x, y, EROCKET_DIRECTION::VERTICAL, std::nullopt));
+            if (y + 1 < WIDTH) _startTask(_rocketFire(x, y + 1, EROCKET_DIRECTION::HORIZONTAL, b));
+            if (y >= 1) _startTask(_rocketFire(x, y - 1, EROCKET_DIRECTION::HORIZONTAL, b));
+            if (x + 1 < WIDTH) _startTask(_rocketFire(x + 1, y, EROCKET_DIRECTION::VERTICAL, b));
+            if (x >= 1) _startTask(_rocketFire(x - 1, y, EROCKET_DIRECTION::VERTICAL, b));
+        }
+    } else {
+        _reportBug("bst_no_effect");
+    }
+    _unlockToch();
+    _ignore_updateBoardsHintsLocker -= 1;
+    _unlockWinLoose();
+}
+
+// ---- Bomb and bomb: the 7 x 7 square
+
+Core::Task GamePlay::_animateBombAndBomb(int x, int y, std::vector<int> boosts) {
+    using S = MBBombAndBomb::AnimState;
+    _touch_locker += 1;
+    _ignore_updateBoardsHintsLocker += 1;
+    _win_loose_locker += 1;
+    std::vector<bool> noted(static_cast<size_t>(WIDTH), false);
+    for (const int cell : boosts) noted[static_cast<size_t>(cell % WIDTH)] = true;
+    co_await _gatheredAndReleasedBoosts(x, y, std::move(boosts));
+    _sfx().Play(SfxClips::Sparks);
+
+    if (MBBombAndBomb* fx = scripted(*this, &IGameEffects::PlayBombAndBombEffetc, &MBGameEffects::PlayBombAndBombEffetc)) {
+        EffectRoutine<S> play = fx->PlayEffetc(x, y);
+        while (play.Step()) {
+            if (play.State() == S::IN_ANIM) {
+                co_await WaitFor(fx->GetAnimObject());
+                continue;
+            }
+            _sfx().Play(SfxClips::BombAndBom);
+            _bsts_id += 1;
+            const int id = _bsts_id;
+            for (int r = 1; r <= 3; ++r) {
+                for (const int idx : Core::MatrixHelper::GetRadius(WIDTH, x, y, r)) {
+                    if (idx == Core::MatrixHelper::INVALID_IDX || idx / WIDTH >= WIDTH) continue;
+                    _repoertBoostOnCell(idx % WIDTH, idx / WIDTH, id);
+                    noted[static_cast<size_t>(idx % WIDTH)] = true;
+                }
+            }
+            if (const MBGameLayout* layout = MBGameLayout::Instance()) {
+                for (Core::Node* shaken : {layout->Top, layout->Bottom, layout->BoardContainer})
+                    if (shaken) _startTask(ItemUIAnimations::ShakeTransfom(shaken, 1.5f));
+            }
+        }
+    } else {
+        _reportBug("bst_no_effect");
+    }
+    for (int col = 0; col < WIDTH; ++col)
+        if (noted[static_cast<size_t>(col)]) _cols_check_falling[static_cast<size_t>(col)] = true;
+    _unlockToch();
+    _ignore_updateBoardsHintsLocker -= 1;
+    _unlockWinLoose();
+}
+
+// ---- Colour balls
+
+// The blast of a colour ball on its targets, as one match: the bricks still of the target kind
+// join it, and what lies next to them is hit once.
+void GamePlay::_colorBallBlast(EItem target, const std::vector<Core::Vector2Int>& targets, int x) {
+    using MH = Core::MatrixHelper;
+    _sfx().PlayRandom(SfxGroups::Match);
+    std::vector<int> match, obstacles, l2, bubbleMakers;
+    CellSet seen(_boardItems->L1Length());
+    for (const Core::Vector2Int t : targets) {
+        const int idx = t.y * WIDTH + t.x;
+        _cols_check_falling[static_cast<size_t>(t.x)] = true;
+        const ItemPtr& it = _boardItems->GetAtL1Index(idx);
+        if (!it || it->ItemType != target) continue;
+        match.push_back(idx);
+        for (const int n : {MH::GetRightIndex(WIDTH, idx), MH::GetLeftIndex(WIDTH, idx), MH::GetUpIndex(WIDTH, idx),
+                            MH::GetBottomIndex(WIDTH, idx)}) {
+            if (n == MH::INVALID_IDX || n >= _boardItems->L1Length() || seen.Contains(n)) continue;
+            seen.Add(n);
+            if (_safeIfWarpWithJelly(n)) {
+                l2.push_back(n);
+                continue;
+            }
+            const ItemPtr& near = _boardItems->GetAtL1Index(n);
+            if (!near) continue;
+            if (reactsToMatch(near->ItemType)) obstacles.push_back(n);
+            else if (near->ItemType == EItem::BUBBLE_MAKER) bubbleMakers.push_back(n);
+        }
+    }
+    _effectedMatch(target, obstacles, l2.empty() ? nullptr : &l2, match, bubbleMakers);
+    const ECOLOR clr = BoardItems::EItemToEColor(target);
+    for (const int idx : match) {
+        const ItemPtr brick = _boardItems->GetAtL1Index(idx);
+        if (!brick) continue;
+        _boardItems->InsertL1(idx, nullptr);
+        if (!_goalSuspectedDone(brick)) brick->Release();
+        _effects().PlayBricksExplosion(_cellCentre(idx), clr);
+    }
+    _cols_check_falling[static_cast<size_t>(x)] = true;
+}
+
+Core::Task GamePlay::_animateColorBallAlone(int x, int y, EItem itemType) {
+    using S = MBColorBallEffect::AnimState;
+    _touch_locker += 1;
+    _win_loose_locker += 1;
+    _faliing_locker += 1;
+
+    _sfx().Play(SfxClips::ColorballRay);
+    const int index = y * WIDTH + x;
+    if (const ItemPtr ball = _boardItems->GetAtL1Index(index); ball && ball->ItemType == itemType) {
+        ball->Release();
+        _boardItems->InsertL1(index, nullptr);
+    }
+    const ECOLOR c = BoardItems::EItemToEColor(itemType);
+    const EItem target = BoardItems::EBrickColorToEItem(c);
+    std::vector<Core::Vector2Int> targets = _getAllBricksFromTypeWithoutWrap(target);
+
+    if (MBColorBallEffect* fx = scripted(*this, &IGameEffects::PlayColorBallEffetc, &MBGameEffects::PlayColorBallEffetc)) {
+        EffectRoutine<S> play = fx->PlayEffetc(x, y, targets, c);
+        while (play.Step()) {
+            if (play.State() == S::IN_ANIM) co_await WaitFor(fx->GetAnimObject());
+            else if (play.State() == S::START_EXPLODED) _colorBallBlast(target, targets, x);
+        }
+    } else {
+        _reportBug("bst_no_effect");
+        _colorBallBlast(target, targets, x);
+    }
+
+    _unlockToch();
+    _unlockWinLoose();
+    _faliing_locker -= 1;
+}
+
+Core::Task GamePlay::_animateColorBallWithRocketOrBombs(int clicked_x, int clicked_y, EItem color_ball_itam,
+                                                        std::vector<int> boosts, bool put_bomb) {
+    using S = MBColorBallEffect::AnimState;
+    _touch_locker += 1;
+    _ignore_updateBoardsHintsLocker += 1;
+    _win_loose_locker += 1;
+    const std::vector<int> gatheredCells = boosts;
+    co_await _gatheredAndReleasedBoosts(clicked_x, clicked_y, std::move(boosts));
+
+    const ECOLOR c = BoardItems::EItemToEColor(color_ball_itam);
+    std::vector<Core::Vector2Int> targets = _getAllBricksFromTypeWithoutWrap(BoardItems::EBrickColorToEItem(c));
+    std::vector<ItemPtr> made;
+    _sfx().Play(SfxClips::ColorballRay);
+
+    if (MBColorBallEffect* fx = scripted(*this, &IGameEffects::PlayColorBallEffetc, &MBGameEffects::PlayColorBallEffetc)) {
+        EffectRoutine<S> play = fx->PlayEffetc(clicked_x, clicked_y, targets, c);
+        while (play.Step()) {
+            const S state = play.State();
+            if (state == S::IN_ANIM) {
+                co_await WaitFor(fx->GetAnimObject());
+            } else if (state == S::BEAMARRIVED_TO_CELL) {
+                // A later report of the same target finds the booster, not a brick: made once.
+                const Core::Vector2Int cell = fx->GetBeamOnCell();
+                const int idx = cell.y * WIDTH + cell.x;
+                const ItemPtr brick = _boardItems->GetAtL1Index(idx);
+                if (!brick || !BoardItems::isColoredBrick(brick->ItemType)) continue;
+                brick->Release(); // turned, not cleared: it does not count for its goal
+                ItemPtr booster;
+                if (put_bomb) booster = _itemsProvider().ProvideBomb(cell.x, cell.y);
+                else booster = _itemsProvider().ProvideRocket(cell.x, cell.y);
+                _boardItems->InsertL1(idx, booster);
+                if (booster) {
+                    made.push_back(booster);
+                    _effects().PlayBoostedCreated(*booster);
+                }
+            } else {
+                _sfx().PlayRandom(SfxGroups::Match);
+                for (const int cell : gatheredCells) _cols_check_falling[static_cast<size_t>(cell % WIDTH)] = true;
+                _cols_check_falling[static_cast<size_t>(clicked_x)] = true;
+            }
+        }
+    } else {
+        _reportBug("bst_no_effect");
+    }
+
+    DataCenter::Instance().CurrentGameData.Score += put_bomb ? 50 : 25;
+    if (put_bomb) co_await _explodedBombs(std::move(made));
+    else co_await fireRockets(std::move(made));
+
+    _unlockToch();
+    _ignore_updateBoardsHintsLocker -= 1;
+    _unlockWinLoose();
+}
+
+// ---- Two or more colour balls: the whole board, ring by ring
+
+Core::Task GamePlay::_animateMultiColorBall(int x, int y, std::vector<int> boosts) {
+    using S = MBMultiColorBall::AnimState;
+    _lockToch();
+    _ignore_updateBoardsHintsLocker += 1;
+    _lockWinLoose();
+    _lockFaliing();
+    _sfx().Play(SfxClips::ColorballRay);
+    co_await _gatheredAndReleasedBoosts(x, y, std::move(boosts));
+
+    if (MBMultiColorBall* fx = scripted(*this, &IGameEffects::PlayMultiColorBallEffetc, &MBGameEffects::PlayMultiColorBallEffetc)) {
+        EffectRoutine<S> play = fx->PlayEffetc(x, y);
+        const int id = bsts_generateId();
+        while (play.Step()) {
+            const S state = play.State();
+            if (state == S::IN_ANIM) {
+                co_await WaitFor(fx->GetAnimObject());
+            } else if (state == S::EXPLODED_CELL) {
+                const int idx = fx->GetExplodeCell();
+                if (idx >= 0 && idx < _boardItems->L1Length() && idx / WIDTH < WIDTH)
+                    _repoertBoostOnCell(idx % WIDTH, idx / WIDTH, id);
+            } else {
+                _sfx().Play(SfxClips::MultiColorballExplode);
+            }
+        }
+    } else {
+        _reportBug("bst_no_effect");
+    }
+
+    ReportGameBoostDoFalling(0, WIDTH - 1);
+    _unlockFaliing();
+    _unlockToch();
+    _ignore_updateBoardsHintsLocker -= 1;
+    _unlockWinLoose();
+}
+
+} // namespace Velbo
