@@ -39,10 +39,80 @@ public:
     void StopAnimation(AnimationTicket) override {}
 };
 
+// A pool that only recycles handles: no record keeping, no allocation once warm. It shows what
+// the rules cost apart from the visuals behind them.
+class RecyclingPool final : public IVisualPool {
+    struct Handle final : IVisualHandle {
+        RecyclingPool* pool = nullptr;
+        size_t index = 0;
+        EVisualKind kind = EVisualKind::ONLY_SPRITE;
+        Core::Vector2 pos, scale{1.f, 1.f};
+        int sorting = 0;
+        bool freed = true;
+        void SetPosition(Core::Vector2 p) override { pos = p; }
+        Core::Vector2 GetPosition() const override { return pos; }
+        void SetScale(Core::Vector2 v) override { scale = v; }
+        Core::Vector2 GetScale() const override { return scale; }
+        void SetSorting(int v) override { sorting = v; }
+        int GetSorting() const override { return sorting; }
+        void SetVisible(bool) override {}
+        bool IsVisible() const override { return true; }
+        void SetSprite(std::string_view) override {}
+        std::string_view GetSprite() const override { return {}; }
+        void SetColor(Core::Color) override {}
+        Core::Color GetColor() const override { return {}; }
+        void SetUnderSprite(std::string_view) override {}
+        std::string_view GetUnderSprite() const override { return {}; }
+        void SetUnderColor(Core::Color) override {}
+        void SetUnderPos(Core::Vector2) override {}
+        std::span<const Core::Vector2> Hit(int) override { return {}; }
+        void HitColor(ECOLOR) override {}
+        void PlayOnOff(bool) override {}
+        void PlayOpenClose(bool) override {}
+        EVisualKind Kind() const override { return kind; }
+        void Free() override {
+            if (freed) return;
+            freed = true;
+            pool->_free.push_back(this);
+        }
+        bool IsFreed() const override { return freed; }
+    };
+
+public:
+    VisualRef Provide(EVisualKind kind, const IVisualHandle* = nullptr) override {
+        if (_free.empty()) {
+            _all.push_back(std::make_shared<Handle>());
+            _all.back()->index = _all.size() - 1;
+            _all.back()->pool = this;
+            _all.back()->freed = false;
+            _all.back()->kind = kind;
+            return _all.back();
+        }
+        Handle* h = _free.back();
+        _free.pop_back();
+        const size_t index = h->index;
+        *h = Handle{};
+        h->pool = this;
+        h->index = index;
+        h->freed = false;
+        h->kind = kind;
+        return _all[index];
+    }
+    void EndOfLevel() override {
+        for (auto& h : _all) h->Free();
+    }
+    void StartLevel(int, int, int, int) override {}
+
+private:
+    std::vector<std::shared_ptr<Handle>> _all;
+    std::vector<Handle*> _free;
+};
+
 // A level in play without a window: engine, headless visuals, no goals, plenty of moves.
-struct Level9x9 {
+template <class Pool>
+struct Level9x9T {
     Core::Engine engine;
-    HeadlessVisualPool pool;
+    Pool pool;
     CellsSource cells{pool};
     SilentItems items;
     ItemEnv env{cells, items, {}};
@@ -55,7 +125,7 @@ struct Level9x9 {
     std::unique_ptr<Core::Node> node = std::make_unique<Core::Node>("game");
     Core::Component* screen = node->AddComponent<Core::Component>();
 
-    Level9x9() {
+    Level9x9T() {
         engine.AddRoot(node.get());
         auto& data = DataCenter::Instance().CurrentGameData;
         data = GameData{};
@@ -68,7 +138,7 @@ struct Level9x9 {
         goals.Init(screen, {}, noGoals);
         moves.Init({});
     }
-    ~Level9x9() {
+    ~Level9x9T() {
         node.reset();
         GPItemsProvider::Instance().SetItemFactory(nullptr);
     }
@@ -91,6 +161,8 @@ struct Level9x9 {
     }
 };
 
+using Level9x9 = Level9x9T<HeadlessVisualPool>;
+
 template <class F>
 double timed(F&& f) {
     const auto t0 = Clock::now();
@@ -99,9 +171,11 @@ double timed(F&& f) {
 }
 
 // A tap on the centre cell of random two-colour boards (a new board every iteration): small groups
-// are cleared, large ones start their gathering.
+// are cleared, large ones start their gathering. Pool: the headless visual pool, or one that only
+// recycles handles (the rules' own cost).
+template <class Pool>
 void BM_BoardTouchedAt(benchmark::State& state) {
-    Level9x9 lvl;
+    Level9x9T<Pool> lvl;
     uint64_t seed = 1;
     int64_t cleared = 0;
     for (auto _ : state) {
@@ -111,7 +185,8 @@ void BM_BoardTouchedAt(benchmark::State& state) {
     }
     state.counters["cells_emptied_per_tap"] = benchmark::Counter(static_cast<double>(cleared) / state.iterations());
 }
-BENCHMARK(BM_BoardTouchedAt)->UseManualTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BoardTouchedAt<HeadlessVisualPool>)->UseManualTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BoardTouchedAt<RecyclingPool>)->UseManualTime()->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The same, on boards where the tapped group is exactly 3 bricks (cleared at once) or 9 bricks
 // (gathered into a colour ball), to show both paths on their own.

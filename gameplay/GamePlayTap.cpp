@@ -13,14 +13,10 @@
 #include "gameplay/presentation/IGameEffects.h"
 #include "gameplay/presentation/IGameSounds.h"
 #include "level/DataCenter.h"
-#include "ui/Animators.h"
-#include "ui/TaskAnimation.h"
 
 namespace Velbo {
 
 namespace {
-
-using Core::UI::Animation::Animators;
 
 bool inRange(EItem k, EItem lo, EItem hi) { return ToInt(k) >= ToInt(lo) && ToInt(k) <= ToInt(hi); }
 
@@ -116,13 +112,16 @@ GamePlay::MatchColorFloodfillResult GamePlay::_matchColorFloodfill(int seed) {
     const ItemPtr& tapped = _boardItems->GetAtL1Index(seed);
     if (!tapped) return result;
     const EItem kind = tapped->ItemType;
+    const int l2Length = _boardItems->L2Length();
 
     findByFloodFill(_matchColorFloodfillReuse, seed, [&](int n) {
-        const ItemPtr& over = _boardItems->GetAtL2Index(n);
-        if (over && over->ItemType == EItem::WRAP_JELLY) {
-            if (!result.MatchEffectL2Items) result.MatchEffectL2Items.emplace();
-            result.MatchEffectL2Items->push_back(n);
-            return false;
+        if (n < l2Length) {
+            const ItemPtr& over = _boardItems->GetAtL2Index(n);
+            if (over && over->ItemType == EItem::WRAP_JELLY) {
+                if (!result.MatchEffectL2Items) result.MatchEffectL2Items.emplace();
+                result.MatchEffectL2Items->push_back(n);
+                return false;
+            }
         }
         const ItemPtr& it = _boardItems->GetAtL1Index(n);
         if (!it) return false;
@@ -375,7 +374,7 @@ Core::Task GamePlay::_animateCreateNewBoost(int clickedX, int clickedY, ItemPtr 
     const Core::Vector2 destination = ItemClicked->GetPosition();
 
     std::vector<ItemPtr> gathered;
-    std::vector<Core::UI::Animation::IAnimationPtr> moves;
+    std::vector<Core::Task> moves;
     gathered.reserve(match_result.size());
     moves.reserve(match_result.size());
     for (size_t i = 1; i < match_result.size(); ++i) {
@@ -384,15 +383,19 @@ Core::Task GamePlay::_animateCreateNewBoost(int clickedX, int clickedY, ItemPtr 
         if (!brick) continue;
         brick->SetSorting(ItemSortHelper::GATHERED);
         if (auto* colored = dynamic_cast<ColoredBrick*>(brick.get())) colored->AddGlow();
-        moves.push_back(
-            Core::UI::Animation::AsAnimation(ItemUIAnimations::MoveBrickBeforeCreateBoost(brick, destination, 0.3f)));
+        moves.push_back(ItemUIAnimations::MoveBrickBeforeCreateBoost(brick, destination, 0.3f));
         _boardItems->InsertL1(cell, nullptr);
         _markColumnOf(cell);
         gathered.push_back(std::move(brick));
     }
 
-    const auto all = Animators::RunInParallel(std::move(moves));
-    while (all->Step()) co_await Core::NextFrame{};
+    // The moves run side by side, each one step per frame, until the last has ended.
+    for (;;) {
+        bool running = false;
+        for (Core::Task& move : moves) running = move.Step() || running;
+        if (!running) break;
+        co_await Core::NextFrame{};
+    }
 
     _sfx().Play(SfxClips::BoostCreate);
     for (const ItemPtr& brick : gathered) {
