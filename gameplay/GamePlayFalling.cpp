@@ -201,7 +201,8 @@ Core::Task GamePlay::_animateToy(ItemPtr item, int cell_index, int x) {
     _sfx().Play(SfxClips::ToyLanding);
     item->ActFinishFalling();
     auto* toy = dynamic_cast<ToyItem*>(item.get());
-    co_await Core::Until{[toy] { return !toy || toy->FinishFalling; }};
+    Core::Until landed{[toy] { return !toy || toy->FinishFalling; }}; // named: see core/Task.h
+    co_await std::move(landed);
     co_await Core::Seconds{0.2f};
 
     if (!_goalSuspectedDone(item) && !item->IsReleased()) item->Release();
