@@ -10,6 +10,7 @@
 // call reports "gp_no_factory" and answers null.
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "board/BugReport.h"
@@ -93,6 +94,38 @@ public:
     // (drawing order of the bubbles).
     std::shared_ptr<SimpleMatchEffected> ProvideSpread(int cell_x, int cell_y);
     std::shared_ptr<BubbleItem> ProvideBubble(int cell_x, int cell_y);
+
+    // Obstacles and the other kinds a level starts with (GPItemsProviderObstacles.cpp), each
+    // placed at (cell_x, cell_y) in its starting state. Balloons, two- and three-hit items sit at
+    // the cell-only display offset, boxes, spreads and jellies at the brick one.
+    std::shared_ptr<MatchEffectedWithHitPointItem> ProvideBaloon(int cell_x, int cell_y);
+    // The coloured balloon of EColorToBaloon(clr).
+    std::shared_ptr<MatchEffectedWithHitPointItem> ProvideBaloon(int cell_x, int cell_y, ECOLOR clr);
+    std::shared_ptr<MatchEffectedWithHitPointItem> ProvideBox(int cell_x, int cell_y, int hit_points);
+    // The coloured box of EColorToBox(clr).
+    std::shared_ptr<MatchEffectedWithHitPointItem> ProvideBox(int cell_x, int cell_y, ECOLOR clr, int hit_points);
+    std::shared_ptr<MatchEffectedWithHitPointItem> ProvideTwoHits(int cell_x, int cell_y);
+    std::shared_ptr<MatchEffectedWithHitPointItem> ProvideThreeHits(int cell_x, int cell_y);
+    std::shared_ptr<BoxMetalItem> ProvideBoxMetalItem(int cell_x, int cell_y);
+    std::shared_ptr<StrongFishItem> ProvideStrongFish(int cell_x, int cell_y);
+    std::shared_ptr<HitAndRescueItem> ProvideHitAndRescue(int cell_x, int cell_y);
+    std::shared_ptr<ToyItem> ProvideToy(int cell_x, int cell_y);
+    // Layer 2 over the cell: the jelly gets the jelly drawing order of its row.
+    std::shared_ptr<SimpleMatchEffected> ProvideWrapJelly(int cell_x, int cell_y);
+    std::shared_ptr<OnOffItem> ProvideOnOffItem(int cell_x, int cell_y);             // off
+    std::shared_ptr<OpenCloseItem> ProvideOpenCloseItem(int cell_x, int cell_y);     // closed
+    std::shared_ptr<BubbleMakerItem> ProvideBubblesMakerItem(int cell_x, int cell_y); // on
+    std::shared_ptr<FallingAfterHittingItem> ProvideFallingAfterHitItem(int cell_x, int cell_y); // not hit
+    // The four parts _1 (lower left) .. _4 (upper right) sharing one state and one visual; part 1
+    // is placed at the cell, which places the shared visual. Empty parts without a factory.
+    std::array<std::shared_ptr<BigHit9Item>, 4> ProvideBigHit9Items(int cell_x, int cell_y);
+    std::array<std::shared_ptr<Big4ClrsItem>, 4> ProvideBig4Clrs(int cell_x, int cell_y);
+    std::array<std::shared_ptr<SandcastleItem>, 4> ProvideSandcastle(int cell_x, int cell_y);
+    // One cell per board index, sharing HitPoints = the number of positions and Connected = the
+    // positions; each placed at its own cell, answered in the order given.
+    std::vector<std::shared_ptr<MultiHitItem>> ProvideMultiHit(std::span<const int> positions);
+    // The placeholder of a cell that is not part of the board.
+    std::shared_ptr<NoExtraData> ProvideNoCell();
 
 private:
     ItemFactory* factory();

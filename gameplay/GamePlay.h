@@ -257,8 +257,22 @@ public:
     bool _goalSuspectedDone(const ItemPtr& item);
     // Counts count units of kind item; answers whether anything was counted.
     bool _goalSuspectedDone(EItem item, int count);
+
+    // Status changes: IDLE -> WAITING_AFTER_NO_MOVES -> LOSE when a move leaves no moves;
+    // IDLE / WAITING_AFTER_NO_MOVES / LOSE -> WAITING_FOR_WIN -> WON when every goal reaches
+    // zero. Each waiting state takes a touch lock that only ResetStatusAfterBoutMove gives back.
+    // Both waits settle after 1 s once no win/lose lock is held and nothing falls; a watchdog
+    // of WAIT_WATCHDOG seconds of waiting frames ends them anyway ("w_f_win", which also
+    // clears the falling items; "w_f_nom"). A pending loss that sees a win coming never sets LOSE.
     Core::Task waitingForWin();
     Core::Task _noMovesMoreMoves();
+    // After moves were bought on the lost screen: IDLE, and taps open again. A touch lock still
+    // held then is reported ("_touch_locker_buy_mvs") and forced open.
+    void ResetStatusAfterBoutMove();
+    // Ends once no win/lose lock is held and, two frames later, nothing falls.
+    Core::Task waitAnimationOnBoard();
+
+    static constexpr float WAIT_WATCHDOG = 5.f;
 
     // ======================================================================================
     // Turn behaviours of obstacles (GamePlayObstacles.cpp)
@@ -334,11 +348,19 @@ public:
     // hole; a jelly-wrapped brick is allowed: the jelly takes the hit).
     bool CanDoHammerOnSpecificCell(int x, int y) const;
     bool _canReportBoostOnCell(int x, int y) const;
+    // The hammer, row and column boosters: a blast with bst_id (from bsts_generateId(), one per
+    // use) reaches cell (x, y); a cell off the board is ignored. When done the flow marks the
+    // columns it touched (ReportGameBoostDoFalling). Spends no move, starts no obstacle turn.
+    void ReportGameBoostOnCell(int x, int y, int bst_id);
     // Crash-log breadcrumbs ("start shuffle", "finish shuffle"); none by default.
     void SetCrashLog(std::function<void(std::string_view)> log) { _crashLog = std::move(log); }
 
     std::function<void(std::string_view)> _crashLog;
-    CellSet _hintsVisited;
+    // Scratch of the hint pass: the board padded by a border, the cell of each padded entry, the
+    // fill's stack.
+    std::vector<int8_t> _hintCodes;
+    std::vector<int> _hintCells;
+    std::vector<int> _hintStack;
     // A layer-1 brick not wrapped in jelly.
     bool _isShuffleCell(int idx) const;
 

@@ -38,40 +38,62 @@ Core::Task GamePlay::updateBoardsHints() {
 void GamePlay::updateBoardHints(bool with_shuffle) {
     if (!_boardItems) return;
     const int length = _boardItems->L1Length();
-    _hintsVisited.Reserve(length);
-    _hintsVisited.Clear();
+    const int padded = WIDTH + 2;
+    const int rows = (length + WIDTH - 1) / WIDTH;
+
+    // The board as the fills see it, with a border of -1 so that neighbours need no edge tests:
+    // a brick's kind, BOOST_CODE for any booster, -1 for the rest (empty, other kinds, anything
+    // wrapped in jelly). A cell taken into a group is set to -1, which also marks it visited.
+    // The groups are those of the flood fill over the four neighbours; their order does not
+    // matter here. Four times a second on every board, so it reads each item once.
+    constexpr int8_t BOOST_CODE = 6;
+    _hintCodes.assign(static_cast<size_t>((rows + 2) * padded), -1);
+    _hintCells.resize(_hintCodes.size());
+    for (int y = 0, i = 0; y < rows; ++y) {
+        for (int x = 0; x < WIDTH && i < length; ++x, ++i) {
+            const ItemPtr& item = _boardItems->GetAtL1Index(i);
+            if (!item || _safeIfWarpWithJelly(i)) continue;
+            const EItem kind = item->ItemType;
+            const size_t p = static_cast<size_t>((y + 1) * padded + x + 1);
+            if (BoardItems::isColoredBrick(kind)) _hintCodes[p] = static_cast<int8_t>(ToInt(kind));
+            else if (BoardItems::isBoost(kind)) _hintCodes[p] = BOOST_CODE;
+            _hintCells[p] = i;
+        }
+    }
+
     bool moveExists = false;
+    for (int y = 0, i = 0; y < rows; ++y) {
+        for (int x = 0; x < WIDTH && i < length; ++x, ++i) {
+            const int start = (y + 1) * padded + x + 1;
+            const int8_t code = _hintCodes[static_cast<size_t>(start)];
+            if (code < 0) continue;
 
-    for (int i = 0; i < length; ++i) {
-        if (_hintsVisited.Contains(i)) continue;
-        const ItemPtr& item = _boardItems->GetAtL1Index(i);
-        if (!item) continue;
-        const EItem kind = item->ItemType;
-
-        if (BoardItems::isBoost(kind)) {
-            if (_safeIfWarpWithJelly(i)) continue;
-            _boostsFloodfillReuse.Reset();
-            findByFloodFill(_boostsFloodfillReuse, i, [this](int n) {
-                const ItemPtr& it = _boardItems->GetAtL1Index(n);
-                return it && BoardItems::isBoost(it->ItemType) && !_safeIfWarpWithJelly(n);
-            });
-            const bool combined = _boostsFloodfillReuse.Length() > 1;
-            for (const int cell : _boostsFloodfillReuse) {
-                _hintsVisited.Add(cell);
-                if (IBoostItem* boost = _boardItems->GetAtL1Index(cell)->AsBoostItem()) boost->AddMultiBoost(combined);
+            Core::ReuseList<int>& group = code == BOOST_CODE ? _boostsFloodfillReuse : _matchColorFloodfillReuse;
+            group.Reset();
+            _hintStack.clear();
+            _hintStack.push_back(start);
+            _hintCodes[static_cast<size_t>(start)] = -1;
+            while (!_hintStack.empty()) {
+                const int q = _hintStack.back();
+                _hintStack.pop_back();
+                group.Add(_hintCells[static_cast<size_t>(q)]);
+                for (const int n : {q + 1, q - 1, q + padded, q - padded}) {
+                    if (_hintCodes[static_cast<size_t>(n)] != code) continue;
+                    _hintCodes[static_cast<size_t>(n)] = -1;
+                    _hintStack.push_back(n);
+                }
             }
-        } else if (BoardItems::isColoredBrick(kind)) {
-            if (_safeIfWarpWithJelly(i)) continue;
-            _matchColorFloodfillReuse.Reset();
-            findByFloodFill(_matchColorFloodfillReuse, i, [this, kind](int n) {
-                const ItemPtr& it = _boardItems->GetAtL1Index(n);
-                return it && it->ItemType == kind && !_safeIfWarpWithJelly(n);
-            });
-            const int n = _matchColorFloodfillReuse.Length();
+            const int n = group.Length();
+
+            if (code == BOOST_CODE) {
+                for (const int cell : group) {
+                    if (IBoostItem* boost = _boardItems->GetAtL1Index(cell)->AsBoostItem()) boost->AddMultiBoost(n > 1);
+                }
+                continue;
+            }
             if (n >= MIN_FOR_MATCH) moveExists = true;
-            const ECOLOR clr = BoardItems::EItemToEColor(kind);
-            for (const int cell : _matchColorFloodfillReuse) {
-                _hintsVisited.Add(cell);
+            const ECOLOR clr = static_cast<ECOLOR>(code);
+            for (const int cell : group) {
                 // Every item of a brick kind is a ColoredBrick (the factory makes no other).
                 auto& brick = static_cast<ColoredBrick&>(*_boardItems->GetAtL1Index(cell));
                 if (n >= MATCH_FOR_COLORBALL) {
@@ -250,5 +272,7 @@ bool GamePlay::_canReportBoostOnCell(int x, int y) const {
 }
 
 bool GamePlay::CanDoHammerOnSpecificCell(int x, int y) const { return _canReportBoostOnCell(x, y); }
+
+void GamePlay::ReportGameBoostOnCell(int x, int y, int bst_id) { _repoertBoostOnCell(x, y, bst_id); }
 
 } // namespace Velbo

@@ -1,7 +1,7 @@
-// Goals, moves and game status: counting cleared and hit items for their goals. The win and loss
-// judgement (waitingForWin, _noMovesMoreMoves) is filled in with the level-end rules; until then
-// starting them changes nothing.
+// Goals, moves and game status: counting cleared and hit items for their goals, and the frame
+// tasks that wait for the board to settle before they declare a win or a loss.
 #include "board/items/ColoredBrick.h"
+#include "core/Time.h"
 #include "gameplay/GPItemsProvider.h"
 #include "gameplay/GamePlay.h"
 #include "gameplay/GoalsGame.h"
@@ -46,8 +46,89 @@ bool GamePlay::_goalSuspectedDone(EItem item, int count) {
     return true;
 }
 
-Core::Task GamePlay::waitingForWin() { co_return; }
+Core::Task GamePlay::waitingForWin() {
+    if (GPStatus == Status::WAITING_FOR_WIN || GPStatus == Status::WON) co_return;
+    GPStatus = Status::WAITING_FOR_WIN;
+    _lockToch(); // taps stay off for the rest of the level
 
-Core::Task GamePlay::_noMovesMoreMoves() { co_return; }
+    co_await Core::Seconds{1.f};
+    float watchdog = WAIT_WATCHDOG;
+    for (;;) {
+        const bool busy =
+            _win_loose_locker > 0 || (_goalsGame && !_goalsGame->isFinishedAnims()) || _in_shufle;
+        if (!busy) {
+            co_await Core::NextFrame{};
+            co_await Core::NextFrame{};
+            if (!InFalling) {
+                GPStatus = Status::WON;
+                co_return;
+            }
+        }
+        watchdog -= Core::Time::deltaTime();
+        if (watchdog <= 0.f) {
+            ClearFalling();
+            _reportBug("w_f_win");
+            GPStatus = Status::WON;
+            co_return;
+        }
+        co_await Core::NextFrame{};
+    }
+}
+
+Core::Task GamePlay::_noMovesMoreMoves() {
+    // A win pending or declared, or a loss already under way.
+    if (GPStatus != Status::IDLE) co_return;
+    GPStatus = Status::WAITING_AFTER_NO_MOVES;
+    _lockToch();
+    float watchdog = WAIT_WATCHDOG;
+
+    co_await Core::Seconds{1.f};
+    for (;;) {
+        if (_win_loose_locker == 0) {
+            co_await Core::NextFrame{};
+            co_await Core::NextFrame{};
+            if (!InFalling) break;
+        }
+        watchdog -= Core::Time::deltaTime();
+        if (watchdog <= 0.f) {
+            _reportBug("w_f_nom");
+            break;
+        }
+        co_await Core::NextFrame{};
+    }
+    for (int i = 0; i < 10; ++i)
+        co_await Core::NextFrame{};
+    // A cascade may have completed the goals meanwhile: the win then stands.
+    if (GPStatus == Status::WAITING_AFTER_NO_MOVES) GPStatus = Status::LOSE;
+}
+
+void GamePlay::ResetStatusAfterBoutMove() {
+    GPStatus = Status::IDLE;
+    if (_touch_locker <= 0) {
+        // Nothing to give back: unlocking would take the counter below zero, and a later lock
+        // would then leave taps open.
+        _reportBug("_touch_locker_buy_mvs");
+        _touch_locker = 0;
+        return;
+    }
+    _unlockToch();
+    if (_touch_locker > 0) {
+        _reportBug("_touch_locker_buy_mvs");
+        _touch_locker = 0;
+        // The end-of-turn checks that reaching zero would have run.
+        spread_check();
+        openclose_check();
+        onoff_check();
+    }
+}
+
+Core::Task GamePlay::waitAnimationOnBoard() {
+    for (;;) {
+        co_await Core::Until{[this] { return _win_loose_locker == 0; }};
+        co_await Core::NextFrame{};
+        co_await Core::NextFrame{};
+        if (!InFalling) co_return;
+    }
+}
 
 } // namespace Velbo

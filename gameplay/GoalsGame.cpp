@@ -13,10 +13,15 @@ namespace {
 constexpr int MAX_GOAL_COUNT = 255; // a goal record holds one unsigned byte
 }
 
-void GoalsGame::Init(Core::Component* corutineTarget, std::map<EGOAL, IGoalSlot*> goalsUI, std::span<Goal> goals) {
+void GoalsGame::Init(Core::Component* corutineTarget, std::map<EGOAL, IGoalSlot*> goalsUI, std::span<Goal> goals,
+                     std::vector<Core::ParticleSystem*> goalsParti) {
     _corutineTarget = corutineTarget;
     _goalsUI = std::move(goalsUI);
     _goals = goals;
+    std::erase(goalsParti, nullptr);
+    _goalsParti = std::move(goalsParti);
+    _freeAnim = _goalsParti;
+    _mbGoalWithAnim.clear();
     _animateCounter = 0;
     isFinishGoals = false;
 }
@@ -100,7 +105,10 @@ bool GoalsGame::MaybeGoalExploded(EItem item, int count) {
     g->Count = static_cast<uint8_t>(g->Count - n);
     DataCenter::Instance().CurrentGameData.Score += _giveGoalScore(g->GoalType);
     countDone(*g, other);
-    if (IGoalSlot* slot = slotOf(g->GoalType)) slot->SetGoalValue(slot->GoalValue() - n);
+    if (IGoalSlot* slot = slotOf(g->GoalType)) {
+        slot->SetGoalValue(slot->GoalValue() - n);
+        _playGoalEffect(slot);
+    }
     return true;
 }
 
@@ -129,30 +137,11 @@ void GoalsGame::startFlight(Core::Task flight, const ItemPtr& item, IGoalSlot* s
 }
 
 void GoalsGame::arrive(const ItemPtr& item, IGoalSlot* slot) {
-    if (slot) slot->SetGoalValue(slot->GoalValue() - 1);
-    if (!item->IsReleased()) item->Release();
-}
-
-// The flight's path (a short drop, then a jump onto the slot) belongs to the goals bar's look and
-// is added with it; until then the item arrives in the frame it was counted.
-Core::Task GoalsGame::_animateGoal(ItemPtr item, IGoalSlot* mb_goal) {
-    _animateCounter += 1;
-    item->SetSorting(ItemSortHelper::TO_GOALS_BAR);
-    arrive(item, mb_goal);
-    _animateCounter -= 1;
-    co_return;
-}
-
-// The hit-and-rescue item stays where it is; a rescue piece leaves from its position.
-Core::Task GoalsGame::_animateResuceGoal(ItemPtr source, IGoalSlot* mb_goal) {
-    auto piece = GPItemsProvider::Instance().ProvideHitAndRescueGoal();
-    if (!piece) {
-        if (mb_goal) mb_goal->SetGoalValue(mb_goal->GoalValue() - 1);
-        co_return;
+    if (slot) {
+        _playGoalEffect(slot);
+        slot->SetGoalValue(slot->GoalValue() - 1);
     }
-    piece->SetPosition(source->GetPosition());
-    piece->SetSorting(ItemSortHelper::BIG_PIECES);
-    co_await _animateGoal(piece, mb_goal);
+    if (!item->IsReleased()) item->Release();
 }
 
 } // namespace Velbo

@@ -6,15 +6,19 @@
 // arrives there (at once when nothing flies). An item handed to MaybeGoalExploded(item) belongs to
 // its flight from then on: the flight releases it.
 #include <map>
+#include <set>
 #include <span>
+#include <vector>
 
 #include "board/ABSItem.h"
 #include "board/Enums.h"
+#include "core/Math.h"
 #include "core/Task.h"
 #include "level/Level.h"
 
 namespace Core {
 class Component;
+class ParticleSystem;
 }
 
 namespace Velbo {
@@ -25,6 +29,10 @@ public:
     virtual ~IGoalSlot() = default;
     virtual int GoalValue() const = 0;
     virtual void SetGoalValue(int value) = 0;
+
+    // Where flights to this slot land and its celebration plays, in the board's space (that of
+    // the cell container); the screen sets it when it lays out the goals bar.
+    Core::Vector2 BoardPosition{};
 };
 
 class GoalsGame {
@@ -32,7 +40,11 @@ public:
     // goals: the level's own goal records, counted down in place; they must outlive the level.
     // goalsUI: the slot of each goal kind (a kind without a slot is counted all the same).
     // Flights run as frame tasks of corutineTarget.
-    void Init(Core::Component* corutineTarget, std::map<EGOAL, IGoalSlot*> goalsUI, std::span<Goal> goals);
+    // goalsParti: the goals bar's celebration effects; one plays on a slot when a unit arrives
+    // there, unless the slot has one playing or none is free. They are moved to the slot's
+    // BoardPosition (their node's local position), so they hang in the board's space.
+    void Init(Core::Component* corutineTarget, std::map<EGOAL, IGoalSlot*> goalsUI, std::span<Goal> goals,
+              std::vector<Core::ParticleSystem*> goalsParti = {});
 
     // The count of the first goal of that kind; 0 when the level has none.
     int GetCount(EGOAL goal) const;
@@ -67,8 +79,20 @@ private:
     void startFlight(Core::Task flight, const ItemPtr& item, IGoalSlot* slot);
     void arrive(const ItemPtr& item, IGoalSlot* slot);
 
+    // Flights and celebrations (GoalFlights.cpp). A flight drops the item 4 cells along
+    // easeOutQuad over 0.4 s of which the first 0.2 s play, then jumps once onto the slot (height
+    // -2 cells, 0.5 s, never passing the slot); it arrives when the jump has ended.
     Core::Task _animateGoal(ItemPtr item, IGoalSlot* mb_goal);
+    // The hit-and-rescue item squashes and springs back while a rescue piece rises 1.5 cells from
+    // it; the piece then flies as above. Counts as flying from its start.
     Core::Task _animateResuceGoal(ItemPtr source, IGoalSlot* mb_goal);
+    // A free celebration effect plays on the slot unless one plays there already.
+    void _playGoalEffect(IGoalSlot* slot);
+    Core::Task _waitGoalEffect(Core::ParticleSystem* effect, IGoalSlot* slot);
+
+    std::vector<Core::ParticleSystem*> _goalsParti;
+    std::vector<Core::ParticleSystem*> _freeAnim; // a stack: the last one goes first
+    std::set<IGoalSlot*> _mbGoalWithAnim;
 
     std::span<Goal> _goals;
     std::map<EGOAL, IGoalSlot*> _goalsUI;

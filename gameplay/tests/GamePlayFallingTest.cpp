@@ -190,6 +190,8 @@ TEST_F(FallingTest, ToyOnTheBottomIsCollectedAfterItsLandingAndAFifthOfASecond) 
     EXPECT_EQ(At(0, 0), toy);
     Frames(2);
     EXPECT_EQ(At(0, 0), nullptr);
+    EXPECT_FALSE(toy->IsReleased()) << "it flies to the goals bar";
+    Frames(45);
     EXPECT_TRUE(toy->IsReleased());
     EXPECT_EQ(goals.GetCount(EGOAL::FALLING_TOY), 0);
     EXPECT_EQ(Score(), 2 + 250);

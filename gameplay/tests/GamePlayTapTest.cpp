@@ -246,6 +246,7 @@ TEST_F(TapTest, SmallGroupBricksFlyToTheirGoal) {
     gp.BoardTouchedAt(0, 0);
     EXPECT_EQ(goals.GetCount(EGOAL::RED_BRICK), 0) << "2 of the 3 bricks counted, never below 0";
     EXPECT_FALSE(goals.isFinishGoals);
+    Frames(45); // the flights reach the goals bar
     EXPECT_EQ(slots[EGOAL::RED_BRICK]->value, 0);
     EXPECT_EQ(pres.Count("ClearHint"), 3) << "every cleared brick loses its hint";
     ExpectEveryRemovedItemReleased();

@@ -103,7 +103,11 @@ TEST_F(GoalsGameTest, CountedItemFliesAndIsReleasedOnArrival) {
     Use({{EGOAL::RED_BRICK, 3}});
     ItemPtr brick = GPItemsProvider::Instance().ProvideClrBrick(2, 2, ECOLOR::RED);
     EXPECT_TRUE(goals.MaybeGoalExploded(brick));
-    EXPECT_EQ(goals.GetCount(EGOAL::RED_BRICK), 2);
+    EXPECT_EQ(goals.GetCount(EGOAL::RED_BRICK), 2) << "counted at once";
+    EXPECT_FALSE(brick->IsReleased());
+    EXPECT_EQ(slots[EGOAL::RED_BRICK]->value, 3) << "the slot waits for the item";
+    EXPECT_FALSE(goals.isFinishedAnims());
+    Frames(45);
     EXPECT_TRUE(brick->IsReleased());
     EXPECT_EQ(slots[EGOAL::RED_BRICK]->value, 2);
     EXPECT_TRUE(goals.isFinishedAnims());
@@ -134,6 +138,7 @@ TEST_F(GoalsGameTest, HitAndRescueStaysAndAPieceFliesInstead) {
     ItemPtr rescue = env.Factory.HitAndRescue();
     const int before = OccupiedVisuals();
     EXPECT_TRUE(goals.MaybeGoalExploded(rescue));
+    Frames(90); // squash, rise, then the piece's flight
     EXPECT_FALSE(rescue->IsReleased());
     EXPECT_EQ(OccupiedVisuals(), before) << "the rescue piece was released on arrival";
     EXPECT_EQ(goals.GetCount(EGOAL::HIT_AND_RESCUE), 3);

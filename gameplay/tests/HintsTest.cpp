@@ -6,7 +6,9 @@
 #include <functional>
 #include <map>
 
+#include "board/items/BigItems.h"
 #include "board/items/BoosterItems.h"
+#include "board/items/StateItems.h"
 #include "gameplay/tests/GamePlayFixture.h"
 
 namespace Velbo::Testing {
@@ -432,6 +434,53 @@ INSTANTIATE_TEST_SUITE_P(
                       BusyCase{"Won", [](GamePlay& g) { g.GPStatus = GamePlay::Status::WON; }},
                       BusyCase{"Lost", [](GamePlay& g) { g.GPStatus = GamePlay::Status::LOSE; }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- What the in-game boosters report
+
+TEST_F(HintsTest, RowBoosterHitsEachItemOnceAndTakesNoMoveNorObstacleTurn) {
+    LevelSpec spec;
+    spec.board = "R R Y B Y B Y B Y\n"
+                 "SC SC Y/WJ BX2 B OCO Y B R\n"
+                 "SC SC B Y B Y B Y B\n";
+    spec.goals = {{EGOAL::BLUE_BRICK, 10}};
+    Start(spec);
+    // One move first, so that a later obstacle turn would have something to do.
+    gp.BoardTouchedAt(0, 2);
+    Settle();
+    ASSERT_FALSE(static_cast<OpenCloseItem&>(*At(5, 1)).IsOpen);
+    const auto castle = static_cast<SandcastleItem&>(*At(0, 1)).SharedData;
+    const int movesBefore = MovesLeft();
+
+    // The row booster's flow: one id, every cell of the row, then the columns it touched.
+    ASSERT_TRUE(gp.CanDoGameBoost());
+    ASSERT_TRUE(gp.CanDoRowBstOnSpecificRow(4, 1));
+    const int id = gp.bsts_generateId();
+    for (int x = 0; x < BOARD_WIDTH; ++x) gp.ReportGameBoostOnCell(x, 1, id);
+    gp.ReportGameBoostDoFalling(0, BOARD_WIDTH - 1);
+
+    EXPECT_EQ(castle->HitPoints, 2) << "two of its cells in the row, one blast";
+    EXPECT_EQ(KindAt(2, 1), EItem::YELLOW_BRICK) << "the jelly took the hit";
+    EXPECT_EQ(board.GetAtL2Index(BOARD_WIDTH + 2), nullptr);
+    EXPECT_EQ(static_cast<MatchEffectedWithHitPointItem&>(*At(3, 1)).HitPoints, 1);
+    EXPECT_EQ(At(4, 1), nullptr);
+    EXPECT_EQ(goals.GetCount(EGOAL::BLUE_BRICK), 8) << "the blue bricks of the row count";
+    ASSERT_EQ(KindAt(5, 1), EItem::OPEN_CLOSE) << "closed, so the blast only knocks";
+    Settle();
+    EXPECT_EQ(MovesLeft(), movesBefore);
+    EXPECT_FALSE(static_cast<OpenCloseItem&>(*At(5, 1)).IsOpen) << "no obstacle turn";
+    EXPECT_NE(At(4, 1), nullptr) << "the column refilled";
+    ExpectEveryRemovedItemReleased();
+}
+
+TEST_F(HintsTest, CellsOffTheBoardAreNotReported) {
+    Start("R R Y B Y B Y B Y\n");
+    const std::string before = Text();
+    const int id = gp.bsts_generateId();
+    gp.ReportGameBoostOnCell(9, 0, id); // would alias a cell of the next row
+    gp.ReportGameBoostOnCell(-1, 0, id);
+    gp.ReportGameBoostOnCell(0, 1, id); // past the cells of this board
+    EXPECT_EQ(Text(), before);
+}
 
 } // namespace
 } // namespace Velbo::Testing
