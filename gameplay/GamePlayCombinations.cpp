@@ -78,7 +78,8 @@ Core::Task GamePlay::_animateRocketAndRocket(int x, int y, std::vector<int> boos
     _lockToch();
     _ignore_updateBoardsHintsLocker += 1;
     _lockWinLoose();
-    co_await _gatheredAndReleasedBoosts(x, y, std::move(boosts));
+    Core::Task gather = _gatheredAndReleasedBoosts(x, y, std::move(boosts));
+    co_await std::move(gather);
     _effects().PlayBoostedCreated(_cellCentre(y * WIDTH + x));
     co_await Core::Seconds{0.3f};
     _startTask(_rocketFire(x, y, EROCKET_DIRECTION::HORIZONTAL, std::nullopt));
@@ -95,14 +96,16 @@ Core::Task GamePlay::_animateBombAndRocket(int x, int y, std::vector<int> boosts
     _touch_locker += 1;
     _ignore_updateBoardsHintsLocker += 1;
     _win_loose_locker += 1;
-    co_await _gatheredAndReleasedBoosts(x, y, std::move(boosts));
+    Core::Task gather = _gatheredAndReleasedBoosts(x, y, std::move(boosts));
+    co_await std::move(gather);
     _sfx().Play(SfxClips::RocketAndBombSpin);
 
     if (MBBombAndRocket* fx = scripted(*this, &IGameEffects::PlayBombAndRocketEffetc, &MBGameEffects::PlayBombAndRocketEffetc)) {
         EffectRoutine<S> play = fx->PlayEffetc(x, y);
         while (play.Step()) {
             if (play.State() == S::IN_ANIM) {
-                co_await WaitFor(fx->GetAnimObject());
+                Core::Task wait = WaitFor(fx->GetAnimObject());
+                co_await std::move(wait);
                 continue;
             }
             // The two centre rockets take an id each; the four outer ones share one.
@@ -132,14 +135,16 @@ Core::Task GamePlay::_animateBombAndBomb(int x, int y, std::vector<int> boosts) 
     _win_loose_locker += 1;
     std::vector<bool> noted(static_cast<size_t>(WIDTH), false);
     for (const int cell : boosts) noted[static_cast<size_t>(cell % WIDTH)] = true;
-    co_await _gatheredAndReleasedBoosts(x, y, std::move(boosts));
+    Core::Task gather = _gatheredAndReleasedBoosts(x, y, std::move(boosts));
+    co_await std::move(gather);
     _sfx().Play(SfxClips::Sparks);
 
     if (MBBombAndBomb* fx = scripted(*this, &IGameEffects::PlayBombAndBombEffetc, &MBGameEffects::PlayBombAndBombEffetc)) {
         EffectRoutine<S> play = fx->PlayEffetc(x, y);
         while (play.Step()) {
             if (play.State() == S::IN_ANIM) {
-                co_await WaitFor(fx->GetAnimObject());
+                Core::Task wait = WaitFor(fx->GetAnimObject());
+                co_await std::move(wait);
                 continue;
             }
             _sfx().Play(SfxClips::BombAndBom);
@@ -227,8 +232,12 @@ Core::Task GamePlay::_animateColorBallAlone(int x, int y, EItem itemType) {
     if (MBColorBallEffect* fx = scripted(*this, &IGameEffects::PlayColorBallEffetc, &MBGameEffects::PlayColorBallEffetc)) {
         EffectRoutine<S> play = fx->PlayEffetc(x, y, targets, c);
         while (play.Step()) {
-            if (play.State() == S::IN_ANIM) co_await WaitFor(fx->GetAnimObject());
-            else if (play.State() == S::START_EXPLODED) _colorBallBlast(target, targets, x);
+            if (play.State() == S::IN_ANIM) {
+                Core::Task wait = WaitFor(fx->GetAnimObject());
+                co_await std::move(wait);
+            } else if (play.State() == S::START_EXPLODED) {
+                _colorBallBlast(target, targets, x);
+            }
         }
     } else {
         _reportBug("bst_no_effect");
@@ -247,7 +256,8 @@ Core::Task GamePlay::_animateColorBallWithRocketOrBombs(int clicked_x, int click
     _ignore_updateBoardsHintsLocker += 1;
     _win_loose_locker += 1;
     const std::vector<int> gatheredCells = boosts;
-    co_await _gatheredAndReleasedBoosts(clicked_x, clicked_y, std::move(boosts));
+    Core::Task gather = _gatheredAndReleasedBoosts(clicked_x, clicked_y, std::move(boosts));
+    co_await std::move(gather);
 
     const ECOLOR c = BoardItems::EItemToEColor(color_ball_itam);
     std::vector<Core::Vector2Int> targets = _getAllBricksFromTypeWithoutWrap(BoardItems::EBrickColorToEItem(c));
@@ -259,7 +269,8 @@ Core::Task GamePlay::_animateColorBallWithRocketOrBombs(int clicked_x, int click
         while (play.Step()) {
             const S state = play.State();
             if (state == S::IN_ANIM) {
-                co_await WaitFor(fx->GetAnimObject());
+                Core::Task wait = WaitFor(fx->GetAnimObject());
+                co_await std::move(wait);
             } else if (state == S::BEAMARRIVED_TO_CELL) {
                 // A later report of the same target finds the booster, not a brick: made once.
                 const Core::Vector2Int cell = fx->GetBeamOnCell();
@@ -286,8 +297,8 @@ Core::Task GamePlay::_animateColorBallWithRocketOrBombs(int clicked_x, int click
     }
 
     DataCenter::Instance().CurrentGameData.Score += put_bomb ? 50 : 25;
-    if (put_bomb) co_await _explodedBombs(std::move(made));
-    else co_await fireRockets(std::move(made));
+    Core::Task fire = put_bomb ? _explodedBombs(std::move(made)) : fireRockets(std::move(made));
+    co_await std::move(fire);
 
     _unlockToch();
     _ignore_updateBoardsHintsLocker -= 1;
@@ -303,7 +314,8 @@ Core::Task GamePlay::_animateMultiColorBall(int x, int y, std::vector<int> boost
     _lockWinLoose();
     _lockFaliing();
     _sfx().Play(SfxClips::ColorballRay);
-    co_await _gatheredAndReleasedBoosts(x, y, std::move(boosts));
+    Core::Task gather = _gatheredAndReleasedBoosts(x, y, std::move(boosts));
+    co_await std::move(gather);
 
     if (MBMultiColorBall* fx = scripted(*this, &IGameEffects::PlayMultiColorBallEffetc, &MBGameEffects::PlayMultiColorBallEffetc)) {
         EffectRoutine<S> play = fx->PlayEffetc(x, y);
@@ -311,7 +323,8 @@ Core::Task GamePlay::_animateMultiColorBall(int x, int y, std::vector<int> boost
         while (play.Step()) {
             const S state = play.State();
             if (state == S::IN_ANIM) {
-                co_await WaitFor(fx->GetAnimObject());
+                Core::Task wait = WaitFor(fx->GetAnimObject());
+                co_await std::move(wait);
             } else if (state == S::EXPLODED_CELL) {
                 const int idx = fx->GetExplodeCell();
                 if (idx >= 0 && idx < _boardItems->L1Length() && idx / WIDTH < WIDTH)

@@ -1,0 +1,164 @@
+// bench-needs: velbo_gameplay
+// Costs of the boosters on a full 9 x 9 board: a chain of bombs set off by one tap (all within the
+// tap), and whole combinations played out frame by frame with the rules' own undrawn effects,
+// from the tap until nothing is locked or falling. Board set-up is not timed.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "board/IItemPresentation.h"
+#include "board/ItemFactory.h"
+#include "board/visual/HeadlessVisualPool.h"
+#include "core/Component.h"
+#include "core/Engine.h"
+#include "core/Node.h"
+#include "gameplay/GPItemsProvider.h"
+#include "gameplay/GameMove.h"
+#include "gameplay/GamePlay.h"
+#include "gameplay/GoalsGame.h"
+#include "level/DataCenter.h"
+
+namespace {
+
+using namespace Velbo;
+using Clock = std::chrono::steady_clock;
+
+class SilentItems final : public IItemPresentation {
+public:
+    void PlaySmallWoodExploded(Core::Vector2) override {}
+    void PlaySmallWoodExploded(Core::Vector2, ECOLOR) override {}
+    void PlayCoconutHit(Core::Vector2) override {}
+    void PlaySandcastleHit(Core::Vector2) override {}
+    void PlayFAHHit(Core::Vector2) override {}
+    void PlaySound(std::string_view) override {}
+    AnimationTicket CrushTransform(IVisualHandle&, float, std::function<void()> on_end) override {
+        if (on_end) on_end();
+        return 0;
+    }
+    void StopAnimation(AnimationTicket) override {}
+};
+
+struct Level9x9 {
+    Core::Engine engine;
+    HeadlessVisualPool pool;
+    CellsSource cells{pool};
+    SilentItems items;
+    ItemEnv env{cells, items, {}};
+    ItemFactory factory{env};
+    BoardItems board;
+    GoalsGame goals;
+    GameMove moves;
+    GamePlay gp;
+    std::vector<Goal> noGoals;
+    std::unique_ptr<Core::Node> node = std::make_unique<Core::Node>("game");
+    Core::Component* screen = node->AddComponent<Core::Component>();
+
+    Level9x9() {
+        engine.AddRoot(node.get());
+        auto& data = DataCenter::Instance().CurrentGameData;
+        data = GameData{};
+        Velbo::Level level;
+        level.Moves = 250;
+        level.ActiveColors.RED = level.ActiveColors.BLUE = level.ActiveColors.GREEN = true;
+        data.Level = level;
+        GPItemsProvider::Instance().SetItemFactory(&factory);
+        GPItemsProvider::Instance().Init();
+        goals.Init(screen, {}, noGoals);
+        moves.Init({});
+        board.Init(BOARD_CELLS, 0);
+        gp.Init(screen, board, goals, moves);
+        gp.StartPlayBoard();
+    }
+    ~Level9x9() {
+        node.reset();
+        GPItemsProvider::Instance().SetItemFactory(nullptr);
+    }
+
+    // Every cell from make(x, y); the previous board's items are released first.
+    template <class F> void Fill(F&& make) {
+        for (int i = 0; i < BOARD_CELLS; ++i) {
+            if (const ItemPtr& old = board.GetAtL1Index(i); old && !old->IsReleased()) old->Release();
+            ItemPtr item = make(i % BOARD_WIDTH, i / BOARD_WIDTH);
+            GPItemsProvider::_setPostionOnBoard(*item, i % BOARD_WIDTH, i / BOARD_WIDTH);
+            board.InsertL1(i, std::move(item));
+        }
+        DataCenter::Instance().CurrentGameData.MovesLeft = 250;
+    }
+    bool Busy() const {
+        if (gp.InFalling || gp._touch_locker > 0 || gp._win_loose_locker > 0 || gp._faliing_locker > 0) return true;
+        for (bool b : gp._cols_check_falling)
+            if (b) return true;
+        return false;
+    }
+    // Frames until the board is quiet.
+    int Settle() {
+        int n = 0;
+        do {
+            engine.RunFrame();
+            ++n;
+        } while (Busy() && n < 2000);
+        return n;
+    }
+};
+
+// Red, blue and green bricks in diagonal stripes.
+ItemPtr brick(Level9x9& l, int x, int y) {
+    static constexpr ECOLOR COLOURS[3] = {ECOLOR::RED, ECOLOR::BLUE, ECOLOR::GREEN};
+    return l.factory.Brick(COLOURS[(x + 2 * y) % 3]);
+}
+
+// Bombs on every other cell (diagonal neighbours only, so none is gathered): one tap on the
+// centre sets off all 41 within the tap.
+void BM_BombChainInOneTap(benchmark::State& state) {
+    Level9x9 lvl;
+    int64_t exploded = 0;
+    for (auto _ : state) {
+        lvl.Fill([&](int x, int y) -> ItemPtr {
+            if ((x + y) % 2 == 0) return lvl.factory.Make(EItem::BOMB);
+            return brick(lvl, x, y);
+        });
+        const int before = lvl.gp._bsts_id;
+        const auto t0 = Clock::now();
+        lvl.gp.BoardTouchedAt(4, 4);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+        exploded += lvl.gp._bsts_id - before;
+        lvl.Settle();
+    }
+    state.counters["bombs_per_tap"] = benchmark::Counter(static_cast<double>(exploded) / state.iterations());
+}
+BENCHMARK(BM_BombChainInOneTap)->UseManualTime()->Repetitions(3)->ReportAggregatesOnly(true);
+
+// A whole combination on a board of bricks, tap to quiet board, with the real effects.
+// Arg 0: two colour balls; 1: bomb and bomb; 2: bomb and rockets; 3: colour ball and bomb.
+void BM_CombinationPlayedOut(benchmark::State& state) {
+    Level9x9 lvl;
+    const int which = static_cast<int>(state.range(0));
+    int64_t frames = 0;
+    for (auto _ : state) {
+        lvl.Fill([&](int x, int y) -> ItemPtr {
+            if (y == 4 && x == 4) {
+                return which == 0 ? lvl.factory.Make(EItem::COLOR_BALL_RED)
+                     : which == 3 ? lvl.factory.Make(EItem::COLOR_BALL_BLUE)
+                                  : lvl.factory.Make(EItem::BOMB);
+            }
+            if (y == 4 && x == 5) {
+                return which == 0 ? lvl.factory.Make(EItem::COLOR_BALL_GREEN)
+                     : which == 2 ? ItemPtr(lvl.factory.Rocket(EROCKET_DIRECTION::VERTICAL))
+                                  : lvl.factory.Make(EItem::BOMB);
+            }
+            return brick(lvl, x, y);
+        });
+        const auto t0 = Clock::now();
+        lvl.gp.BoardTouchedAt(4, 4);
+        frames += lvl.Settle();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+    }
+    state.counters["frames"] = benchmark::Counter(static_cast<double>(frames) / state.iterations());
+}
+BENCHMARK(BM_CombinationPlayedOut)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
