@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include "board/ItemSortHelper.h"
 #include "core/Component.h"
-#include "gameplay/GPItemsProvider.h"
 #include "level/DataCenter.h"
 
 namespace Velbo {
