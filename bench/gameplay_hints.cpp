@@ -24,7 +24,7 @@ namespace {
 using namespace Velbo;
 
 class SilentItems final : public IItemPresentation {
-public:
+  public:
     void PlaySmallWoodExploded(Core::Vector2) override {}
     void PlaySmallWoodExploded(Core::Vector2, ECOLOR) override {}
     void PlayCoconutHit(Core::Vector2) override {}
@@ -62,7 +62,8 @@ struct HintLevel {
         data = GameData{};
         Velbo::Level level;
         level.Moves = 30;
-        level.ActiveColors.RED = level.ActiveColors.BLUE = level.ActiveColors.GREEN = level.ActiveColors.YELLOW = true;
+        level.ActiveColors.RED = level.ActiveColors.BLUE = level.ActiveColors.GREEN =
+            level.ActiveColors.YELLOW = true;
         data.Level = level;
         GPItemsProvider::Instance().SetItemFactory(&factory);
         GPItemsProvider::Instance().Init();
@@ -76,7 +77,8 @@ struct HintLevel {
         for (int i = 0; i < BOARD_CELLS; ++i) {
             ItemPtr item;
             if (i % 9 == 4 && i / 9 < boosters) {
-                item = (i / 9) % 2 == 0 ? ItemPtr(factory.Rocket(EROCKET_DIRECTION::VERTICAL)) : ItemPtr(factory.Bomb());
+                item = (i / 9) % 2 == 0 ? ItemPtr(factory.Rocket(EROCKET_DIRECTION::VERTICAL))
+                                        : ItemPtr(factory.Bomb());
             } else {
                 item = factory.Brick(clrs[rng.Range(0, 4)]);
             }

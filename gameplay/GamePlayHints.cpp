@@ -55,8 +55,10 @@ void GamePlay::updateBoardHints(bool with_shuffle) {
             if (!item || _safeIfWarpWithJelly(i)) continue;
             const EItem kind = item->ItemType;
             const size_t p = static_cast<size_t>((y + 1) * padded + x + 1);
-            if (BoardItems::isColoredBrick(kind)) _hintCodes[p] = static_cast<int8_t>(ToInt(kind));
-            else if (BoardItems::isBoost(kind)) _hintCodes[p] = BOOST_CODE;
+            if (BoardItems::isColoredBrick(kind))
+                _hintCodes[p] = static_cast<int8_t>(ToInt(kind));
+            else if (BoardItems::isBoost(kind))
+                _hintCodes[p] = BOOST_CODE;
             _hintCells[p] = i;
         }
     }
@@ -68,7 +70,8 @@ void GamePlay::updateBoardHints(bool with_shuffle) {
             const int8_t code = _hintCodes[static_cast<size_t>(start)];
             if (code < 0) continue;
 
-            Core::ReuseList<int>& group = code == BOOST_CODE ? _boostsFloodfillReuse : _matchColorFloodfillReuse;
+            Core::ReuseList<int>& group =
+                code == BOOST_CODE ? _boostsFloodfillReuse : _matchColorFloodfillReuse;
             group.Reset();
             _hintStack.clear();
             _hintStack.push_back(start);
@@ -87,7 +90,8 @@ void GamePlay::updateBoardHints(bool with_shuffle) {
 
             if (code == BOOST_CODE) {
                 for (const int cell : group) {
-                    if (IBoostItem* boost = _boardItems->GetAtL1Index(cell)->AsBoostItem()) boost->AddMultiBoost(n > 1);
+                    if (IBoostItem* boost = _boardItems->GetAtL1Index(cell)->AsBoostItem())
+                        boost->AddMultiBoost(n > 1);
                 }
                 continue;
             }
@@ -130,7 +134,7 @@ Core::Task GamePlay::shufleBoardAnim() {
     std::array<int, static_cast<size_t>(ECOLOR::LENGTH)> firstOfColour;
     firstOfColour.fill(-1);
     int A = -1, B = -1, P = -1, Q = -1;
-    std::vector<int> shuffleCells; // index order
+    std::vector<int> shuffleCells;                            // index order
     std::vector<ItemPtr> bricks(static_cast<size_t>(length)); // the brick each shuffle cell held
 
     for (int i = 0; i < length; ++i) {
@@ -169,7 +173,8 @@ Core::Task GamePlay::shufleBoardAnim() {
             A = list[0];
             B = list[1];
             const ItemPtr& a = bricks[static_cast<size_t>(A)];
-            auto recoloured = _itemsProvider().ProvideClrBrick(A % WIDTH, A / WIDTH, BoardItems::EItemToEColor(a->ItemType));
+            auto recoloured = _itemsProvider().ProvideClrBrick(A % WIDTH, A / WIDTH,
+                                                               BoardItems::EItemToEColor(a->ItemType));
             if (recoloured) {
                 recoloured->SetPosition(a->GetPosition());
                 bricks[static_cast<size_t>(B)]->Release();
@@ -177,7 +182,8 @@ Core::Task GamePlay::shufleBoardAnim() {
             }
         }
 
-        for (const int cell : shuffleCells) _boardItems->InsertL1(cell, nullptr);
+        for (const int cell : shuffleCells)
+            _boardItems->InsertL1(cell, nullptr);
         std::erase(list, A);
         std::erase(list, B);
 
@@ -187,9 +193,12 @@ Core::Task GamePlay::shufleBoardAnim() {
         size_t next = 0;
         for (const int cell : shuffleCells) {
             int from = -1;
-            if (cell == P) from = A;
-            else if (cell == Q) from = B;
-            else if (next < list.size()) from = list[next++];
+            if (cell == P)
+                from = A;
+            else if (cell == Q)
+                from = B;
+            else if (next < list.size())
+                from = list[next++];
             if (from < 0) continue;
             const ItemPtr& brick = bricks[static_cast<size_t>(from)];
             if (!brick) continue;
@@ -198,12 +207,15 @@ Core::Task GamePlay::shufleBoardAnim() {
             const int row = cell / WIDTH;
             brick->SetSorting(ItemSortHelper::GetSortInBoardForCell(row));
             _boardItems->InsertL1(cell, brick);
-            const Core::Vector2 to{static_cast<float>(cell % WIDTH) * CellWorldSize, static_cast<float>(row) * CellWorldSize};
-            moves.push_back(Core::UI::Animation::AsAnimation(ItemUIAnimations::MoveBrickBeforeCreateBoost(brick, to, 0.7f)));
+            const Core::Vector2 to{static_cast<float>(cell % WIDTH) * CellWorldSize,
+                                   static_cast<float>(row) * CellWorldSize};
+            moves.push_back(Core::UI::Animation::AsAnimation(
+                ItemUIAnimations::MoveBrickBeforeCreateBoost(brick, to, 0.7f)));
         }
 
         const auto all = Animators::RunInParallel(std::move(moves));
-        while (all->Step()) co_await Core::NextFrame{};
+        while (all->Step())
+            co_await Core::NextFrame{};
 
         if (_crashLog) _crashLog("finish shuffle");
         for (const int cell : shuffleCells) {
@@ -231,7 +243,9 @@ bool GamePlay::CanDoShuffle() const {
            GPStatus == Status::IDLE;
 }
 
-bool GamePlay::CanDoGameBoost() const { return CanDoShuffle(); }
+bool GamePlay::CanDoGameBoost() const {
+    return CanDoShuffle();
+}
 
 bool GamePlay::CanDoRowBstOnSpecificRow(int cell_x, int cell_y) const {
     if (!_boardItems || cell_x < 0 || cell_x >= WIDTH || cell_y < 0 || cell_y >= WIDTH) return false;
@@ -271,8 +285,12 @@ bool GamePlay::_canReportBoostOnCell(int x, int y) const {
     }
 }
 
-bool GamePlay::CanDoHammerOnSpecificCell(int x, int y) const { return _canReportBoostOnCell(x, y); }
+bool GamePlay::CanDoHammerOnSpecificCell(int x, int y) const {
+    return _canReportBoostOnCell(x, y);
+}
 
-void GamePlay::ReportGameBoostOnCell(int x, int y, int bst_id) { _repoertBoostOnCell(x, y, bst_id); }
+void GamePlay::ReportGameBoostOnCell(int x, int y, int bst_id) {
+    _repoertBoostOnCell(x, y, bst_id);
+}
 
 } // namespace Velbo

@@ -23,16 +23,25 @@ using MH = Core::MatrixHelper;
 
 int neighbourOf(int width, int cell, MH::Direction d) {
     switch (d) {
-    case MH::Direction::RIGHT: return MH::GetRightIndex(width, cell);
-    case MH::Direction::LEFT: return MH::GetLeftIndex(width, cell);
-    case MH::Direction::UP: return MH::GetUpIndex(width, cell);
-    case MH::Direction::BOTTOM: return MH::GetBottomIndex(width, cell);
-    default: return MH::GetIndexAtDirection(width, cell, d);
+    case MH::Direction::RIGHT:
+        return MH::GetRightIndex(width, cell);
+    case MH::Direction::LEFT:
+        return MH::GetLeftIndex(width, cell);
+    case MH::Direction::UP:
+        return MH::GetUpIndex(width, cell);
+    case MH::Direction::BOTTOM:
+        return MH::GetBottomIndex(width, cell);
+    default:
+        return MH::GetIndexAtDirection(width, cell, d);
     }
 }
 
-Core::Vector3 to3(Core::Vector2 v) { return {v.x, v.y, 0.f}; }
-Core::Vector2 to2(Core::Vector3 v) { return {v.x, v.y}; }
+Core::Vector3 to3(Core::Vector2 v) {
+    return {v.x, v.y, 0.f};
+}
+Core::Vector2 to2(Core::Vector3 v) {
+    return {v.x, v.y};
+}
 
 } // namespace
 
@@ -41,7 +50,8 @@ bool GamePlay::_somethingFalls() const {
     for (const auto& list : _fallingItems) {
         if (!list.empty()) return true;
     }
-    return std::find(_cols_check_falling.begin(), _cols_check_falling.end(), true) != _cols_check_falling.end();
+    return std::find(_cols_check_falling.begin(), _cols_check_falling.end(), true) !=
+           _cols_check_falling.end();
 }
 
 // ---- Spreading
@@ -129,7 +139,8 @@ Core::Task GamePlay::_fadeSpreaItem(ItemPtr item) {
 void GamePlay::onoff_turnStarted() {
     _shouldCloseInThisTurn = true;
     // Drop the previous move's items so the list holds none past its move.
-    for (auto& item : _on_off_reuseBoardList) item.reset();
+    for (auto& item : _on_off_reuseBoardList)
+        item.reset();
     _on_off_reuseBoardList.Reset();
     if (!_boardItems) return;
     const int length = _boardItems->L1Length();
@@ -200,7 +211,8 @@ void GamePlay::bblm_gameStart() {
 
 void GamePlay::_bubbleMakerHitted(int bmItemIdx) {
     const ItemPtr maker = _boardItems->GetAtL1Index(bmItemIdx);
-    auto* bm = maker && maker->ItemType == EItem::BUBBLE_MAKER ? dynamic_cast<BubbleMakerItem*>(maker.get()) : nullptr;
+    auto* bm = maker && maker->ItemType == EItem::BUBBLE_MAKER ? dynamic_cast<BubbleMakerItem*>(maker.get())
+                                                               : nullptr;
     if (!bm || !bm->IsOn) return;
 
     Core::RandomHelper::shuffleList(_idxs_for_bblsm);

@@ -15,7 +15,7 @@ namespace Velbo::Testing {
 namespace {
 
 class HintsTest : public GamePlayFixture {
-protected:
+  protected:
     void SetUp() override {
         GamePlayFixture::SetUp();
         gp.SetCrashLog([this](std::string_view line) { crashLog.emplace_back(line); });
@@ -61,7 +61,7 @@ protected:
             const ItemPtr& p = board.GetAtL1Index(i);
             if (!p || !BoardItems::isColoredBrick(p->ItemType)) continue;
             EXPECT_EQ(p->GetPosition(), (Core::Vector2{static_cast<float>(i % BOARD_WIDTH),
-                                                        static_cast<float>(i / BOARD_WIDTH)}))
+                                                       static_cast<float>(i / BOARD_WIDTH)}))
                 << "cell " << i;
         }
     }
@@ -108,7 +108,9 @@ struct HintCase {
     bool withColour;
 };
 
-void PrintTo(const HintCase& c, std::ostream* os) { *os << c.size; }
+void PrintTo(const HintCase& c, std::ostream* os) {
+    *os << c.size;
+}
 
 class HintKindTest : public HintsTest, public ::testing::WithParamInterface<HintCase> {};
 
@@ -126,22 +128,22 @@ TEST_P(HintKindTest, EveryBrickOfAGroupShowsWhatTheGroupWouldMake) {
     EXPECT_EQ(HintsAt(8, 0).size(), 1u) << "a single brick gets the plain look";
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, HintKindTest,
-                         ::testing::Values(HintCase{1, "updateHint", true}, HintCase{2, "updateHint", true},
-                                           HintCase{4, "updateHint", true}, HintCase{5, "updateHintForRocket", false},
-                                           HintCase{6, "updateHintForRocket", false},
-                                           HintCase{7, "updateHintForBomb", false},
-                                           HintCase{8, "updateHintForBomb", false},
-                                           HintCase{9, "updateHintForColorball", true},
-                                           HintCase{12, "updateHintForColorball", true}),
-                         [](const auto& info) { return "size" + std::to_string(info.param.size); });
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, HintKindTest,
+    ::testing::Values(HintCase{1, "updateHint", true}, HintCase{2, "updateHint", true},
+                      HintCase{4, "updateHint", true}, HintCase{5, "updateHintForRocket", false},
+                      HintCase{6, "updateHintForRocket", false}, HintCase{7, "updateHintForBomb", false},
+                      HintCase{8, "updateHintForBomb", false}, HintCase{9, "updateHintForColorball", true},
+                      HintCase{12, "updateHintForColorball", true}),
+    [](const auto& info) { return "size" + std::to_string(info.param.size); });
 
 TEST_F(HintsTest, WrappedBrickKeepsItsLookAndSplitsTheGroups) {
     Start("R R R R/WJ R R R Y B\n");
     pres.Clear();
     gp.updateBoardHints(false);
     EXPECT_TRUE(HintsAt(3, 0).empty());
-    for (const int x : {0, 1, 2, 4, 5, 6}) EXPECT_EQ(HintsAt(x, 0), std::vector<std::string>{Line("updateHint", x, 0, "RED")});
+    for (const int x : {0, 1, 2, 4, 5, 6})
+        EXPECT_EQ(HintsAt(x, 0), std::vector<std::string>{Line("updateHint", x, 0, "RED")});
 }
 
 TEST_F(HintsTest, GroupThatLosesBricksShowsItsNewSizeAtTheNextRefresh) {
@@ -158,7 +160,8 @@ TEST_F(HintsTest, GroupThatLosesBricksShowsItsNewSizeAtTheNextRefresh) {
     pres.Clear();
     gp.updateBoardHints(false);
     EXPECT_EQ(pres.Count("updateHintForRocket"), 0);
-    for (int x = 0; x < 4; ++x) EXPECT_EQ(HintsAt(x, 0), std::vector<std::string>{Line("updateHint", x, 0, "RED")});
+    for (int x = 0; x < 4; ++x)
+        EXPECT_EQ(HintsAt(x, 0), std::vector<std::string>{Line("updateHint", x, 0, "RED")});
 }
 
 TEST_F(HintsTest, TouchingBoostersShowTheCombinationMarker) {
@@ -182,7 +185,8 @@ TEST_F(HintsTest, RefreshRunsEveryQuarterSecondUnlessPausedOrWon) {
         if (pres.Count("updateHint") > 0) refreshFrames.push_back(f);
     }
     ASSERT_EQ(refreshFrames.size(), 4u);
-    for (size_t i = 1; i < refreshFrames.size(); ++i) EXPECT_EQ(refreshFrames[i] - refreshFrames[i - 1], 15);
+    for (size_t i = 1; i < refreshFrames.size(); ++i)
+        EXPECT_EQ(refreshFrames[i] - refreshFrames[i - 1], 15);
 
     gp._ignore_updateBoardsHintsLocker = 1;
     pres.Clear();
@@ -247,7 +251,8 @@ TEST_F(HintsTest, BoardOfDifferentColoursIsShuffledWithOneBrickRecoloured) {
     EXPECT_EQ(KindAt(0, 0), KindAt(1, 0)) << Text();
     EXPECT_EQ(BrickKinds().size(), 3u);
     int bricks = 0;
-    for (const auto& [kind, n] : BrickKinds()) bricks += n;
+    for (const auto& [kind, n] : BrickKinds())
+        bricks += n;
     EXPECT_EQ(bricks, 4);
     ExpectBricksRestInTheirCells();
     ExpectEveryRemovedItemReleased();
@@ -259,8 +264,10 @@ TEST_F(HintsTest, ShuffleIsTheSameForTheSameSeed) {
         Core::Random::SeedAll(77);
         Start(kNoMove);
         Frames(50);
-        if (run == 0) first = Text();
-        else EXPECT_EQ(Text(), first);
+        if (run == 0)
+            first = Text();
+        else
+            EXPECT_EQ(Text(), first);
         screen->StopAllTasks();
         gp.EndOfGameReleaseAll();
     }
@@ -271,7 +278,9 @@ struct GiveUpCase {
     const char* board;
 };
 
-void PrintTo(const GiveUpCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const GiveUpCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ShuffleGiveUpTest : public HintsTest, public ::testing::WithParamInterface<GiveUpCase> {};
 
@@ -361,7 +370,9 @@ struct GateCase {
     bool allowed;
 };
 
-void PrintTo(const GateCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const GateCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class GateTest : public HintsTest, public ::testing::WithParamInterface<GateCase> {};
 
@@ -373,43 +384,55 @@ TEST_P(GateTest, TargetIsAllowedOrRefused) {
     EXPECT_EQ(GetParam().ask(gp), GetParam().allowed);
 }
 
-#define GATE(name, call, allowed) GateCase{name, [](const GamePlay& g) { return g.call; }, allowed}
-
 INSTANTIATE_TEST_SUITE_P(
     Targets, GateTest,
-    ::testing::Values(GATE("RowOffTheTop", CanDoRowBstOnSpecificRow(3, 9), false),
-                      GATE("RowBelowTheBoard", CanDoRowBstOnSpecificRow(3, -1), false),
-                      GATE("RowWithColumnOff", CanDoRowBstOnSpecificRow(9, 0), false),
-                      GATE("RowNegativeColumn", CanDoRowBstOnSpecificRow(-1, 0), false),
-                      GATE("RowOfHoles", CanDoRowBstOnSpecificRow(0, 2), false),
-                      GATE("RowPastTheCellsOfTheLevel", CanDoRowBstOnSpecificRow(0, 3), false),
-                      GATE("RowWithItems", CanDoRowBstOnSpecificRow(0, 1), true),
-                      GATE("BottomRow", CanDoRowBstOnSpecificRow(8, 0), true),
-                      GATE("ColumnOfHoles", CanDoColBstOnSpecificCol(8, 0), false),
-                      GATE("ColumnWithOneCell", CanDoColBstOnSpecificCol(2, 1), true),
-                      GATE("ColumnWithAnEmptyCell", CanDoColBstOnSpecificCol(3, 0), true),
-                      GATE("ColumnOff", CanDoColBstOnSpecificCol(9, 0), false),
-                      GATE("ColumnWithRowOff", CanDoColBstOnSpecificCol(0, 9), false),
-                      GATE("HammerOnToy", CanDoHammerOnSpecificCell(0, 1), false),
-                      GATE("HammerOnBubbleMaker", CanDoHammerOnSpecificCell(1, 1), false),
-                      GATE("HammerOnHole", CanDoHammerOnSpecificCell(2, 1), false),
-                      GATE("HammerOnEmptyCell", CanDoHammerOnSpecificCell(3, 1), false),
-                      GATE("HammerOnWrappedBrick", CanDoHammerOnSpecificCell(4, 1), true),
-                      GATE("HammerOnBox", CanDoHammerOnSpecificCell(5, 1), true),
-                      GATE("HammerOnBrick", CanDoHammerOnSpecificCell(0, 0), true),
-                      GATE("HammerOffTheRight", CanDoHammerOnSpecificCell(9, 0), false),
-                      GATE("HammerOffTheBottom", CanDoHammerOnSpecificCell(0, -1), false),
-                      GATE("HammerPastTheCells", CanDoHammerOnSpecificCell(0, 5), false)),
+    ::testing::Values(
+        GateCase{"RowOffTheTop", [](const GamePlay& g) { return g.CanDoRowBstOnSpecificRow(3, 9); }, false},
+        GateCase{"RowBelowTheBoard", [](const GamePlay& g) { return g.CanDoRowBstOnSpecificRow(3, -1); },
+                 false},
+        GateCase{"RowWithColumnOff", [](const GamePlay& g) { return g.CanDoRowBstOnSpecificRow(9, 0); },
+                 false},
+        GateCase{"RowNegativeColumn", [](const GamePlay& g) { return g.CanDoRowBstOnSpecificRow(-1, 0); },
+                 false},
+        GateCase{"RowOfHoles", [](const GamePlay& g) { return g.CanDoRowBstOnSpecificRow(0, 2); }, false},
+        GateCase{"RowPastTheCellsOfTheLevel",
+                 [](const GamePlay& g) { return g.CanDoRowBstOnSpecificRow(0, 3); }, false},
+        GateCase{"RowWithItems", [](const GamePlay& g) { return g.CanDoRowBstOnSpecificRow(0, 1); }, true},
+        GateCase{"BottomRow", [](const GamePlay& g) { return g.CanDoRowBstOnSpecificRow(8, 0); }, true},
+        GateCase{"ColumnOfHoles", [](const GamePlay& g) { return g.CanDoColBstOnSpecificCol(8, 0); }, false},
+        GateCase{"ColumnWithOneCell", [](const GamePlay& g) { return g.CanDoColBstOnSpecificCol(2, 1); },
+                 true},
+        GateCase{"ColumnWithAnEmptyCell", [](const GamePlay& g) { return g.CanDoColBstOnSpecificCol(3, 0); },
+                 true},
+        GateCase{"ColumnOff", [](const GamePlay& g) { return g.CanDoColBstOnSpecificCol(9, 0); }, false},
+        GateCase{"ColumnWithRowOff", [](const GamePlay& g) { return g.CanDoColBstOnSpecificCol(0, 9); },
+                 false},
+        GateCase{"HammerOnToy", [](const GamePlay& g) { return g.CanDoHammerOnSpecificCell(0, 1); }, false},
+        GateCase{"HammerOnBubbleMaker", [](const GamePlay& g) { return g.CanDoHammerOnSpecificCell(1, 1); },
+                 false},
+        GateCase{"HammerOnHole", [](const GamePlay& g) { return g.CanDoHammerOnSpecificCell(2, 1); }, false},
+        GateCase{"HammerOnEmptyCell", [](const GamePlay& g) { return g.CanDoHammerOnSpecificCell(3, 1); },
+                 false},
+        GateCase{"HammerOnWrappedBrick", [](const GamePlay& g) { return g.CanDoHammerOnSpecificCell(4, 1); },
+                 true},
+        GateCase{"HammerOnBox", [](const GamePlay& g) { return g.CanDoHammerOnSpecificCell(5, 1); }, true},
+        GateCase{"HammerOnBrick", [](const GamePlay& g) { return g.CanDoHammerOnSpecificCell(0, 0); }, true},
+        GateCase{"HammerOffTheRight", [](const GamePlay& g) { return g.CanDoHammerOnSpecificCell(9, 0); },
+                 false},
+        GateCase{"HammerOffTheBottom", [](const GamePlay& g) { return g.CanDoHammerOnSpecificCell(0, -1); },
+                 false},
+        GateCase{"HammerPastTheCells", [](const GamePlay& g) { return g.CanDoHammerOnSpecificCell(0, 5); },
+                 false}),
     [](const auto& info) { return std::string(info.param.name); });
-
-#undef GATE
 
 struct BusyCase {
     const char* name;
     std::function<void(GamePlay&)> make;
 };
 
-void PrintTo(const BusyCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BusyCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BoosterBusyTest : public HintsTest, public ::testing::WithParamInterface<BusyCase> {};
 
@@ -430,7 +453,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BusyCase{"Shuffling", [](GamePlay& g) { g._in_shufle = true; }},
                       BusyCase{"Falling", [](GamePlay& g) { g.InFalling = true; }},
                       BusyCase{"ColumnAboutToFall", [](GamePlay& g) { g._cols_check_falling[3] = true; }},
-                      BusyCase{"WaitingForWin", [](GamePlay& g) { g.GPStatus = GamePlay::Status::WAITING_FOR_WIN; }},
+                      BusyCase{"WaitingForWin",
+                               [](GamePlay& g) { g.GPStatus = GamePlay::Status::WAITING_FOR_WIN; }},
                       BusyCase{"Won", [](GamePlay& g) { g.GPStatus = GamePlay::Status::WON; }},
                       BusyCase{"Lost", [](GamePlay& g) { g.GPStatus = GamePlay::Status::LOSE; }}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -455,7 +479,8 @@ TEST_F(HintsTest, RowBoosterHitsEachItemOnceAndTakesNoMoveNorObstacleTurn) {
     ASSERT_TRUE(gp.CanDoGameBoost());
     ASSERT_TRUE(gp.CanDoRowBstOnSpecificRow(4, 1));
     const int id = gp.bsts_generateId();
-    for (int x = 0; x < BOARD_WIDTH; ++x) gp.ReportGameBoostOnCell(x, 1, id);
+    for (int x = 0; x < BOARD_WIDTH; ++x)
+        gp.ReportGameBoostOnCell(x, 1, id);
     gp.ReportGameBoostDoFalling(0, BOARD_WIDTH - 1);
 
     EXPECT_EQ(castle->HitPoints, 2) << "two of its cells in the row, one blast";

@@ -19,7 +19,7 @@ struct MergedSounds final : IGameSounds {
 };
 
 class ObstaclesTest : public GamePlayFixture {
-protected:
+  protected:
     int Count(EItem kind) const {
         int n = 0;
         for (int i = 0; i < board.L1Length(); ++i) {
@@ -66,7 +66,9 @@ struct TurnCase {
     std::vector<std::string> order;
 };
 
-void PrintTo(const TurnCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TurnCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TurnOrderTest : public ObstaclesTest, public ::testing::WithParamInterface<TurnCase> {};
 
@@ -91,8 +93,10 @@ TEST_P(TurnOrderTest, ThreeChecksRunOnceInTheirOrder) {
     if (c.end != MoveEnd::AT_TAP) {
         EXPECT_TRUE(env.Presentation.Sounds().empty()) << "nothing acts while a lock is held";
         EXPECT_EQ(Count(EItem::SPREAD), 1);
-        if (c.end == MoveEnd::TOUCH_LOCK_LAST) gp._unlockToch();
-        else gp._unlockWinLoose();
+        if (c.end == MoveEnd::TOUCH_LOCK_LAST)
+            gp._unlockToch();
+        else
+            gp._unlockWinLoose();
     }
     EXPECT_EQ(env.Presentation.Sounds(), c.order);
     EXPECT_EQ(Count(EItem::SPREAD), 2);
@@ -114,10 +118,10 @@ TEST_P(TurnOrderTest, ThreeChecksRunOnceInTheirOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ends, TurnOrderTest,
-    ::testing::Values(TurnCase{"AtTheTap", MoveEnd::AT_TAP, {"OpenCloseClose", "OnOffOff", "SpreadCreated"}},
-                      TurnCase{"TouchLockLast", MoveEnd::TOUCH_LOCK_LAST,
-                               {"SpreadCreated", "OpenCloseClose", "OnOffOff"}},
-                      TurnCase{"WinLockLast", MoveEnd::WIN_LOCK_LAST, {"SpreadCreated", "OnOffOff", "OpenCloseClose"}}),
+    ::testing::Values(
+        TurnCase{"AtTheTap", MoveEnd::AT_TAP, {"OpenCloseClose", "OnOffOff", "SpreadCreated"}},
+        TurnCase{"TouchLockLast", MoveEnd::TOUCH_LOCK_LAST, {"SpreadCreated", "OpenCloseClose", "OnOffOff"}},
+        TurnCase{"WinLockLast", MoveEnd::WIN_LOCK_LAST, {"SpreadCreated", "OnOffOff", "OpenCloseClose"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ObstaclesTest, TurnOfAGatheringMoveWaitsUntilTheBoosterStands) {
@@ -163,7 +167,7 @@ TEST_F(ObstaclesTest, MoveThatClearsASpreadingItemDoesNotSpreadTheNextOneDoes) {
 }
 
 class SeededObstaclesTest : public ObstaclesTest, public ::testing::WithParamInterface<uint64_t> {
-protected:
+  protected:
     void SetUp() override {
         ObstaclesTest::SetUp();
         Core::Random::SeedAll(GetParam());
@@ -284,7 +288,9 @@ struct OnOffCase {
     bool destroyed;
 };
 
-void PrintTo(const OnOffCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OnOffCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class OnOffTest : public ObstaclesTest, public ::testing::WithParamInterface<OnOffCase> {};
 
@@ -313,7 +319,8 @@ TEST_P(OnOffTest, HitItemSwitchesOffAfterAMoveWithoutASecondHit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SecondMove, OnOffTest,
-                         ::testing::Values(OnOffCase{"Elsewhere", 7, false}, OnOffCase{"NextToItAgain", 5, true}),
+                         ::testing::Values(OnOffCase{"Elsewhere", 7, false},
+                                           OnOffCase{"NextToItAgain", 5, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Open/close
@@ -410,7 +417,9 @@ struct BudgetCase {
     bool reported;
 };
 
-void PrintTo(const BudgetCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BudgetCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BubbleBudgetTest : public ObstaclesTest, public ::testing::WithParamInterface<BudgetCase> {};
 
@@ -441,7 +450,9 @@ struct CellCase {
     bool canTake;
 };
 
-void PrintTo(const CellCase& c, std::ostream* os) { *os << c.token; }
+void PrintTo(const CellCase& c, std::ostream* os) {
+    *os << c.token;
+}
 
 class BubbleTargetTest : public ObstaclesTest, public ::testing::WithParamInterface<CellCase> {};
 
@@ -451,24 +462,30 @@ TEST_P(BubbleTargetTest, WhatABubbleMayLieOver) {
     EXPECT_EQ(gp._can_put_bblon(3), c.canTake);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, BubbleTargetTest,
-    ::testing::Values(CellCase{".", true}, CellCase{"Y", true}, CellCase{"RH", true}, CellCase{"BM", true},
-                      CellCase{"CB", true}, CellCase{"BLR", true}, CellCase{"TOY", true}, CellCase{"BX2", true},
-                      CellCase{"BXB1", true}, CellCase{"MB", true}, CellCase{"H2", true}, CellCase{"H3", true},
-                      CellCase{"SP", true}, CellCase{"SF", true}, CellCase{"OO", true}, CellCase{"FAH", true},
-                      CellCase{"OC", true}, CellCase{"HR", false}, CellCase{"BBM", false}, CellCase{"MH", false},
-                      CellCase{"#", false}, CellCase{"./BU", false}, CellCase{"Y/WJ", false}),
-    [](const auto& info) {
-        std::string n;
-        for (char ch : std::string(info.param.token)) {
-            if (ch == '.') n += "Empty";
-            else if (ch == '#') n += "Hole";
-            else if (ch == '/') n += "_";
-            else n += ch;
-        }
-        return n;
-    });
+INSTANTIATE_TEST_SUITE_P(Kinds, BubbleTargetTest,
+                         ::testing::Values(CellCase{".", true}, CellCase{"Y", true}, CellCase{"RH", true},
+                                           CellCase{"BM", true}, CellCase{"CB", true}, CellCase{"BLR", true},
+                                           CellCase{"TOY", true}, CellCase{"BX2", true},
+                                           CellCase{"BXB1", true}, CellCase{"MB", true}, CellCase{"H2", true},
+                                           CellCase{"H3", true}, CellCase{"SP", true}, CellCase{"SF", true},
+                                           CellCase{"OO", true}, CellCase{"FAH", true}, CellCase{"OC", true},
+                                           CellCase{"HR", false}, CellCase{"BBM", false},
+                                           CellCase{"MH", false}, CellCase{"#", false},
+                                           CellCase{"./BU", false}, CellCase{"Y/WJ", false}),
+                         [](const auto& info) {
+                             std::string n;
+                             for (char ch : std::string(info.param.token)) {
+                                 if (ch == '.')
+                                     n += "Empty";
+                                 else if (ch == '#')
+                                     n += "Hole";
+                                 else if (ch == '/')
+                                     n += "_";
+                                 else
+                                     n += ch;
+                             }
+                             return n;
+                         });
 
 TEST_F(ObstaclesTest, BubbleCannotGoPastTheBoardsCells) {
     Start(Spec("R R BBM Y\n", {{EGOAL::BUBBLE, 4}}));
