@@ -14,6 +14,7 @@ public:
     void PlayBricksExplosion(Core::Vector2, ECOLOR) override {}
     void PlayBricksHited(Core::Vector2) override {}
     void PlayBoostedCreated(const ABSItem&) override {}
+    void PlayBoostedCreated(Core::Vector2) override {}
     void PlayBubbles(Core::Vector2) override {}
     void PlayBalloonExploded(Core::Vector2) override {}
     void PlayBigWoodExploded(Core::Vector2) override {}

@@ -11,7 +11,10 @@
 
 #include "board/items/BigItems.h"
 #include "board/items/BoosterItems.h"
+#include "board/items/HitPointItem.h"
+#include "game_screen/effects/MBGameEffects.h"
 #include "game_screen/layout/GameScreenLayout.h"
+#include "gameplay/presentation/IGameEffects.h"
 #include "gameplay/tests/GamePlayFixture.h"
 
 namespace Velbo::Testing {
@@ -281,6 +284,42 @@ TEST_F(BoostersTest, RocketSetsOffABombWhenItReachesItsCell) {
     ExpectEveryRemovedItemReleased();
 }
 
+TEST_F(BoostersTest, RocketSetsOffAColourBallOnItsWay) {
+    Grid g = Grid::Stripes();
+    g.Set(0, 4, "RH").Set(5, 4, "CR").Set(2, 0, "R").Set(8, 8, "R");
+    StartGrid(g, {Goal{EGOAL::RED_BRICK, 10}});
+    gp.BoardTouchedAt(0, 4);
+    FramesUntil([&] { return At(5, 4) == nullptr; });
+    EXPECT_EQ(gp._touch_locker, 1) << "the colour ball holds taps while it plays";
+    Settle();
+    EXPECT_EQ(GoalLeft(EGOAL::RED_BRICK), 8);
+    EXPECT_EQ(Score(), 25);
+    ExpectEveryRemovedItemReleased();
+}
+
+TEST_F(BoostersTest, BlastHitsObstaclesOnceAndLeavesToysAndHolesAlone) {
+    Grid g = Grid::Stripes();
+    g.Set(4, 4, "BM").Set(4, 5, "BX2").Set(5, 5, "BL").Set(3, 5, "TOY").Set(5, 4, "R/BU").Set(3, 3, "#");
+    LevelSpec spec;
+    spec.board = g.Text();
+    spec.goals = {Goal{EGOAL::BUBBLE, 3}, Goal{EGOAL::BALOON, 2}};
+    spec.colors = noRed();
+    Start(spec);
+    gp.BoardTouchedAt(4, 4);
+    auto* box = dynamic_cast<MatchEffectedWithHitPointItem*>(At(4, 5).get());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->HitPoints, 1);
+    EXPECT_EQ(At(5, 5), nullptr) << "the balloon broke";
+    EXPECT_EQ(KindAt(3, 5), EItem::FALLING_TOY);
+    EXPECT_EQ(KindAt(3, 3), EItem::NO_CELL);
+    EXPECT_EQ(At(5, 4), nullptr);
+    EXPECT_EQ(board.GetAtL2Index(4 * W + 5), nullptr) << "the bubble over the brick popped";
+    EXPECT_EQ(GoalLeft(EGOAL::BUBBLE), 2);
+    EXPECT_EQ(GoalLeft(EGOAL::BALOON), 1);
+    Settle();
+    ExpectEveryRemovedItemReleased();
+}
+
 // ---- Combinations, measured on a board of one-hit boxes (boxes do not fall)
 
 struct ComboCase {
@@ -485,6 +524,67 @@ TEST_F(BoostersTest, WrappedBoosterIsNeitherTappedNorGatheredAndItsJellyTakesThe
     EXPECT_EQ(KindAt(5, 4), EItem::BOMB) << "the bomb under the jelly stays";
     EXPECT_EQ(board.GetAtL2Index(4 * W + 5), nullptr) << "the jelly took the hit";
     EXPECT_EQ(pres.Count("PlayBombEffetc"), 0);
+    ExpectEveryRemovedItemReleased();
+}
+
+// ---- The presentation seam
+
+// A screen's presentation: no particles, scripted effects from its own effects pools.
+class ScreenEffects final : public IGameEffects {
+public:
+    explicit ScreenEffects(MBGameEffects& fx) : _fx(fx) {}
+    void PlayBricksExplosion(Core::Vector2, ECOLOR) override {}
+    void PlayBricksHited(Core::Vector2) override {}
+    void PlayBoostedCreated(const ABSItem&) override {}
+    void PlayBoostedCreated(Core::Vector2) override {}
+    void PlayBubbles(Core::Vector2) override {}
+    void PlayBalloonExploded(Core::Vector2) override {}
+    void PlayBigWoodExploded(Core::Vector2) override {}
+    void PlayBigWoodExploded(Core::Vector2, ECOLOR) override {}
+    void PlayMetalBoxExploded(Core::Vector2) override {}
+    void PlayBulbExploded(Core::Vector2) override {}
+    void PlayCoconutExploded(Core::Vector2) override {}
+    void PlaySpeardExplded(Core::Vector2) override {}
+    void PlayCansStandExploded(Core::Vector2) override {}
+    void PlayWrapJellyExploded(Core::Vector2) override {}
+    void PlayStrongFishExplded(Core::Vector2) override {}
+    void PlayMagicStandExploded(Core::Vector2) override {}
+    void PlaySandcastleExploded(Core::Vector2) override {}
+    void PlayOnOffExploded(Core::Vector2) override {}
+    void PlayFAHExploded(Core::Vector2) override {}
+    void PlayOpenClodeExploded(Core::Vector2) override {}
+    void PlayMagicStandHit(Core::Vector2) override {}
+    void PlayBig9Goal(Core::Vector2) override {}
+    MBRocketsEffect* PlayRocketEffetc() override { return _fx.PlayRocketEffetc(); }
+    MBBombAndBomb* PlayBombAndBombEffetc() override { return _fx.PlayBombAndBombEffetc(); }
+
+private:
+    MBGameEffects& _fx;
+};
+
+TEST_F(BoostersTest, RulesStepTheEffectsTheScreenHandsOutAndTheirOwnOnlyForTheRest) {
+    Core::Node* fxNode = screenNode->CreateChild("effects");
+    auto* fx = fxNode->AddComponent<MBGameEffects>();
+    ScreenEffects screenFx(*fx);
+    gp.SetPresentation(&screenFx, &pres, &pres);
+    StartGrid(Grid("BX1").Set(4, 4, "RV").Set(0, 0, "BM").Set(1, 0, "BM").Set(8, 8, "CR").Set(8, 7, "CG"));
+
+    gp.BoardTouchedAt(4, 4);
+    EXPECT_EQ(fx->Pool(EEffectPool::RocketEffetc).OccupiedCount(), 1) << "the flight is the screen's rocket";
+    EXPECT_EQ(gp._headlessFx, nullptr);
+    Settle();
+    EXPECT_EQ(fx->Pool(EEffectPool::RocketEffetc).OccupiedCount(), 0) << "given back once its trails ended";
+    for (int y = 0; y < W; ++y) EXPECT_NE(KindAt(4, y), EItem::BOX) << y;
+
+    gp.BoardTouchedAt(0, 0);
+    Frames(25); // past the gathering
+    EXPECT_EQ(fx->Pool(EEffectPool::BombAndBombtEffect).OccupiedCount(), 1);
+    Settle();
+    // The screen hands out no colour ball effect: the rules play their own, with the same timing.
+    gp.BoardTouchedAt(8, 8);
+    Settle(1200);
+    EXPECT_NE(gp._headlessFx, nullptr);
+    EXPECT_EQ(NotOfKind(EItem::BOX).size(), static_cast<size_t>(W * W));
     ExpectEveryRemovedItemReleased();
 }
 
