@@ -1,0 +1,289 @@
+#include "apps/sim/SimRunner.h"
+
+#include <algorithm>
+
+#include "apps/sim/EventPrinter.h"
+#include "apps/sim/HeadlessItemPresentation.h"
+#include "apps/sim/StateDump.h"
+#include "board/ItemFactory.h"
+#include "board/visual/CellsSource.h"
+#include "board/visual/HeadlessVisualPool.h"
+#include "core/Component.h"
+#include "core/Engine.h"
+#include "core/Node.h"
+#include "core/Random.h"
+#include "game_screen/layout/GameScreenLayout.h"
+#include "gameplay/BoardBuilder.h"
+#include "gameplay/LevelSetup.h"
+#include "gameplay/GPItemsProvider.h"
+#include "gameplay/GameMove.h"
+#include "gameplay/GamePlay.h"
+#include "gameplay/GoalsGame.h"
+#include "gameplay/presentation/NoPresentation.h"
+#include "level/DataCenter.h"
+#include "services/Analytics.h"
+#include "services/VBAnalytics.h"
+
+namespace Velbo::Sim {
+namespace {
+
+// The component the rules' frame tasks run on, as the game screen is on screen.
+class SimScreen final : public Core::Component {};
+
+struct GoalSlot final : IGoalSlot {
+    int value = 0;
+    int GoalValue() const override { return value; }
+    void SetGoalValue(int v) override { value = v; }
+};
+
+const char* StatusName(GamePlay::Status s) {
+    switch (s) {
+    case GamePlay::Status::WAITING_FOR_WIN: return "WAITING_FOR_WIN";
+    case GamePlay::Status::LOSE: return "LOSE";
+    case GamePlay::Status::IDLE: return "IDLE";
+    case GamePlay::Status::WON: return "WON";
+    case GamePlay::Status::WAITING_AFTER_NO_MOVES: return "WAITING_AFTER_NO_MOVES";
+    }
+    return "UNKNOWN";
+}
+
+constexpr int SETTLE_LIMIT_FRAMES = 60 * 60; // 60 s of game time
+
+} // namespace
+
+struct SimRunner::Impl {
+    Config config;
+    std::string error;
+    std::vector<std::string> bugs;
+    BugReport bug = [this](std::string_view code) {
+        bugs.emplace_back(code);
+        VBAnalytics::Instance().GPBug(code);
+    };
+
+    // Declared in build order; destroyed the other way round, the screen (and its tasks) first.
+    std::unique_ptr<EventPrinter> printer;
+    std::unique_ptr<Core::Analytics::ScopedSink> printerSink;
+    Core::Engine engine;
+    HeadlessVisualPool pool{bug};
+    CellsSource cells{pool, bug};
+    std::unique_ptr<Core::Node> screenNode;
+    SimScreen* screen = nullptr;
+    std::unique_ptr<HeadlessItemPresentation> itemPresentation;
+    std::unique_ptr<ItemEnv> env;
+    std::unique_ptr<ItemFactory> factory;
+    std::unique_ptr<GameScreenLayout> layout;
+    BoardItems board;
+    GoalsGame goals;
+    GameMove moves;
+    std::map<EGOAL, std::unique_ptr<GoalSlot>> slots;
+    GamePlay gp;
+    int framesRun = 0;
+    bool ended = false;
+
+    void RunFrame() {
+        engine.RunFrame();
+        ++framesRun;
+    }
+
+    bool Quiet() const {
+        return gp._win_loose_locker == 0 && gp._faliing_locker == 0 && !gp.InFalling && !gp._in_shufle &&
+               goals.isFinishedAnims() && gp._in_anims_idxto.empty() &&
+               gp.GPStatus != GamePlay::Status::WAITING_FOR_WIN &&
+               gp.GPStatus != GamePlay::Status::WAITING_AFTER_NO_MOVES;
+    }
+
+    void Start() {
+        Core::Random::SeedAll(config.seed);
+        if (config.events) {
+            printer = std::make_unique<EventPrinter>(*config.events);
+            printerSink = std::make_unique<Core::Analytics::ScopedSink>(printer.get());
+        }
+        auto& data = DataCenter::Instance().CurrentGameData;
+        data = GameData{};
+        data.Level = config.level;
+        data.LevelIdx = config.levelNumber;
+        data.Score = 0;
+
+        screenNode = std::make_unique<Core::Node>("game");
+        screen = screenNode->AddComponent<SimScreen>();
+        engine.AddRoot(screenNode.get());
+        itemPresentation = std::make_unique<HeadlessItemPresentation>(screen);
+        env = std::make_unique<ItemEnv>(ItemEnv{cells, *itemPresentation, bug});
+        factory = std::make_unique<ItemFactory>(*env);
+        layout = std::make_unique<GameScreenLayout>(&engine);
+
+        auto& provider = GPItemsProvider::Instance();
+        provider.SetItemFactory(factory.get());
+        provider.SetBugReport(bug);
+        board.SetBugReport(bug);
+        gp.SetBugReport(bug);
+        gp.SetItemsProvider(provider);
+        gp.SetPresentation(&NoGameEffects::Shared(), &NoGameSounds::Shared(), &NoCellHints::Shared());
+
+        LevelScreenParts parts;
+        int slotIndex = 0;
+        for (const Goal& g : data.Level->Goals) {
+            auto& slot = slots[g.GoalType];
+            if (slot) continue;
+            slot = std::make_unique<GoalSlot>();
+            // Where the goals bar stands above the board on a portrait screen.
+            slot->BoardPosition = {1.5f + 2.f * static_cast<float>(slotIndex++), BOARD_WIDTH + 2.f};
+            parts.GoalsUI[g.GoalType] = slot.get();
+        }
+        const BoardBuild built = SetUpLevel(*data.Level, config.ease, board, goals, moves, gp, screen, std::move(parts));
+        if (!built) {
+            error = built.error;
+            return;
+        }
+        for (const Goal& g : data.Level->Goals) slots[g.GoalType]->value = g.Count;
+        const Level& level = *data.Level;
+        layout->CentreBoard([&level](int x, int y) {
+            const size_t idx = static_cast<size_t>(y * BOARD_WIDTH + x);
+            return idx < level.CellsLayer1.size() && level.CellsLayer1[idx].Layer1 != ECELL_L1_TYPE::NO_CELL;
+        });
+        gp.SetCellAbvoeBoard(layout->Layout().CellAbvoeBoard);
+        gp.StartPlayBoard();
+    }
+
+    void End() {
+        if (ended) return;
+        ended = true;
+        if (!screen) return;
+        screen->StopAllTasks();
+        gp.EndOfGameReleaseAll();
+        // The screen stores none in every cell; what is left goes back to the pools.
+        for (int i = 0; i < board.L1Length(); ++i) {
+            if (const ItemPtr& item = board.GetAtL1Index(i); item && !item->IsReleased()) item->Release();
+            board.InsertL1(i, nullptr);
+        }
+        for (int i = 0; i < board.L2Length(); ++i) {
+            if (const ItemPtr& item = board.GetAtL2Index(i); item && !item->IsReleased()) item->Release();
+            board.InsertL2(i, nullptr);
+        }
+    }
+};
+
+SimRunner::SimRunner(Config config) : _impl(std::make_unique<Impl>()) {
+    _impl->config = std::move(config);
+    _impl->Start();
+}
+
+SimRunner::~SimRunner() {
+    _impl->End();
+    GPItemsProvider::Instance().SetItemFactory(nullptr);
+    GPItemsProvider::Instance().SetBugReport({});
+}
+
+const std::string& SimRunner::Error() const { return _impl->error; }
+
+void SimRunner::Tap(int x, int y) {
+    _impl->gp.BoardTouchedAt(x, y);
+    Settle();
+}
+
+bool SimRunner::Settle() {
+    int quietFrames = 0;
+    for (int n = 0; n < SETTLE_LIMIT_FRAMES; ++n) {
+        _impl->RunFrame();
+        quietFrames = _impl->Quiet() ? quietFrames + 1 : 0;
+        if (quietFrames >= 2) return true;
+    }
+    return false;
+}
+
+void SimRunner::Frames(int n) {
+    for (int i = 0; i < n; ++i) _impl->RunFrame();
+}
+
+bool SimRunner::Hammer(int x, int y) {
+    auto& gp = _impl->gp;
+    if (!gp.CanDoGameBoost() || !gp.CanDoHammerOnSpecificCell(x, y)) return false;
+    const int id = gp.bsts_generateId();
+    gp.ReportGameBoostOnCell(x, y, id);
+    gp.ReportGameBoostDoFalling(x, x);
+    Settle();
+    return true;
+}
+
+bool SimRunner::Row(int x, int y) {
+    auto& gp = _impl->gp;
+    if (!gp.CanDoGameBoost() || !gp.CanDoRowBstOnSpecificRow(x, y)) return false;
+    const int id = gp.bsts_generateId();
+    for (int cx = 0; cx < BOARD_WIDTH; ++cx) gp.ReportGameBoostOnCell(cx, y, id);
+    gp.ReportGameBoostDoFalling(0, BOARD_WIDTH - 1);
+    Settle();
+    return true;
+}
+
+bool SimRunner::Col(int x, int y) {
+    auto& gp = _impl->gp;
+    if (!gp.CanDoGameBoost() || !gp.CanDoColBstOnSpecificCol(x, y)) return false;
+    const int id = gp.bsts_generateId();
+    for (int cy = BOARD_WIDTH - 1; cy >= 0; --cy) gp.ReportGameBoostOnCell(x, cy, id);
+    gp.ReportGameBoostDoFalling(x, x);
+    Settle();
+    return true;
+}
+
+bool SimRunner::Shuffle() {
+    auto& gp = _impl->gp;
+    if (!gp.CanDoGameBoost()) return false;
+    Core::TaskHandle h = _impl->screen->StartTask(gp.DoShuffleBoost());
+    for (int n = 0; n < SETTLE_LIMIT_FRAMES && h.IsValid() && !h.IsDone(); ++n) _impl->RunFrame();
+    Settle();
+    return true;
+}
+
+void SimRunner::BuyMoves() {
+    _impl->gp.ResetStatusAfterBoutMove();
+    _impl->moves.AddMove(5);
+}
+
+nlohmann::ordered_json SimRunner::State() const {
+    const auto& data = DataCenter::Instance().CurrentGameData;
+    nlohmann::ordered_json j;
+    j["type"] = "state";
+    j["level"] = _impl->config.levelNumber;
+    j["status"] = StatusName(_impl->gp.GPStatus);
+    j["moves_left"] = data.MovesLeft;
+    j["score"] = data.Score;
+    auto goals = nlohmann::ordered_json::array();
+    if (data.Level) {
+        for (const Goal& g : data.Level->Goals) {
+            nlohmann::ordered_json e;
+            e["type"] = std::string(ToString(g.GoalType));
+            e["count"] = static_cast<int>(g.Count);
+            goals.push_back(e);
+        }
+    }
+    j["goals"] = goals;
+    j["layer1"] = LayerJson(_impl->board, BoardItems::EBoardLayer::LAYER1);
+    j["layer2"] = LayerJson(_impl->board, BoardItems::EBoardLayer::LAYER2);
+    return j;
+}
+
+bool SimRunner::IsQuiet() const { return _impl->Quiet(); }
+bool SimRunner::IsWon() const { return _impl->gp.GPStatus == GamePlay::Status::WON; }
+bool SimRunner::IsLost() const { return _impl->gp.GPStatus == GamePlay::Status::LOSE; }
+int SimRunner::MovesLeft() const { return DataCenter::Instance().CurrentGameData.MovesLeft; }
+int SimRunner::Score() const { return DataCenter::Instance().CurrentGameData.Score; }
+int SimRunner::FramesRun() const { return _impl->framesRun; }
+int SimRunner::GoalsLeft() const {
+    int left = 0;
+    const auto& data = DataCenter::Instance().CurrentGameData;
+    if (data.Level)
+        for (const Goal& g : data.Level->Goals) left += g.Count;
+    return left;
+}
+const GamePlay& SimRunner::Rules() const { return _impl->gp; }
+const BoardItems& SimRunner::Board() const { return _impl->board; }
+const GoalsGame& SimRunner::Goals() const { return _impl->goals; }
+int SimRunner::VisualsInUse() const {
+    int n = 0;
+    for (int k = 0; k < EVISUAL_KIND_COUNT; ++k) n += _impl->pool.OccupiedCount(static_cast<EVisualKind>(k));
+    return n;
+}
+const std::vector<std::string>& SimRunner::Bugs() const { return _impl->bugs; }
+void SimRunner::EndLevel() { _impl->End(); }
+
+} // namespace Velbo::Sim

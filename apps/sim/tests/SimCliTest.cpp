@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "apps/sim/SimMain.h"
+#include "apps/sim/tests/SimTestLevels.h"
+
+using namespace Velbo;
+using namespace Velbo::Sim::Testing;
+
+namespace {
+
+struct SimRun {
+    int status = 0;
+    std::string out, err;
+};
+
+SimRun sim(std::vector<std::string> args, const std::string& script = "") {
+    std::istringstream in(script);
+    std::ostringstream out, err;
+    SimRun r;
+    r.status = Velbo::Sim::SimMain(args, in, out, err);
+    r.out = out.str();
+    r.err = err.str();
+    return r;
+}
+
+std::vector<nlohmann::json> lines(const std::string& text) {
+    std::vector<nlohmann::json> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line));
+    return out;
+}
+
+Level withBubbleMaker(Level level) {
+    level.CellsLayer1[30].Layer1 = ECELL_L1_TYPE::BUBBLE_MAKER;
+    return level;
+}
+
+class SimCli : public ::testing::Test {
+protected:
+    TempDir dir;
+    std::string file = WriteLevels(dir, {BrickLevel(20, {{EGOAL::RED_BRICK, 30}, {EGOAL::BOX, 1}}),
+                                         withBubbleMaker(BrickLevel(3, {{EGOAL::BLUE_BRICK, 99}}))});
+};
+
+} // namespace
+
+TEST_F(SimCli, StateLineHasTheContractShape) {
+    ASSERT_FALSE(file.empty());
+    const SimRun r = sim({"--levels", file, "--level", "1", "--seed", "5"}, "dump\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto out = lines(r.out);
+    ASSERT_EQ(out.size(), 1u);
+    const auto& s = out[0];
+    EXPECT_EQ(s["type"], "state");
+    EXPECT_EQ(s["level"], 1);
+    EXPECT_EQ(s["status"], "IDLE");
+    EXPECT_EQ(s["moves_left"], 20);
+    EXPECT_EQ(s["score"], 0);
+    ASSERT_EQ(s["goals"].size(), 2u);
+    EXPECT_EQ(s["goals"][0]["type"], "RED_BRICK");
+    EXPECT_EQ(s["goals"][0]["count"], 30);
+    ASSERT_EQ(s["layer1"].size(), 81u);
+    ASSERT_EQ(s["layer2"].size(), 81u);
+    EXPECT_EQ(s["layer1"][10]["kind"], "BOX");
+    EXPECT_EQ(s["layer1"][10]["hp"], 2);
+    EXPECT_EQ(s["layer1"][40]["kind"], "BALOON");
+    EXPECT_EQ(s["layer2"][60]["kind"], "BUBBLE");
+    EXPECT_TRUE(s["layer2"][0].is_null());
+    EXPECT_EQ(s["layer1"][0]["kind"], "NO_CELL");
+    const std::string k = s["layer1"][1]["kind"];
+    EXPECT_NE(k.find("_BRICK"), std::string::npos);
+}
+
+TEST_F(SimCli, SameSeedSameOutputAndTapsPlay) {
+    const std::string script = "# play a little\n\ntap 0 0\ntap 4 4\ntap 8 8\nframes 30\ndump\n";
+    const SimRun a = sim({"--levels", file, "--level", "1", "--seed", "9"}, script);
+    const SimRun b = sim({"--levels", file, "--level", "1", "--seed", "9"}, script);
+    const SimRun c = sim({"--levels", file, "--level", "1", "--seed", "10"}, script);
+    ASSERT_EQ(a.status, 0) << a.err;
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_NE(a.out, c.out);
+    const auto state = lines(a.out).back();
+    EXPECT_EQ(state["type"], "state");
+}
+
+TEST_F(SimCli, LevelsPastTheFileFollowTheRepeatRule) {
+    const SimRun r = sim({"--levels", file, "--level", "7"}, "dump\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(lines(r.out)[0]["level"], 7);
+}
+
+TEST_F(SimCli, InGameBoostersHitTheirTargetOrAreRefused) {
+    // (1, 1) holds a box of 2 hit points; (0, 0) is a hole, which no hammer can target.
+    const SimRun r = sim({"--levels", file, "--level", "1"}, "hammer 1 1\nhammer 0 0\ndump\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto out = lines(r.out);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0], nlohmann::json::parse(R"({"type":"refused","command":"hammer"})"));
+    EXPECT_EQ(out[1]["layer1"][10]["kind"], "BOX");
+    EXPECT_EQ(out[1]["layer1"][10]["hp"], 1);
+    EXPECT_EQ(out[1]["moves_left"], 20) << "a booster spends no move";
+}
+
+TEST_F(SimCli, EventsArePrintedAsReported) {
+    // Level 2 has a bubble maker but no bubble goal: the makers have nothing to blow, which the
+    // rules report at the start of play.
+    const SimRun r = sim({"--levels", file, "--level", "2", "--events"}, "dump\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto out = lines(r.out);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0], nlohmann::json::parse(R"({"type":"event","name":"bug_bblsm_goal_c","params":{"lvl":2}})"));
+    EXPECT_EQ(out[1]["type"], "state");
+    const SimRun quiet = sim({"--levels", file, "--level", "2"}, "dump\n");
+    EXPECT_EQ(lines(quiet.out).size(), 1u);
+}
+
+TEST_F(SimCli, BadInputExitsTwoWithOneLineAndNoOutput) {
+    TempDir other;
+    const std::string garbage = (other.path() / "garbage").string();
+    std::ofstream(garbage) << "this is not a level file at all";
+    struct Case {
+        std::vector<std::string> args;
+        std::string script;
+        std::string fragment;
+    };
+    const std::vector<Case> cases = {
+        {{"--levels", (other.path() / "missing").string(), "--level", "1"}, "dump\n", "cannot open"},
+        {{"--levels", garbage, "--level", "1"}, "dump\n", "garbage"},
+        {{"--levels", file, "--level", "1"}, "dump\nblast 1 1\n", ":2: unknown command"},
+        {{"--levels", file, "--level", "1"}, "tap 1 z\n", ":1: 'z' is not a whole number"},
+        {{"--levels", file, "--level", "1"}, "tap 1 12\n", "off the board"},
+        {{"--levels", file, "--level", "0"}, "dump\n", "--level"},
+        {{"--levels", file, "--level", "x"}, "dump\n", "--level"},
+        {{"--levels", file, "--seed", "-3"}, "dump\n", "--seed"},
+        {{"--levels", file, "--bot", "clever"}, "", "--bot"},
+        {{"--levels", file, "--script", (other.path() / "nope.txt").string()}, "", "cannot open the script"},
+    };
+    for (const auto& c : cases) {
+        const SimRun r = sim(c.args, c.script);
+        EXPECT_EQ(r.status, 2) << c.fragment;
+        EXPECT_TRUE(r.out.empty()) << c.fragment << ": " << r.out;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_NE(r.err.find(c.fragment), std::string::npos) << c.fragment << " not in: " << r.err;
+    }
+}
+
+TEST_F(SimCli, ProgramRunsFromTheCommandLine) {
+    const std::string cmd = std::string(VELBO_SIM_BINARY) + " --levels " + file + " --level 1 --seed 3 2>&1";
+    FILE* p = ::popen((std::string("printf 'dump\\n' | ") + cmd).c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[4096];
+    while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    EXPECT_EQ(::pclose(p), 0) << out;
+    EXPECT_EQ(lines(out).at(0)["type"], "state");
+}
+
+TEST_F(SimCli, BotStatisticsDoNotDependOnThreads) {
+    const SimRun one = sim({"--levels", file, "--level", "1", "--bot", "greedy", "--plays", "6", "--jobs", "1"});
+    const SimRun many = sim({"--levels", file, "--level", "1", "--bot", "greedy", "--plays", "6", "--jobs", "4"});
+    ASSERT_EQ(one.status, 0) << one.err;
+    EXPECT_EQ(one.out, many.out);
+    const auto j = lines(one.out).at(0);
+    EXPECT_EQ(j["type"], "bot");
+    EXPECT_EQ(j["plays"], 6);
+    EXPECT_GE(j["win_rate"].get<double>(), 0.0);
+    EXPECT_LE(j["moves_used"]["p10"].get<int>(), j["moves_used"]["p90"].get<int>());
+    const SimRun again = sim({"--levels", file, "--level", "1", "--bot", "greedy", "--plays", "6", "--jobs", "3"});
+    EXPECT_EQ(one.out, again.out);
+}

@@ -1,0 +1,48 @@
+// bench-needs: velbo_sim_lib
+// Game seconds simulated per wall second by the headless runner with random taps on one core,
+// and greedy-bot level plays per second on one core and on every core.
+#include <benchmark/benchmark.h>
+
+#include <thread>
+
+#include "apps/sim/DemoLevel.h"
+#include "apps/sim/SimBots.h"
+#include "apps/sim/SimRunner.h"
+#include "core/Random.h"
+
+namespace {
+
+void BM_RandomTapsGameTime(benchmark::State& state) {
+    const Velbo::Level level = Velbo::Sim::DemoLevel();
+    Core::RandomSource taps(77);
+    double gameSeconds = 0.0;
+    uint64_t seed = 1;
+    for (auto _ : state) {
+        Velbo::Sim::SimRunner sim({level, 1, seed++, 0, nullptr});
+        sim.Settle();
+        for (int i = 0; i < 40 && !sim.IsWon() && !sim.IsLost(); ++i)
+            sim.Tap(taps.Range(0, Velbo::BOARD_WIDTH), taps.Range(0, Velbo::BOARD_WIDTH));
+        gameSeconds += sim.FramesRun() / 60.0;
+    }
+    state.counters["game_s_per_wall_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RandomTapsGameTime)->Unit(benchmark::kMillisecond);
+
+void BM_GreedyPlays(benchmark::State& state) {
+    const Velbo::Level level = Velbo::Sim::DemoLevel(); // a 20-move level
+    const int jobs = static_cast<int>(state.range(0));
+    const int plays = jobs * 4;
+    uint64_t seed = 1;
+    for (auto _ : state) {
+        auto results = Velbo::Sim::PlayMany(level, 1, seed, 0, Velbo::Sim::BotKind::Greedy, plays, jobs);
+        seed += static_cast<uint64_t>(plays);
+        benchmark::DoNotOptimize(results);
+    }
+    state.counters["plays_per_s"] = benchmark::Counter(static_cast<double>(plays) * static_cast<double>(state.iterations()),
+                                                       benchmark::Counter::kIsRate);
+    state.counters["jobs"] = jobs;
+}
+BENCHMARK(BM_GreedyPlays)->Arg(1)->Arg(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
