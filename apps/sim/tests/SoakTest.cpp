@@ -154,7 +154,8 @@ TEST(Soak, RandomPlayKeepsTheBoardConsistent) {
         sim.EndLevel();
         EXPECT_EQ(sim.VisualsInUse(), 0) << "board " << n << ": visuals not given back after the level";
     }
-    EXPECT_GT(taps, boards * actions / 2);
+    // Play must really happen: lost boards stop early, but every board sees several taps.
+    EXPECT_GT(taps, boards * 5);
     EXPECT_GT(boosters, 0);
     std::printf("soak: %d boards, %d taps, %d boosters, %d won, %d lost\n", boards, taps, boosters, wins, losses);
     RecordProperty("wins", wins);
