@@ -8,6 +8,7 @@
 #include "apps/sim/DemoLevel.h"
 #include "apps/sim/SimBots.h"
 #include "apps/sim/SimRunner.h"
+#include "level/LevelSet.h"
 #include "core/Random.h"
 
 namespace {
@@ -28,21 +29,41 @@ void BM_RandomTapsGameTime(benchmark::State& state) {
 }
 BENCHMARK(BM_RandomTapsGameTime)->Unit(benchmark::kMillisecond);
 
+// Level N of the shipped set; the demo level when the set is not there.
+Velbo::Level shippedLevel(int n) {
+    Velbo::LevelSet set;
+    set.GlobalBug = [](std::string_view) {};
+    set.LogError = [](std::string_view) {};
+    set.Load();
+    if (set.PlayableCount() == 0) return Velbo::Sim::DemoLevel();
+    return set.GetLevel(n);
+}
+
 void BM_GreedyPlays(benchmark::State& state) {
-    const Velbo::Level level = Velbo::Sim::DemoLevel(); // a 20-move level
+    const int levelNumber = static_cast<int>(state.range(1));
+    const Velbo::Level level = shippedLevel(levelNumber);
     const int jobs = static_cast<int>(state.range(0));
     const int plays = jobs * 4;
     uint64_t seed = 1;
     for (auto _ : state) {
-        auto results = Velbo::Sim::PlayMany(level, 1, seed, 0, Velbo::Sim::BotKind::Greedy, plays, jobs);
+        auto results = Velbo::Sim::PlayMany(level, levelNumber, seed, 0, Velbo::Sim::BotKind::Greedy, plays, jobs);
         seed += static_cast<uint64_t>(plays);
         benchmark::DoNotOptimize(results);
     }
     state.counters["plays_per_s"] = benchmark::Counter(static_cast<double>(plays) * static_cast<double>(state.iterations()),
                                                        benchmark::Counter::kIsRate);
     state.counters["jobs"] = jobs;
+    state.counters["level_moves"] = level.Moves;
 }
-BENCHMARK(BM_GreedyPlays)->Arg(1)->Arg(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
+const int kCores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+// An early and a late level, on one core and on every core.
+BENCHMARK(BM_GreedyPlays)
+    ->ArgNames({"jobs", "level"})
+    ->Args({1, 5})
+    ->Args({kCores, 5})
+    ->Args({1, 400})
+    ->Args({kCores, 400})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
