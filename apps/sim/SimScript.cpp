@@ -16,13 +16,13 @@ bool parseInt(const std::string& token, int& value) {
     return ec == std::errc() && ptr == last;
 }
 
-struct Spec {
+struct CommandShape {
     const char* name;
     SimCommand::Kind kind;
     int args; // 0, 1 (count) or 2 (cell)
 };
 
-constexpr Spec kCommands[] = {
+constexpr CommandShape kCommands[] = {
     {"tap", SimCommand::Kind::Tap, 2},       {"settle", SimCommand::Kind::Settle, 0},
     {"frames", SimCommand::Kind::Frames, 1}, {"hammer", SimCommand::Kind::Hammer, 2},
     {"row", SimCommand::Kind::Row, 2},       {"col", SimCommand::Kind::Col, 2},
@@ -33,8 +33,8 @@ constexpr Spec kCommands[] = {
 } // namespace
 
 const char* CommandName(SimCommand::Kind kind) {
-    for (const auto& spec : kCommands)
-        if (spec.kind == kind) return spec.name;
+    for (const auto& shape : kCommands)
+        if (shape.kind == kind) return shape.name;
     return "?";
 }
 
@@ -48,22 +48,22 @@ bool ParseScript(std::istream& in, std::vector<SimCommand>& out, ScriptError& er
         std::string name;
         if (!(words >> name) || name[0] == '#') continue;
 
-        const Spec* spec = nullptr;
+        const CommandShape* shape = nullptr;
         for (const auto& s : kCommands)
-            if (name == s.name) spec = &s;
-        if (!spec) {
+            if (name == s.name) shape = &s;
+        if (!shape) {
             error = {lineNo, "unknown command '" + name + "'"};
             return false;
         }
         std::vector<std::string> args;
         for (std::string w; words >> w;) args.push_back(w);
-        if (static_cast<int>(args.size()) != spec->args) {
-            error = {lineNo, std::string("'") + spec->name + "' takes " + std::to_string(spec->args) +
+        if (static_cast<int>(args.size()) != shape->args) {
+            error = {lineNo, std::string("'") + shape->name + "' takes " + std::to_string(shape->args) +
                                  " number(s), got " + std::to_string(args.size())};
             return false;
         }
         SimCommand cmd;
-        cmd.kind = spec->kind;
+        cmd.kind = shape->kind;
         cmd.line = lineNo;
         std::vector<int> values;
         for (const auto& a : args) {
@@ -74,7 +74,7 @@ bool ParseScript(std::istream& in, std::vector<SimCommand>& out, ScriptError& er
             }
             values.push_back(v);
         }
-        if (spec->args == 2) {
+        if (shape->args == 2) {
             cmd.x = values[0];
             cmd.y = values[1];
             if (cmd.x < 0 || cmd.x >= BOARD_WIDTH || cmd.y < 0 || cmd.y >= BOARD_WIDTH) {
@@ -82,7 +82,7 @@ bool ParseScript(std::istream& in, std::vector<SimCommand>& out, ScriptError& er
                                      std::to_string(BOARD_WIDTH - 1) + ")"};
                 return false;
             }
-        } else if (spec->args == 1) {
+        } else if (shape->args == 1) {
             cmd.count = values[0];
             if (cmd.count < 0 || cmd.count > MAX_FRAMES) {
                 error = {lineNo, "frame count " + args[0] + " is out of range (0 to " + std::to_string(MAX_FRAMES) +

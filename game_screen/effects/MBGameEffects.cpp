@@ -160,12 +160,12 @@ void MBGameEffects::Awake() {
     t_instance = this;
     if (!AnimationTransform) AnimationTransform = node()->CreateChild("AnimationTransform");
     _factories.clear();
-    for (const PoolSpec& spec : POOLS) {
+    for (const PoolSpec& poolEntry : POOLS) {
         FacrotyBuilder b(AnimationTransform, _bug);
-        b.InitWith(spec.initWith).MaxItems(spec.maxItems);
-        EffectPrototype make = _prototypes[static_cast<size_t>(spec.pool)];
+        b.InitWith(poolEntry.initWith).MaxItems(poolEntry.maxItems);
+        EffectPrototype make = _prototypes[static_cast<size_t>(poolEntry.pool)];
         auto create = [make] { return make ? make() : nullptr; };
-        switch (spec.pool) {
+        switch (poolEntry.pool) {
         case EEffectPool::RocketEffetc:
             _factories.push_back(b.Build<MBRocketsEffect>(create));
             break;

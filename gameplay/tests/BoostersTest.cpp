@@ -73,11 +73,11 @@ protected:
     }
 
     void StartGrid(const Grid& g, std::vector<Goal> goalList = {}, ActiveClrs colours = noRed()) {
-        LevelSpec spec;
-        spec.board = g.Text();
-        spec.goals = std::move(goalList);
-        spec.colors = colours;
-        Start(spec);
+        LevelSpec levelSpec;
+        levelSpec.board = g.Text();
+        levelSpec.goals = std::move(goalList);
+        levelSpec.colors = colours;
+        Start(levelSpec);
     }
     // Cells that no longer hold the kind they were filled with.
     Cells NotOfKind(EItem kind) const {
@@ -300,11 +300,11 @@ TEST_F(BoostersTest, RocketSetsOffAColourBallOnItsWay) {
 TEST_F(BoostersTest, BlastHitsObstaclesOnceAndLeavesToysAndHolesAlone) {
     Grid g = Grid::Stripes();
     g.Set(4, 4, "BM").Set(4, 5, "BX2").Set(5, 5, "BL").Set(3, 5, "TOY").Set(5, 4, "R/BU").Set(3, 3, "#");
-    LevelSpec spec;
-    spec.board = g.Text();
-    spec.goals = {Goal{EGOAL::BUBBLE, 3}, Goal{EGOAL::BALOON, 2}};
-    spec.colors = noRed();
-    Start(spec);
+    LevelSpec levelSpec;
+    levelSpec.board = g.Text();
+    levelSpec.goals = {Goal{EGOAL::BUBBLE, 3}, Goal{EGOAL::BALOON, 2}};
+    levelSpec.colors = noRed();
+    Start(levelSpec);
     gp.BoardTouchedAt(4, 4);
     auto* box = dynamic_cast<MatchEffectedWithHitPointItem*>(At(4, 5).get());
     ASSERT_NE(box, nullptr);

@@ -170,12 +170,12 @@ TEST_F(FallingTest, NoItemMovesMoreThanThreeTenthsOfACellPerFrame) {
 }
 
 TEST_F(FallingTest, ToyOnTheBottomIsCollectedAfterItsLandingAndAFifthOfASecond) {
-    LevelSpec spec;
-    spec.board = "TOY\n"
+    LevelSpec levelSpec;
+    levelSpec.board = "TOY\n"
                  "R\n"
                  "R\n";
-    spec.goals = {{EGOAL::FALLING_TOY, 1}};
-    Start(spec);
+    levelSpec.goals = {{EGOAL::FALLING_TOY, 1}};
+    Start(levelSpec);
     auto toy = std::static_pointer_cast<ToyItem>(At(0, 2));
     gp.BoardTouchedAt(0, 0);
     for (int i = 0; i < 60 && At(0, 0) != toy; ++i) engine.RunFrame();

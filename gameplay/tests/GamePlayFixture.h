@@ -81,16 +81,16 @@ protected:
     }
 
     // Builds the level and starts play. The board text must parse.
-    void Start(const LevelSpec& spec) {
+    void Start(const LevelSpec& levelSpec) {
         auto& data = DataCenter::Instance().CurrentGameData;
         Level level;
-        level.ActiveColors = spec.colors;
-        level.Moves = static_cast<uint8_t>(spec.moves);
-        level.Goals = spec.goals;
+        level.ActiveColors = levelSpec.colors;
+        level.Moves = static_cast<uint8_t>(levelSpec.moves);
+        level.Goals = levelSpec.goals;
         data.Level = level;
         data.Score = 0;
 
-        const auto parsed = ParseBoard(spec.board, env.Factory, board);
+        const auto parsed = ParseBoard(levelSpec.board, env.Factory, board);
         ASSERT_TRUE(parsed.ok) << parsed.error;
         GPItemsProvider::Instance().Init();
         std::map<EGOAL, IGoalSlot*> ui;
@@ -106,9 +106,9 @@ protected:
         gp.StartPlayBoard();
     }
     void Start(std::string_view text) {
-        LevelSpec spec;
-        spec.board = std::string(text);
-        Start(spec);
+        LevelSpec levelSpec;
+        levelSpec.board = std::string(text);
+        Start(levelSpec);
     }
 
     void Frames(int n) { engine.RunFrames(n); }

@@ -227,10 +227,10 @@ TEST_F(TapTest, NoBoosterWhenTheTappedBrickIsGoneMeanwhile) {
 }
 
 TEST_F(TapTest, GroupOfFiveCompletesItsGoalAtTheTap) {
-    LevelSpec spec;
-    spec.board = "R R R R R Y B Y B\n";
-    spec.goals = {{EGOAL::RED_BRICK, 5}};
-    Start(spec);
+    LevelSpec levelSpec;
+    levelSpec.board = "R R R R R Y B Y B\n";
+    levelSpec.goals = {{EGOAL::RED_BRICK, 5}};
+    Start(levelSpec);
     gp.BoardTouchedAt(0, 0);
     EXPECT_EQ(goals.GetCount(EGOAL::RED_BRICK), 0);
     EXPECT_TRUE(goals.isFinishGoals);
@@ -239,10 +239,10 @@ TEST_F(TapTest, GroupOfFiveCompletesItsGoalAtTheTap) {
 }
 
 TEST_F(TapTest, SmallGroupBricksFlyToTheirGoal) {
-    LevelSpec spec;
-    spec.board = "R R R Y B Y B Y B\n";
-    spec.goals = {{EGOAL::RED_BRICK, 2}, {EGOAL::BLUE_BRICK, 1}};
-    Start(spec);
+    LevelSpec levelSpec;
+    levelSpec.board = "R R R Y B Y B Y B\n";
+    levelSpec.goals = {{EGOAL::RED_BRICK, 2}, {EGOAL::BLUE_BRICK, 1}};
+    Start(levelSpec);
     gp.BoardTouchedAt(0, 0);
     EXPECT_EQ(goals.GetCount(EGOAL::RED_BRICK), 0) << "2 of the 3 bricks counted, never below 0";
     EXPECT_FALSE(goals.isFinishGoals);
@@ -262,11 +262,11 @@ TEST_F(TapTest, BoxNextToSeveralBricksOfTheGroupIsHitOnce) {
 }
 
 TEST_F(TapTest, BigItemNextToTwoOfItsCellsIsHitTwice) {
-    LevelSpec spec;
-    spec.board = "R N9 N9 Y\n"
+    LevelSpec levelSpec;
+    levelSpec.board = "R N9 N9 Y\n"
                  "R N9 N9 B\n";
-    spec.goals = {{EGOAL::BIG_9_HIT, 9}};
-    Start(spec);
+    levelSpec.goals = {{EGOAL::BIG_9_HIT, 9}};
+    Start(levelSpec);
     auto big = std::static_pointer_cast<BigHit9Item>(At(1, 0));
     gp.BoardTouchedAt(0, 0);
     EXPECT_EQ(big->SharedData->HitPoints, 7);
@@ -306,10 +306,10 @@ TEST_F(TapTest, JellyStopsTheGroupAndTakesTheHit) {
 }
 
 TEST_F(TapTest, BubblesOverTheGroupPopAndCountBubblesOverObstaclesStay) {
-    LevelSpec spec;
-    spec.board = "R/BU R/BU BX1/BU Y\n";
-    spec.goals = {{EGOAL::BUBBLE, 5}, {EGOAL::BOX, 1}};
-    Start(spec);
+    LevelSpec levelSpec;
+    levelSpec.board = "R/BU R/BU BX1/BU Y\n";
+    levelSpec.goals = {{EGOAL::BUBBLE, 5}, {EGOAL::BOX, 1}};
+    Start(levelSpec);
     const ItemPtr overBox = board.GetAtL2Index(2);
     gp.BoardTouchedAt(1, 0);
     EXPECT_EQ(board.GetAtL2Index(0), nullptr);
@@ -325,11 +325,11 @@ TEST_F(TapTest, BubblesOverTheGroupPopAndCountBubblesOverObstaclesStay) {
 }
 
 TEST_F(TapTest, MultiHitGroupBreaksWhenEveryCellIsHit) {
-    LevelSpec spec;
-    spec.board = "MH MH Y\n"
+    LevelSpec levelSpec;
+    levelSpec.board = "MH MH Y\n"
                  "R  R  B\n";
-    spec.goals = {{EGOAL::MULTI_HIT, 2}};
-    Start(spec);
+    levelSpec.goals = {{EGOAL::MULTI_HIT, 2}};
+    Start(levelSpec);
     gp.BoardTouchedAt(0, 0);
     EXPECT_EQ(At(0, 1), nullptr);
     EXPECT_EQ(At(1, 1), nullptr);

@@ -51,10 +51,10 @@ class GoalFlightsTest : public GamePlayFixture {
 };
 
 TEST_F(GoalFlightsTest, ABrickDropsThenJumpsOntoItsSlotAndIsReleasedThere) {
-    LevelSpec spec;
-    spec.board = "R R B Y\n";
-    spec.goals = {{EGOAL::RED_BRICK, 5}};
-    Start(spec);
+    LevelSpec levelSpec;
+    levelSpec.board = "R R B Y\n";
+    levelSpec.goals = {{EGOAL::RED_BRICK, 5}};
+    Start(levelSpec);
     const Core::Vector2 slotAt{6.f, 12.f};
     slots[EGOAL::RED_BRICK]->BoardPosition = slotAt;
     auto brick = std::static_pointer_cast<ColoredBrick>(At(0, 0));
@@ -88,10 +88,10 @@ TEST_F(GoalFlightsTest, ABrickDropsThenJumpsOntoItsSlotAndIsReleasedThere) {
 }
 
 TEST_F(GoalFlightsTest, AKindWithoutASlotIsCountedAndItsItemStillReleased) {
-    LevelSpec spec;
-    spec.board = "R R B Y\n";
-    spec.goals = {{EGOAL::RED_BRICK, 5}};
-    Start(spec);
+    LevelSpec levelSpec;
+    levelSpec.board = "R R B Y\n";
+    levelSpec.goals = {{EGOAL::RED_BRICK, 5}};
+    Start(levelSpec);
     goals.Init(screen, Ui(false), LevelGoals());
     auto brick = At(0, 0);
     TapFrame(0, 0);
@@ -102,10 +102,10 @@ TEST_F(GoalFlightsTest, AKindWithoutASlotIsCountedAndItsItemStillReleased) {
 }
 
 TEST_F(GoalFlightsTest, TheRescuePieceRisesFromTheSquashedItemAndFliesWhileTheItemStays) {
-    LevelSpec spec;
-    spec.board = "HR R R Y\n";
-    spec.goals = {{EGOAL::HIT_AND_RESCUE, 2}};
-    Start(spec);
+    LevelSpec levelSpec;
+    levelSpec.board = "HR R R Y\n";
+    levelSpec.goals = {{EGOAL::HIT_AND_RESCUE, 2}};
+    Start(levelSpec);
     slots[EGOAL::HIT_AND_RESCUE]->BoardPosition = {5.f, 12.f};
     auto rescue = std::static_pointer_cast<HitAndRescueItem>(At(0, 0));
     const auto* look = HeadlessVisualPool::StateOf(rescue->MBUI);
@@ -155,10 +155,10 @@ TEST_F(GoalFlightsTest, TheRescuePieceRisesFromTheSquashedItemAndFliesWhileTheIt
 }
 
 TEST_F(GoalFlightsTest, ASlotCelebratesOnceAtATimeAndItsEffectIsFreeAgainAfterward) {
-    LevelSpec spec;
-    spec.board = "R R B B Y\n";
-    spec.goals = {{EGOAL::RED_BRICK, 5}, {EGOAL::BLUE_BRICK, 5}};
-    Start(spec);
+    LevelSpec levelSpec;
+    levelSpec.board = "R R B B Y\n";
+    levelSpec.goals = {{EGOAL::RED_BRICK, 5}, {EGOAL::BLUE_BRICK, 5}};
+    Start(levelSpec);
     slots[EGOAL::RED_BRICK]->BoardPosition = {2.f, 12.f};
     slots[EGOAL::BLUE_BRICK]->BoardPosition = {4.f, 12.f};
     Core::ParticleSystem* first = Effect("fx1");

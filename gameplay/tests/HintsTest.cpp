@@ -377,10 +377,10 @@ void PrintTo(const GateCase& c, std::ostream* os) {
 class GateTest : public HintsTest, public ::testing::WithParamInterface<GateCase> {};
 
 TEST_P(GateTest, TargetIsAllowedOrRefused) {
-    LevelSpec spec;
-    spec.board = kGateBoard;
-    spec.goals = {{EGOAL::BUBBLE, 2}};
-    Start(spec);
+    LevelSpec levelSpec;
+    levelSpec.board = kGateBoard;
+    levelSpec.goals = {{EGOAL::BUBBLE, 2}};
+    Start(levelSpec);
     EXPECT_EQ(GetParam().ask(gp), GetParam().allowed);
 }
 
@@ -462,12 +462,12 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- What the in-game boosters report
 
 TEST_F(HintsTest, RowBoosterHitsEachItemOnceAndTakesNoMoveNorObstacleTurn) {
-    LevelSpec spec;
-    spec.board = "R R Y B Y B Y B Y\n"
+    LevelSpec levelSpec;
+    levelSpec.board = "R R Y B Y B Y B Y\n"
                  "SC SC Y/WJ BX2 B OCO Y B R\n"
                  "SC SC B Y B Y B Y B\n";
-    spec.goals = {{EGOAL::BLUE_BRICK, 10}};
-    Start(spec);
+    levelSpec.goals = {{EGOAL::BLUE_BRICK, 10}};
+    Start(levelSpec);
     // One move first, so that a later obstacle turn would have something to do.
     gp.BoardTouchedAt(0, 2);
     Settle();

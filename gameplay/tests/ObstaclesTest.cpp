@@ -41,7 +41,7 @@ class ObstaclesTest : public GamePlayFixture {
         EXPECT_NE(p, nullptr) << "no such item at " << x << "," << y << "\n" << Text();
         return *p;
     }
-    static LevelSpec Spec(std::string board, std::vector<Goal> goals = {}) {
+    static LevelSpec ObstacleLevel(std::string board, std::vector<Goal> goals = {}) {
         LevelSpec s;
         s.board = std::move(board);
         s.goals = std::move(goals);
@@ -149,7 +149,7 @@ TEST_F(ObstaclesTest, NothingActsBeforeTheFirstMoveOrOnATapThatIsNoMove) {
 // ---- Spreading
 
 TEST_F(ObstaclesTest, MoveThatClearsASpreadingItemDoesNotSpreadTheNextOneDoes) {
-    Start(Spec("R R SP Y B Y B Y B\n"
+    Start(ObstacleLevel("R R SP Y B Y B Y B\n"
                "Y B Y B SP B Y G G\n",
                {{EGOAL::SPREAD, 5}}));
     gp.BoardTouchedAt(0, 1); // clears the spreading item next to it
@@ -176,7 +176,7 @@ class SeededObstaclesTest : public ObstaclesTest, public ::testing::WithParamInt
 
 TEST_P(SeededObstaclesTest, SpreadOvergrowsOnlyAnEmptyCellOrABrickAndTheBrickCountsForNothing) {
     // Around the spreading item: a rocket, a box, a hole, and one green brick above it.
-    Start(Spec("Y G Y B Y B Y B Y\n"
+    Start(ObstacleLevel("Y G Y B Y B Y B Y\n"
                "RH SP BX1 Y B Y B R R\n"
                "B # Y B Y B Y B Y\n",
                {{EGOAL::GREEN_BRICK, 10}}));
@@ -196,7 +196,7 @@ TEST_P(SeededObstaclesTest, SpreadOvergrowsOnlyAnEmptyCellOrABrickAndTheBrickCou
 TEST_P(SeededObstaclesTest, BubblesNeverLandOnAnOccupiedOrReservedCell) {
     // One match touches two makers; only the two red cells can take a bubble (the yellow brick
     // already has one, the rest are holes and makers).
-    Start(Spec("BBM # # # # # # # #\n"
+    Start(ObstacleLevel("BBM # # # # # # # #\n"
                "R   R BBM Y/BU # # # # #\n",
                {{EGOAL::BUBBLE, 10}}));
     gp.BoardTouchedAt(0, 0);
@@ -296,7 +296,7 @@ class OnOffTest : public ObstaclesTest, public ::testing::WithParamInterface<OnO
 
 TEST_P(OnOffTest, HitItemSwitchesOffAfterAMoveWithoutASecondHit) {
     const OnOffCase c = GetParam();
-    Start(Spec("Y B Y B Y B Y R R\n"
+    Start(ObstacleLevel("Y B Y B Y B Y R R\n"
                "B Y G G OO G G Y B\n",
                {{EGOAL::ON_OFF, 1}}));
     gp.BoardTouchedAt(2, 0); // hits it: on
@@ -363,7 +363,7 @@ constexpr const char* kMakerBoard = "Y B Y G B G Y B Y/BU\n"
                                     "Y B R R BBM G G B Y\n";
 
 TEST_F(ObstaclesTest, MakersBlowOnlyTheBubblesTheGoalStillNeeds) {
-    Start(Spec(kMakerBoard, {{EGOAL::BUBBLE, 3}}));
+    Start(ObstacleLevel(kMakerBoard, {{EGOAL::BUBBLE, 3}}));
     EXPECT_EQ(gp._bubbles_shuold_created, 2);
     const std::vector<std::pair<int, int>> taps = {{2, 0}, {5, 0}, {4, 1}};
     std::vector<bool> onAfter;
@@ -381,7 +381,7 @@ TEST_F(ObstaclesTest, MakersBlowOnlyTheBubblesTheGoalStillNeeds) {
 }
 
 TEST_F(ObstaclesTest, BlownBubbleLandsInLayerTwoWhenItsFlightAndTheMakersJumpEnd) {
-    Start(Spec("BBM # # # # # # # #\n"
+    Start(ObstacleLevel("BBM # # # # # # # #\n"
                "R   R # # # # # # #\n",
                {{EGOAL::BUBBLE, 5}}));
     gp.BoardTouchedAt(0, 0);
@@ -425,7 +425,7 @@ class BubbleBudgetTest : public ObstaclesTest, public ::testing::WithParamInterf
 
 TEST_P(BubbleBudgetTest, BudgetIsTheGoalLessTheBubblesOnTheBoard) {
     const BudgetCase c = GetParam();
-    Start(Spec("R R ./BU ./BU BBM Y B Y B\n", c.goals));
+    Start(ObstacleLevel("R R ./BU ./BU BBM Y B Y B\n", c.goals));
     EXPECT_EQ(gp._bubbles_shuold_created, c.budget);
     const bool reported = std::count(env.Bugs.begin(), env.Bugs.end(), "bblsm_goal_c") > 0;
     EXPECT_EQ(reported, c.reported);
@@ -440,7 +440,7 @@ INSTANTIATE_TEST_SUITE_P(Goals, BubbleBudgetTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ObstaclesTest, BoardWithoutMakersKeepsNoBubbleLists) {
-    Start(Spec("R R ./BU Y B\n", {{EGOAL::BUBBLE, 4}}));
+    Start(ObstacleLevel("R R ./BU Y B\n", {{EGOAL::BUBBLE, 4}}));
     EXPECT_TRUE(gp._idxs_for_bblsm.empty());
     EXPECT_TRUE(env.Bugs.empty());
 }
@@ -458,7 +458,7 @@ class BubbleTargetTest : public ObstaclesTest, public ::testing::WithParamInterf
 
 TEST_P(BubbleTargetTest, WhatABubbleMayLieOver) {
     const CellCase c = GetParam();
-    Start(Spec(std::string("R R BBM ") + c.token + "\n", {{EGOAL::BUBBLE, 4}}));
+    Start(ObstacleLevel(std::string("R R BBM ") + c.token + "\n", {{EGOAL::BUBBLE, 4}}));
     EXPECT_EQ(gp._can_put_bblon(3), c.canTake);
 }
 
@@ -488,7 +488,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, BubbleTargetTest,
                          });
 
 TEST_F(ObstaclesTest, BubbleCannotGoPastTheBoardsCells) {
-    Start(Spec("R R BBM Y\n", {{EGOAL::BUBBLE, 4}}));
+    Start(ObstacleLevel("R R BBM Y\n", {{EGOAL::BUBBLE, 4}}));
     EXPECT_TRUE(gp._can_put_bblon(3));
     EXPECT_FALSE(gp._can_put_bblon(9)) << "layer 1 has one row only";
     EXPECT_FALSE(gp._can_put_bblon(-1));

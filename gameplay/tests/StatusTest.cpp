@@ -19,14 +19,14 @@ class StatusTest : public GamePlayFixture {
     void Note() {
         if (seen.empty() || seen.back() != gp.GPStatus) seen.push_back(gp.GPStatus);
     }
-    void Begin(const LevelSpec& spec) {
-        Start(spec);
+    void Begin(const LevelSpec& levelSpec) {
+        Start(levelSpec);
         Note();
     }
     void Begin(std::string_view board) {
-        LevelSpec spec;
-        spec.board = std::string(board);
-        Begin(spec);
+        LevelSpec levelSpec;
+        levelSpec.board = std::string(board);
+        Begin(levelSpec);
     }
     // A frame with item animations played out, as a quiet screen would let them end.
     void Step() {
@@ -64,12 +64,12 @@ class StatusTest : public GamePlayFixture {
 };
 
 TEST_F(StatusTest, TheMoveThatClearsTheLastGoalAndSpendsTheLastMoveWins) {
-    LevelSpec spec;
-    spec.board = "Y B Y B\n"
+    LevelSpec levelSpec;
+    levelSpec.board = "Y B Y B\n"
                  "R R B Y\n";
-    spec.goals = {{EGOAL::RED_BRICK, 2}};
-    spec.moves = 1;
-    Begin(spec);
+    levelSpec.goals = {{EGOAL::RED_BRICK, 2}};
+    levelSpec.moves = 1;
+    Begin(levelSpec);
     Tap(0, 0);
     EXPECT_EQ(MovesLeft(), 0);
     EXPECT_EQ(gp.GPStatus, Status::WAITING_FOR_WIN) << "the win is pending before the loss looks";
@@ -84,11 +84,11 @@ TEST_F(StatusTest, TheMoveThatClearsTheLastGoalAndSpendsTheLastMoveWins) {
 }
 
 TEST_F(StatusTest, TheWinWaitsForTheBoosterBeingGathered) {
-    LevelSpec spec;
-    spec.board = "Y B Y B Y B\n"
+    LevelSpec levelSpec;
+    levelSpec.board = "Y B Y B Y B\n"
                  "R R R R R Y\n";
-    spec.goals = {{EGOAL::RED_BRICK, 5}};
-    Begin(spec);
+    levelSpec.goals = {{EGOAL::RED_BRICK, 5}};
+    Begin(levelSpec);
     Tap(0, 0);
     EXPECT_EQ(gp.GPStatus, Status::WAITING_FOR_WIN) << "the whole group counts at the tap";
     EXPECT_EQ(RunUntil(Status::WON, 10 * SECOND) < 10 * SECOND, true);
@@ -97,12 +97,12 @@ TEST_F(StatusTest, TheWinWaitsForTheBoosterBeingGathered) {
 }
 
 TEST_F(StatusTest, WithNoMovesLeftTheLevelIsLostOnceTheBoardIsQuiet) {
-    LevelSpec spec;
-    spec.board = "Y B Y B\n"
+    LevelSpec levelSpec;
+    levelSpec.board = "Y B Y B\n"
                  "R R B Y\n";
-    spec.goals = {{EGOAL::RED_BRICK, 5}};
-    spec.moves = 1;
-    Begin(spec);
+    levelSpec.goals = {{EGOAL::RED_BRICK, 5}};
+    levelSpec.moves = 1;
+    Begin(levelSpec);
     Tap(0, 0);
     EXPECT_EQ(gp.GPStatus, Status::WAITING_AFTER_NO_MOVES);
     EXPECT_EQ(gp._touch_locker, 1) << "taps are off while the loss is judged";
@@ -119,13 +119,13 @@ TEST_F(StatusTest, WithNoMovesLeftTheLevelIsLostOnceTheBoardIsQuiet) {
 }
 
 TEST_F(StatusTest, APendingLossIsOvertakenByACascadeThatCompletesTheGoals) {
-    LevelSpec spec;
-    spec.board = "TOY\n"
+    LevelSpec levelSpec;
+    levelSpec.board = "TOY\n"
                  "R\n"
                  "R\n";
-    spec.goals = {{EGOAL::FALLING_TOY, 1}};
-    spec.moves = 1;
-    Begin(spec);
+    levelSpec.goals = {{EGOAL::FALLING_TOY, 1}};
+    levelSpec.moves = 1;
+    Begin(levelSpec);
     Tap(0, 0); // the last move; the toy then falls to the bottom and is collected
     EXPECT_EQ(gp.GPStatus, Status::WAITING_AFTER_NO_MOVES);
 
@@ -139,11 +139,11 @@ TEST_F(StatusTest, APendingLossIsOvertakenByACascadeThatCompletesTheGoals) {
 // A win/lose lock that is never given back: both waits end on their watchdog, 1 s + 5 s after
 // they began, and report it.
 TEST_F(StatusTest, TheWinWatchdogDeclaresTheWinClearsTheFallingAndReports) {
-    LevelSpec spec;
-    spec.board = "Y B Y B\n"
+    LevelSpec levelSpec;
+    levelSpec.board = "Y B Y B\n"
                  "R R B Y\n";
-    spec.goals = {{EGOAL::RED_BRICK, 2}};
-    Begin(spec);
+    levelSpec.goals = {{EGOAL::RED_BRICK, 2}};
+    Begin(levelSpec);
     gp._lockWinLoose(); // held for ever
     Tap(0, 0);
     Run(SECOND + 5 * SECOND - 15);
@@ -160,12 +160,12 @@ TEST_F(StatusTest, TheWinWatchdogDeclaresTheWinClearsTheFallingAndReports) {
 }
 
 TEST_F(StatusTest, TheLossWatchdogDeclaresTheLossAndReports) {
-    LevelSpec spec;
-    spec.board = "Y B Y B\n"
+    LevelSpec levelSpec;
+    levelSpec.board = "Y B Y B\n"
                  "R R B Y\n";
-    spec.goals = {{EGOAL::RED_BRICK, 5}};
-    spec.moves = 1;
-    Begin(spec);
+    levelSpec.goals = {{EGOAL::RED_BRICK, 5}};
+    levelSpec.moves = 1;
+    Begin(levelSpec);
     gp._lockWinLoose();
     Tap(0, 0);
     Run(SECOND + 5 * SECOND - 15);
@@ -204,12 +204,12 @@ TEST_F(StatusTest, QuietBoardWaitEndsOnlyWhenNoLockIsHeldAndNothingFalls) {
 class BuyMovesTest : public StatusTest {
   protected:
     void LoseTheLevel() {
-        LevelSpec spec;
-        spec.board = "Y B Y B Y B\n"
+        LevelSpec levelSpec;
+        levelSpec.board = "Y B Y B Y B\n"
                      "R R B Y G G\n";
-        spec.goals = {{EGOAL::RED_BRICK, 5}};
-        spec.moves = 1;
-        Begin(spec);
+        levelSpec.goals = {{EGOAL::RED_BRICK, 5}};
+        levelSpec.moves = 1;
+        Begin(levelSpec);
         Tap(0, 0);
         RunUntil(Status::LOSE, 10 * SECOND);
         ASSERT_EQ(gp.GPStatus, Status::LOSE);
@@ -267,10 +267,10 @@ class GoalScoreByTapTest : public StatusTest, public ::testing::WithParamInterfa
 
 TEST_P(GoalScoreByTapTest, EachCountedUnitBringsItsGoalsScore) {
     const ScoreCase& c = GetParam();
-    LevelSpec spec;
-    spec.board = c.board;
-    spec.goals = c.goals;
-    Begin(spec);
+    LevelSpec levelSpec;
+    levelSpec.board = c.board;
+    levelSpec.goals = c.goals;
+    Begin(levelSpec);
     for (auto [x, y] : c.taps) {
         Tap(x, y);
         Run(SECOND);
@@ -312,11 +312,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StatusTest, NothingIsCountedOnceTheLevelIsWon) {
-    LevelSpec spec;
-    spec.board = "Y B Y B\n"
+    LevelSpec levelSpec;
+    levelSpec.board = "Y B Y B\n"
                  "R R B Y\n";
-    spec.goals = {{EGOAL::RED_BRICK, 2}, {EGOAL::BOX, 3}};
-    Begin(spec);
+    levelSpec.goals = {{EGOAL::RED_BRICK, 2}, {EGOAL::BOX, 3}};
+    Begin(levelSpec);
     goals.MaybeGoalExploded(EItem::BOX, 3);
     Tap(0, 0);
     RunUntil(Status::WON, 10 * SECOND);
