@@ -110,8 +110,8 @@ void checkBoard(const SimRunner& sim, const std::string& where) {
 } // namespace
 
 TEST(Soak, RandomPlayKeepsTheBoardConsistent) {
-    const int boards = longSoak() ? 300 : 24;
-    const int actions = longSoak() ? 60 : 25;
+    const int boards = longSoak() ? 300 : 60;
+    const int actions = longSoak() ? 60 : 30;
     Core::RandomSource r(20261223);
     int taps = 0, boosters = 0, wins = 0, losses = 0;
     for (int n = 0; n < boards; ++n) {
