@@ -65,6 +65,12 @@ void GamePlay::Init(Core::Component* corutineTarget, BoardItems& boardItems, Goa
     _moveMade = false;
     _bsts_id = 0;
     _wait_finish_falling_and_s_t_idx = -1;
+    // A level left before its last move's turn (a win keeps taps locked) leaves that move's
+    // on/off items listed; they belong to the old board.
+    _shouldCloseInThisTurn = false;
+    for (auto& item : _on_off_reuseBoardList)
+        item.reset();
+    _on_off_reuseBoardList.Reset();
     bblm_gameStart();
     _oc_shouldCloseInThisTurn = false;
     GPStatus = Status::IDLE;

@@ -323,6 +323,33 @@ INSTANTIATE_TEST_SUITE_P(SecondMove, OnOffTest,
                                            OnOffCase{"NextToItAgain", 5, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The winning move keeps taps locked for the rest of the level, so its turn never comes; the screen
+// then leaves the level as it does, dropping the board's items without releasing them.
+TEST_F(ObstaclesTest, OnOffItemsOfALevelWonMidTurnAreNotSwitchedInTheNextLevel) {
+    Start(ObstacleLevel("Y B Y B Y B Y R R\n"
+                        "B Y G G OO G G Y B\n",
+                        {{EGOAL::RED_BRICK, 2}}));
+    const auto left = std::dynamic_pointer_cast<OnOffItem>(At(4, 0));
+    ASSERT_NE(left, nullptr);
+    left->MatchExploded(EItem::RED_BRICK, 4); // on when the last move starts
+    gp.BoardTouchedAt(7, 1);
+    Frames(120);
+    ASSERT_EQ(gp.GPStatus, GamePlay::Status::WON);
+    ASSERT_TRUE(left->IsOn);
+
+    screen->StopAllTasks();
+    for (int i = 0; i < board.L1Length(); ++i) board.InsertL1(i, nullptr);
+    gp.EndOfGameReleaseAll();
+    env.Pool.EndOfLevel();
+    env.Presentation.Clear();
+
+    Start("R R Y B Y B Y B Y\n");
+    Frames(10);
+    const auto& sounds = env.Presentation.Sounds();
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "OnOffOff"), 0) << "nothing acts before the first move";
+    EXPECT_TRUE(left->IsOn);
+}
+
 // ---- Open/close
 
 TEST_F(ObstaclesTest, OpenCloseItemsFlipEveryMove) {
