@@ -1,6 +1,6 @@
 #include "board/visual/HeadlessVisualPool.h"
 
-#include <unordered_map>
+#include <typeinfo>
 #include <vector>
 
 namespace Velbo {
@@ -30,12 +30,18 @@ int bottleSlot(ECOLOR c) {
 
 } // namespace
 
+namespace {
+class HeadlessVisualHandle;
+}
+
 struct HeadlessVisualPool::Shared {
     BugReport bug;
     int nextId = 1;
     struct Pool {
         std::vector<std::shared_ptr<HeadlessVisual>> cache; // free stack
-        std::unordered_map<const IVisualHandle*, std::shared_ptr<IVisualHandle>> occupied;
+        // Handles in use, each knowing its slot: O(1) add and remove without a node per handle
+        // (a hash map here cost an allocation per Provide and a rehash walk per Free).
+        std::vector<std::shared_ptr<HeadlessVisualHandle>> occupied;
         int created = 0;
     };
     std::array<Pool, EVISUAL_KIND_COUNT> pools;
@@ -43,13 +49,7 @@ struct HeadlessVisualPool::Shared {
     std::vector<Core::Vector2> hitPositions;
 
     Pool& of(EVisualKind k) { return pools[static_cast<size_t>(k)]; }
-    void freeAllOf(EVisualKind k) {
-        std::vector<std::shared_ptr<IVisualHandle>> copy;
-        for (auto& [_, h] : of(k).occupied)
-            copy.push_back(h);
-        for (auto& h : copy)
-            h->Free();
-    }
+    void freeAllOf(EVisualKind k);
 };
 
 namespace {
@@ -138,8 +138,17 @@ class HeadlessVisualHandle final : public IVisualHandle {
         _visual->Active = false;
         auto& p = pool->of(_visual->Kind);
         p.cache.push_back(_visual);
-        p.occupied.erase(this); // may destroy this handle: touch no member after it
+        // Swap the last handle into this slot; the pool's reference is dropped last because it
+        // may destroy this handle: touch no member after it.
+        std::shared_ptr<HeadlessVisualHandle> self = std::move(p.occupied[_slot]);
+        if (_slot + 1 != p.occupied.size()) {
+            p.occupied[_slot] = std::move(p.occupied.back());
+            p.occupied[_slot]->_slot = _slot;
+        }
+        p.occupied.pop_back();
     }
+
+    size_t _slot = 0; // index in its pool's occupied list while not freed
 
   private:
     bool live() const { return !_freed; }
@@ -151,6 +160,13 @@ class HeadlessVisualHandle final : public IVisualHandle {
 };
 
 } // namespace
+
+void HeadlessVisualPool::Shared::freeAllOf(EVisualKind k) {
+    // Free() takes each handle out of the list: work on a copy.
+    std::vector<std::shared_ptr<HeadlessVisualHandle>> copy = of(k).occupied;
+    for (auto& h : copy)
+        h->Free();
+}
 
 Core::Vector2 HeadlessVisual::PiecePosition(int i) const {
     return Position +
@@ -191,7 +207,8 @@ VisualRef HeadlessVisualPool::Provide(EVisualKind kind, const IVisualHandle* par
     if (kind == EVisualKind::OPEN_CLOSE) v->AnimatorState = kCaseStart;
 
     auto handle = std::make_shared<HeadlessVisualHandle>(std::move(v), _shared);
-    pool.occupied.emplace(handle.get(), handle);
+    handle->_slot = pool.occupied.size();
+    pool.occupied.push_back(handle);
     return handle;
 }
 
@@ -225,8 +242,10 @@ int HeadlessVisualPool::CreatedCount(EVisualKind kind) const {
 }
 
 const HeadlessVisual* HeadlessVisualPool::StateOf(const IVisualHandle* handle) {
-    const auto* h = dynamic_cast<const HeadlessVisualHandle*>(handle);
-    return h ? &h->State() : nullptr;
+    // An exact type test: the handle class is final, and this is cheaper than dynamic_cast on
+    // every Provide with a parent.
+    if (!handle || typeid(*handle) != typeid(HeadlessVisualHandle)) return nullptr;
+    return &static_cast<const HeadlessVisualHandle*>(handle)->State();
 }
 
 } // namespace Velbo
