@@ -136,11 +136,10 @@ DESIGNED = {
         "?  ?  ?  H2 ?  H2 ?  ?  ?",
         Q9, Q9,
     ], None),
-    31: ("Coloured boxes break only for their colour", ["RED", "YELLOW", "PURPLE", "BLUE"], 28, [("BOX_COLORER", 18)], [
-        Q9, Q9, Q9, Q9, Q9, Q9,
-        "BXR1 BXY1 ?  ?  ?  ?  ?  BXY1 BXR1",
-        "BXP1 BXB1 BXR1 ?  ?  ?  BXR1 BXB1 BXP1",
-        "BXB2 BXP2 BXY1 BXB1 ?  BXB1 BXY1 BXP2 BXB2",
+    31: ("Coloured boxes break only for their colour", ["RED", "YELLOW", "BLUE"], 28, [("BOX_COLORER", 12)], [
+        Q9, Q9, Q9, Q9, Q9, Q9, Q9,
+        "BXR1 BXY1 BXB1 ?  ?  ?  BXB1 BXY1 BXR1",
+        "BXB3 BXR1 BXY3 ?  ?  ?  BXR3 BXR1 BXB1",
     ], None),
     34: ("Jelly holds a brick in place", ["RED", "YELLOW", "BLUE", "GREEN"], 25, [("BLUE_BRICK", 25), ("RED_BRICK", 25)], [
         Q9, Q9, Q9, Q9, Q9, Q9, Q9, Q9, Q9,
@@ -168,9 +167,11 @@ DESIGNED = {
         "?  ?  MB ?  MB ?  MB ?  ?",
         "?  ?  ?  MB ?  MB ?  ?  ?",
     ], None),
-    44: ("Moss spreads unless you clear it", ["RED", "YELLOW", "BLUE", "GREEN"], 25, [("SPREAD", 2)], [
-        Q9, Q9, Q9, Q9, Q9, Q9,
-        "?  ?  SP ?  ?  ?  SP ?  ?",
+    44: ("Moss spreads unless you clear it", ["RED", "YELLOW", "BLUE", "GREEN"], 25, [("SPREAD", 4)], [
+        Q9, Q9, Q9, Q9,
+        "?  SP ?  ?  ?  ?  ?  SP ?",
+        Q9,
+        "?  ?  ?  SP ?  SP ?  ?  ?",
         Q9, Q9,
     ], None),
     47: ("Chests open on the first hit, break on the next", ["RED", "YELLOW", "BLUE", "GREEN"], 28, [("ON_OFF", 8)], [
@@ -180,17 +181,18 @@ DESIGNED = {
         "?  OO OO ?  ?  ?  OO OO ?",
         Q9, Q9, Q9,
     ], None),
-    51: ("Strong fish need boosters", ["RED", "YELLOW", "BLUE"], 28, [("STRONG_FISH", 4)], [
-        Q9, Q9, Q9,
+    51: ("Strong fish need boosters", ["RED", "YELLOW", "BLUE", "GREEN"], 28, [("STRONG_FISH", 6)], [
+        Q9, Q9,
+        "?  SF ?  ?  ?  ?  ?  SF ?",
         "?  ?  SF ?  RH ?  SF ?  ?",
         Q9, Q9,
-        "?  ?  SF ?  RH ?  SF ?  ?",
+        "?  ?  SF ?  ?  ?  SF ?  ?",
         Q9, Q9,
     ], None),
-    54: ("A big crate takes nine hits", ["RED", "YELLOW", "BLUE", "GREEN"], 25, [("BIG_9_HIT", 9)], [
+    54: ("Big crates take nine hits", ["RED", "YELLOW", "BLUE", "GREEN"], 25, [("BIG_9_HIT", 18)], [
         Q9, Q9, Q9, Q9,
-        "?  ?  ?  +3 +4 ?  ?  ?  ?",
-        "?  ?  ?  N9 +2 ?  ?  ?  ?",
+        "?  +3 +4 ?  ?  ?  +3 +4 ?",
+        "?  N9 +2 ?  ?  ?  N9 +2 ?",
         Q9, Q9, Q9,
     ], None),
     57: ("Every hit rescues one", ["RED", "YELLOW", "BLUE", "GREEN"], 25, [("HIT_AND_RESCUE", 10)], [
@@ -236,7 +238,7 @@ DESIGNED = {
         "?  ?  ?  SC +2 ?  ?  ?  ?",
         Q9,
     ], None),
-    77: ("The bubble maker blows bubbles when hit", ["RED", "YELLOW", "BLUE", "GREEN"], 25, [("BUBBLE", 10)], [
+    77: ("The bubble maker blows bubbles when hit", ["RED", "YELLOW", "BLUE"], 25, [("BUBBLE", 6)], [
         Q9, Q9, Q9, Q9,
         "?  ?  ?  ?  BBM ?  ?  ?  ?",
         Q9, Q9, Q9, Q9,

@@ -277,7 +277,7 @@ def place_kind(board, kind, n, d, rng):
         for x, y in cells:
             board.set(x, y, "BBM")
         if cells:
-            board.goal("BUBBLE", rng.randint(6 + int(6 * d), 10 + int(14 * d)))
+            board.goal("BUBBLE", rng.randint(3 + int(3 * d), 5 + int(6 * d)))
 
 
 def add_boosters(board, rng, n):

@@ -199,5 +199,67 @@ TEST_F(ShippedLevels, TeachingLevelsHoldOnlyBricksAndBoostersAndEachObstacleFirs
     }
 }
 
+
+// levels/difficulty.tsv: what the bots measured on the shipped moves of every level.
+struct Measured {
+    int plays = 0;
+    double winRate = -1.0;
+    int medianMoves = 0;
+    int moves = 0;
+};
+
+std::map<std::pair<int, std::string>, Measured> readTable(std::string& error) {
+    std::map<std::pair<int, std::string>, Measured> rows;
+    std::ifstream in(kTable);
+    if (!in) {
+        error = kTable.string() + ": cannot be read";
+        return rows;
+    }
+    std::string line;
+    std::getline(in, line);
+    if (line != "level\tbot\tplays\twin_rate\tmedian_moves\tmoves") {
+        error = kTable.string() + ":1: unexpected header '" + line + "'";
+        return rows;
+    }
+    for (int n = 2; std::getline(in, line); ++n) {
+        std::istringstream fields(line);
+        int level = 0;
+        std::string bot;
+        Measured m;
+        if (!(fields >> level >> bot >> m.plays >> m.winRate >> m.medianMoves >> m.moves)) {
+            error = kTable.string() + ":" + std::to_string(n) + ": malformed row '" + line + "'";
+            return {};
+        }
+        rows[{level, bot}] = m;
+    }
+    return rows;
+}
+
+TEST_F(ShippedLevels, MeasuredTableMatchesTheShippedMovesAndKeepsTheCurve) {
+    std::string error;
+    const auto table = readTable(error);
+    ASSERT_TRUE(error.empty()) << error;
+    for (size_t i = 0; i < records().size(); ++i) {
+        const int level = static_cast<int>(i + 1);
+        const Level& shipped = records()[i].Level;
+        for (const char* bot : {"greedy", "lookahead"}) {
+            const auto it = table.find({level, bot});
+            ASSERT_NE(it, table.end()) << "level " << level << " was not measured with the " << bot << " bot";
+            const Measured& m = it->second;
+            EXPECT_EQ(m.moves, shipped.Moves) << "level " << level << ": measured on other moves; measure it again";
+            EXPECT_GE(m.plays, std::string(bot) == "greedy" ? 100 : 20) << "level " << level << " " << bot;
+            EXPECT_LE(m.medianMoves, shipped.Moves) << "level " << level << " " << bot;
+        }
+        const double greedy = table.at({level, "greedy"}).winRate;
+        if (level <= 20) {
+            EXPECT_GE(greedy, 0.90) << "level " << level << " is too hard for the first levels";
+        } else {
+            EXPECT_GE(greedy, 0.30) << "level " << level << " is far too hard";
+            EXPECT_LE(greedy, 0.92) << "level " << level << " is far too easy";
+        }
+    }
+    EXPECT_EQ(table.size(), 2 * records().size()) << "the table measures levels that are not shipped";
+}
+
 }  // namespace
 }  // namespace Velbo::Levels
