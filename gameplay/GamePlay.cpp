@@ -85,6 +85,9 @@ void GamePlay::StartPlayBoard() {
 
 void GamePlay::EndOfGameReleaseAll() {
     for (auto& list : _fallingItems) list.clear();
+    // Columns marked in the level just left must not be examined in the next one.
+    std::fill(_cols_check_falling.begin(), _cols_check_falling.end(), false);
+    InFalling = false;
     _idxs_for_bblsm.clear();
     _in_anims_idxto.clear();
     _win_loose_locker = 0;

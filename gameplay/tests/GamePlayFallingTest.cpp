@@ -271,5 +271,17 @@ TEST_F(FallingTest, EndOfGameEmptiesTheListsAndOpensTheLocks) {
     EXPECT_FALSE(gp._in_shufle);
 }
 
+TEST_F(FallingTest, EndOfGameForgetsMarkedColumnsAndFalling) {
+    // The gathering holds falling, so the emptied columns are still marked when the level is left.
+    Start("R R R R R Y\n");
+    gp.BoardTouchedAt(0, 0);
+    engine.RunFrame();
+    ASSERT_TRUE(anyColumnMarked());
+    screen->StopAllTasks();
+    gp.EndOfGameReleaseAll();
+    EXPECT_FALSE(anyColumnMarked());
+    EXPECT_FALSE(gp.InFalling);
+}
+
 } // namespace
 } // namespace Velbo::Testing
