@@ -6,6 +6,77 @@
 namespace Core {
 namespace detail {
 
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPoolFrames = true; // let the sanitizer see every frame's own allocation
+#else
+constexpr bool kPoolFrames = true;
+#endif
+
+// Freed frames kept per thread, by size rounded up to FRAME_GRAIN bytes. Only trivially
+// destructible state, so a frame freed while the thread's other objects are being destroyed
+// still finds it valid; the guard below hands the kept blocks back when the thread ends.
+constexpr std::size_t FRAME_GRAIN = 64;
+constexpr std::size_t FRAME_CLASSES = 16; // frames up to 1 KiB are kept
+constexpr int MAX_KEPT_PER_CLASS = 256;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+struct FrameCache {
+    FreeBlock* heads[FRAME_CLASSES];
+    int counts[FRAME_CLASSES];
+    bool closed;
+};
+thread_local FrameCache t_frames{};
+
+struct FrameCacheGuard {
+    ~FrameCacheGuard() {
+        for (std::size_t c = 0; c < FRAME_CLASSES; ++c) {
+            while (FreeBlock* b = t_frames.heads[c]) {
+                t_frames.heads[c] = b->next;
+                ::operator delete(b);
+            }
+            t_frames.counts[c] = 0;
+        }
+        t_frames.closed = true;
+    }
+};
+thread_local FrameCacheGuard t_framesGuard;
+
+std::size_t frameClass(std::size_t size) { return (size + FRAME_GRAIN - 1) / FRAME_GRAIN - 1; }
+
+} // namespace
+
+void* TaskPromise::operator new(std::size_t size) {
+    const std::size_t c = frameClass(size);
+    if (!kPoolFrames || c >= FRAME_CLASSES) return ::operator new(size);
+    (void)t_framesGuard; // make sure the guard exists before anything is kept
+    if (FreeBlock* b = t_frames.heads[c]) {
+        t_frames.heads[c] = b->next;
+        --t_frames.counts[c];
+        return b;
+    }
+    return ::operator new((c + 1) * FRAME_GRAIN);
+}
+
+void TaskPromise::operator delete(void* p, std::size_t size) noexcept {
+    const std::size_t c = frameClass(size);
+    if (!kPoolFrames || c >= FRAME_CLASSES) {
+        ::operator delete(p);
+        return;
+    }
+    if (t_frames.closed || t_frames.counts[c] >= MAX_KEPT_PER_CLASS) {
+        ::operator delete(p);
+        return;
+    }
+    auto* b = static_cast<FreeBlock*>(p);
+    b->next = t_frames.heads[c];
+    t_frames.heads[c] = b;
+    ++t_frames.counts[c];
+}
+
 void StampWait(Wait& w, WaitKind kind, double seconds) {
     w.kind = kind;
     Engine* e = Engine::Current();

@@ -38,6 +38,7 @@
 //   made from a temporary capturing lambda reads freed memory. Pass what a task needs as parameters.
 // - An exception that ends a started task is reported on stderr and ends only that task.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -112,6 +113,11 @@ struct SubTaskAwaiter;
 struct HandleAwaiter;
 
 struct TaskPromise {
+    // Frames come from a per-thread free list by size class: a tap starts a task per gathered
+    // brick, and the general heap was the largest part of starting them.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+
     Task get_return_object() noexcept;
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
