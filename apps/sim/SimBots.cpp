@@ -185,7 +185,7 @@ Tap chooseGreedy(const SimRunner& runner, const std::vector<Tap>& taps) {
 
 // Lower is better: what is left of the goals, with a win far ahead of anything else.
 double evaluate(const SimRunner& r) {
-    if (r.IsWon()) return -1e6 + (1000 - r.FramesRun() / 1000.0);
+    if (r.IsWon()) return -1e6;
     return r.GoalsLeft();
 }
 
@@ -221,18 +221,30 @@ Tap chooseLookahead(const SimRunner& runner, const std::vector<Tap>& taps, const
     double bestValue = 1e18;
     for (size_t r = 0; r < ranked.size() && r < TRIED; ++r) {
         const Tap cand = taps[ranked[r].second];
-        auto copy = startRunner(level, levelNumber, seed, ease);
-        copy->Settle();
-        for (const Tap& t : history) replay(*copy, t);
-        copy->Tap(cand.x, cand.y);
-        double value = evaluate(*copy);
-        // One more move deep, judged by the greedy read of the board it leaves.
-        if (!copy->IsWon() && !copy->IsLost()) {
-            const auto next = CandidateTaps(*copy);
-            double bestNext = 0.0;
-            for (const Tap& t : next) bestNext = std::max(bestNext, GreedyScore(*copy, t));
-            value -= bestNext / 10.0;
-        }
+        // A copy is a whole engine with its own per-thread rules state (random sources, item
+        // provider, game data, layout): it plays on a thread of its own so that the game being
+        // played is left exactly as it was.
+        double value = 0.0;
+        std::thread copyThread([&] {
+            auto copy = startRunner(level, levelNumber, seed, ease);
+            copy->Settle();
+            for (const Tap& t : history) replay(*copy, t);
+            copy->Tap(cand.x, cand.y);
+            value = 10.0 * evaluate(*copy);
+            // One more move deep, judged by the greedy read of the board it leaves; boosters left
+            // standing are moves banked for later.
+            if (!copy->IsWon() && !copy->IsLost()) {
+                double bestNext = 0.0;
+                int boosters = 0;
+                for (const Tap& t : CandidateTaps(*copy)) {
+                    bestNext = std::max(bestNext, GreedyScore(*copy, t));
+                    const ItemPtr& it = copy->Board().GetAtL1Index(t.y * W + t.x);
+                    boosters += it && BoardItems::isBoost(it->ItemType);
+                }
+                value -= bestNext + 6.0 * boosters;
+            }
+        });
+        copyThread.join();
         if (value < bestValue) {
             bestValue = value;
             best = cand;

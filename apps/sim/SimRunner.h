@@ -2,6 +2,9 @@
 // One level in play without a window, exactly as the game screen builds and drives it: the real
 // frame loop at fixed 1/60 s steps, the real rules, headless visuals and the real scripted
 // effects. Same level, seed, ease and commands give the same board, byte for byte.
+//
+// The rules keep per-thread state (random sources, item provider, game data, layout, analytics
+// sinks): a thread plays one runner at a time. Parallel plays use one thread each.
 #include <cstdint>
 #include <map>
 #include <memory>
