@@ -2,8 +2,6 @@
 
 namespace Velbo {
 namespace {
-const ItemPtr kNone;
-
 bool inRange(EItem item, EItem first, EItem last) {
     return ToInt(item) >= ToInt(first) && ToInt(item) <= ToInt(last);
 }
@@ -19,11 +17,6 @@ void BoardItems::Init(std::size_t l1_length, std::size_t l2_length) {
 
 void BoardItems::ForceInit2(std::size_t new_length) {
     if (_itemsL2.size() < new_length) _itemsL2.resize(new_length);
-}
-
-const ItemPtr& BoardItems::at(const std::vector<ItemPtr>& layer, int index) const {
-    if (index < 0 || static_cast<std::size_t>(index) >= layer.size()) return kNone;
-    return layer[static_cast<std::size_t>(index)];
 }
 
 void BoardItems::store(std::vector<ItemPtr>& layer, int index, ItemPtr item) {

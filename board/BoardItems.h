@@ -66,7 +66,13 @@ class BoardItems {
     static bool IsBigItem(EItem itemType);        // 34..37, 40..47
 
   private:
-    const ItemPtr& at(const std::vector<ItemPtr>& layer, int index) const;
+    // Inline: every board scan of a tap (groups, on/off, open/close, spreading) reads cells
+    // through it.
+    const ItemPtr& at(const std::vector<ItemPtr>& layer, int index) const {
+        if (index < 0 || static_cast<std::size_t>(index) >= layer.size()) return kNone;
+        return layer[static_cast<std::size_t>(index)];
+    }
+    static inline const ItemPtr kNone{};
     void store(std::vector<ItemPtr>& layer, int index, ItemPtr item);
 
     std::vector<ItemPtr> _itemsL1;
