@@ -151,7 +151,14 @@ void DriveChain(TaskCoro root, DriveMode mode, const bool* stop) {
     TaskPromise& rp = root.promise();
     for (;;) {
         TaskCoro h = rp.leaf;
-        h.promise().wait = Wait{};
+        // Cleared field by field: building and move-assigning a whole Wait costs a std::function
+        // swap on every resume, and most waits hold no condition.
+        Wait& w = h.promise().wait;
+        w.kind = WaitKind::None;
+        w.frame = 0;
+        w.endOfFrameSerial = 0;
+        w.target = 0.0;
+        if (w.cond) w.cond = nullptr;
         h.resume();
         if (stop && *stop) return;
         if (h.done()) {
