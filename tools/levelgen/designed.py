@@ -87,6 +87,15 @@ DESIGNED = {
         Q9, Q9, Q9, Q9,
     ], None),
 
+    100: ("Strong boxes of every colour", ["RED", "YELLOW", "PURPLE", "BLUE"], 40, [("BOX_COLORER", 14)], [
+        Q9, Q9, Q9,
+        "?  ?  ?  ?  BM ?  ?  ?  ?",
+        "?  RV ?  ?  ?  ?  ?  RV ?",
+        Q9, Q9,
+        "BXP2 BXB2 BXR2 ?  ?  ?  BXR2 BXB2 BXP2",
+        "BXB3 BXP3 BXY3 BXP3 ?  BXP3 BXY3 BXP3 BXB3",
+    ], None),
+
     # --- first appearance of each obstacle, alone -------------------------------------------
     11: ("Balloons pop next to any group", ["RED", "YELLOW", "BLUE", "GREEN"], 25, [("BALOON", 12)], [
         Q9, Q9, Q9,
@@ -238,9 +247,9 @@ DESIGNED = {
         "?  ?  ?  SC +2 ?  ?  ?  ?",
         Q9,
     ], None),
-    77: ("The bubble maker blows bubbles when hit", ["RED", "YELLOW", "BLUE"], 25, [("BUBBLE", 6)], [
+    77: ("The bubble maker blows bubbles when hit", ["RED", "YELLOW", "BLUE"], 25, [("BUBBLE", 3)], [
         Q9, Q9, Q9, Q9,
-        "?  ?  ?  ?  BBM ?  ?  ?  ?",
+        "?  ?  BBM ?  ?  ?  BBM ?  ?",
         Q9, Q9, Q9, Q9,
     ], None),
 }

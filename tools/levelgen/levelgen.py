@@ -2,12 +2,14 @@
 """Drafts level sources (NNNN.lvl) for the whole set, checked by velbo-levels.
 
     levelgen.py draft OUT_DIR [--first N] [--last N] [--tool velbo-levels] [--attempts FILE]
+    levelgen.py redraw OUT_DIR --state tools/levelgen/state.json
     levelgen.py coverage SRC_DIR
 
 `draft` writes the hand-built levels as they are and a seeded draft for every other level; a draft
 that velbo-levels rejects is drawn again with the next attempt number. `--attempts` names a JSON
 file {level: attempt} to start from (the measuring loop keeps one), so a set can be drawn again
-exactly. `coverage` lists which cell codes and goal kinds the set uses and which it lacks.
+exactly. `redraw` writes every level of a measuring state file as it was kept (attempt, difficulty
+and tuned moves), which gives back levels/ byte for byte. `coverage` lists which cell codes and goal kinds the set uses and which it lacks.
 """
 
 import argparse
@@ -38,10 +40,10 @@ def file_name(level):
     return f"{level:04d}.lvl"
 
 
-def board_for(level, attempt):
+def board_for(level, attempt, d=None):
     if level in DESIGNED:
         return designed_board(level)
-    return mixer.draft(level, attempt)
+    return mixer.draft(level, attempt, d)
 
 
 def check_dir(tool, src):
@@ -155,6 +157,9 @@ def main():
     d.add_argument("--last", type=int, default=plan.LAST)
     d.add_argument("--tool", default=None)
     d.add_argument("--attempts", default=None)
+    r = sub.add_parser("redraw")
+    r.add_argument("out")
+    r.add_argument("--state", required=True)
     c = sub.add_parser("coverage")
     c.add_argument("src")
     args = ap.parse_args()
@@ -167,6 +172,15 @@ def main():
         if args.attempts:
             json.dump({str(k): v for k, v in sorted(attempts.items())}, open(args.attempts, "w"), indent=0)
         print(f"drafted levels {args.first}..{args.last} into {args.out}")
+    elif args.cmd == "redraw":
+        state = json.load(open(args.state))
+        os.makedirs(args.out, exist_ok=True)
+        for key, st in sorted(state.items(), key=lambda kv: int(kv[0])):
+            level = int(key)
+            board = board_for(level, st["attempt"], st["d"])
+            board.moves = st["moves"]
+            write(args.out, level, board)
+        print(f"redrew {len(state)} level(s) into {args.out}")
     else:
         coverage(args.src)
 

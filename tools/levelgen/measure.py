@@ -133,7 +133,7 @@ def tune_level(sim, level, state, plays, look_plays, log):
             l = sim.play(text, "lookahead", look_plays, CHECK_SEED)
             inside = low <= g["win_rate"] <= high
             verdict = "ok" if inside and plan.accept(level, g["win_rate"]) else "band" if inside else "out"
-            cand = dict(attempt=attempt, d=round(d, 3), moves=moves, greedy=g, lookahead=l, verdict=verdict,
+            cand = dict(attempt=attempt, d=d, moves=moves, greedy=g, lookahead=l, verdict=verdict,
                         text=text)
             # the greedy figure decides; a lookahead that never wins costs a few more drafts
             score = abs(g["win_rate"] - goal) + (0 if inside else 10) + (0 if l["wins"] > 0 else 1)

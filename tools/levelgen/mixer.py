@@ -277,7 +277,7 @@ def place_kind(board, kind, n, d, rng):
         for x, y in cells:
             board.set(x, y, "BBM")
         if cells:
-            board.goal("BUBBLE", rng.randint(3 + int(3 * d), 5 + int(6 * d)))
+            board.goal("BUBBLE", rng.randint(2 + int(2 * d), 3 + int(3 * d)))
 
 
 def add_boosters(board, rng, n):
@@ -299,8 +299,10 @@ def choose_colours(rng, level, d, kinds):
     if level < 40:
         n = 3 if d < 0.2 else 4
     else:
-        r = rng.random() + d * 0.5
-        n = 3 if r < 0.2 else 4 if r < 1.05 else 5 if r < 1.42 else 6
+        # mostly four colours; five and six come in as the set goes on
+        late = min(1.0, level / plan.LAST)
+        r = rng.random()
+        n = 3 if r < 0.08 else 4 if r < 0.68 - 0.2 * late else 5 if r < 0.95 - 0.03 * late else 6
     if "c4" in kinds:
         base = ["RED", "YELLOW", "BLUE", "GREEN"]
         extra = [c for c in COLOURS if c not in base]

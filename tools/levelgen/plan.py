@@ -37,7 +37,7 @@ def target(level):
     low, high = band(level)
     if level <= EASY_UNTIL:
         return 0.97 if cycle_position(level) != 10 else 0.93
-    if level in DESIGNED:
+    if level in INTRODUCES:  # a new obstacle on its own: an easy level
         return high - 0.03
     p = cycle_position(level)
     if p == 10:
