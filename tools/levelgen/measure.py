@@ -135,12 +135,12 @@ def tune_level(sim, level, state, plays, look_plays, log):
             verdict = "ok" if inside and plan.accept(level, g["win_rate"]) else "band" if inside else "out"
             cand = dict(attempt=attempt, d=d, moves=moves, greedy=g, lookahead=l, verdict=verdict,
                         text=text)
-            # the greedy figure decides; a lookahead that never wins costs a few more drafts
-            score = abs(g["win_rate"] - goal) + (0 if inside else 10) + (0 if l["wins"] > 0 else 1)
+            # a level the lookahead bot never wins is kept only when no draft does better
+            score = abs(g["win_rate"] - goal) + (0 if inside else 10) + (0 if l["wins"] > 0 else 5)
             if best is None or score < best[0]:
                 best = (score, cand)
-            if level in DESIGNED or (verdict == "ok" and (l["wins"] > 0 or n >= 1)):
-                break
+            if level in DESIGNED or (verdict == "ok" and l["wins"] > 0):
+                break  # a hand-built board is what it is: only its moves change
         if how == "easy":
             d = min(1.0, d + 0.15)
         elif how == "hard":

@@ -250,6 +250,7 @@ TEST_F(ShippedLevels, MeasuredTableMatchesTheShippedMovesAndKeepsTheCurve) {
             EXPECT_GE(m.plays, std::string(bot) == "greedy" ? 100 : 20) << "level " << level << " " << bot;
             EXPECT_LE(m.medianMoves, shipped.Moves) << "level " << level << " " << bot;
         }
+        EXPECT_GT(table.at({level, "lookahead"}).winRate, 0.0) << "the lookahead bot never wins level " << level;
         const double greedy = table.at({level, "greedy"}).winRate;
         if (level <= 20) {
             EXPECT_GE(greedy, 0.90) << "level " << level << " is too hard for the first levels";
