@@ -12,7 +12,8 @@ For each level:
      and a bisection finds the moves whose win rate is nearest the target;
   2. a fresh measurement on other seeds (the figure that is written down) must lie in the band;
   3. the lookahead bot must win some of its plays.
-A level that fails is drawn again (mixed levels only: the next attempt, with the draft made
+Each level is played alone, as level 1 of a one-level container, so that changing its moves needs
+no compile of the whole set. A level that fails is drawn again (mixed levels only: the next attempt, with the draft made
 easier or harder by what went wrong). Hand-built levels keep their board; only moves change.
 Writes OUT/NNNN.lvl, OUT/difficulty.tsv (level, bot, plays, win rate, median moves used, and the
 level's moves when measured) and a state file (--state, JSON) with every level's

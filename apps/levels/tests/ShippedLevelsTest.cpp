@@ -2,9 +2,7 @@
 // pass validation, survive a decompile/compile round trip, load in the game's level set, and keep
 // the set's design rules (teaching levels, first appearances, coverage of kinds and goals).
 #include <sys/wait.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -98,12 +96,12 @@ class ShippedLevels : public ::testing::Test {
 };
 
 TEST_F(ShippedLevels, ValidateCommandFindsNoProblem) {
-    const fs::path out = fs::temp_directory_path() / ("velbo-shipped-validate-" + std::to_string(getpid()));
+    Testing::TempDir io;
+    const fs::path out = io / "output";
     const std::string cmd = std::string("'") + VELBO_LEVELS_EXE + "' validate '" + kShipped.string() + "' >'" +
                             out.string() + "' 2>&1";
     const int raw = std::system(cmd.c_str());
     const std::string printed = Testing::ReadText(out);
-    fs::remove(out);
     ASSERT_TRUE(WIFEXITED(raw)) << cmd;
     EXPECT_EQ(WEXITSTATUS(raw), 0) << printed;
     EXPECT_NE(printed.find("no problems"), std::string::npos) << printed;
@@ -114,10 +112,14 @@ TEST_F(ShippedLevels, ShippedFileIsAFreshCompileOfTheSources) {
     std::vector<uint8_t> fresh;
     std::vector<std::string> errors;
     ASSERT_TRUE(CompileSources(kSources, true, fresh, errors)) << joined(errors);
-    ASSERT_EQ(fresh.size(), _bytes.size()) << "assets/Levels/vb_levels is stale: compile levels/ again";
-    const auto diff = std::mismatch(fresh.begin(), fresh.end(), _bytes.begin());
-    EXPECT_TRUE(diff.first == fresh.end())
-        << "assets/Levels/vb_levels differs from a compile of levels/ at byte " << (diff.first - fresh.begin());
+    if (fresh != _bytes) {
+        // name the first level that differs, so the stale file is easy to trace
+        const LevelFile::Contents now = LevelFile::ReadAll(fresh);
+        size_t i = 0;
+        while (i < now.Records.size() && i < records().size() && now.Records[i].Level == records()[i].Level) ++i;
+        FAIL() << "assets/Levels/vb_levels is not a compile of levels/ (first difference: level " << i + 1
+               << "): compile levels/ again";
+    }
 
     // and every source reads as the record it became
     std::vector<SourceFile> files;
