@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "board/IItemPresentation.h"
+#include "board/SilentItemPresentation.h"
 #include "board/ItemFactory.h"
 #include "board/visual/HeadlessVisualPool.h"
 #include "core/Component.h"
@@ -25,26 +26,11 @@ namespace {
 using namespace Velbo;
 using Clock = std::chrono::steady_clock;
 
-class SilentItems final : public IItemPresentation {
-public:
-    void PlaySmallWoodExploded(Core::Vector2) override {}
-    void PlaySmallWoodExploded(Core::Vector2, ECOLOR) override {}
-    void PlayCoconutHit(Core::Vector2) override {}
-    void PlaySandcastleHit(Core::Vector2) override {}
-    void PlayFAHHit(Core::Vector2) override {}
-    void PlaySound(std::string_view) override {}
-    AnimationTicket CrushTransform(IVisualHandle&, float, std::function<void()> on_end) override {
-        if (on_end) on_end();
-        return 0;
-    }
-    void StopAnimation(AnimationTicket) override {}
-};
-
 struct Level9x9 {
     Core::Engine engine;
     HeadlessVisualPool pool;
     CellsSource cells{pool};
-    SilentItems items;
+    SilentItemPresentation items;
     ItemEnv env{cells, items, {}};
     ItemFactory factory{env};
     BoardItems board;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "board/ItemFactory.h"
+#include "board/SilentItemPresentation.h"
 #include "board/visual/HeadlessVisualPool.h"
 #include "core/Component.h"
 #include "core/Engine.h"
@@ -23,28 +24,13 @@ namespace {
 
 using namespace Velbo;
 
-class SilentItems final : public IItemPresentation {
-  public:
-    void PlaySmallWoodExploded(Core::Vector2) override {}
-    void PlaySmallWoodExploded(Core::Vector2, ECOLOR) override {}
-    void PlayCoconutHit(Core::Vector2) override {}
-    void PlaySandcastleHit(Core::Vector2) override {}
-    void PlayFAHHit(Core::Vector2) override {}
-    void PlaySound(std::string_view) override {}
-    AnimationTicket CrushTransform(IVisualHandle&, float, std::function<void()> on_end) override {
-        if (on_end) on_end();
-        return 0;
-    }
-    void StopAnimation(AnimationTicket) override {}
-};
-
 // A level in play without a window, its board full of bricks of four colours drawn from a seed,
 // with `boosters` of its cells holding rockets and bombs instead.
 struct HintLevel {
     Core::Engine engine;
     HeadlessVisualPool pool;
     CellsSource cells{pool};
-    SilentItems items;
+    SilentItemPresentation items;
     ItemEnv env{cells, items, {}};
     ItemFactory factory{env};
     CellsSourceHints looks{cells};

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "board/ItemFactory.h"
+#include "board/SilentItemPresentation.h"
 #include "board/visual/HeadlessVisualPool.h"
 #include "core/Component.h"
 #include "core/Engine.h"
@@ -25,21 +26,6 @@ using C = ECELL_L1_TYPE;
 using Clock = std::chrono::steady_clock;
 
 class Screen final : public Core::Component {};
-
-class SilentItems final : public IItemPresentation {
-public:
-    void PlaySmallWoodExploded(Core::Vector2) override {}
-    void PlaySmallWoodExploded(Core::Vector2, ECOLOR) override {}
-    void PlayCoconutHit(Core::Vector2) override {}
-    void PlaySandcastleHit(Core::Vector2) override {}
-    void PlayFAHHit(Core::Vector2) override {}
-    void PlaySound(std::string_view) override {}
-    AnimationTicket CrushTransform(IVisualHandle&, float, std::function<void()> on_end) override {
-        if (on_end) on_end();
-        return 0;
-    }
-    void StopAnimation(AnimationTicket) override {}
-};
 
 Level randomLevel() {
     Level lv;
@@ -82,7 +68,7 @@ void setUp(benchmark::State& state, const Level& level) {
     Core::Engine engine;
     HeadlessVisualPool pool;
     CellsSource cells{pool};
-    SilentItems items;
+    SilentItemPresentation items;
     ItemEnv env{cells, items, {}};
     ItemFactory factory{env};
     GPItemsProvider::Instance().SetItemFactory(&factory);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/ItemFactory.h"
+#include "board/SilentItemPresentation.h"
 #include "board/visual/HeadlessVisualPool.h"
 #include "core/Component.h"
 #include "core/Engine.h"
@@ -23,21 +24,6 @@ namespace {
 
 using namespace Velbo;
 using Clock = std::chrono::steady_clock;
-
-class SilentItems final : public IItemPresentation {
-public:
-    void PlaySmallWoodExploded(Core::Vector2) override {}
-    void PlaySmallWoodExploded(Core::Vector2, ECOLOR) override {}
-    void PlayCoconutHit(Core::Vector2) override {}
-    void PlaySandcastleHit(Core::Vector2) override {}
-    void PlayFAHHit(Core::Vector2) override {}
-    void PlaySound(std::string_view) override {}
-    AnimationTicket CrushTransform(IVisualHandle&, float, std::function<void()> on_end) override {
-        if (on_end) on_end();
-        return 0;
-    }
-    void StopAnimation(AnimationTicket) override {}
-};
 
 // A pool that only recycles handles: no record keeping, no allocation once warm. It shows what
 // the rules cost apart from the visuals behind them.
@@ -114,7 +100,7 @@ struct Level9x9T {
     Core::Engine engine;
     Pool pool;
     CellsSource cells{pool};
-    SilentItems items;
+    SilentItemPresentation items;
     ItemEnv env{cells, items, {}};
     ItemFactory factory{env};
     BoardItems board;
