@@ -304,6 +304,8 @@ public:
     // A bubble may go to idx: a cell of both layers, no layer-2 item, no bubble flying to it, and
     // an empty cell or a kind a bubble can lie over.
     bool _can_put_bblon(int idx) const;
+    // Whether an empty cell will be filled again (by an item above it or from above the board).
+    bool _emptyCellWillFill(int idx) const;
     // The bubble flies from the maker to to_idx (0.1 s per cell) and lands in layer 2; no lock.
     Core::Task _animateBBL(int fromIdx, ItemPtr item, int to_idx);
     void _close_all_bblsm();

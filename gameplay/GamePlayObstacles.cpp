@@ -227,13 +227,26 @@ void GamePlay::_bubbleMakerHitted(int bmItemIdx) {
     if (_bubbles_shuold_created <= 0) _close_all_bblsm();
 }
 
+// An empty cell under a fixed item is never refilled. A bubble there could never be popped (only
+// clearing a brick or booster under it pops it), and since the makers blow exactly the bubbles the
+// goal still needs, the level could no longer be won: such a cell takes no bubble.
+bool GamePlay::_emptyCellWillFill(int idx) const {
+    for (int up = idx + WIDTH; up < _boardItems->L1Length(); up += WIDTH) {
+        const ItemPtr& above = _boardItems->GetAtL1Index(up);
+        if (!above || above->IsReleased()) continue;
+        if (above->ItemType == EItem::NO_CELL || above->ItemType == EItem::BUBBLE) continue; // fallen through
+        return _canItemFall(up, *above);
+    }
+    return true; // refilled from above the board
+}
+
 bool GamePlay::_can_put_bblon(int idx) const {
     // Both layers must hold the cell: the bubble is stored in layer 2 over a layer-1 cell.
     if (idx < 0 || idx >= _boardItems->L1Length() || idx >= _boardItems->L2Length()) return false;
     if (std::find(_in_anims_idxto.begin(), _in_anims_idxto.end(), idx) != _in_anims_idxto.end()) return false;
     if (_boardItems->GetAtL2Index(idx)) return false;
     const ItemPtr& item = _boardItems->GetAtL1Index(idx);
-    if (!item) return true;
+    if (!item) return _emptyCellWillFill(idx);
     const EItem k = item->ItemType;
     const int v = ToInt(k);
     if (v <= ToInt(EItem::BALOON_GREEN)) return true; // bricks, boosters, balloons

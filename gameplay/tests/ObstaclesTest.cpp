@@ -514,6 +514,20 @@ INSTANTIATE_TEST_SUITE_P(Kinds, BubbleTargetTest,
                              return n;
                          });
 
+TEST_F(ObstaclesTest, NoBubbleOnAnEmptyCellThatIsNeverRefilled) {
+    // Column 0: a box over two empty cells (never refilled); column 1: an empty cell under a brick;
+    // column 2: an empty cell under a hole with nothing above it (refilled from above).
+    Start(ObstacleLevel("BX1 Y   #  BBM\n"
+                        ".   Y   .  R\n"
+                        ".   .   .  R\n",
+                        {{EGOAL::BUBBLE, 4}}));
+    EXPECT_FALSE(gp._can_put_bblon(0));
+    EXPECT_FALSE(gp._can_put_bblon(9));
+    EXPECT_TRUE(gp._can_put_bblon(1));
+    EXPECT_TRUE(gp._can_put_bblon(2));
+    EXPECT_TRUE(gp._can_put_bblon(11));
+}
+
 TEST_F(ObstaclesTest, BubbleCannotGoPastTheBoardsCells) {
     Start(ObstacleLevel("R R BBM Y\n", {{EGOAL::BUBBLE, 4}}));
     EXPECT_TRUE(gp._can_put_bblon(3));
