@@ -7,10 +7,9 @@
 
 namespace Velbo {
 
-class NoGameEffects final : public IGameEffects {
+// Shows nothing; a screen that draws only some effects derives from it and overrides those.
+class SilentGameEffects : public IGameEffects {
 public:
-    static NoGameEffects& Shared();
-
     void PlayBricksExplosion(Core::Vector2, ECOLOR) override {}
     void PlayBricksHited(Core::Vector2) override {}
     void PlayBoostedCreated(const ABSItem&) override {}
@@ -33,6 +32,11 @@ public:
     void PlayOpenClodeExploded(Core::Vector2) override {}
     void PlayMagicStandHit(Core::Vector2) override {}
     void PlayBig9Goal(Core::Vector2) override {}
+};
+
+class NoGameEffects final : public SilentGameEffects {
+public:
+    static NoGameEffects& Shared();
 };
 
 class NoGameSounds final : public IGameSounds {

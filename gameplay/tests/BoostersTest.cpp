@@ -15,6 +15,7 @@
 #include "game_screen/effects/MBGameEffects.h"
 #include "game_screen/layout/GameScreenLayout.h"
 #include "gameplay/presentation/IGameEffects.h"
+#include "gameplay/presentation/NoPresentation.h"
 #include "gameplay/tests/GamePlayFixture.h"
 
 namespace Velbo::Testing {
@@ -530,31 +531,9 @@ TEST_F(BoostersTest, WrappedBoosterIsNeitherTappedNorGatheredAndItsJellyTakesThe
 // ---- The presentation seam
 
 // A screen's presentation: no particles, scripted effects from its own effects pools.
-class ScreenEffects final : public IGameEffects {
+class ScreenEffects final : public SilentGameEffects {
 public:
     explicit ScreenEffects(MBGameEffects& fx) : _fx(fx) {}
-    void PlayBricksExplosion(Core::Vector2, ECOLOR) override {}
-    void PlayBricksHited(Core::Vector2) override {}
-    void PlayBoostedCreated(const ABSItem&) override {}
-    void PlayBoostedCreated(Core::Vector2) override {}
-    void PlayBubbles(Core::Vector2) override {}
-    void PlayBalloonExploded(Core::Vector2) override {}
-    void PlayBigWoodExploded(Core::Vector2) override {}
-    void PlayBigWoodExploded(Core::Vector2, ECOLOR) override {}
-    void PlayMetalBoxExploded(Core::Vector2) override {}
-    void PlayBulbExploded(Core::Vector2) override {}
-    void PlayCoconutExploded(Core::Vector2) override {}
-    void PlaySpeardExplded(Core::Vector2) override {}
-    void PlayCansStandExploded(Core::Vector2) override {}
-    void PlayWrapJellyExploded(Core::Vector2) override {}
-    void PlayStrongFishExplded(Core::Vector2) override {}
-    void PlayMagicStandExploded(Core::Vector2) override {}
-    void PlaySandcastleExploded(Core::Vector2) override {}
-    void PlayOnOffExploded(Core::Vector2) override {}
-    void PlayFAHExploded(Core::Vector2) override {}
-    void PlayOpenClodeExploded(Core::Vector2) override {}
-    void PlayMagicStandHit(Core::Vector2) override {}
-    void PlayBig9Goal(Core::Vector2) override {}
     MBRocketsEffect* PlayRocketEffetc() override { return _fx.PlayRocketEffetc(); }
     MBBombAndBomb* PlayBombAndBombEffetc() override { return _fx.PlayBombAndBombEffetc(); }
 
