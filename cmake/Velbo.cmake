@@ -22,8 +22,12 @@ function(velbo_tests name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE velbo_options ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "VELBO_ASSETS_DIR=${PROJECT_SOURCE_DIR}/assets;VELBO_DATA_DIR=${CMAKE_BINARY_DIR}/test-data/${name};SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+  # The settings go through env: gtest_discover_tests flattens a list-valued ENVIRONMENT property,
+  # which set only the first of them.
+  set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR env
+    "VELBO_ASSETS_DIR=${PROJECT_SOURCE_DIR}/assets" "VELBO_DATA_DIR=${CMAKE_BINARY_DIR}/test-data/${name}"
+    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy)
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 include(GoogleTest)
