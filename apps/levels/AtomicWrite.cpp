@@ -1,10 +1,10 @@
 #include "apps/levels/AtomicWrite.h"
 
+#include "level/BoundedFile.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -156,29 +156,8 @@ bool WriteFilesAtomic(const fs::path& target, const std::vector<std::pair<std::s
     return true;
 }
 
-bool ReadWholeFile(const fs::path& file, std::string& out, std::string& error) {
-    std::error_code ec;
-    if (!fs::exists(file, ec)) {
-        error = file.string() + ": no such file";
-        return false;
-    }
-    if (fs::is_directory(file, ec)) {
-        error = file.string() + ": is a folder, not a file";
-        return false;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot open: " + why();
-        return false;
-    }
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    if (in.bad()) {
-        error = file.string() + ": cannot read: " + why();
-        return false;
-    }
-    out = std::move(buf).str();
-    return true;
+bool ReadWholeFile(const fs::path& file, std::string& out, std::string& error, size_t limit, std::string_view what) {
+    return ReadBoundedFile(file, limit, what, out, error);
 }
 
 } // namespace Velbo::Levels

@@ -6,6 +6,7 @@
 #include "apps/levels/AtomicWrite.h"
 #include "apps/levels/LevelChecks.h"
 #include "apps/levels/LevelSource.h"
+#include "level/LevelSet.h"
 
 namespace Velbo::Levels {
 namespace fs = std::filesystem;
@@ -113,7 +114,7 @@ bool ListSourceFiles(const fs::path& dir, std::vector<SourceFile>& out, std::vec
 
 bool ReadSourceFile(const fs::path& file, bool checkPlayable, Level& out, std::vector<std::string>& errors) {
     std::string text, error;
-    if (!ReadWholeFile(file, text, error)) {
+    if (!ReadWholeFile(file, text, error, MAX_SOURCE_BYTES, "level source")) {
         errors.push_back(error);
         return false;
     }
@@ -150,7 +151,7 @@ bool CompileSources(const fs::path& dir, bool checkPlayable, std::vector<uint8_t
 
 bool LoadContainer(const fs::path& file, std::vector<uint8_t>& bytes, LevelFile::Contents& contents, std::string& error) {
     std::string raw;
-    if (!ReadWholeFile(file, raw, error)) return false;
+    if (!ReadWholeFile(file, raw, error, LevelSet::MAX_FILE_BYTES, "level file")) return false;
     bytes.assign(raw.begin(), raw.end());
     contents = LevelFile::ReadAll(bytes);
     return true;

@@ -13,6 +13,8 @@
 namespace Velbo::Levels {
 
 inline constexpr std::string_view SOURCE_EXTENSION = ".lvl";
+// A level source is about 1 KiB; even one padded with comments stays far below this.
+inline constexpr size_t MAX_SOURCE_BYTES = size_t{1} << 20;
 
 struct SourceFile {
     int Number = 0; // 1-based level number taken from the file name

@@ -144,7 +144,7 @@ int importTiled(const fs::path& map, const std::string& outFile, std::ostream& o
 
 int exportTiled(const fs::path& src, const fs::path& map, const fs::path& tileset, std::ostream& err) {
     std::string text, error;
-    if (!ReadWholeFile(src, text, error)) return fail(err, error);
+    if (!ReadWholeFile(src, text, error, MAX_SOURCE_BYTES, "level source")) return fail(err, error);
     ParsedSource parsed;
     std::vector<SourceError> parseErrors;
     if (!ParseLevelSource(text, parsed, parseErrors)) {

@@ -77,10 +77,14 @@ class Importer {
 
     bool Run(Level& out) {
         std::string text, error;
-        if (!ReadWholeFile(_file, text, error)) {
+        if (!ReadWholeFile(_file, text, error, MAX_MAP_BYTES, "Tiled map")) {
             _errors.push_back(error);
             return false;
         }
+        return Run(text, out);
+    }
+
+    bool Run(const std::string& text, Level& out) {
         const json map = json::parse(text, nullptr, false);
         if (map.is_discarded()) return _fail(jsonError(text));
         if (!map.is_object()) return _fail("not a Tiled map (the JSON is not an object)");
@@ -126,7 +130,7 @@ class Importer {
             const fs::path src = ts["source"].get<std::string>();
             const fs::path resolved = src.is_absolute() ? src : _file.parent_path() / src;
             std::string tsx;
-            if (!ReadWholeFile(resolved, tsx, error))
+            if (!ReadWholeFile(resolved, tsx, error, MAX_TILESET_BYTES, "tileset"))
                 return _fail("tileset " + src.string() + " cannot be read (" + error + ")");
             if (!CheckTsx(tsx, error)) return _fail("tileset " + src.string() + ": " + error);
             return true;
@@ -324,10 +328,14 @@ bool ImportTiledMap(const fs::path& mapFile, Level& out, std::vector<std::string
     return Importer(mapFile, errors).Run(out);
 }
 
+bool ImportTiledMapText(const std::string& text, const fs::path& mapFile, Level& out, std::vector<std::string>& errors) {
+    return Importer(mapFile, errors).Run(text, out);
+}
+
 bool ExportTiledMap(const Level& level, const fs::path& mapFile, const fs::path& tilesetFile, std::string& text,
                     std::string& error) {
     std::string tsx;
-    if (!ReadWholeFile(tilesetFile, tsx, error)) {
+    if (!ReadWholeFile(tilesetFile, tsx, error, MAX_TILESET_BYTES, "tileset")) {
         error = "tileset " + error;
         return false;
     }

@@ -13,8 +13,15 @@
 
 namespace Velbo::Levels {
 
+// A 9 x 9 map is a few KiB even pretty-printed with base64 layers; far more is not a board.
+inline constexpr size_t MAX_MAP_BYTES = size_t{1} << 20;
+
 // Reads a map; on false `errors` holds every problem as "MAP: what".
 bool ImportTiledMap(const std::filesystem::path& mapFile, Level& out, std::vector<std::string>& errors);
+
+// The same for a map's text already read; `mapFile` names it and locates its tileset.
+bool ImportTiledMapText(const std::string& text, const std::filesystem::path& mapFile, Level& out,
+                        std::vector<std::string>& errors);
 
 // The JSON text of a map for the level, to be written to `mapFile`, referring to `tilesetFile`
 // by its path relative to the map's folder. The tileset must be the project's one.

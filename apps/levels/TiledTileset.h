@@ -17,6 +17,8 @@ inline constexpr std::string_view TILESET_NAME = "velbo-cells";
 inline constexpr std::string_view TILESET_FILE = "velbo-cells.tsx";
 inline constexpr std::string_view TILESET_IMAGE = "velbo-cells.png";
 inline constexpr int TILE_SIZE = 64;
+// The project's .tsx is about 20 KiB.
+inline constexpr size_t MAX_TILESET_BYTES = size_t{1} << 20;
 inline constexpr int TILESET_COLUMNS = 8;
 inline constexpr int TILE_COUNT = ECELL_L1_COUNT + ECELL_L2_COUNT;
 inline constexpr int TILESET_ROWS = (TILE_COUNT + TILESET_COLUMNS - 1) / TILESET_COLUMNS;

@@ -69,7 +69,7 @@ TEST(ResourceStore, ReadsInsideTheRootOnly) {
     const auto tooLarge = store.Read("Levels/data", 1);
     EXPECT_FALSE(tooLarge.Found);
     EXPECT_TRUE(tooLarge.Bytes.empty());
-    EXPECT_NE(tooLarge.Error.find("Levels/data: larger than 1 bytes"), std::string::npos) << tooLarge.Error;
+    EXPECT_NE(tooLarge.Error.find("Levels/data: larger than 1 byte,"), std::string::npos) << tooLarge.Error;
 }
 
 TEST(ResourceStore, EnvironmentChoosesTheDefaultRoot) {
