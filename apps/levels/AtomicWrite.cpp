@@ -51,6 +51,12 @@ fs::path writeTemp(const fs::path& folder, const std::string& stem, std::span<co
     return tmpl;
 }
 
+mode_t currentUmask() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
 bool plainName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
 }
@@ -119,6 +125,8 @@ bool WriteFilesAtomic(const fs::path& target, const std::vector<std::pair<std::s
         return false;
     }
     const fs::path tmp = tmpl;
+    // mkdtemp makes the folder 0700; the new folder gets what mkdir would give it.
+    if (!exists) ::chmod(tmp.c_str(), 0777 & ~currentUmask());
     for (const auto& [name, text] : files) {
         const fs::path file = tmp / name;
         const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
@@ -153,6 +161,21 @@ bool WriteFilesAtomic(const fs::path& target, const std::vector<std::pair<std::s
         moved.push_back(dir / name);
     }
     removeTree(tmp);
+    return true;
+}
+
+bool MakeFolder(const fs::path& dir, std::string& error) {
+    std::error_code ec;
+    if (fs::is_directory(dir, ec)) return true;
+    const fs::path parent = folderOf(dir.has_filename() ? dir : dir.parent_path());
+    if (!fs::is_directory(parent, ec)) {
+        error = "cannot create " + dir.string() + ": folder " + parent.string() + " does not exist";
+        return false;
+    }
+    if (::mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST) {
+        error = "cannot create " + dir.string() + ": " + why();
+        return false;
+    }
     return true;
 }
 

@@ -153,6 +153,10 @@ bool LoadContainer(const fs::path& file, std::vector<uint8_t>& bytes, LevelFile:
     std::string raw;
     if (!ReadWholeFile(file, raw, error, LevelSet::MAX_FILE_BYTES, "level file")) return false;
     bytes.assign(raw.begin(), raw.end());
+    if (const std::string why = LevelFile::NotAContainer(bytes); !why.empty()) {
+        error = file.string() + ": " + why;
+        return false;
+    }
     contents = LevelFile::ReadAll(bytes);
     return true;
 }
@@ -219,6 +223,7 @@ bool DecompileContainer(const fs::path& file, std::vector<std::pair<std::string,
 std::vector<std::string> ValidateContainer(const fs::path& file, std::span<const uint8_t> bytes) {
     std::vector<std::string> out;
     const std::string name = file.string();
+    if (const std::string why = LevelFile::NotAContainer(bytes); !why.empty()) return {name + ": " + why};
     LookupTableData table;
     Core::BinaryReader reader(bytes);
     table.Read(reader);

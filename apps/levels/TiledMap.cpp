@@ -73,7 +73,8 @@ std::string jsonError(const std::string& text) {
 
 class Importer {
   public:
-    Importer(const fs::path& file, std::vector<std::string>& errors) : _file(file), _errors(errors) {}
+    Importer(const fs::path& file, std::vector<std::string>& errors, std::vector<std::string>* title)
+        : _file(file), _errors(errors), _title(title) {}
 
     bool Run(Level& out) {
         std::string text, error;
@@ -148,6 +149,7 @@ class Importer {
             if (p["name"] == "moves") moves = &p["value"];
             else if (p["name"] == "colors") colors = &p["value"];
             else if (p["name"] == "goals") goals = &p["value"];
+            else if (p["name"] == "title" && p["value"].is_string() && _title) _titleLines(p["value"].get<std::string>());
         }
         bool ok = true;
         if (!moves) ok = _fail("map property 'moves' is missing");
@@ -189,6 +191,19 @@ class Importer {
             }
         }
         return ok;
+    }
+
+    void _titleLines(const std::string& text) {
+        _title->clear();
+        size_t start = 0;
+        while (start <= text.size()) {
+            size_t end = text.find('\n', start);
+            if (end == std::string::npos) end = text.size();
+            std::string line = text.substr(start, end - start);
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            _title->push_back(std::move(line));
+            start = end + 1;
+        }
     }
 
     bool _layers(const json& map, std::array<std::optional<std::array<uint32_t, BOARD_CELLS>>, 2>& out) {
@@ -319,21 +334,25 @@ class Importer {
 
     fs::path _file;
     std::vector<std::string>& _errors;
+    std::vector<std::string>* _title;
     long _firstGid = 1;
 };
 
 } // namespace
 
-bool ImportTiledMap(const fs::path& mapFile, Level& out, std::vector<std::string>& errors) {
-    return Importer(mapFile, errors).Run(out);
+bool ImportTiledMap(const fs::path& mapFile, Level& out, std::vector<std::string>& errors, std::vector<std::string>* title) {
+    if (title) title->clear();
+    return Importer(mapFile, errors, title).Run(out);
 }
 
-bool ImportTiledMapText(const std::string& text, const fs::path& mapFile, Level& out, std::vector<std::string>& errors) {
-    return Importer(mapFile, errors).Run(text, out);
+bool ImportTiledMapText(const std::string& text, const fs::path& mapFile, Level& out, std::vector<std::string>& errors,
+                        std::vector<std::string>* title) {
+    if (title) title->clear();
+    return Importer(mapFile, errors, title).Run(text, out);
 }
 
 bool ExportTiledMap(const Level& level, const fs::path& mapFile, const fs::path& tilesetFile, std::string& text,
-                    std::string& error) {
+                    std::string& error, const std::vector<std::string>& title) {
     std::string tsx;
     if (!ReadWholeFile(tilesetFile, tsx, error, MAX_TILESET_BYTES, "tileset")) {
         error = "tileset " + error;
@@ -379,6 +398,12 @@ bool ExportTiledMap(const Level& level, const fs::path& mapFile, const fs::path&
         {{"name", "goals"}, {"type", "string"}, {"value", goals}},
         {{"name", "moves"}, {"type", "int"}, {"value", level.Moves}},
     });
+    // Tiled keeps a string property's line breaks through its own formats.
+    if (!title.empty()) {
+        std::string joined;
+        for (const std::string& line : title) joined += (joined.empty() ? "" : "\n") + line;
+        map["properties"].push_back({{"name", "title"}, {"type", "string"}, {"value", joined}});
+    }
     map["renderorder"] = "right-down";
     map["tiledversion"] = "1.8.2";
     map["tileheight"] = TILE_SIZE;
