@@ -1,8 +1,11 @@
 #include "game_screen/background/MBBoardBG.h"
 
+#include <utility>
+
 #include "board/BoardGeometry.h"
 #include "board/EZSortingEnum.h"
 #include "core/MatrixHelper.h"
+#include "core/render/MeshRenderer.h"
 #include "level/DataCenter.h"
 
 namespace Velbo {
@@ -28,7 +31,29 @@ struct MBBoardBG::Sides {
 
 MBBoardBG::MBBoardBG() : EDGE_WIDTH(0.12f * s), TOP_EXTRA(0.2f * s) {}
 
-void MBBoardBG::Awake() {}
+void MBBoardBG::Awake() {
+    _setUpRenderers();
+}
+
+void MBBoardBG::SetRenderers(Core::MeshRenderer* bg, Core::MeshRenderer* edges, Core::MeshRenderer* outCorners,
+                             Core::MeshRenderer* inCorners) {
+    BGBoardRenderer = bg;
+    EdgesBoardRenderer = edges;
+    EdgesOutCornerBoardRenderer = outCorners;
+    EdgesInCornerBoardRenderer = inCorners;
+    _setUpRenderers();
+    _pushToRenderers();
+}
+
+void MBBoardBG::_setUpRenderers() {
+    // Above the screen background (5, 6), below every cell visual (9 and up).
+    for (Core::MeshRenderer* r :
+         {BGBoardRenderer, EdgesBoardRenderer, EdgesOutCornerBoardRenderer, EdgesInCornerBoardRenderer})
+        if (r) r->sortingOrder = ToInt(EZSortingEnum::GAME_BOARD_BG);
+    if (EdgesBoardRenderer) EdgesBoardRenderer->texture = EdgeTexture;
+    if (EdgesOutCornerBoardRenderer) EdgesOutCornerBoardRenderer->texture = EdgeOutCornerTexture;
+    if (EdgesInCornerBoardRenderer) EdgesInCornerBoardRenderer->texture = EdgeInCornerTexture;
+}
 
 Core::Task MBBoardBG::UpdateForNewLevel() {
     const auto& level = DataCenter::Instance().CurrentGameData.Level;
@@ -185,6 +210,22 @@ void MBBoardBG::_createTrisForEdgeRect(float x, float y, float width, float heig
     rd.UV.insert(rd.UV.end(), std::begin(uv), std::end(uv));
 }
 
-void MBBoardBG::_pushToRenderers() {}
+void MBBoardBG::_pushToRenderers() {
+    if (BGBoardRenderer) {
+        Core::Mesh& m = BGBoardRenderer->mesh;
+        m.Clear();
+        m.vertices = _bg.Vertices;
+        m.triangles = _bg.Tris;
+        m.colors = _bgColors;
+    }
+    for (auto [r, rd] : {std::pair{EdgesBoardRenderer, &_edges}, std::pair{EdgesOutCornerBoardRenderer, &_outCorners},
+                         std::pair{EdgesInCornerBoardRenderer, &_inCorners}}) {
+        if (!r) continue;
+        r->mesh.Clear();
+        r->mesh.vertices = rd->Vertices;
+        r->mesh.triangles = rd->Tris;
+        r->mesh.uv = rd->UV;
+    }
+}
 
 } // namespace Velbo

@@ -47,6 +47,7 @@ class MBBoardBG : public Core::Component {
     std::string EdgeOutCornerTexture = "board_edge_out_corner";
     std::string EdgeInCornerTexture = "board_edge_in_corner";
 
+    // Set before Awake, or through SetRenderers when the screen is built in code.
     Core::MeshRenderer* BGBoardRenderer = nullptr;
     Core::MeshRenderer* EdgesBoardRenderer = nullptr;
     Core::MeshRenderer* EdgesOutCornerBoardRenderer = nullptr;
@@ -64,6 +65,10 @@ class MBBoardBG : public Core::Component {
     // Rebuilds from DataCenter's current level.
     Core::Task UpdateForNewLevel();
     void Build(std::span<const CellLayer1> cells);
+
+    // Gives the four renderers the board's draw order and their textures, and the last build.
+    void SetRenderers(Core::MeshRenderer* bg, Core::MeshRenderer* edges, Core::MeshRenderer* outCorners,
+                      Core::MeshRenderer* inCorners);
 
     void Awake() override;
 
@@ -84,6 +89,7 @@ class MBBoardBG : public Core::Component {
     void _createTrisFoLeftEdge(int cell_x, int cell_y, const Sides& n, RendererData& edges) const;
     static void _createTrisForEdgeRect(float x, float y, float width, float height, RendererData& rd,
                                        const Core::Vector2 (&uv)[4]);
+    void _setUpRenderers();
     void _pushToRenderers();
 
     RendererData _bg, _edges, _outCorners, _inCorners;

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "core/Node.h"
-#include "core/Theme.h"
 #include "core/render/SpriteRenderer.h"
 #include "core/widgets/RectTransform.h"
+#include "ui/SpriteSizes.h"
 #include "ui/fit/FitMath.h"
 
 namespace Core::UI {
@@ -72,13 +72,12 @@ void MBSpriteRendererRTFitter::Update() {
 
 void MBSpriteRendererRTFitter::Fit() {
     if (!rt || !sr || sr->sprite.empty()) return;
-    const SpriteLook* look = Theme::Instance().FindSprite(sr->sprite);
-    if (!look) return;
-    if (sr->sprite == _last_sprite && Approximately(look->size, _last_s_rect)) return;
+    const std::optional<Vector2> size = SpriteNaturalSize(sr->sprite);
+    if (!size) return;
+    if (sr->sprite == _last_sprite && Approximately(*size, _last_s_rect)) return;
     _last_sprite = sr->sprite;
-    _last_s_rect = look->size;
-    // The theme gives the natural size in the sprite's own units (cells or UI pixels).
-    rt->sizeDelta = look->size;
+    _last_s_rect = *size;
+    rt->sizeDelta = *size;
 }
 
 } // namespace Core::UI

@@ -1,6 +1,5 @@
 #include "ui/sorting/Sorting.h"
 
-#include <array>
 #include <cstdio>
 #include <utility>
 
@@ -12,7 +11,7 @@ namespace Velbo {
 
 namespace {
 using E = EZSortingEnum;
-constexpr std::array<std::pair<std::string_view, E>, 30> kMembers{{
+constexpr std::pair<std::string_view, E> kMembers[] = {
     {"MAP_UI", E::MAP_UI},
     {"ON_MAP", E::ON_MAP},
     {"ON_MAP_1", E::ON_MAP_1},
@@ -42,7 +41,7 @@ constexpr std::array<std::pair<std::string_view, E>, 30> kMembers{{
     {"POPUPS_1", E::POPUPS_1},
     {"POPUPS_2", E::POPUPS_2},
     {"TRANISTION", E::TRANISTION},
-}};
+};
 } // namespace
 
 const std::vector<std::string>& EZSortingEnumDrawersHelper::EZSortingEnumNames() {

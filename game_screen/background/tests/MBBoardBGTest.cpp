@@ -9,7 +9,9 @@
 
 #include "core/Engine.h"
 #include "core/Node.h"
+#include "core/render/MeshRenderer.h"
 #include "game_screen/background/MBBoardBG.h"
+#include "board/EZSortingEnum.h"
 #include "level/DataCenter.h"
 
 namespace {
@@ -293,6 +295,41 @@ TEST(BoardBG, UpdateForNewLevelReadsTheLevelInPlayAndEndsAtOnce) {
     none.Step();
     EXPECT_TRUE(bg->Background().Vertices.empty());
     data.Level = saved;
+}
+
+} // namespace
+
+namespace {
+
+TEST(BoardBG, FillsItsFourRenderersAtTheBoardsDrawOrder) {
+    Core::Node n("bg");
+    auto* bg = n.AddComponent<MBBoardBG>();
+    auto* rBg = n.CreateChild("bg")->AddComponent<Core::MeshRenderer>();
+    auto* rEdges = n.CreateChild("edges")->AddComponent<Core::MeshRenderer>();
+    auto* rOut = n.CreateChild("out")->AddComponent<Core::MeshRenderer>();
+    auto* rIn = n.CreateChild("in")->AddComponent<Core::MeshRenderer>();
+    bg->SetRenderers(rBg, rEdges, rOut, rIn);
+    auto cells = Cells({{0, 0}, {1, 0}, {1, 1}});
+    bg->Build(cells);
+    for (const Core::MeshRenderer* r : {rBg, rEdges, rOut, rIn}) {
+        EXPECT_EQ(r->sortingOrder, Velbo::ToInt(Velbo::EZSortingEnum::GAME_BOARD_BG));
+        EXPECT_TRUE(r->mesh.IsValid());
+    }
+    EXPECT_TRUE(rBg->texture.empty());
+    EXPECT_EQ(rEdges->texture, bg->EdgeTexture);
+    EXPECT_EQ(rOut->texture, bg->EdgeOutCornerTexture);
+    EXPECT_EQ(rIn->texture, bg->EdgeInCornerTexture);
+    // The background has colours and no uvs; the frame has uvs and no colours.
+    EXPECT_EQ(rBg->mesh.vertices.size(), 9u);
+    EXPECT_EQ(rBg->mesh.colors.size(), 9u);
+    EXPECT_TRUE(rBg->mesh.uv.empty());
+    EXPECT_EQ(rEdges->mesh.uv, bg->Edges().UV);
+    EXPECT_EQ(rOut->mesh.triangles, bg->OutCorners().Tris);
+    EXPECT_EQ(rIn->mesh.vertices.size(), 4u);
+    EXPECT_TRUE(rIn->mesh.colors.empty());
+    // A new level replaces the meshes.
+    bg->Build(Cells({}));
+    for (const Core::MeshRenderer* r : {rBg, rEdges, rOut, rIn}) EXPECT_TRUE(r->mesh.vertices.empty());
 }
 
 } // namespace
