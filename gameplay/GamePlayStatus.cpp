@@ -4,6 +4,7 @@
 #include "core/Time.h"
 #include "gameplay/GPItemsProvider.h"
 #include "gameplay/GamePlay.h"
+#include "gameplay/LevelSession.h"
 #include "gameplay/GoalsGame.h"
 #include "gameplay/presentation/ICellHints.h"
 

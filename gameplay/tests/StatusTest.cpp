@@ -150,7 +150,7 @@ TEST_F(StatusTest, TheWinWatchdogDeclaresTheWinClearsTheFallingAndReports) {
     EXPECT_EQ(gp.GPStatus, Status::WAITING_FOR_WIN);
 
     // Something far up in a falling list when the watchdog runs out.
-    auto stray = GPItemsProvider::Instance().ProvideClrBrick(3, 60.f, ECOLOR::BLUE);
+    auto stray = session.Provider().ProvideClrBrick(3, 60.f, ECOLOR::BLUE);
     gp._fallingItems[3].push_back(stray);
     Run(30);
     EXPECT_EQ(gp.GPStatus, Status::WON);
@@ -323,7 +323,7 @@ TEST_F(StatusTest, NothingIsCountedOnceTheLevelIsWon) {
     ASSERT_EQ(gp.GPStatus, Status::WON);
     const int score = Score();
     EXPECT_FALSE(gp._goalSuspectedDone(EItem::BOX, 1));
-    auto brick = GPItemsProvider::Instance().ProvideClrBrick(0, 0, ECOLOR::RED);
+    auto brick = session.Provider().ProvideClrBrick(0, 0, ECOLOR::RED);
     EXPECT_FALSE(gp._goalSuspectedDone(brick)) << "the caller keeps the item";
     EXPECT_EQ(Score(), score);
     brick->Release();
