@@ -50,7 +50,7 @@ void GPItemsProvider::SetEaseValue(int easeValue) {
         _ease.reset();
         return;
     }
-    _ease.emplace();
+    _ease.emplace(Ease{}); // not emplace(): clang 14 sees no default constructor of a nested class here
     _ease->Init(_activeCrs, *_random);
     _easeChangeClrEvery = easeValue + 1;
 }
