@@ -21,6 +21,17 @@ struct Captured {
     }
 };
 
+// The raw records of NumberedLevel(0..count-1), for a test to damage some of them.
+std::vector<std::vector<uint8_t>> numberedRecords(int count) {
+    std::vector<std::vector<uint8_t>> records;
+    for (int i = 0; i < count; ++i) {
+        Core::BinaryWriter w;
+        NumberedLevel(i).Write(w);
+        records.push_back(w.Data());
+    }
+    return records;
+}
+
 } // namespace
 
 TEST(LevelSet, RepeatRuleOnAThousandLevels) {
@@ -101,12 +112,7 @@ TEST(LevelSet, LoadsTheFileFromTheStore) {
 // A damaged file never stops the start-up: it is reported, and play goes on with the records
 // that read, in their order.
 TEST(LevelSet, DamagedFileGoesOnWithTheGoodRecords) {
-    std::vector<std::vector<uint8_t>> records;
-    for (int i = 0; i < 150; ++i) {
-        Core::BinaryWriter w;
-        NumberedLevel(i).Write(w);
-        records.push_back(w.Data());
-    }
+    std::vector<std::vector<uint8_t>> records = numberedRecords(150);
     records[5] = RawRecord(0x3F, 5, {}, std::vector<uint8_t>(90, 6), {}); // above 81 cells
     records[6] = RawRecord(0x3F, 5, {{77, 1}}, {6}, {});                  // unknown goal
     auto bytes = RawContainer(records);
@@ -153,12 +159,7 @@ TEST(LevelSet, UnreadableFileLeavesNoLevels) {
 // A record with no layer-1 cells reads cleanly, but GetLevel would hand it out as the empty
 // level that the set promises only when nothing is playable.
 TEST(LevelSet, RecordWithoutCellsIsNotPlayable) {
-    std::vector<std::vector<uint8_t>> records;
-    for (int i = 0; i < 4; ++i) {
-        Core::BinaryWriter w;
-        NumberedLevel(i).Write(w);
-        records.push_back(w.Data());
-    }
+    std::vector<std::vector<uint8_t>> records = numberedRecords(4);
     records[1] = RawRecord(0x3F, 5, {}, {}, {});
     records[3] = RawRecord(0x3F, 5, {{0, 1}}, {}, {1, 1});
     Captured c;
