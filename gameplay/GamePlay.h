@@ -30,6 +30,7 @@
 #include "core/ReuseList.h"
 #include "core/Task.h"
 #include "gameplay/CellSet.h"
+#include "gameplay/timelines/BoardMargins.h"
 
 namespace Core {
 class Component;
@@ -43,8 +44,6 @@ class GPItemsProvider;
 class IGameEffects;
 class IGameSounds;
 class ICellHints;
-class HeadlessBoosterEffects;
-class MBGameEffects;
 
 class GamePlay {
 public:
@@ -82,6 +81,8 @@ public:
     // Cells of screen above the board (the layout's count); new bricks drop from at least
     // this high above the board, and never from below row 10.
     void SetCellAbvoeBoard(float cells) { _cellAbvoeBoard = cells; }
+    // Cells of screen beyond each side of the board: rockets fly until one cell past them.
+    void SetBoardMargins(BoardMargins margins) { _margins = margins; }
 
     // After the board is built and GoalsGame / GameMove are initialised. Taps stay off until
     // StartPlayBoard.
@@ -242,12 +243,8 @@ public:
     std::vector<Core::Vector2Int> _getAllBricksFromTypeWithoutWrap(EItem itemType) const;
     // A new blast id.
     int bsts_generateId() { return ++_bsts_id; }
-    // The rules' own undrawn effects, for the scripted effects the presentation does not hand
-    // out; made on first use under the frame-task component's node. Null without one.
-    MBGameEffects* _headlessEffects();
 
     int _bsts_id = 0;
-    std::shared_ptr<HeadlessBoosterEffects> _headlessFx;
 
     // ======================================================================================
     // Goals, moves and game status (GamePlayStatus.cpp)
@@ -390,6 +387,7 @@ private:
     GPItemsProvider* _provider;
     BugReport _bug;
     float _cellAbvoeBoard = 0.f;
+    BoardMargins _margins;
 };
 
 // ---- template definitions

@@ -142,6 +142,7 @@ struct SimRunner::Impl {
             return idx < level.CellsLayer1.size() && level.CellsLayer1[idx].Layer1 != ECELL_L1_TYPE::NO_CELL;
         });
         gp.SetCellAbvoeBoard(layout->Layout().CellAbvoeBoard);
+        gp.SetBoardMargins(layout->Layout().Margins());
         gp.StartPlayBoard();
     }
 
