@@ -258,9 +258,12 @@ public:
     // Status changes: IDLE -> WAITING_AFTER_NO_MOVES -> LOSE when a move leaves no moves;
     // IDLE / WAITING_AFTER_NO_MOVES / LOSE -> WAITING_FOR_WIN -> WON when every goal reaches
     // zero. Each waiting state takes a touch lock that only ResetStatusAfterBoutMove gives back.
-    // Both waits settle after 1 s once no win/lose lock is held and nothing falls; a watchdog
-    // of WAIT_WATCHDOG seconds of waiting frames ends them anyway ("w_f_win", which also
-    // clears the falling items; "w_f_nom"). A pending loss that sees a win coming never sets LOSE.
+    // Both waits settle after 1 s once no win/lose lock is held and nothing falls. A watchdog
+    // ends them anyway after WAIT_WATCHDOG seconds in which the rules did nothing (no cell
+    // changed, no lock taken or given back, nothing fell, no score), or after
+    // WAIT_WATCHDOG_LIMIT seconds in all ("w_f_win", which also clears the falling items;
+    // "w_f_nom"): a long chain of boosters is not a stuck board, and the level it can still win
+    // is not lost. A pending loss that sees a win coming never sets LOSE.
     Core::Task waitingForWin();
     Core::Task _noMovesMoreMoves();
     // After moves were bought on the lost screen: IDLE, and taps open again. A touch lock still
@@ -270,6 +273,18 @@ public:
     Core::Task waitAnimationOnBoard();
 
     static constexpr float WAIT_WATCHDOG = 5.f;
+    static constexpr float WAIT_WATCHDOG_LIMIT = 60.f;
+
+    // What the waits for a win or a loss compare frame to frame to tell a board at work from a
+    // still one.
+    struct ActivityMark {
+        std::uint64_t boardChanges = 0;
+        int touchLocks = 0, winLoseLocks = 0, fallingLocks = 0;
+        bool falling = false;
+        int score = 0;
+        bool operator==(const ActivityMark&) const = default;
+    };
+    ActivityMark _activityMark() const;
 
     // ======================================================================================
     // Turn behaviours of obstacles (GamePlayObstacles.cpp)

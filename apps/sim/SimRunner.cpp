@@ -235,9 +235,12 @@ bool SimRunner::Shuffle() {
     return true;
 }
 
-void SimRunner::BuyMoves() {
+bool SimRunner::BuyMoves() {
+    // The game sells moves only on the out-of-moves screen: a level in play or won buys none.
+    if (!IsLost()) return false;
     _impl->gp.ResetStatusAfterBoutMove();
     _impl->moves.AddMove(5);
+    return true;
 }
 
 nlohmann::ordered_json SimRunner::State() const {

@@ -53,7 +53,8 @@ public:
     bool Row(int x, int y);
     bool Col(int x, int y);
     bool Shuffle();
-    void BuyMoves();
+    // Five more moves, as bought on the out-of-moves screen; refused unless the level is lost.
+    bool BuyMoves();
 
     nlohmann::ordered_json State() const;
 
