@@ -8,8 +8,8 @@
 #include "gameplay/GamePlay.h"
 #include "gameplay/presentation/IGameEffects.h"
 #include "gameplay/presentation/IGameSounds.h"
+#include "gameplay/LevelSession.h"
 #include "gameplay/timelines/RocketFlight.h"
-#include "level/DataCenter.h"
 
 namespace Velbo {
 
@@ -24,7 +24,6 @@ bool takesBlast(EItem k) {
            inRange(k, EItem::FALIING_AFTER_HITTING, EItem::MULTI_HIT);
 }
 
-int& score() { return DataCenter::Instance().CurrentGameData.Score; }
 
 } // namespace
 
@@ -66,16 +65,16 @@ void GamePlay::_boostClicked(int x, int y, int clicked_index) {
     const EItem kind = item->ItemType;
     if (group.GatheredBoosts.size() <= 1) {
         if (BoardItems::isColoredBall(kind)) {
-            score() += 100;
+            _session->Data().Score += 100;
             _startTask(_animateColorBallAlone(x, y, kind));
         } else if (kind == EItem::BOMB) {
-            score() += 50;
+            _session->Data().Score += 50;
             _explodeBomb(x, y, clicked_index, item);
         } else {
             const EROCKET_DIRECTION dir = static_cast<const RocketItem&>(*item).Direction;
             item->Release();
             _boardItems->InsertL1(clicked_index, nullptr);
-            score() += 25;
+            _session->Data().Score += 25;
             _startTask(_rocketFire(x, y, dir, std::nullopt));
         }
         return;
@@ -84,21 +83,21 @@ void GamePlay::_boostClicked(int x, int y, int clicked_index) {
     _sfx().Play(SfxClips::WhooshIn);
     if (group.ColoredBall == 0) {
         if (group.BombCount >= 2) {
-            score() += 300;
+            _session->Data().Score += 300;
             _startTask(_animateBombAndBomb(x, y, std::move(group.GatheredBoosts)));
         } else if (group.BombCount == 1) {
-            score() += 200;
+            _session->Data().Score += 200;
             _startTask(_animateBombAndRocket(x, y, std::move(group.GatheredBoosts)));
         } else {
-            score() += 100;
+            _session->Data().Score += 100;
             _startTask(_animateRocketAndRocket(x, y, std::move(group.GatheredBoosts)));
         }
     } else if (group.ColoredBall == 1) {
-        score() += 300;
+        _session->Data().Score += 300;
         _startTask(_animateColorBallWithRocketOrBombs(x, y, group.ColoredBallType, std::move(group.GatheredBoosts),
                                                       group.BombCount > 0));
     } else {
-        score() += 500;
+        _session->Data().Score += 500;
         _startTask(_animateMultiColorBall(x, y, std::move(group.GatheredBoosts)));
     }
 }
@@ -177,7 +176,7 @@ Core::Task GamePlay::_rocketFire(int start_x, int start_y, EROCKET_DIRECTION dir
 
     _sfx().Play(SfxClips::Rocket);
     const int id = a_bst_is ? *a_bst_is : bsts_generateId();
-    RocketFlight flight(start_x, start_y, direction, _margins);
+    RocketFlight flight(start_x, start_y, direction, _session->Margins);
     const ShownTimeline shown(_effects(), flight, &IGameEffects::ShowRocketFlight);
 
     // Each half reports its last cell again as the first of the next frame: hit it once.

@@ -9,10 +9,10 @@
 #include "gameplay/GamePlay.h"
 #include "gameplay/presentation/IGameEffects.h"
 #include "gameplay/presentation/IGameSounds.h"
+#include "gameplay/LevelSession.h"
 #include "gameplay/timelines/ColorBallBeams.h"
 #include "gameplay/timelines/CombinationTimelines.h"
 #include "gameplay/timelines/GatheringMove.h"
-#include "level/DataCenter.h"
 #include "ui/Animators.h"
 #include "ui/TaskAnimation.h"
 
@@ -205,7 +205,7 @@ Core::Task GamePlay::_animateColorBallAlone(int x, int y, EItem itemType) {
     std::vector<Core::Vector2Int> targets = _getAllBricksFromTypeWithoutWrap(target);
 
     // Shuffled on the game source: the order decides the order in which bricks are hit.
-    Core::RandomHelper::shuffleList(targets);
+    Core::RandomHelper::shuffleList(targets, _gameRandom());
     ColorBallBeams beams({x, y}, targets);
     const ShownTimeline shown(_effects(), beams, &IGameEffects::ShowColorBallBeams);
     for (;;) {
@@ -234,7 +234,7 @@ Core::Task GamePlay::_animateColorBallWithRocketOrBombs(int clicked_x, int click
     std::vector<ItemPtr> made;
     _sfx().Play(SfxClips::ColorballRay);
 
-    Core::RandomHelper::shuffleList(targets);
+    Core::RandomHelper::shuffleList(targets, _gameRandom());
     ColorBallBeams beams({clicked_x, clicked_y}, targets);
     const ShownTimeline shown(_effects(), beams, &IGameEffects::ShowColorBallBeams);
     for (;;) {
@@ -264,7 +264,7 @@ Core::Task GamePlay::_animateColorBallWithRocketOrBombs(int clicked_x, int click
         co_await Core::NextFrame{};
     }
 
-    DataCenter::Instance().CurrentGameData.Score += put_bomb ? 50 : 25;
+    _session->Data().Score += put_bomb ? 50 : 25;
     Core::Task fire = put_bomb ? _explodedBombs(std::move(made)) : fireRockets(std::move(made));
     co_await std::move(fire);
 

@@ -15,7 +15,6 @@
 #include "core/Component.h"
 #include "core/Math.h"
 #include "game_screen/layout/LayoutRect.h"
-#include "gameplay/timelines/BoardMargins.h"
 
 namespace Core {
 class Camera;
@@ -35,8 +34,6 @@ class MBGameLayout : public Core::Component {
     float CellUnderBoard = 0.f;
     float CellRightBoard = 0.f;
     float CellLeftToBoard = 0.f;
-    // The four, as the rules take them.
-    BoardMargins Margins() const { return {CellAbvoeBoard, CellUnderBoard, CellRightBoard, CellLeftToBoard}; }
 
     // Height of the top bar as a fraction of the reported width.
     float TopBGRatio = 0.3355526f;

@@ -13,10 +13,10 @@ constexpr int W = BOARD_WIDTH;
 bool onBoard(Core::Vector2Int c) { return c.x >= 0 && c.x < W && c.y >= 0 && c.y < W; }
 
 float distanceA(int x, int y, bool vertical, const BoardMargins& m) {
-    return vertical ? m.above + static_cast<float>(W + 1 - y) : m.right + static_cast<float>(W + 1 - x);
+    return vertical ? m.Above + static_cast<float>(W + 1 - y) : m.Right + static_cast<float>(W + 1 - x);
 }
 float distanceB(int x, int y, bool vertical, const BoardMargins& m) {
-    return vertical ? m.under + static_cast<float>(1 + y) : m.left + static_cast<float>(1 + x);
+    return vertical ? m.Under + static_cast<float>(1 + y) : m.Left + static_cast<float>(1 + x);
 }
 
 } // namespace

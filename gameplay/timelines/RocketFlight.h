@@ -16,7 +16,7 @@
 
 #include "board/Enums.h"
 #include "core/Math.h"
-#include "gameplay/timelines/BoardMargins.h"
+#include "board/BoardGeometry.h"
 #include "ui/Tweens.h"
 
 namespace Velbo {
