@@ -27,7 +27,8 @@ function(velbo_tests name)
   set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR env
     "VELBO_ASSETS_DIR=${PROJECT_SOURCE_DIR}/assets" "VELBO_DATA_DIR=${CMAKE_BINARY_DIR}/test-data/${name}"
     SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy)
-  gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60)
+  # Parameterised tests are named by their name generators; the raw bytes of a parameter are no name.
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
 endfunction()
 
 include(GoogleTest)

@@ -132,7 +132,7 @@ int runScript(const SimOptions& o, const Level& level, std::istream& in, std::os
         case SimCommand::Kind::Row: accepted = runner.Row(cmd.x, cmd.y); break;
         case SimCommand::Kind::Col: accepted = runner.Col(cmd.x, cmd.y); break;
         case SimCommand::Kind::Shuffle: accepted = runner.Shuffle(); break;
-        case SimCommand::Kind::BuyMoves: runner.BuyMoves(); break;
+        case SimCommand::Kind::BuyMoves: accepted = runner.BuyMoves(); break;
         case SimCommand::Kind::Dump: buffer << runner.State().dump() << '\n'; break;
         }
         if (!accepted) {
