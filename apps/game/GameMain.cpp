@@ -17,6 +17,7 @@
 #include "level/ResourceStore.h"
 #include "platform/sdl/ScriptDriver.h"
 #include "platform/sdl/SdlWindow.h"
+#include "storage/PreferenceStore.h"
 
 #ifdef VELBO_HAVE_ART
 #include "core/Theme.h"
@@ -38,6 +39,13 @@ bool ParseSize(const std::string& s, int& w, int& h) {
     h = b;
     return true;
 }
+
+// The window's size and place live in the preference store with the player's other settings.
+class StoredGeometry final : public Velbo::Sdl::GeometryStore {
+  public:
+    std::optional<int> GetInt(const char* key) override { return Core::Storage::PreferenceStore::Default().GetInt(key); }
+    void SetInt(const char* key, int value) override { Core::Storage::PreferenceStore::Default().SetInt(key, value); }
+};
 
 } // namespace
 
@@ -83,7 +91,8 @@ int GameMain(int argc, char** argv) {
         }
     }
     // Scripted runs are reproducible: the default size, nothing read from or written to the store.
-    options.rememberGeometry = size.empty() && !scripted;
+    StoredGeometry stored;
+    if (size.empty() && !scripted) options.geometry = &stored;
     if (!screenshot.empty()) options.fixedStep = true;
 
     const std::string assets = Velbo::ResourceStore::DefaultRoot().string();

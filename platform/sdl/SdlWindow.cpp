@@ -14,7 +14,6 @@
 #include "core/audio/AudioBackend.h"
 #include "core/audio/AudioSource.h"
 #include "core/widgets/PointerInput.h"
-#include "storage/PreferenceStore.h"
 
 namespace Velbo::Sdl {
 
@@ -97,8 +96,8 @@ bool SdlWindow::Open(const WindowOptions& options, std::unique_ptr<SpriteSource>
 
     int w = options.width, h = options.height;
     int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
-    if (options.rememberGeometry) {
-        auto& store = Core::Storage::PreferenceStore::Default();
+    if (options.geometry) {
+        GeometryStore& store = *options.geometry;
         const auto sw = store.GetInt(kKeyW), sh = store.GetInt(kKeyH);
         if (sw && sh && *sw >= 200 && *sh >= 200 && *sw <= 16384 && *sh <= 16384) {
             w = *sw;
@@ -132,7 +131,7 @@ bool SdlWindow::Open(const WindowOptions& options, std::unique_ptr<SpriteSource>
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool headlessVideo = driver && (SDL_strcasecmp(driver, "dummy") == 0 || SDL_strcasecmp(driver, "offscreen") == 0);
     if (want.empty() && (headlessVideo || EnvIs("SDL_RENDER_DRIVER", "software"))) want = "software";
-    const Uint32 vsync = options.fixedStep || options.hidden ? 0u : SDL_RENDERER_PRESENTVSYNC;
+    const Uint32 vsync = options.fixedStep || options.hidden ? 0u : static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC);
     if (want == "software") {
         _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
     } else if (want == "opengl") {
@@ -171,13 +170,13 @@ bool SdlWindow::Open(const WindowOptions& options, std::unique_ptr<SpriteSource>
 }
 
 void SdlWindow::SaveGeometry() {
-    if (!_options.rememberGeometry || !_window) return;
+    if (!_options.geometry || !_window) return;
     if (SDL_GetWindowFlags(_window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED))
         return;
     int w = 0, h = 0, x = 0, y = 0;
     SDL_GetWindowSize(_window, &w, &h);
     SDL_GetWindowPosition(_window, &x, &y);
-    auto& store = Core::Storage::PreferenceStore::Default();
+    GeometryStore& store = *_options.geometry;
     if (store.GetInt(kKeyW) != w) store.SetInt(kKeyW, w);
     if (store.GetInt(kKeyH) != h) store.SetInt(kKeyH, h);
     if (store.GetInt(kKeyX) != x) store.SetInt(kKeyX, x);

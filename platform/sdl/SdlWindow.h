@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/Engine.h"
@@ -26,6 +27,14 @@
 
 namespace Velbo::Sdl {
 
+// Where the window keeps its size and position between runs (the game's preference store).
+class GeometryStore {
+  public:
+    virtual ~GeometryStore() = default;
+    virtual std::optional<int> GetInt(const char* key) = 0;
+    virtual void SetInt(const char* key, int value) = 0;
+};
+
 struct WindowOptions {
     std::string title = "Velbo";
     int width = 540, height = 960; // logical pixels
@@ -33,7 +42,7 @@ struct WindowOptions {
     std::string renderer; // "software", "opengl" or empty for the best that works
     bool fixedStep = false;
     bool hidden = false;         // no window on screen (benchmarks)
-    bool rememberGeometry = true; // restore and save size and position in the preference store
+    GeometryStore* geometry = nullptr; // restores and saves size and position; null remembers nothing
 };
 
 struct FrameStats {

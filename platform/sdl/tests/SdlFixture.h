@@ -53,7 +53,6 @@ class Window : public ::testing::Test {
         o.renderer = "software";
         o.fixedStep = true;
         o.hidden = true;
-        o.rememberGeometry = false;
         std::string error;
         ASSERT_TRUE(window.Open(o, std::make_unique<FlatColours>(), error)) << error;
         window.Attach(engine);
