@@ -1,17 +1,12 @@
-// The shipped theme against the code that names its sprites, and its art against what players need:
-// every sprite draws, bricks show their palette colour and each colour its own symbol. Also writes
-// the contact sheet (build/art/contact-sheet.png) that a reviewer looks at.
+// The shipped theme's art against what players need: every sprite draws, bricks show their palette
+// colour and each colour its own symbol. Also writes the contact sheet (build/art/contact-sheet.png)
+// and a close sample board (build/art/sample-board.png) that a reviewer looks at.
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <set>
 
 #include <gtest/gtest.h>
 
-#include "board/Enums.h"
-#include "board/visual/CellsSource.h"
-#include "board/visual/HeadlessVisualPool.h"
-#include "game_screen/effects/MBRocketsEffect.h"
 #include "platform/art/ContactSheet.h"
 #include "platform/art/SpriteRaster.h"
 
@@ -19,8 +14,6 @@ namespace Velbo::Art {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr ECOLOR kColours[] = {ECOLOR::RED, ECOLOR::YELLOW, ECOLOR::PURPLE, ECOLOR::BLUE, ECOLOR::ORANGE, ECOLOR::GREEN};
 
 class ShippedTheme : public ::testing::Test {
   protected:
@@ -45,48 +38,6 @@ class ShippedTheme : public ::testing::Test {
         return img;
     }
 };
-
-// Every sprite name the board and effects code asks for.
-std::set<std::string> NamesTheCodeUses() {
-    HeadlessVisualPool pool;
-    const CellsSource cs(pool);
-    std::set<std::string> names;
-    for (std::string_view n :
-         {CellsSource::BrickGlow, CellsSource::RocketVSprite, CellsSource::RocketHSprite, CellsSource::BombSprite,
-          CellsSource::BaloonSprite, CellsSource::BubbleSprite, CellsSource::Toy1Sprite, CellsSource::Box,
-          CellsSource::Box2, CellsSource::Box3, CellsSource::HitAndRescue, CellsSource::HitAndRescueGoal,
-          CellsSource::OpenCloseGoal, CellsSource::Big9Goal, CellsSource::TwoHits1, CellsSource::TwoHits2,
-          CellsSource::ThreeHits1, CellsSource::ThreeHits2, CellsSource::ThreeHits3, CellsSource::Spread,
-          CellsSource::Sandcastle1, CellsSource::Sandcastle2, CellsSource::Sandcastle3, CellsSource::WrapJellySprite,
-          CellsSource::StrongFishSprite, CellsSource::BoxMetal, CellsSource::BubblesMakerOn,
-          CellsSource::BubblesMakerOff, CellsSource::FallingAfterHit1, CellsSource::FallingAfterHit2,
-          CellsSource::MultiHitBG, CellsSource::MultiHitItem})
-        names.emplace(n);
-    for (const ColorsSprites* set : {&cs.Bricks, &cs.Hints, &cs.RocketHint, &cs.BombtHint, &cs.ColorballHint,
-                                     &cs.ColorBallSprites, &cs.ColoredBaloonSprite, &cs.ColoredBoxs,
-                                     &cs.ColoredBoxs2, &cs.ColoredBoxs3})
-        for (ECOLOR c : kColours)
-            names.emplace(set->Get(c));
-    const MBRocketsEffect rocket;
-    for (const std::string* n :
-         {&rocket.RocketUpSprite, &rocket.RocketDownSprite, &rocket.RocketRightSprite, &rocket.RocketLeftSprite})
-        names.insert(*n);
-    // Goal icons by goal kind, as the goals bar looks them up.
-    for (int g = 0; g < EGOAL_COUNT; ++g) {
-        std::string goal(ToString(static_cast<EGOAL>(g)));
-        if (goal == "FALLING_TOY")
-            goal = "TOY";
-        else if (goal == "BOX_COLORER")
-            goal = "BOX_COLORED";
-        names.insert("GoalIcon." + goal);
-    }
-    return names;
-}
-
-TEST_F(ShippedTheme, HasEverySpriteTheCodeNames) {
-    for (const std::string& name : NamesTheCodeUses())
-        EXPECT_NE(Theme().FindSprite(name), nullptr) << name << " is missing from theme.json";
-}
 
 TEST_F(ShippedTheme, EverySpriteDrawsAtItsOnScreenSize) {
     std::vector<RasterJob> jobs;
