@@ -25,6 +25,7 @@ void BoardItems::store(std::vector<ItemPtr>& layer, int index, ItemPtr item) {
         return;
     }
     layer[static_cast<std::size_t>(index)] = std::move(item);
+    ++_changes;
 }
 
 ECOLOR BoardItems::EItemToEColor(EItem item) {

@@ -7,6 +7,7 @@
 // nothing. An index outside a layer reads as empty; storing there is reported ("board_idx") and
 // ignored.
 #include <cstddef>
+#include <cstdint>
 #include <ranges>
 #include <vector>
 
@@ -34,6 +35,8 @@ class BoardItems {
 
     int L1Length() const { return static_cast<int>(_itemsL1.size()); }
     int L2Length() const { return static_cast<int>(_itemsL2.size()); }
+    // Grows with every store into either layer: tells a board at work from a still one.
+    std::uint64_t ChangeCount() const { return _changes; }
 
     const ItemPtr& GetAtL1Index(int index) const { return at(_itemsL1, index); }
     const ItemPtr& GetAtL2Index(int index) const { return at(_itemsL2, index); }
@@ -78,6 +81,7 @@ class BoardItems {
     std::vector<ItemPtr> _itemsL1;
     std::vector<ItemPtr> _itemsL2;
     BugReport _bug;
+    std::uint64_t _changes = 0;
 };
 
 using EBoardLayer = BoardItems::EBoardLayer;

@@ -51,12 +51,12 @@ void Engine::RemoveRoot(Node* node) {
 
 int Engine::AddLateWork(std::function<void()> work) {
     const int id = _nextLateId++;
-    _late.push_back({id, std::move(work)});
+    _late.push_back(std::make_shared<LateWork>(LateWork{id, std::move(work)}));
     return id;
 }
 
 void Engine::RemoveLateWork(int id) {
-    std::erase_if(_late, [id](const LateWork& w) { return w.id == id; });
+    std::erase_if(_late, [id](const std::shared_ptr<LateWork>& w) { return w->id == id; });
 }
 
 void Engine::DestroyLater(std::unique_ptr<Node> node) {
@@ -67,7 +67,8 @@ void Engine::DestroyLater(std::unique_ptr<Node> node) {
 
 void Engine::Collect() {
     _walk.clear();
-    std::vector<Node*> stack;
+    std::vector<Node*>& stack = _stack;
+    stack.clear();
     for (auto it = _roots.rbegin(); it != _roots.rend(); ++it)
         if (!(*it)->parent()) stack.push_back(*it);
     while (!stack.empty()) {
@@ -119,9 +120,10 @@ void Engine::RunFrame(float realDelta) {
     Collect();
     for (auto& [c, alive] : _walk)
         if (!alive.expired() && c->_started && c->isActiveAndEnabled()) c->LateUpdate();
-    const std::vector<LateWork> late = _late; // work may add or remove work
-    for (const LateWork& w : late)
-        if (w.work) w.work();
+    _lateSnapshot.assign(_late.begin(), _late.end()); // work may add or remove work
+    for (const auto& w : _lateSnapshot)
+        if (w->work) w->work();
+    _lateSnapshot.clear();
 
     _phase = FramePhase::Render;
     if (_renderHook) _renderHook();
@@ -130,9 +132,11 @@ void Engine::RunFrame(float realDelta) {
     _tasks.BeginEndOfFrame();
     _tasks.Resume(detail::DriveMode::EndOfFrame);
 
-    std::vector<std::unique_ptr<Node>> doomed = std::move(_doomed);
-    _doomed.clear();
-    doomed.clear();
+    if (!_doomed.empty()) {
+        std::vector<std::unique_ptr<Node>> doomed = std::move(_doomed);
+        _doomed.clear();
+        doomed.clear();
+    }
     _walk.clear();
 }
 

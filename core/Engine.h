@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "core/Clock.h"
+#include "core/Input.h"
 #include "core/Node.h"
 #include "core/TaskScheduler.h"
 
@@ -66,6 +67,10 @@ public:
 
     FramePhase phase() const { return _phase; }
 
+    // The frame's touch and back key; the back end fills it in the input step.
+    Input& input() { return _input; }
+    const Input& input() const { return _input; }
+
     // Appends the active and enabled components of type T under the roots, depth first, parents
     // before children (what a renderer or a sound mixer walks).
     template <class T>
@@ -85,14 +90,18 @@ private:
         std::function<void()> work;
     };
 
+    Input _input;
     Clock _clock;
     TaskScheduler _tasks;
     std::vector<Node*> _roots;
     std::function<void()> _inputHook, _renderHook;
-    std::vector<LateWork> _late;
+    // Shared so that a frame can walk a snapshot while work adds or removes work.
+    std::vector<std::shared_ptr<LateWork>> _late, _lateSnapshot;
     int _nextLateId = 1;
     std::vector<std::unique_ptr<Node>> _doomed;
+    // Reused every frame so that a frame of an unchanged scene allocates nothing.
     std::vector<std::pair<class Component*, std::weak_ptr<char>>> _walk;
+    std::vector<Node*> _stack;
     FramePhase _phase = FramePhase::Idle;
 };
 

@@ -40,6 +40,7 @@ namespace Velbo {
 class GameMove;
 class GoalsGame;
 class GPItemsProvider;
+class LevelSession;
 class IGameEffects;
 class IGameSounds;
 class ICellHints;
@@ -75,17 +76,13 @@ public:
 
     // Presentation seams; null (the default) shows and plays nothing.
     void SetPresentation(IGameEffects* effects, IGameSounds* sounds, ICellHints* hints);
-    // The provider of new items (GPItemsProvider::Instance() by default).
-    void SetItemsProvider(GPItemsProvider& provider) { _provider = &provider; }
-    // Internal inconsistencies, reported by short code ("bug_" events).
-    void SetBugReport(BugReport bug) { _bug = std::move(bug); }
-    // Cells of screen above the board (the layout's count); new bricks drop from at least
-    // this high above the board, and never from below row 10.
-    void SetCellAbvoeBoard(float cells) { _cellAbvoeBoard = cells; }
-
     // After the board is built and GoalsGame / GameMove are initialised. Taps stay off until
-    // StartPlayBoard.
-    void Init(Core::Component* corutineTarget, BoardItems& boardItems, GoalsGame& goalsGame, GameMove& gameMoves);
+    // StartPlayBoard. The session gives the level's random sources, item provider, game data,
+    // layout distances (new bricks drop from at least its cells above the board, never from below
+    // row 10) and bug sink; it must outlive the level.
+    void Init(LevelSession& session, Core::Component* corutineTarget, BoardItems& boardItems, GoalsGame& goalsGame,
+              GameMove& gameMoves);
+    LevelSession& Session() const { return *_session; }
     // Starts the falling loop and the hint refresh, then opens the board to taps.
     void StartPlayBoard();
     // A tap on cell (x, y). Taps outside the board, while taps are locked, on empty or jelly-
@@ -261,9 +258,12 @@ public:
     // Status changes: IDLE -> WAITING_AFTER_NO_MOVES -> LOSE when a move leaves no moves;
     // IDLE / WAITING_AFTER_NO_MOVES / LOSE -> WAITING_FOR_WIN -> WON when every goal reaches
     // zero. Each waiting state takes a touch lock that only ResetStatusAfterBoutMove gives back.
-    // Both waits settle after 1 s once no win/lose lock is held and nothing falls; a watchdog
-    // of WAIT_WATCHDOG seconds of waiting frames ends them anyway ("w_f_win", which also
-    // clears the falling items; "w_f_nom"). A pending loss that sees a win coming never sets LOSE.
+    // Both waits settle after 1 s once no win/lose lock is held and nothing falls. A watchdog
+    // ends them anyway after WAIT_WATCHDOG seconds in which the rules did nothing (no cell
+    // changed, no lock taken or given back, nothing fell, no score), or after
+    // WAIT_WATCHDOG_LIMIT seconds in all ("w_f_win", which also clears the falling items;
+    // "w_f_nom"): a long chain of boosters is not a stuck board, and the level it can still win
+    // is not lost. A pending loss that sees a win coming never sets LOSE.
     Core::Task waitingForWin();
     Core::Task _noMovesMoreMoves();
     // After moves were bought on the lost screen: IDLE, and taps open again. A touch lock still
@@ -273,6 +273,18 @@ public:
     Core::Task waitAnimationOnBoard();
 
     static constexpr float WAIT_WATCHDOG = 5.f;
+    static constexpr float WAIT_WATCHDOG_LIMIT = 60.f;
+
+    // What the waits for a win or a loss compare frame to frame to tell a board at work from a
+    // still one.
+    struct ActivityMark {
+        std::uint64_t boardChanges = 0;
+        int touchLocks = 0, winLoseLocks = 0, fallingLocks = 0;
+        bool falling = false;
+        int score = 0;
+        bool operator==(const ActivityMark&) const = default;
+    };
+    ActivityMark _activityMark() const;
 
     // ======================================================================================
     // Turn behaviours of obstacles (GamePlayObstacles.cpp)
@@ -372,8 +384,10 @@ public:
     IGameEffects& _effects() const { return *_fx; }
     IGameSounds& _sfx() const { return *_snd; }
     ICellHints& _hints() const { return *_hnt; }
-    GPItemsProvider& _itemsProvider() const { return *_provider; }
-    void _reportBug(std::string_view code) const { Report(_bug, code); }
+    GPItemsProvider& _itemsProvider() const;
+    Core::RandomSource& _gameRandom() const;
+    const BugReport& _bug() const;
+    void _reportBug(std::string_view code) const { Report(_bug(), code); }
     Core::Vector2 _cellCentre(int index) const;
 
 private:
@@ -387,9 +401,7 @@ private:
     IGameEffects* _fx;
     IGameSounds* _snd;
     ICellHints* _hnt;
-    GPItemsProvider* _provider;
-    BugReport _bug;
-    float _cellAbvoeBoard = 0.f;
+    LevelSession* _session = nullptr;
 };
 
 // ---- template definitions

@@ -11,7 +11,7 @@
 #include "gameplay/presentation/HeadlessBoosterEffects.h"
 #include "gameplay/presentation/IGameEffects.h"
 #include "gameplay/presentation/IGameSounds.h"
-#include "level/DataCenter.h"
+#include "gameplay/LevelSession.h"
 
 namespace Velbo {
 
@@ -26,7 +26,6 @@ bool takesBlast(EItem k) {
            inRange(k, EItem::FALIING_AFTER_HITTING, EItem::MULTI_HIT);
 }
 
-int& score() { return DataCenter::Instance().CurrentGameData.Score; }
 
 } // namespace
 
@@ -68,16 +67,16 @@ void GamePlay::_boostClicked(int x, int y, int clicked_index) {
     const EItem kind = item->ItemType;
     if (group.GatheredBoosts.size() <= 1) {
         if (BoardItems::isColoredBall(kind)) {
-            score() += 100;
+            _session->Data().Score += 100;
             _startTask(_animateColorBallAlone(x, y, kind));
         } else if (kind == EItem::BOMB) {
-            score() += 50;
+            _session->Data().Score += 50;
             _explodeBomb(x, y, clicked_index, item);
         } else {
             const EROCKET_DIRECTION dir = static_cast<const RocketItem&>(*item).Direction;
             item->Release();
             _boardItems->InsertL1(clicked_index, nullptr);
-            score() += 25;
+            _session->Data().Score += 25;
             _startTask(_rocketFire(x, y, dir, std::nullopt));
         }
         return;
@@ -86,21 +85,21 @@ void GamePlay::_boostClicked(int x, int y, int clicked_index) {
     _sfx().Play(SfxClips::WhooshIn);
     if (group.ColoredBall == 0) {
         if (group.BombCount >= 2) {
-            score() += 300;
+            _session->Data().Score += 300;
             _startTask(_animateBombAndBomb(x, y, std::move(group.GatheredBoosts)));
         } else if (group.BombCount == 1) {
-            score() += 200;
+            _session->Data().Score += 200;
             _startTask(_animateBombAndRocket(x, y, std::move(group.GatheredBoosts)));
         } else {
-            score() += 100;
+            _session->Data().Score += 100;
             _startTask(_animateRocketAndRocket(x, y, std::move(group.GatheredBoosts)));
         }
     } else if (group.ColoredBall == 1) {
-        score() += 300;
+        _session->Data().Score += 300;
         _startTask(_animateColorBallWithRocketOrBombs(x, y, group.ColoredBallType, std::move(group.GatheredBoosts),
                                                       group.BombCount > 0));
     } else {
-        score() += 500;
+        _session->Data().Score += 500;
         _startTask(_animateMultiColorBall(x, y, std::move(group.GatheredBoosts)));
     }
 }
@@ -187,7 +186,7 @@ Core::Task GamePlay::_rocketFire(int start_x, int start_y, EROCKET_DIRECTION dir
 
     bool left = false;
     if (fx) {
-        EffectRoutine<S> play = fx->PlayEffetc(start_x, start_y, direction);
+        EffectRoutine<S> play = fx->PlayEffetc(start_x, start_y, direction, _session->Margins);
         Core::Vector2Int lastA{-1, -1};
         Core::Vector2Int lastB{-1, -1};
         while (play.Step()) {
@@ -309,7 +308,7 @@ std::vector<Core::Vector2Int> GamePlay::_getAllBricksFromTypeWithoutWrap(EItem i
 MBGameEffects* GamePlay::_headlessEffects() {
     Core::Node* host = _corutineTarget ? _corutineTarget->node() : nullptr;
     if (!host) return nullptr;
-    if (!_headlessFx || _headlessFx->Parent() != host) _headlessFx = std::make_shared<HeadlessBoosterEffects>(*host, _bug);
+    if (!_headlessFx || _headlessFx->Parent() != host) _headlessFx = std::make_shared<HeadlessBoosterEffects>(*host, _bug());
     return _headlessFx->Effects();
 }
 

@@ -16,7 +16,7 @@
 #include "gameplay/GamePlay.h"
 #include "gameplay/presentation/IGameEffects.h"
 #include "gameplay/presentation/IGameSounds.h"
-#include "level/DataCenter.h"
+#include "gameplay/LevelSession.h"
 #include "ui/Animators.h"
 #include "ui/TaskAnimation.h"
 
@@ -230,7 +230,7 @@ Core::Task GamePlay::_animateColorBallAlone(int x, int y, EItem itemType) {
     std::vector<Core::Vector2Int> targets = _getAllBricksFromTypeWithoutWrap(target);
 
     if (MBColorBallEffect* fx = scripted(*this, &IGameEffects::PlayColorBallEffetc, &MBGameEffects::PlayColorBallEffetc)) {
-        EffectRoutine<S> play = fx->PlayEffetc(x, y, targets, c);
+        EffectRoutine<S> play = fx->PlayEffetc(x, y, targets, c, _gameRandom());
         while (play.Step()) {
             if (play.State() == S::IN_ANIM) {
                 Core::Task wait = WaitFor(fx->GetAnimObject());
@@ -265,7 +265,7 @@ Core::Task GamePlay::_animateColorBallWithRocketOrBombs(int clicked_x, int click
     _sfx().Play(SfxClips::ColorballRay);
 
     if (MBColorBallEffect* fx = scripted(*this, &IGameEffects::PlayColorBallEffetc, &MBGameEffects::PlayColorBallEffetc)) {
-        EffectRoutine<S> play = fx->PlayEffetc(clicked_x, clicked_y, targets, c);
+        EffectRoutine<S> play = fx->PlayEffetc(clicked_x, clicked_y, targets, c, _gameRandom());
         while (play.Step()) {
             const S state = play.State();
             if (state == S::IN_ANIM) {
@@ -296,7 +296,7 @@ Core::Task GamePlay::_animateColorBallWithRocketOrBombs(int clicked_x, int click
         _reportBug("bst_no_effect");
     }
 
-    DataCenter::Instance().CurrentGameData.Score += put_bomb ? 50 : 25;
+    _session->Data().Score += put_bomb ? 50 : 25;
     Core::Task fire = put_bomb ? _explodedBombs(std::move(made)) : fireRockets(std::move(made));
     co_await std::move(fire);
 

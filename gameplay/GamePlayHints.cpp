@@ -10,6 +10,7 @@
 #include "game_screen/anim/ItemUIAnimations.h"
 #include "gameplay/GPItemsProvider.h"
 #include "gameplay/GamePlay.h"
+#include "gameplay/LevelSession.h"
 #include "gameplay/presentation/ICellHints.h"
 #include "ui/Animators.h"
 #include "ui/TaskAnimation.h"
@@ -128,7 +129,7 @@ Core::Task GamePlay::shufleBoardAnim() {
     _ignore_updateBoardsHintsLocker += 1;
 
     std::array<Direction, 2> dirs{Direction::UP, Direction::RIGHT};
-    Core::RandomHelper::shuffleList(dirs.data(), static_cast<int>(dirs.size()));
+    Core::RandomHelper::shuffleList(dirs.data(), static_cast<int>(dirs.size()), _gameRandom());
 
     const int length = _boardItems->L1Length();
     std::array<int, static_cast<size_t>(ECOLOR::LENGTH)> firstOfColour;
@@ -166,7 +167,7 @@ Core::Task GamePlay::shufleBoardAnim() {
     if (P >= 0 && static_cast<int>(shuffleCells.size()) >= MIN_FOR_MATCH) {
         if (_crashLog) _crashLog("start shuffle");
         std::vector<int> list = shuffleCells;
-        Core::RandomHelper::shuffleList(list);
+        Core::RandomHelper::shuffleList(list, _gameRandom());
 
         if (A < 0) {
             // No two bricks share a colour: the second brick of the list becomes one of the first's.

@@ -4,10 +4,45 @@
 #include "core/Time.h"
 #include "gameplay/GPItemsProvider.h"
 #include "gameplay/GamePlay.h"
+#include "gameplay/LevelSession.h"
 #include "gameplay/GoalsGame.h"
 #include "gameplay/presentation/ICellHints.h"
 
 namespace Velbo {
+
+GamePlay::ActivityMark GamePlay::_activityMark() const {
+    return ActivityMark{_boardItems ? _boardItems->ChangeCount() : 0, _touch_locker, _win_loose_locker,
+                        _faliing_locker, InFalling, _session ? _session->Data().Score : 0};
+}
+
+namespace {
+
+// Runs down only while the rules do nothing, and within an overall limit: a lock left held
+// with nothing moving ends the wait, a chain of boosters still at work does not.
+class WaitWatchdog {
+public:
+    explicit WaitWatchdog(const GamePlay& gp) : _gp(gp), _seen(gp._activityMark()) {}
+
+    bool RunsOut(float frame) {
+        _total += frame;
+        const GamePlay::ActivityMark now = _gp._activityMark();
+        if (now == _seen) {
+            _still += frame;
+        } else {
+            _seen = now;
+            _still = 0.f;
+        }
+        return _still >= GamePlay::WAIT_WATCHDOG || _total >= GamePlay::WAIT_WATCHDOG_LIMIT;
+    }
+
+private:
+    const GamePlay& _gp;
+    GamePlay::ActivityMark _seen;
+    float _still = 0.f;
+    float _total = 0.f;
+};
+
+} // namespace
 
 bool GamePlay::_goalSuspectedDone(const ItemPtr& item) {
     if (GPStatus == Status::WON || !item || !_goalsGame) return false;
@@ -52,7 +87,7 @@ Core::Task GamePlay::waitingForWin() {
     _lockToch(); // taps stay off for the rest of the level
 
     co_await Core::Seconds{1.f};
-    float watchdog = WAIT_WATCHDOG;
+    WaitWatchdog watchdog(*this);
     for (;;) {
         const bool busy =
             _win_loose_locker > 0 || (_goalsGame && !_goalsGame->isFinishedAnims()) || _in_shufle;
@@ -64,8 +99,7 @@ Core::Task GamePlay::waitingForWin() {
                 co_return;
             }
         }
-        watchdog -= Core::Time::deltaTime();
-        if (watchdog <= 0.f) {
+        if (watchdog.RunsOut(Core::Time::deltaTime())) {
             ClearFalling();
             _reportBug("w_f_win");
             GPStatus = Status::WON;
@@ -80,17 +114,16 @@ Core::Task GamePlay::_noMovesMoreMoves() {
     if (GPStatus != Status::IDLE) co_return;
     GPStatus = Status::WAITING_AFTER_NO_MOVES;
     _lockToch();
-    float watchdog = WAIT_WATCHDOG;
 
     co_await Core::Seconds{1.f};
+    WaitWatchdog watchdog(*this);
     for (;;) {
         if (_win_loose_locker == 0) {
             co_await Core::NextFrame{};
             co_await Core::NextFrame{};
             if (!InFalling) break;
         }
-        watchdog -= Core::Time::deltaTime();
-        if (watchdog <= 0.f) {
+        if (watchdog.RunsOut(Core::Time::deltaTime())) {
             _reportBug("w_f_nom");
             break;
         }

@@ -12,7 +12,7 @@
 #include "gameplay/GamePlay.h"
 #include "gameplay/presentation/IGameEffects.h"
 #include "gameplay/presentation/IGameSounds.h"
-#include "level/DataCenter.h"
+#include "gameplay/LevelSession.h"
 
 namespace Velbo {
 
@@ -61,7 +61,7 @@ void GamePlay::BoardTouchedAt(int x, int y) {
 
             const std::vector<int>* l2 = group.MatchEffectL2Items ? &*group.MatchEffectL2Items : nullptr;
             const bool effectSound = _effectedMatch(kind, group.MatchEffectItems, l2, group.Matchs, group.BubbleMaker);
-            DataCenter::Instance().CurrentGameData.Score += size;
+            _session->Data().Score += size;
 
             const ECOLOR clr = BoardItems::EItemToEColor(kind);
             if (size < MATCH_FOR_ROCKET) {

@@ -2,8 +2,11 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <sstream>
 
 #include "apps/sim/DemoLevel.h"
@@ -16,14 +19,37 @@
 
 namespace Velbo::Sim {
 namespace {
+namespace fs = std::filesystem;
+
+// The packed set of the most levels a game holds is under a megabyte; anything far larger is not
+// a level file, and reading it whole would only exhaust memory.
+constexpr std::uintmax_t kMaxLevelFileBytes = std::uintmax_t{16} << 20;
 
 bool readFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
+    std::error_code ec;
+    const auto status = fs::status(path, ec);
+    if (ec || !fs::exists(status)) {
+        error = path + ": cannot open the level file: no such file";
+        return false;
+    }
+    if (fs::is_directory(status)) {
+        error = path + ": is a folder, not a level file";
+        return false;
+    }
     std::ifstream f(path, std::ios::binary);
     if (!f) {
         error = path + ": cannot open the level file";
         return false;
     }
-    bytes.assign(std::istreambuf_iterator<char>(f), {});
+    bytes.clear();
+    char chunk[65536];
+    while (f.read(chunk, sizeof chunk) || f.gcount() > 0) {
+        bytes.insert(bytes.end(), chunk, chunk + f.gcount());
+        if (bytes.size() > kMaxLevelFileBytes) {
+            error = path + ": larger than " + std::to_string(kMaxLevelFileBytes >> 20) + " MiB, not a level file";
+            return false;
+        }
+    }
     if (f.bad()) {
         error = path + ": cannot read the level file";
         return false;
@@ -68,7 +94,12 @@ int runScript(const SimOptions& o, const Level& level, std::istream& in, std::os
     std::ifstream file;
     std::istream* script = &in;
     if (o.script) {
-        file.open(*o.script);
+        std::error_code ec;
+        if (fs::is_directory(*o.script, ec)) {
+            err << "velbo-sim: " << *o.script << ": is a folder, not a script\n";
+            return 2;
+        }
+        file.open(*o.script, std::ios::binary);
         if (!file) {
             err << "velbo-sim: " << *o.script << ": cannot open the script\n";
             return 2;
@@ -77,7 +108,9 @@ int runScript(const SimOptions& o, const Level& level, std::istream& in, std::os
     }
     const std::string scriptName = o.script ? *o.script : std::string("<stdin>");
     if (!ParseScript(*script, commands, se)) {
-        err << "velbo-sim: " << scriptName << ":" << se.line << ": " << se.message << "\n";
+        err << "velbo-sim: " << scriptName;
+        if (se.line > 0) err << ":" << se.line;
+        err << ": " << se.message << "\n";
         return 2;
     }
     // Output is buffered and written whole: a run never stops halfway through a line.
@@ -99,7 +132,7 @@ int runScript(const SimOptions& o, const Level& level, std::istream& in, std::os
         case SimCommand::Kind::Row: accepted = runner.Row(cmd.x, cmd.y); break;
         case SimCommand::Kind::Col: accepted = runner.Col(cmd.x, cmd.y); break;
         case SimCommand::Kind::Shuffle: accepted = runner.Shuffle(); break;
-        case SimCommand::Kind::BuyMoves: runner.BuyMoves(); break;
+        case SimCommand::Kind::BuyMoves: accepted = runner.BuyMoves(); break;
         case SimCommand::Kind::Dump: buffer << runner.State().dump() << '\n'; break;
         }
         if (!accepted) {
@@ -116,32 +149,56 @@ int runScript(const SimOptions& o, const Level& level, std::istream& in, std::os
 
 } // namespace
 
-int SimMain(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
-    SimOptions o;
-    CLI::App app{"velbo-sim: plays a level headless and prints what happens, one JSON object per line"};
-    app.add_option("--levels", o.levels, "level file (the binary container); the shipped set by default");
-    app.add_option("--level", o.level, "level number, from 1")->check(CLI::PositiveNumber);
-    app.add_option("--seed", o.seed, "seed of the game's random numbers")->check(CLI::NonNegativeNumber);
-    app.add_option("--ease", o.ease, "retry ease value (0: none)")->check(CLI::Range(0, 1000));
-    app.add_option("--script", o.script, "script file; standard input when absent");
-    app.add_flag("--events", o.events, "print every analytics event as it is reported");
-    app.add_flag("--demo", o.demo, "play the built-in demo board with a short scripted game");
-    app.add_option("--bot", o.bot, "play with a bot instead of a script")
-        ->check(CLI::IsMember({"random", "greedy", "lookahead"}));
-    app.add_option("--plays", o.plays, "bot plays, with seeds S, S+1, ...")->check(CLI::Range(1, 1000000));
-    app.add_option("--jobs", o.jobs, "bot threads (0: every core)")->check(CLI::Range(0, 1024));
+namespace {
 
+// A whole number in [lo, hi], checked on the text so that a value out of range, a sign where none
+// is allowed or trailing junk is refused rather than clamped or wrapped by the conversion.
+template <typename T>
+CLI::Validator wholeNumber(T lo, T hi) {
+    const std::string range = std::to_string(lo) + " to " + std::to_string(hi);
+    return CLI::Validator(
+        [lo, hi, range](std::string& text) -> std::string {
+            T v{};
+            const char* end = text.data() + text.size();
+            const auto [ptr, ec] = std::from_chars(text.data(), end, v);
+            if (ptr == end && ec == std::errc() && v >= lo && v <= hi) return {};
+            const bool digits = !text.empty() && text.find_first_not_of("-0123456789") == std::string::npos &&
+                                text.find('-', 1) == std::string::npos && text != "-";
+            return (digits ? ShortenedWord(text) + " is out of range" : "'" + ShortenedWord(text) + "' is not a whole number") +
+                   " (" + range + ")";
+        },
+        range, "");
+}
+
+// Help lines show the option and its value's name only; ranges, defaults and what goes with what
+// are said in words in the description and the footer.
+class PlainFormatter : public CLI::Formatter {
+public:
+    std::string make_option_opts(const CLI::Option* opt) const override {
+        return opt->get_option_text().empty() ? std::string() : " " + opt->get_option_text();
+    }
+};
+
+int parse(CLI::App& app, const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool& done) {
     std::vector<std::string> reversed(args.rbegin(), args.rend());
+    done = true;
     try {
         app.parse(reversed);
     } catch (const CLI::CallForHelp&) {
         out << app.help();
         return 0;
+    } catch (const CLI::CallForVersion& e) {
+        out << e.what() << "\n";
+        return 0;
     } catch (const CLI::ParseError& e) {
         err << "velbo-sim: " << e.what() << "\n";
         return 2;
     }
+    done = false;
+    return 0;
+}
 
+int run(const SimOptions& o, std::istream& in, std::ostream& out, std::ostream& err, bool inIsTerminal) {
     if (o.demo) return RunDemo(out, err);
 
     LevelSet set;
@@ -156,7 +213,78 @@ int SimMain(const std::vector<std::string>& args, std::istream& in, std::ostream
         return 2;
     }
     if (o.bot) return RunBots(o, level, out, err);
+    if (!o.script && inIsTerminal)
+        err << "velbo-sim: reading commands from standard input, one a line; end with Ctrl-D (--help lists them)\n";
     return runScript(o, level, in, out, err);
+}
+
+} // namespace
+
+int SimMain(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
+            bool inIsTerminal) {
+    SimOptions o;
+    CLI::App app{"Plays a level headless and prints what happens, one JSON object a line.", "velbo-sim"};
+    app.formatter(std::make_shared<PlainFormatter>());
+    app.set_version_flag("--version", std::string("velbo-sim ") + VELBO_VERSION);
+    app.footer("Usage forms:\n"
+               "  velbo-sim [--levels FILE] [--level N] [--seed S] [--ease E] [--script FILE] [--events]\n"
+               "  velbo-sim [--levels FILE] [--level N] --bot random|greedy|lookahead [--plays K] [--seed S]"
+               " [--jobs J]\n"
+               "  velbo-sim --demo\n"
+               "Options that would do nothing in a form are refused (--plays and --jobs need --bot).\n"
+               "Script commands, one a line ('#' starts a comment; x 0-8 from the left, y 0-8 from the bottom):\n"
+               "  tap X Y, settle, frames N, hammer X Y, row X Y, col X Y, shuffle, buy-moves, dump");
+    const SimOptions defaults;
+    auto* levels = app.add_option("--levels", o.levels, "level file (the packed set); the shipped set when absent")
+                       ->option_text("FILE");
+    auto* level = app.add_option("--level", o.level,
+                                 "level number, 1 to " + std::to_string(MAX_LEVEL) + " (default " +
+                                     std::to_string(defaults.level) + "); past the file's end levels repeat from 100")
+                      ->option_text("N")
+                      ->check(wholeNumber(1, MAX_LEVEL));
+    auto* seed = app.add_option("--seed", o.seed,
+                                "seed of the game's random numbers, 0 to 2^64-1 (default " +
+                                    std::to_string(defaults.seed) + ")")
+                     ->option_text("S")
+                     ->check(wholeNumber<uint64_t>(0, std::numeric_limits<uint64_t>::max()));
+    auto* ease = app.add_option("--ease", o.ease,
+                                "retry ease, 0 to 1000 (default " + std::to_string(defaults.ease) +
+                                    ", none): refill bricks make one colour rare, another every E+1 bricks")
+                     ->option_text("E")
+                     ->check(wholeNumber(0, 1000));
+    auto* script = app.add_option("--script", o.script, "script file; standard input when absent")->option_text("FILE");
+    auto* events = app.add_flag("--events", o.events, "print every analytics event as it is reported");
+    auto* demo = app.add_flag("--demo", o.demo, "play the built-in demo board with a short scripted game");
+    auto* bot = app.add_option("--bot", o.bot, "play with a bot instead of a script")
+                    ->option_text("random|greedy|lookahead")
+                    ->check(CLI::IsMember({"random", "greedy", "lookahead"}));
+    auto* plays = app.add_option("--plays", o.plays,
+                                 "bot plays, with seeds S, S+1, ...; 1 to 1000000 (default " +
+                                     std::to_string(defaults.plays) + ")")
+                      ->option_text("K")
+                      ->check(wholeNumber(1, 1000000))
+                      ->needs(bot);
+    auto* jobs = app.add_option("--jobs", o.jobs,
+                                "bot threads, 0 to 1024 (default " + std::to_string(defaults.jobs) +
+                                    ": every core); the figures do not depend on it")
+                     ->option_text("J")
+                     ->check(wholeNumber(0, 1024))
+                     ->needs(bot);
+    // Options that would do nothing are refused, so that a mistyped command line never looks as if it worked.
+    bot->excludes(script)->excludes(events);
+    for (auto* other : {levels, level, seed, ease, script, events, bot, plays, jobs}) demo->excludes(other);
+
+    bool done = false;
+    if (const int status = parse(app, args, out, err, done); done) return status;
+    // Whatever escapes below (a reader's exception, memory) is still one line and status 2, never an abort.
+    try {
+        return run(o, in, out, err, inIsTerminal);
+    } catch (const std::exception& e) {
+        err << "velbo-sim: " << e.what() << "\n";
+    } catch (...) {
+        err << "velbo-sim: unexpected failure\n";
+    }
+    return 2;
 }
 
 } // namespace Velbo::Sim

@@ -6,6 +6,9 @@
 
 namespace Velbo::Sim {
 
+// Highest level number a game reaches (the map's last level).
+inline constexpr int MAX_LEVEL = 5000;
+
 struct SimOptions {
     std::optional<std::string> levels; // level file; the shipped set when absent
     int level = 1;                     // 1-based

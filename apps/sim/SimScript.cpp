@@ -32,6 +32,11 @@ constexpr CommandShape kCommands[] = {
 
 } // namespace
 
+std::string ShortenedWord(const std::string& word) {
+    constexpr size_t kMax = 40;
+    return word.size() <= kMax ? word : word.substr(0, kMax) + "...";
+}
+
 const char* CommandName(SimCommand::Kind kind) {
     for (const auto& shape : kCommands)
         if (shape.kind == kind) return shape.name;
@@ -39,20 +44,41 @@ const char* CommandName(SimCommand::Kind kind) {
 }
 
 bool ParseScript(std::istream& in, std::vector<SimCommand>& out, ScriptError& error) {
+    // Read a bounded amount first: an endless stream (a device, a pipe that never closes with
+    // a newline) must be refused, not buffered until memory runs out.
+    std::string all;
+    char chunk[65536];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        all.append(chunk, static_cast<size_t>(in.gcount()));
+        if (all.size() > MAX_SCRIPT_BYTES) {
+            error = {0, "the script is larger than " + std::to_string(MAX_SCRIPT_BYTES >> 20) + " MiB"};
+            return false;
+        }
+    }
+    if (in.bad()) {
+        error = {0, "the script cannot be read"};
+        return false;
+    }
+    std::istringstream lines(all);
     std::string text;
     int lineNo = 0;
-    while (std::getline(in, text)) {
+    while (std::getline(lines, text)) {
         ++lineNo;
-        if (!text.empty() && text.back() == '\r') text.pop_back();
+        if (text.find('\0') != std::string::npos) {
+            error = {lineNo, "a NUL byte: this is not a text script"};
+            return false;
+        }
+        // '#' starts a comment anywhere on the line.
+        if (const size_t hash = text.find('#'); hash != std::string::npos) text.erase(hash);
         std::istringstream words(text);
         std::string name;
-        if (!(words >> name) || name[0] == '#') continue;
+        if (!(words >> name)) continue;
 
         const CommandShape* shape = nullptr;
         for (const auto& s : kCommands)
             if (name == s.name) shape = &s;
         if (!shape) {
-            error = {lineNo, "unknown command '" + name + "'"};
+            error = {lineNo, "unknown command '" + ShortenedWord(name) + "'"};
             return false;
         }
         std::vector<std::string> args;
@@ -69,7 +95,7 @@ bool ParseScript(std::istream& in, std::vector<SimCommand>& out, ScriptError& er
         for (const auto& a : args) {
             int v = 0;
             if (!parseInt(a, v)) {
-                error = {lineNo, "'" + a + "' is not a whole number"};
+                error = {lineNo, "'" + ShortenedWord(a) + "' is not a whole number"};
                 return false;
             }
             values.push_back(v);
@@ -78,7 +104,7 @@ bool ParseScript(std::istream& in, std::vector<SimCommand>& out, ScriptError& er
             cmd.x = values[0];
             cmd.y = values[1];
             if (cmd.x < 0 || cmd.x >= BOARD_WIDTH || cmd.y < 0 || cmd.y >= BOARD_WIDTH) {
-                error = {lineNo, "cell (" + args[0] + ", " + args[1] + ") is off the board (0 to " +
+                error = {lineNo, "cell (" + args[0] + ", " + args[1] + ") is off the board (x and y 0 to " +
                                      std::to_string(BOARD_WIDTH - 1) + ")"};
                 return false;
             }

@@ -1,6 +1,7 @@
 #pragma once
-// The velbo-sim script: one command per line, '#' comments and blank lines skipped.
+// The velbo-sim script: one command per line; '#' starts a comment anywhere, blank lines are skipped.
 // The whole script is parsed before anything runs, so a bad line never leaves half an output.
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -17,7 +18,7 @@ struct SimCommand {
 };
 
 struct ScriptError {
-    int line = 0;
+    int line = 0; // 0: the script as a whole (too large, unreadable)
     std::string message;
 };
 
@@ -25,6 +26,12 @@ struct ScriptError {
 bool ParseScript(std::istream& in, std::vector<SimCommand>& out, ScriptError& error);
 
 const char* CommandName(SimCommand::Kind kind);
+
+// A word as echoed in an error message: cut after 40 characters so the message stays one line.
+std::string ShortenedWord(const std::string& word);
+
+// Largest script accepted; a recorded play of a whole level is a few kilobytes.
+inline constexpr size_t MAX_SCRIPT_BYTES = size_t{8} << 20;
 
 // Largest `frames N` accepted: an hour of game time.
 inline constexpr int MAX_FRAMES = 60 * 60 * 60;

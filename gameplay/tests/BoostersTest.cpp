@@ -571,9 +571,9 @@ TEST_F(BoostersTest, RulesStepTheEffectsTheScreenHandsOutAndTheirOwnOnlyForTheRe
 
 TEST_F(BoostersTest, FiringAListSkipsReleasedOnesWaitsBetweenShotsAndDropsLostOnes) {
     StartGrid(Grid::Stripes().Set(1, 1, "RV").Set(7, 7, "RV"));
-    auto gone = GPItemsProvider::Instance().ProvideRocket(EROCKET_DIRECTION::VERTICAL);
+    auto gone = session.Provider().ProvideRocket(EROCKET_DIRECTION::VERTICAL);
     gone->Release();
-    auto lost = GPItemsProvider::Instance().ProvideRocket(EROCKET_DIRECTION::VERTICAL); // never placed
+    auto lost = session.Provider().ProvideRocket(EROCKET_DIRECTION::VERTICAL); // never placed
     const ItemPtr first = At(1, 1);
     const ItemPtr second = At(7, 7);
     gp._startTask(gp.fireRockets({gone, first, lost, second}));

@@ -170,7 +170,7 @@ class SeededObstaclesTest : public ObstaclesTest, public ::testing::WithParamInt
   protected:
     void SetUp() override {
         ObstaclesTest::SetUp();
-        Core::Random::SeedAll(GetParam());
+        session.Seed(GetParam());
     }
 };
 
@@ -210,7 +210,8 @@ TEST_P(SeededObstaclesTest, BubblesNeverLandOnAnOccupiedOrReservedCell) {
     ExpectEveryRemovedItemReleased();
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, SeededObstaclesTest, ::testing::Range<uint64_t>(1, 9));
+INSTANTIATE_TEST_SUITE_P(Seeds, SeededObstaclesTest, ::testing::Range<uint64_t>(1, 9),
+                         ::testing::PrintToStringParamName());
 
 TEST_F(ObstaclesTest, SpreadingItemWithNothingToGrowIntoDoesNothing) {
     Start("BX1 B Y B Y B Y R R\n"

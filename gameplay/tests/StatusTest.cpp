@@ -146,12 +146,13 @@ TEST_F(StatusTest, TheWinWatchdogDeclaresTheWinClearsTheFallingAndReports) {
     Begin(levelSpec);
     gp._lockWinLoose(); // held for ever
     Tap(0, 0);
-    Run(SECOND + 5 * SECOND - 15);
+    // Something so far up in a falling list that it is still falling when the watchdog runs out.
+    Run(SECOND / 2);
+    auto stray = session.Provider().ProvideClrBrick(3, 1000.f, ECOLOR::BLUE);
+    gp._fallingItems[3].push_back(stray);
+    Run(SECOND / 2 + 5 * SECOND - 15);
     EXPECT_EQ(gp.GPStatus, Status::WAITING_FOR_WIN);
 
-    // Something far up in a falling list when the watchdog runs out.
-    auto stray = GPItemsProvider::Instance().ProvideClrBrick(3, 60.f, ECOLOR::BLUE);
-    gp._fallingItems[3].push_back(stray);
     Run(30);
     EXPECT_EQ(gp.GPStatus, Status::WON);
     EXPECT_EQ(BugCount("w_f_win"), 1);
@@ -175,6 +176,58 @@ TEST_F(StatusTest, TheLossWatchdogDeclaresTheLossAndReports) {
     EXPECT_EQ(gp.GPStatus, Status::LOSE);
     EXPECT_EQ(BugCount("w_f_nom"), 1);
 }
+
+// A chain of boosters can hold the win/lose lock far longer than the watchdog while it keeps
+// changing the board: the judgement waits for it instead of declaring a loss the chain could
+// still turn into a win. Only the overall limit ends a wait that never settles.
+struct ChainCase {
+    const char* name;
+    int goal;         // red bricks to clear; the tap clears two
+    int chainSeconds; // how long the chain keeps changing the board
+    Status end;
+    std::string_view bug; // reported once, or nothing
+};
+
+class StatusChainTest : public StatusTest, public ::testing::WithParamInterface<ChainCase> {};
+
+TEST_P(StatusChainTest, AChainAtWorkKeepsTheJudgementPendingPastTheWatchdog) {
+    const ChainCase& c = GetParam();
+    LevelSpec levelSpec;
+    levelSpec.board = "Y B Y B\n"
+                      "R R B Y\n";
+    levelSpec.goals = {{EGOAL::RED_BRICK, c.goal}};
+    levelSpec.moves = 1;
+    Begin(levelSpec);
+    gp._lockWinLoose(); // the chain's lock
+    Tap(0, 0);
+    ASSERT_NE(gp.GPStatus, Status::IDLE);
+
+    // The chain's work: two cells of the top row swap their bricks every second.
+    const int a = 4, b = 5; // (0, 1) and (1, 1)
+    ASSERT_TRUE(board.GetAtL1Index(a) && board.GetAtL1Index(b));
+    bool judged = false;
+    for (int second = 0; second < c.chainSeconds && !judged; ++second) {
+        Run(SECOND);
+        judged = gp.GPStatus == c.end;
+        ItemPtr first = board.GetAtL1Index(a);
+        board.InsertL1(a, board.GetAtL1Index(b));
+        board.InsertL1(b, first);
+    }
+    EXPECT_EQ(judged, !c.bug.empty()) << "judged while the chain was at work, or never";
+    gp._unlockWinLoose(); // the chain ends
+    RunUntil(c.end, 10 * SECOND);
+    EXPECT_EQ(gp.GPStatus, c.end);
+    for (std::string_view code : {"w_f_nom", "w_f_win"})
+        EXPECT_EQ(BugCount(code), code == c.bug ? 1 : 0) << code;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Chains, StatusChainTest,
+    ::testing::Values(ChainCase{"LossAfterA12sChain", 5, 12, Status::LOSE, ""},
+                      ChainCase{"WinAfterA12sChain", 2, 12, Status::WON, ""},
+                      ChainCase{"LossPastTheOverallLimit", 5, 70, Status::LOSE, "w_f_nom"},
+                      ChainCase{"WinPastTheOverallLimit", 2, 70, Status::WON, "w_f_win"}),
+    [](const ::testing::TestParamInfo<ChainCase>& info) { return std::string(info.param.name); });
 
 TEST_F(StatusTest, QuietBoardWaitEndsOnlyWhenNoLockIsHeldAndNothingFalls) {
     Begin("R R B Y\n");
@@ -323,7 +376,7 @@ TEST_F(StatusTest, NothingIsCountedOnceTheLevelIsWon) {
     ASSERT_EQ(gp.GPStatus, Status::WON);
     const int score = Score();
     EXPECT_FALSE(gp._goalSuspectedDone(EItem::BOX, 1));
-    auto brick = GPItemsProvider::Instance().ProvideClrBrick(0, 0, ECOLOR::RED);
+    auto brick = session.Provider().ProvideClrBrick(0, 0, ECOLOR::RED);
     EXPECT_FALSE(gp._goalSuspectedDone(brick)) << "the caller keeps the item";
     EXPECT_EQ(Score(), score);
     brick->Release();

@@ -120,34 +120,88 @@ TEST_F(SimCli, EventsArePrintedAsReported) {
     EXPECT_EQ(lines(quiet.out).size(), 1u);
 }
 
-TEST_F(SimCli, BadInputExitsTwoWithOneLineAndNoOutput) {
+// Every command line either works or is refused with one line naming what is wrong (exit 2, nothing
+// on standard output); help and version answer on standard output.
+TEST_F(SimCli, CommandLinesAnswerWithTheirStatusAndOneClearLine) {
     TempDir other;
     const std::string garbage = (other.path() / "garbage").string();
     std::ofstream(garbage) << "this is not a level file at all";
+    const std::string folder = other.path().string();
+    const std::string script = (other.path() / "ok.script").string();
+    std::ofstream(script) << "dump\n";
     struct Case {
         std::vector<std::string> args;
         std::string script;
-        std::string fragment;
+        int status;
+        std::string fragment; // in standard output for status 0, in the error line otherwise
     };
     const std::vector<Case> cases = {
-        {{"--levels", (other.path() / "missing").string(), "--level", "1"}, "dump\n", "cannot open"},
-        {{"--levels", garbage, "--level", "1"}, "dump\n", "garbage"},
-        {{"--levels", file, "--level", "1"}, "dump\nblast 1 1\n", ":2: unknown command"},
-        {{"--levels", file, "--level", "1"}, "tap 1 z\n", ":1: 'z' is not a whole number"},
-        {{"--levels", file, "--level", "1"}, "tap 1 12\n", "off the board"},
-        {{"--levels", file, "--level", "0"}, "dump\n", "--level"},
-        {{"--levels", file, "--level", "x"}, "dump\n", "--level"},
-        {{"--levels", file, "--seed", "-3"}, "dump\n", "--seed"},
-        {{"--levels", file, "--bot", "clever"}, "", "--bot"},
-        {{"--levels", file, "--script", (other.path() / "nope.txt").string()}, "", "cannot open the script"},
+        {{"--levels", (other.path() / "missing").string(), "--level", "1"}, "dump\n", 2, "missing: cannot open"},
+        {{"--levels", garbage, "--level", "1"}, "dump\n", 2, "garbage"},
+        {{"--levels", folder, "--level", "1"}, "dump\n", 2, folder + ": is a folder, not a level file"},
+        {{"--levels", "/dev/zero", "--level", "1"}, "dump\n", 2, "/dev/zero: larger than 16 MiB"},
+        {{"--levels", file, "--level", "1"}, "dump\nblast 1 1\n", 2, "<stdin>:2: unknown command 'blast'"},
+        {{"--levels", file, "--level", "1"}, "tap 1 z\n", 2, ":1: 'z' is not a whole number"},
+        {{"--levels", file, "--level", "1"}, "tap 1 12\n", 2, "off the board"},
+        {{"--levels", file, "--level", "1"}, "tap 4 0 # a comment\ndump # another\n", 0, "\"type\":\"state\""},
+        {{"--levels", file, "--script", folder}, "", 2, folder + ": is a folder, not a script"},
+        {{"--levels", file, "--script", "/dev/zero"}, "", 2, "/dev/zero: the script is larger than 8 MiB"},
+        {{"--levels", file, "--script", (other.path() / "nope.txt").string()}, "", 2, "cannot open the script"},
+        {{"--levels", file, "--level", "0"}, "dump\n", 2, "--level: 0 is out of range (1 to 5000)"},
+        {{"--levels", file, "--level", "5001"}, "dump\n", 2, "--level: 5001 is out of range (1 to 5000)"},
+        {{"--levels", file, "--level", "abc"}, "dump\n", 2, "--level: 'abc' is not a whole number (1 to 5000)"},
+        {{"--levels", file, "--level", "2x"}, "dump\n", 2, "'2x' is not a whole number"},
+        {{"--levels", file, "--seed", "-1"}, "dump\n", 2, "--seed: -1 is out of range (0 to 18446744073709551615)"},
+        {{"--levels", file, "--seed", "18446744073709551616"}, "dump\n", 2, "18446744073709551616 is out of range"},
+        {{"--levels", file, "--seed", "18446744073709551615"}, "dump\n", 0, "\"type\":\"state\""},
+        {{"--levels", file, "--ease", "1001"}, "dump\n", 2, "--ease: 1001 is out of range (0 to 1000)"},
+        {{"--levels", file, "--bot", "clever"}, "", 2, "--bot"},
+        {{"--levels", file, "--plays", "3"}, "dump\n", 2, "--plays requires --bot"},
+        {{"--levels", file, "--jobs", "2"}, "dump\n", 2, "--jobs requires --bot"},
+        {{"--levels", file, "--bot", "greedy", "--script", script}, "", 2, "excludes"},
+        {{"--levels", file, "--bot", "greedy", "--events"}, "", 2, "excludes"},
+        {{"--demo", "--level", "3"}, "", 2, "--level excludes --demo"},
+        {{"--frob"}, "", 2, "--frob"},
+        {{"--version"}, "", 0, "velbo-sim " VELBO_VERSION},
+        {{"--help"}, "", 0, "velbo-sim [OPTIONS]"},
     };
     for (const auto& c : cases) {
+        std::string shown;
+        for (const auto& a : c.args) shown += a + " ";
         const SimRun r = sim(c.args, c.script);
-        EXPECT_EQ(r.status, 2) << c.fragment;
-        EXPECT_TRUE(r.out.empty()) << c.fragment << ": " << r.out;
-        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-        EXPECT_NE(r.err.find(c.fragment), std::string::npos) << c.fragment << " not in: " << r.err;
+        EXPECT_EQ(r.status, c.status) << shown << "\n" << r.err;
+        if (c.status == 0) {
+            EXPECT_EQ(r.err, "") << shown;
+            EXPECT_NE(r.out.find(c.fragment), std::string::npos) << shown << ": " << c.fragment << " not in: " << r.out;
+            continue;
+        }
+        EXPECT_TRUE(r.out.empty()) << shown << ": " << r.out;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << shown << ": " << r.err;
+        EXPECT_EQ(r.err.rfind("velbo-sim: ", 0), 0u) << shown << ": " << r.err;
+        EXPECT_NE(r.err.find(c.fragment), std::string::npos) << shown << ": " << c.fragment << " not in: " << r.err;
     }
+}
+
+TEST_F(SimCli, HelpShowsTheDefaults) {
+    const SimRun r = sim({"--help"});
+    ASSERT_EQ(r.status, 0);
+    for (const char* line : {"1 to 5000 (default 1)", "0 to 2^64-1 (default 1)", "0 to 1024 (default 0: every core)",
+                             "0 to 1000 (default 0, none)", "1 to 1000000 (default 1)"})
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << " not in:\n" << r.out;
+}
+
+TEST_F(SimCli, ATerminalOnStandardInputIsToldWhereCommandsComeFrom) {
+    std::istringstream in("dump\n");
+    std::ostringstream out, err;
+    ASSERT_EQ(Velbo::Sim::SimMain({"--levels", file}, in, out, err, true), 0) << err.str();
+    EXPECT_NE(err.str().find("reading commands from standard input"), std::string::npos) << err.str();
+    EXPECT_EQ(lines(out.str()).size(), 1u) << "the hint goes to standard error only";
+    // A piped script or a bot gets no hint.
+    EXPECT_EQ(sim({"--levels", file}, "dump\n").err, "");
+    std::istringstream none;
+    std::ostringstream botOut, botErr;
+    Velbo::Sim::SimMain({"--levels", file, "--bot", "greedy", "--plays", "1"}, none, botOut, botErr, true);
+    EXPECT_EQ(botErr.str(), "");
 }
 
 TEST_F(SimCli, ProgramRunsFromTheCommandLine) {

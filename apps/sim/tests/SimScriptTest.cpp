@@ -1,16 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string_view>
 
 #include "apps/sim/SimScript.h"
 
 using Velbo::Sim::ParseScript;
 using Velbo::Sim::ScriptError;
 using Velbo::Sim::SimCommand;
+using namespace std::string_view_literals;
 
 TEST(SimScript, ParsesEveryCommandSkippingCommentsAndBlanks) {
-    std::istringstream in("# a comment\n\ntap 3 4\nsettle\r\nframes 10\nhammer 0 8\nrow 1 2\ncol 8 0\n"
-                          "  shuffle\nbuy-moves\ndump\n");
+    std::istringstream in("# a comment\n\ntap 3 4 # after a command\nsettle\r\nframes 10#tight\nhammer 0 8\nrow 1 2\n"
+                          "col 8 0\n  shuffle\nbuy-moves\ndump\n   # indented\n");
     std::vector<SimCommand> cmds;
     ScriptError err;
     ASSERT_TRUE(ParseScript(in, cmds, err)) << err.message;
@@ -27,7 +29,7 @@ TEST(SimScript, ParsesEveryCommandSkippingCommentsAndBlanks) {
 
 TEST(SimScript, RejectsBadLinesWithTheirLineNumber) {
     struct Case {
-        const char* script;
+        std::string_view script;
         int line;
         const char* fragment;
     };
@@ -41,13 +43,34 @@ TEST(SimScript, RejectsBadLinesWithTheirLineNumber) {
         {"hammer -1 0\n", 1, "off the board"},
         {"\n\nframes -2\n", 3, "out of range"},
         {"frames 99999999999999\n", 1, "not a whole number"},
+        {"tap 1 2 3 # one too many\n", 1, "takes 2"},
+        {"dump\ntap 1\0 2\n"sv, 2, "NUL byte"},
+        {"frobnicate-every-cell-of-the-board-until-it-gives-up\n", 1, "'frobnicate-every-cell-of-the-board-until...'"},
     };
     for (const auto& c : cases) {
-        std::istringstream in(c.script);
+        std::istringstream in{std::string(c.script)};
         std::vector<SimCommand> cmds;
         ScriptError err;
         EXPECT_FALSE(ParseScript(in, cmds, err)) << c.script;
         EXPECT_EQ(err.line, c.line) << c.script;
         EXPECT_NE(err.message.find(c.fragment), std::string::npos) << c.script << " -> " << err.message;
     }
+}
+
+// A stream that never ends, as /dev/zero or a pipe left open: the parser stops at its size limit.
+TEST(SimScript, AnEndlessStreamIsRefusedAtTheSizeLimit) {
+    struct Zeros : std::streambuf {
+        char buf[4096] = {};
+        int_type underflow() override {
+            setg(buf, buf, buf + sizeof buf);
+            return 0;
+        }
+    } zeros;
+    std::istream in(&zeros);
+    std::vector<SimCommand> cmds;
+    ScriptError err;
+    EXPECT_FALSE(ParseScript(in, cmds, err));
+    EXPECT_EQ(err.line, 0);
+    EXPECT_NE(err.message.find("larger than 8 MiB"), std::string::npos) << err.message;
+    EXPECT_TRUE(cmds.empty());
 }

@@ -1,0 +1,66 @@
+#include "core/Input.h"
+
+namespace Core {
+
+const char* TouchPhaseName(TouchPhase phase) {
+    switch (phase) {
+    case TouchPhase::None: return "none";
+    case TouchPhase::Began: return "began";
+    case TouchPhase::Moved: return "moved";
+    case TouchPhase::Stationary: return "stationary";
+    case TouchPhase::Ended: return "ended";
+    }
+    return "?";
+}
+
+void Input::PointerDown(Vector2 screen) {
+    if (_down) return; // a second button while one is held is not a new finger
+    _down = true;
+    _downQueued = true;
+    _raw = screen;
+}
+
+void Input::PointerMove(Vector2 screen) {
+    if (!_down) return;
+    _raw = screen;
+    _moved = true;
+}
+
+void Input::PointerUp(Vector2 screen) {
+    if (!_down) return;
+    _down = false;
+    _upQueued = true;
+    _upAt = screen;
+}
+
+void Input::BeginFrame() {
+    _back = _backQueued;
+    _backQueued = false;
+    if (_downQueued) {
+        // A new touch: Began now; a release that came with it waits for the next frame.
+        _downQueued = false;
+        _moved = false;
+        _phase = TouchPhase::Began;
+        _position = _raw;
+        if (_upQueued) _down = false; // still to end
+        return;
+    }
+    if (_upQueued) {
+        _upQueued = false;
+        _moved = false;
+        _phase = TouchPhase::Ended;
+        _position = _upAt;
+        return;
+    }
+    if (_phase == TouchPhase::Ended || _phase == TouchPhase::None) {
+        _phase = TouchPhase::None;
+        return;
+    }
+    _phase = _moved ? TouchPhase::Moved : TouchPhase::Stationary;
+    _position = _raw;
+    _moved = false;
+}
+
+void Input::Reset() { *this = Input{}; }
+
+} // namespace Core
