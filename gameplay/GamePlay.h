@@ -44,8 +44,6 @@ class LevelSession;
 class IGameEffects;
 class IGameSounds;
 class ICellHints;
-class HeadlessBoosterEffects;
-class MBGameEffects;
 
 class GamePlay {
 public:
@@ -239,12 +237,8 @@ public:
     std::vector<Core::Vector2Int> _getAllBricksFromTypeWithoutWrap(EItem itemType) const;
     // A new blast id.
     int bsts_generateId() { return ++_bsts_id; }
-    // The rules' own undrawn effects, for the scripted effects the presentation does not hand
-    // out; made on first use under the frame-task component's node. Null without one.
-    MBGameEffects* _headlessEffects();
 
     int _bsts_id = 0;
-    std::shared_ptr<HeadlessBoosterEffects> _headlessFx;
 
     // ======================================================================================
     // Goals, moves and game status (GamePlayStatus.cpp)

@@ -7,7 +7,7 @@
 #include "board/ItemSortHelper.h"
 #include "board/items/ColoredBrick.h"
 #include "core/RandomHelper.h"
-#include "game_screen/anim/ItemUIAnimations.h"
+#include "gameplay/timelines/GatheringMove.h"
 #include "gameplay/GPItemsProvider.h"
 #include "gameplay/GamePlay.h"
 #include "gameplay/LevelSession.h"
@@ -211,7 +211,7 @@ Core::Task GamePlay::shufleBoardAnim() {
             const Core::Vector2 to{static_cast<float>(cell % WIDTH) * CellWorldSize,
                                    static_cast<float>(row) * CellWorldSize};
             moves.push_back(Core::UI::Animation::AsAnimation(
-                ItemUIAnimations::MoveBrickBeforeCreateBoost(brick, to, 0.7f)));
+                GatheringMove::MoveItem(brick, to, 0.7f)));
         }
 
         const auto all = Animators::RunInParallel(std::move(moves));

@@ -6,7 +6,7 @@
 #include "board/items/BigItems.h"
 #include "board/items/ColoredBrick.h"
 #include "board/items/MultiHitItem.h"
-#include "game_screen/anim/ItemUIAnimations.h"
+#include "gameplay/timelines/GatheringMove.h"
 #include "gameplay/GPItemsProvider.h"
 #include "gameplay/GameMove.h"
 #include "gameplay/GamePlay.h"
@@ -383,7 +383,7 @@ Core::Task GamePlay::_animateCreateNewBoost(int clickedX, int clickedY, ItemPtr 
         if (!brick) continue;
         brick->SetSorting(ItemSortHelper::GATHERED);
         if (auto* colored = dynamic_cast<ColoredBrick*>(brick.get())) colored->AddGlow();
-        moves.push_back(ItemUIAnimations::MoveBrickBeforeCreateBoost(brick, destination, 0.3f));
+        moves.push_back(GatheringMove::MoveItem(brick, destination, 0.3f));
         _boardItems->InsertL1(cell, nullptr);
         _markColumnOf(cell);
         gathered.push_back(std::move(brick));
