@@ -1,13 +1,13 @@
 #include "core/audio/SoundBank.h"
 
+#include "core/audio/BankRenderer.h"
+
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <fstream>
 #include <functional>
 #include <set>
 #include <sstream>
-#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -488,23 +488,10 @@ std::unique_ptr<IAudioBackend> SoundBank::MakeHeadlessBackend() const {
 }
 
 std::map<std::string, Pcm, std::less<>> RenderBank(const SoundBank& bank, int sampleRate, int threads) {
-    std::vector<const ClipRecipe*> work;
-    for (const std::string& n : bank.ClipNames()) work.push_back(bank.Find(n));
-    // The longest first, so no thread is left with a music loop at the end.
-    std::stable_sort(work.begin(), work.end(), [](const ClipRecipe* a, const ClipRecipe* b) {
-        return a->length * a->layers.size() > b->length * b->layers.size();
-    });
-    std::vector<Pcm> done(work.size());
-    std::atomic<size_t> next{0};
-    auto worker = [&] {
-        for (size_t i; (i = next++) < work.size();) done[i] = RenderClip(*work[i], sampleRate);
-    };
-    std::vector<std::thread> pool;
-    for (int t = 1; t < std::max(1, threads); ++t) pool.emplace_back(worker);
-    worker();
-    for (std::thread& t : pool) t.join();
+    BankRenderer renderer(bank, sampleRate, threads);
+    renderer.WaitAll();
     std::map<std::string, Pcm, std::less<>> out;
-    for (size_t i = 0; i < work.size(); ++i) out[work[i]->name] = std::move(done[i]);
+    for (const std::string& name : bank.ClipNames()) out[name] = *renderer.Wait(name);
     return out;
 }
 

@@ -79,9 +79,28 @@ float EnvelopeAt(const Envelope& e, float t, float gate) {
     return level * k * k;
 }
 
+// sin(2 pi p) for p in [0, 1) from a table: the synthesiser's hottest call.
+class SineTable {
+  public:
+    static constexpr int kSize = 4096;
+    SineTable() {
+        for (int i = 0; i <= kSize; ++i) _v[i] = static_cast<float>(std::sin(2.0 * std::numbers::pi * i / kSize));
+    }
+    float operator()(float p) const {
+        const float x = p * kSize;
+        const int i = std::clamp(static_cast<int>(x), 0, kSize - 1);
+        const float frac = x - static_cast<float>(i);
+        return _v[i] + (_v[i + 1] - _v[i]) * frac;
+    }
+
+  private:
+    float _v[kSize + 1];
+};
+const SineTable kSine;
+
 float Oscillator(Wave w, float p, float dt, float duty) {
     switch (w) {
-    case Wave::Sine: return std::sin(kTwoPi * p);
+    case Wave::Sine: return kSine(p);
     case Wave::Saw: return 2.f * p - 1.f - PolyBlep(p, dt);
     case Wave::Square: {
         float q = p + 1.f - duty;
@@ -124,21 +143,28 @@ void RenderLayer(const Layer& l, int rate, std::vector<float>& out) {
     const float norm = 1.f / std::sqrt(static_cast<float>(voices));
     const float driveNorm = l.drive > 0.f ? 1.f / std::tanh(l.drive) : 1.f;
 
+    // Pitch, vibrato and filter cutoffs move at a control rate of one step per 16 frames (0.4 ms).
+    constexpr int kControl = 16;
+    float f = l.freq.from, index = 0.f;
+    const float invRate = 1.f / static_cast<float>(rate);
     for (int i = first; i < last; ++i) {
-        const float t = static_cast<float>(i - first) / rate;
-        const float x = std::min(t / span, 1.f);
-        if (((i - first) & 15) == 0)
-            for (size_t k = 0; k < filters.size(); ++k)
-                filters[k].Set(l.filters[k].kind, l.filters[k].cutoff.At(x), l.filters[k].q, static_cast<float>(rate));
-
-        float f = l.freq.At(x);
-        if (l.vibratoDepth != 0.f) f *= std::exp2(l.vibratoDepth * std::sin(kTwoPi * l.vibratoRate * t) / 12.f);
+        const int k = i - first;
+        const float t = static_cast<float>(k) * invRate;
+        if ((k & (kControl - 1)) == 0) {
+            const float x = std::min(t / span, 1.f);
+            for (size_t n = 0; n < filters.size(); ++n)
+                if (k == 0 || l.filters[n].cutoff.Moves())
+                    filters[n].Set(l.filters[n].kind, l.filters[n].cutoff.At(x), l.filters[n].q, static_cast<float>(rate));
+            f = l.freq.At(x);
+            if (l.vibratoDepth != 0.f) f *= std::exp2(l.vibratoDepth * std::sin(kTwoPi * l.vibratoRate * t) / 12.f);
+            if (l.fmRatio > 0.f) index = l.fmIndex.At(x);
+        }
 
         float s = 0.f;
         if (l.wave == Wave::Noise) {
             // With a pitch, noise is held at that rate: a coarser, crunchier hiss.
             if (l.freq.from > 0.f) {
-                holdPhase += f / rate;
+                holdPhase += f * invRate;
                 if (holdPhase >= 1.f) {
                     holdPhase -= std::floor(holdPhase);
                     held = noise.Range(-1.f, 1.f);
@@ -148,19 +174,19 @@ void RenderLayer(const Layer& l, int rate, std::vector<float>& out) {
                 s = noise.Range(-1.f, 1.f);
             }
         } else {
-            const float index = l.fmRatio > 0.f ? l.fmIndex.At(x) : 0.f;
-            const float mod = l.fmRatio > 0.f ? index * std::sin(kTwoPi * fmPhase) / kTwoPi : 0.f;
+            const float mod = l.fmRatio > 0.f ? index * kSine(fmPhase) / kTwoPi : 0.f;
+            const float dt0 = f * invRate;
             for (int v = 0; v < voices; ++v) {
-                const float dt = std::min(f * ratio[v] / rate, 0.5f);
+                const float dt = std::min(dt0 * ratio[v], 0.5f);
                 float p = phase[v] + mod;
-                p -= std::floor(p);
+                if (mod != 0.f) p -= std::floor(p);
                 s += Oscillator(l.wave, p, dt, l.duty);
                 phase[v] += dt;
-                phase[v] -= std::floor(phase[v]);
+                if (phase[v] >= 1.f) phase[v] -= 1.f;
             }
             s *= norm;
             if (l.fmRatio > 0.f) {
-                fmPhase += f * l.fmRatio / rate;
+                fmPhase += dt0 * l.fmRatio;
                 fmPhase -= std::floor(fmPhase);
             }
         }
