@@ -38,15 +38,11 @@ Core::Vector2 bigCentre(const ABSItem& item, float s) { return item.GetPosition(
 
 // ---- Tap
 
-void GamePlay::BoardTouchedAt(int x, int y) {
-    if (_touch_locker > 0 || !_boardItems) return;
-    // A cell off the board would alias a cell of the next or previous row.
-    if (x < 0 || x >= WIDTH || y < 0 || y >= WIDTH) return;
+bool GamePlay::_tapCell(int x, int y) {
     const int index = y * WIDTH + x;
     const ItemPtr item = _boardItems->GetAtL1Index(index);
-    if (!item || _safeIfWarpWithJelly(index)) return;
-
     const EItem kind = item->ItemType;
+    bool acted = false;
     bool checkObstacles = false;
     if (BoardItems::isColoredBrick(kind)) {
         checkObstacles = true;
@@ -58,6 +54,7 @@ void GamePlay::BoardTouchedAt(int x, int y) {
             _oc_shouldCloseInThisTurn = true;
             _gameMoves->MoveMade();
             _moveMade = true;
+            acted = true;
 
             const std::vector<int>* l2 = group.MatchEffectL2Items ? &*group.MatchEffectL2Items : nullptr;
             const bool effectSound = _effectedMatch(kind, group.MatchEffectItems, l2, group.Matchs, group.BubbleMaker);
@@ -93,6 +90,7 @@ void GamePlay::BoardTouchedAt(int x, int y) {
         _boostClicked(x, y, index);
         _gameMoves->MoveMade();
         _moveMade = true;
+        acted = true;
     }
 
     if (checkObstacles) {
@@ -101,6 +99,7 @@ void GamePlay::BoardTouchedAt(int x, int y) {
         spread_check();
     }
     if (_gameMoves->IsNoMoreMoves()) _startTask(_noMovesMoreMoves());
+    return acted;
 }
 
 // ---- Group of a tapped brick
