@@ -8,7 +8,7 @@
 namespace Velbo::Art {
 
 struct ContactSheetOptions {
-    int cellPixels = 56;  // pixels of one board cell (about the 540 x 960 window)
+    int cellPixels = 58;  // pixels of one board cell in the 540 x 960 window
     float uiScale = 1.f;  // pixels per logical pixel for UI sprites
     int columns = 10;
     int threads = 0;      // 0: every core

@@ -43,7 +43,7 @@ TEST_F(ShippedTheme, EverySpriteDrawsAtItsOnScreenSize) {
     std::vector<RasterJob> jobs;
     for (const std::string& name : Theme().SpriteNames()) {
         const Core::SpriteLook& look = *Theme().FindSprite(name);
-        const float scale = look.units == Core::SpriteUnits::WORLD ? 56.f : 1.f;
+        const float scale = look.units == Core::SpriteUnits::WORLD ? 58.f : 1.f;
         jobs.push_back({look, std::max(1, static_cast<int>(std::lround(look.size.x * scale))),
                         std::max(1, static_cast<int>(std::lround(look.size.y * scale)))});
     }
