@@ -2,6 +2,7 @@
 // Every sprite of a theme on one PNG, each with its name, and a sample board built from them: the
 // page an artist and a reviewer look at to judge the set.
 #include <string>
+#include <vector>
 
 #include "core/Theme.h"
 
@@ -13,6 +14,7 @@ struct ContactSheetOptions {
     int columns = 10;
     int threads = 0;      // 0: every core
     bool boardOnly = false; // just the sample board, for a close look
+    std::vector<std::string> prefixes; // only sprites whose names start so (all when empty), no board
 };
 
 // Answers false with an error naming the first sprite that failed, or the file.
