@@ -8,7 +8,7 @@
 #include "core/Component.h"
 #include "core/render/SpriteRenderer.h"
 #include "core/widgets/Graphic.h"
-#include "level/Gifts.h"
+#include "economy/Gifts.h"
 
 namespace Velbo {
 
