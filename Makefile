@@ -5,7 +5,7 @@ CLANG_BUILD ?= build-clang
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: all deps configure build run test bench test-asan soak test-clang clean
+.PHONY: all deps configure build run test bench test-asan soak test-clang fuzz test-kill clean
 
 all: build
 
@@ -41,6 +41,13 @@ soak: deps
 	@ASAN_OPTIONS=detect_leaks=1 VELBO_ASSETS_DIR=$(CURDIR)/assets VELBO_SOAK_LEVELS=all VELBO_SOAK_PLAYS=$(SOAK_PLAYS) \
 	  VELBO_SOAK_JOBS=$(JOBS) $(ASAN_BUILD)/apps/sim/velbo_sim_tests --gtest_filter='ShippedSoak.*' --gtest_brief=1
 
+# libFuzzer harnesses (clang, ASan + UBSan) in their own build folder, FUZZ_SECONDS each.
+FUZZ_BUILD   ?= build-fuzz
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@bash scripts/install-deps clang
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) bash scripts/run-fuzz $(FUZZ_BUILD)
+
 # The whole tree built and tested with clang as well (not part of `make test`, to keep CI short).
 test-clang: deps
 	@bash scripts/install-deps clang
@@ -49,4 +56,4 @@ test-clang: deps
 	@ctest --test-dir $(CLANG_BUILD) --output-on-failure -j $(JOBS) --timeout 600
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(FUZZ_BUILD)

@@ -16,10 +16,10 @@
 #include "core/Engine.h"
 #include "core/Node.h"
 #include "gameplay/GPItemsProvider.h"
+#include "gameplay/LevelSession.h"
 #include "gameplay/GameMove.h"
 #include "gameplay/GamePlay.h"
 #include "gameplay/GoalsGame.h"
-#include "level/DataCenter.h"
 
 namespace {
 
@@ -36,6 +36,7 @@ struct Level9x9 {
     BoardItems board;
     GoalsGame goals;
     GameMove moves;
+    LevelSession session;
     GamePlay gp;
     std::vector<Goal> noGoals;
     std::unique_ptr<Core::Node> node = std::make_unique<Core::Node>("game");
@@ -43,24 +44,22 @@ struct Level9x9 {
 
     Level9x9() {
         engine.AddRoot(node.get());
-        auto& data = DataCenter::Instance().CurrentGameData;
-        data = GameData{};
+        auto& data = session.Data();
         Velbo::Level level;
         level.Moves = 250;
         level.ActiveColors.RED = level.ActiveColors.BLUE = level.ActiveColors.GREEN = true;
         data.Level = level;
-        GPItemsProvider::Instance().SetItemFactory(&factory);
-        GPItemsProvider::Instance().Init();
-        goals.Init(screen, {}, noGoals);
-        moves.Init({});
+        session.Provider().SetItemFactory(&factory);
+        session.Provider().Init(data.Level->ActiveColors);
+        goals.Init(session, screen, {}, noGoals);
+        moves.Init(session, {});
         board.Init(BOARD_CELLS, 0);
-        gp.Init(screen, board, goals, moves);
+        gp.Init(session, screen, board, goals, moves);
         gp.StartPlayBoard();
     }
     ~Level9x9() {
         node.reset();
-        GPItemsProvider::Instance().SetItemFactory(nullptr);
-    }
+            }
 
     // Every cell from make(x, y); the previous board's items are released first.
     template <class F> void Fill(F&& make) {
@@ -70,7 +69,7 @@ struct Level9x9 {
             GPItemsProvider::_setPostionOnBoard(*item, i % BOARD_WIDTH, i / BOARD_WIDTH);
             board.InsertL1(i, std::move(item));
         }
-        DataCenter::Instance().CurrentGameData.MovesLeft = 250;
+        session.Data().MovesLeft = 250;
     }
     bool Busy() const {
         if (gp.InFalling || gp._touch_locker > 0 || gp._win_loose_locker > 0 || gp._faliing_locker > 0) return true;

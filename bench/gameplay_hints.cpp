@@ -14,11 +14,11 @@
 #include "core/Node.h"
 #include "core/Random.h"
 #include "gameplay/GPItemsProvider.h"
+#include "gameplay/LevelSession.h"
 #include "gameplay/GameMove.h"
 #include "gameplay/GamePlay.h"
 #include "gameplay/GoalsGame.h"
 #include "gameplay/presentation/CellsSourceHints.h"
-#include "level/DataCenter.h"
 
 namespace {
 
@@ -37,6 +37,7 @@ struct HintLevel {
     BoardItems board;
     GoalsGame goals;
     GameMove moves;
+    LevelSession session;
     GamePlay gp;
     std::vector<Goal> noGoals;
     std::unique_ptr<Core::Node> node = std::make_unique<Core::Node>("game");
@@ -44,17 +45,16 @@ struct HintLevel {
 
     HintLevel(uint64_t seed, int boosters, bool drawLooks) {
         engine.AddRoot(node.get());
-        auto& data = DataCenter::Instance().CurrentGameData;
-        data = GameData{};
+        auto& data = session.Data();
         Velbo::Level level;
         level.Moves = 30;
         level.ActiveColors.RED = level.ActiveColors.BLUE = level.ActiveColors.GREEN =
             level.ActiveColors.YELLOW = true;
         data.Level = level;
-        GPItemsProvider::Instance().SetItemFactory(&factory);
-        GPItemsProvider::Instance().Init();
-        goals.Init(screen, {}, noGoals);
-        moves.Init({});
+        session.Provider().SetItemFactory(&factory);
+        session.Provider().Init(data.Level->ActiveColors);
+        goals.Init(session, screen, {}, noGoals);
+        moves.Init(session, {});
         if (drawLooks) gp.SetPresentation(nullptr, nullptr, &looks);
 
         board.Init(BOARD_CELLS, 0);
@@ -71,13 +71,12 @@ struct HintLevel {
             GPItemsProvider::_setPostionOnBoard(*item, i % BOARD_WIDTH, i / BOARD_WIDTH);
             board.InsertL1(i, item);
         }
-        gp.Init(screen, board, goals, moves);
+        gp.Init(session, screen, board, goals, moves);
         gp._unlockToch();
     }
     ~HintLevel() {
         node.reset();
-        GPItemsProvider::Instance().SetItemFactory(nullptr);
-    }
+            }
 };
 
 // The rules' own cost: the look calls go to the no-op hints.

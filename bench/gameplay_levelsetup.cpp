@@ -16,6 +16,7 @@
 #include "core/Node.h"
 #include "core/Random.h"
 #include "gameplay/GPItemsProvider.h"
+#include "gameplay/LevelSession.h"
 #include "gameplay/GamePlay.h"
 #include "gameplay/LevelSetup.h"
 
@@ -65,13 +66,14 @@ Level mixedLevel() {
 }
 
 void setUp(benchmark::State& state, const Level& level) {
+    LevelSession session;
     Core::Engine engine;
     HeadlessVisualPool pool;
     CellsSource cells{pool};
     SilentItemPresentation items;
     ItemEnv env{cells, items, {}};
     ItemFactory factory{env};
-    GPItemsProvider::Instance().SetItemFactory(&factory);
+    session.Provider().SetItemFactory(&factory);
     Core::Node node("game");
     auto* screen = node.AddComponent<Screen>();
     engine.AddRoot(&node);
@@ -79,11 +81,11 @@ void setUp(benchmark::State& state, const Level& level) {
     GoalsGame goals;
     GameMove moves;
     GamePlay gp;
-    Core::Random::SeedAll(7);
+    session.Seed(7);
 
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        BoardBuild built = SetUpLevel(level, 4, board, goals, moves, gp, screen);
+        BoardBuild built = SetUpLevel(session, level, 4, board, goals, moves, gp, screen);
         const auto t1 = Clock::now();
         benchmark::DoNotOptimize(built);
         if (!built) state.SkipWithError(built.error.c_str());
@@ -94,8 +96,7 @@ void setUp(benchmark::State& state, const Level& level) {
         gp.EndOfGameReleaseAll();
         pool.EndOfLevel();
     }
-    GPItemsProvider::Instance().SetItemFactory(nullptr);
-}
+    }
 
 void BM_SetUpLevelRandomBricks(benchmark::State& state) {
     setUp(state, randomLevel());

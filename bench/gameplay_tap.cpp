@@ -15,10 +15,10 @@
 #include "core/Node.h"
 #include "core/Random.h"
 #include "gameplay/GPItemsProvider.h"
+#include "gameplay/LevelSession.h"
 #include "gameplay/GameMove.h"
 #include "gameplay/GamePlay.h"
 #include "gameplay/GoalsGame.h"
-#include "level/DataCenter.h"
 
 namespace {
 
@@ -106,6 +106,7 @@ struct Level9x9T {
     BoardItems board;
     GoalsGame goals;
     GameMove moves;
+    LevelSession session;
     GamePlay gp;
     std::vector<Goal> noGoals;
     std::unique_ptr<Core::Node> node = std::make_unique<Core::Node>("game");
@@ -113,21 +114,19 @@ struct Level9x9T {
 
     Level9x9T() {
         engine.AddRoot(node.get());
-        auto& data = DataCenter::Instance().CurrentGameData;
-        data = GameData{};
+        auto& data = session.Data();
         Velbo::Level level;
         level.Moves = 250;
         level.ActiveColors.RED = level.ActiveColors.BLUE = true;
         data.Level = level;
-        GPItemsProvider::Instance().SetItemFactory(&factory);
-        GPItemsProvider::Instance().Init();
-        goals.Init(screen, {}, noGoals);
-        moves.Init({});
+        session.Provider().SetItemFactory(&factory);
+        session.Provider().Init(data.Level->ActiveColors);
+        goals.Init(session, screen, {}, noGoals);
+        moves.Init(session, {});
     }
     ~Level9x9T() {
         node.reset();
-        GPItemsProvider::Instance().SetItemFactory(nullptr);
-    }
+            }
 
     // A fresh board of red and blue bricks drawn from seed; play open.
     void Fill(uint64_t seed) {
@@ -141,8 +140,8 @@ struct Level9x9T {
             GPItemsProvider::_setPostionOnBoard(*brick, i % BOARD_WIDTH, i / BOARD_WIDTH);
             board.InsertL1(i, brick);
         }
-        DataCenter::Instance().CurrentGameData.MovesLeft = 250;
-        gp.Init(screen, board, goals, moves);
+        session.Data().MovesLeft = 250;
+        gp.Init(session, screen, board, goals, moves);
         gp._unlockToch();
     }
 };

@@ -9,6 +9,15 @@ namespace Velbo {
 // DataCenter::GameBoard::CellWorldSize has this value.
 inline constexpr float CELL_WORLD_SIZE = 1.f;
 
+// Cells of screen beyond each side of the board (fractions of a cell): what a flight from the
+// board needs to leave the screen.
+struct BoardMargins {
+    float Above = 0.f;
+    float Under = 0.f;
+    float Right = 0.f;
+    float Left = 0.f;
+};
+
 constexpr Core::Vector2 CellCorner(int x, int y) {
     return {static_cast<float>(x) * CELL_WORLD_SIZE, static_cast<float>(y) * CELL_WORLD_SIZE};
 }

@@ -6,43 +6,33 @@
 #include "board/BoardItems.h"
 #include "board/ItemSortHelper.h"
 #include "core/Random.h"
-#include "level/DataCenter.h"
+#include "board/BoardGeometry.h"
 
 namespace Velbo {
 
-GPItemsProvider& GPItemsProvider::Instance() {
-    thread_local GPItemsProvider instance;
-    return instance;
-}
-
 // ---- Ease
 
-void GPItemsProvider::Ease::Init(const std::vector<ECOLOR>& activeCrs) {
+void GPItemsProvider::Ease::Init(const std::vector<ECOLOR>& activeCrs, Core::RandomSource& random) {
     const size_t n = activeCrs.size();
     _clrs.assign(activeCrs.begin(), activeCrs.end() - 1);
     _ease_clr = activeCrs.back();
     _chance = 1.f / static_cast<float>(n) / 3.f;
-    ChooseNewEase();
+    ChooseNewEase(random);
 }
 
-void GPItemsProvider::Ease::ChooseNewEase() {
+void GPItemsProvider::Ease::ChooseNewEase(Core::RandomSource& random) {
     if (_clrs.empty()) return;
-    const int i = Core::Random::Range(0, static_cast<int>(_clrs.size()));
+    const int i = random.Range(0, static_cast<int>(_clrs.size()));
     std::swap(_clrs[static_cast<size_t>(i)], _ease_clr);
 }
 
-ECOLOR GPItemsProvider::Ease::ProvideClr() const {
-    const float r = Core::Random::Range(0.f, 1.f);
+ECOLOR GPItemsProvider::Ease::ProvideClr(Core::RandomSource& random) const {
+    const float r = random.Range(0.f, 1.f);
     if (r <= _chance || _clrs.empty()) return _ease_clr;
-    return _clrs[static_cast<size_t>(Core::Random::Range(0, static_cast<int>(_clrs.size())))];
+    return _clrs[static_cast<size_t>(random.Range(0, static_cast<int>(_clrs.size())))];
 }
 
 // ---- Level set-up
-
-void GPItemsProvider::Init() {
-    const auto& level = DataCenter::Instance().CurrentGameData.Level;
-    Init(level ? level->ActiveColors : ActiveClrs{});
-}
 
 void GPItemsProvider::Init(const ActiveClrs& colors) {
     _activeCrs.clear();
@@ -61,7 +51,7 @@ void GPItemsProvider::SetEaseValue(int easeValue) {
         return;
     }
     _ease.emplace(Ease{}); // not emplace(): clang 14 sees no default constructor of a nested class here
-    _ease->Init(_activeCrs);
+    _ease->Init(_activeCrs, *_random);
     _easeChangeClrEvery = easeValue + 1;
 }
 
@@ -72,7 +62,7 @@ ECOLOR GPItemsProvider::ProvideRandomColor() {
         Report(_bug, "gp_no_colors");
         return ECOLOR::BLUE;
     }
-    return _activeCrs[static_cast<size_t>(Core::Random::Range(0, static_cast<int>(_activeCrs.size())))];
+    return _activeCrs[static_cast<size_t>(_random->Range(0, static_cast<int>(_activeCrs.size())))];
 }
 
 std::shared_ptr<ColoredBrick> GPItemsProvider::ProvideClrBrick(int cell_x, int cell_y, ECOLOR clr) {
@@ -87,7 +77,7 @@ std::shared_ptr<ColoredBrick> GPItemsProvider::ProvideClrBrick(int cell_x, float
     auto* f = factory();
     if (!f) return nullptr;
     auto brick = f->Brick(clr);
-    const float s = DataCenter::GameBoard::CellWorldSize;
+    const float s = CELL_WORLD_SIZE;
     brick->SetSorting(ItemSortHelper::GetSortInBoardForCell(static_cast<int>(std::floor(y / s))));
     brick->SetPosition({static_cast<float>(cell_x) * s, y});
     return brick;
@@ -104,14 +94,14 @@ std::shared_ptr<ColoredBrick> GPItemsProvider::ProvideRandomClrBrick(int cell_x,
 std::shared_ptr<ColoredBrick> GPItemsProvider::ProvideFallingItem(int cell_x, float y) {
     _falling_provided += 1;
     if (!_ease) return ProvideRandomClrBrick(cell_x, y);
-    if (_falling_provided % _easeChangeClrEvery == 0) _ease->ChooseNewEase();
-    return ProvideClrBrick(cell_x, y, _ease->ProvideClr());
+    if (_falling_provided % _easeChangeClrEvery == 0) _ease->ChooseNewEase(*_random);
+    return ProvideClrBrick(cell_x, y, _ease->ProvideClr(*_random));
 }
 
 // ---- Boosters
 
 EROCKET_DIRECTION GPItemsProvider::randomDirection() const {
-    return Core::Random::Range(0, 2) == 0 ? EROCKET_DIRECTION::HORIZONTAL : EROCKET_DIRECTION::VERTICAL;
+    return _random->Range(0, 2) == 0 ? EROCKET_DIRECTION::HORIZONTAL : EROCKET_DIRECTION::VERTICAL;
 }
 
 std::shared_ptr<RocketItem> GPItemsProvider::ProvideRocket(EROCKET_DIRECTION direction) {
@@ -174,7 +164,7 @@ std::shared_ptr<ItemForGoal> GPItemsProvider::ProvideMultiHitGoal() {
 // ---- Helpers
 
 void GPItemsProvider::_setPostionOnBoard(ABSItem& item, int cell_x, int cell_y) {
-    const float s = DataCenter::GameBoard::CellWorldSize;
+    const float s = CELL_WORLD_SIZE;
     item.SetSorting(ItemSortHelper::GetSortInBoardForCell(cell_y));
     item.SetPosition({static_cast<float>(cell_x) * s, static_cast<float>(cell_y) * s});
 }

@@ -5,9 +5,8 @@
 // factory (their visuals from its visual pool); placing an item at cell (x, y) puts it at the
 // cell's corner with the drawing order of its row.
 //
-// One provider per thread (Instance): each engine, bot or test thread plays its own level. Every
-// random draw uses the game source. Until SetItemFactory is called nothing can be made: a provide
-// call reports "gp_no_factory" and answers null.
+// One provider per level session, drawing on the session's game source. Until SetItemFactory is
+// called nothing can be made: a provide call reports "gp_no_factory" and answers null.
 #include <memory>
 #include <optional>
 #include <span>
@@ -15,22 +14,24 @@
 
 #include "board/BugReport.h"
 #include "board/ItemFactory.h"
+#include "core/Random.h"
 
 namespace Velbo {
 
 class GPItemsProvider {
 public:
-    static GPItemsProvider& Instance();
+    // random: the game source every draw uses; it must outlive the provider.
+    explicit GPItemsProvider(Core::RandomSource& random) : _random(&random) {}
 
     // Makes one colour rarer: it comes with a third of a fair colour's chance, and changes every
     // few refill bricks.
     class Ease {
     public:
         // activeCrs: at least two colours.
-        void Init(const std::vector<ECOLOR>& activeCrs);
+        void Init(const std::vector<ECOLOR>& activeCrs, Core::RandomSource& random);
         // The current ease colour goes back to the common ones; a random other one takes its place.
-        void ChooseNewEase();
-        ECOLOR ProvideClr() const;
+        void ChooseNewEase(Core::RandomSource& random);
+        ECOLOR ProvideClr(Core::RandomSource& random) const;
 
         const std::vector<ECOLOR>& Clrs() const { return _clrs; }
         ECOLOR EaseClr() const { return _ease_clr; }
@@ -46,9 +47,8 @@ public:
     ItemFactory* Factory() const { return _factory; }
     void SetBugReport(BugReport bug) { _bug = std::move(bug); }
 
-    // Level set-up: the colours flagged in the current level's ActiveColors (none without a
-    // level), no refill bricks made yet, no ease.
-    void Init();
+    // Level set-up: the colours flagged in the level's ActiveColors, no refill bricks made yet,
+    // no ease.
     void Init(const ActiveClrs& colors);
     // easeValue <= 0, or fewer than two colours: no ease. Otherwise an ease whose colour changes
     // every easeValue + 1 refill bricks.
@@ -131,6 +131,7 @@ private:
     ItemFactory* factory();
     EROCKET_DIRECTION randomDirection() const;
 
+    Core::RandomSource* _random;
     ItemFactory* _factory = nullptr;
     BugReport _bug;
     std::vector<ECOLOR> _activeCrs;

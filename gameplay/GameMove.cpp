@@ -1,16 +1,15 @@
 #include "gameplay/GameMove.h"
 
-#include "level/DataCenter.h"
+#include "gameplay/LevelSession.h"
 
 namespace Velbo {
 
-namespace {
-int& movesLeft() { return DataCenter::Instance().CurrentGameData.MovesLeft; }
-} // namespace
+int& GameMove::movesLeft() const { return _session->Data().MovesLeft; }
 
-void GameMove::Init(MovesLabel txtMoves) {
+void GameMove::Init(LevelSession& session, MovesLabel txtMoves) {
+    _session = &session;
     _text = std::move(txtMoves);
-    const auto& level = DataCenter::Instance().CurrentGameData.Level;
+    const auto& level = session.Data().Level;
     movesLeft() = level ? level->Moves : 0;
     show(movesLeft());
 }

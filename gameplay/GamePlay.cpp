@@ -2,19 +2,20 @@
 
 #include <algorithm>
 
+#include "board/BoardGeometry.h"
 #include "core/Component.h"
 #include "gameplay/GPItemsProvider.h"
 #include "gameplay/GameMove.h"
 #include "gameplay/GoalsGame.h"
+#include "gameplay/LevelSession.h"
 #include "gameplay/presentation/NoPresentation.h"
-#include "level/DataCenter.h"
 
 namespace Velbo {
 
 GamePlay::GamePlay()
-    : WIDTH(DataCenter::GameBoard::WIDTH),
-      CellWorldSize(DataCenter::GameBoard::CellWorldSize),
-      DIS_FALLING(DataCenter::GameBoard::CellWorldSize * 1.3f),
+    : WIDTH(BOARD_WIDTH),
+      CellWorldSize(CELL_WORLD_SIZE),
+      DIS_FALLING(CELL_WORLD_SIZE * 1.3f),
       _directions{Direction::RIGHT, Direction::LEFT, Direction::UP, Direction::BOTTOM},
       reuseBoardList(WIDTH * WIDTH),
       _boostsFloodfillReuse(WIDTH * WIDTH),
@@ -29,8 +30,7 @@ GamePlay::GamePlay()
       _floodVisited(WIDTH * WIDTH),
       _fx(&NoGameEffects::Shared()),
       _snd(&NoGameSounds::Shared()),
-      _hnt(&NoCellHints::Shared()),
-      _provider(&GPItemsProvider::Instance()) {}
+      _hnt(&NoCellHints::Shared()) {}
 
 void GamePlay::SetPresentation(IGameEffects* effects, IGameSounds* sounds, ICellHints* hints) {
     _fx = effects ? effects : &NoGameEffects::Shared();
@@ -50,8 +50,9 @@ void GamePlay::_reserveScratch(int cells) {
     _floodVisited.Reserve(cells);
 }
 
-void GamePlay::Init(Core::Component* corutineTarget, BoardItems& boardItems, GoalsGame& goalsGame,
-                    GameMove& gameMoves) {
+void GamePlay::Init(LevelSession& session, Core::Component* corutineTarget, BoardItems& boardItems,
+                    GoalsGame& goalsGame, GameMove& gameMoves) {
+    _session = &session;
     for (auto& list : _fallingItems) {
         list.clear();
         list.reserve(static_cast<size_t>(WIDTH));
@@ -118,6 +119,14 @@ void GamePlay::_unlockWinLoose() {
 void GamePlay::_startTask(Core::Task task) {
     if (_corutineTarget && _corutineTarget->StartTask(std::move(task)).IsValid()) return;
     _reportBug("gp_task_start");
+}
+
+GPItemsProvider& GamePlay::_itemsProvider() const { return _session->Provider(); }
+Core::RandomSource& GamePlay::_gameRandom() const { return _session->GameRandom(); }
+
+const BugReport& GamePlay::_bug() const {
+    static const BugReport none;
+    return _session ? _session->Bug() : none;
 }
 
 Core::Vector2 GamePlay::_cellCentre(int index) const {

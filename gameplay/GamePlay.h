@@ -40,11 +40,10 @@ namespace Velbo {
 class GameMove;
 class GoalsGame;
 class GPItemsProvider;
+class LevelSession;
 class IGameEffects;
 class IGameSounds;
 class ICellHints;
-class HeadlessBoosterEffects;
-class MBGameEffects;
 
 class GamePlay {
 public:
@@ -75,17 +74,13 @@ public:
 
     // Presentation seams; null (the default) shows and plays nothing.
     void SetPresentation(IGameEffects* effects, IGameSounds* sounds, ICellHints* hints);
-    // The provider of new items (GPItemsProvider::Instance() by default).
-    void SetItemsProvider(GPItemsProvider& provider) { _provider = &provider; }
-    // Internal inconsistencies, reported by short code ("bug_" events).
-    void SetBugReport(BugReport bug) { _bug = std::move(bug); }
-    // Cells of screen above the board (the layout's count); new bricks drop from at least
-    // this high above the board, and never from below row 10.
-    void SetCellAbvoeBoard(float cells) { _cellAbvoeBoard = cells; }
-
     // After the board is built and GoalsGame / GameMove are initialised. Taps stay off until
-    // StartPlayBoard.
-    void Init(Core::Component* corutineTarget, BoardItems& boardItems, GoalsGame& goalsGame, GameMove& gameMoves);
+    // StartPlayBoard. The session gives the level's random sources, item provider, game data,
+    // layout distances (new bricks drop from at least its cells above the board, never from below
+    // row 10) and bug sink; it must outlive the level.
+    void Init(LevelSession& session, Core::Component* corutineTarget, BoardItems& boardItems, GoalsGame& goalsGame,
+              GameMove& gameMoves);
+    LevelSession& Session() const { return *_session; }
     // Starts the falling loop and the hint refresh, then opens the board to taps.
     void StartPlayBoard();
     // A tap on cell (x, y). Taps outside the board, while taps are locked, on empty or jelly-
@@ -242,12 +237,8 @@ public:
     std::vector<Core::Vector2Int> _getAllBricksFromTypeWithoutWrap(EItem itemType) const;
     // A new blast id.
     int bsts_generateId() { return ++_bsts_id; }
-    // The rules' own undrawn effects, for the scripted effects the presentation does not hand
-    // out; made on first use under the frame-task component's node. Null without one.
-    MBGameEffects* _headlessEffects();
 
     int _bsts_id = 0;
-    std::shared_ptr<HeadlessBoosterEffects> _headlessFx;
 
     // ======================================================================================
     // Goals, moves and game status (GamePlayStatus.cpp)
@@ -387,8 +378,10 @@ public:
     IGameEffects& _effects() const { return *_fx; }
     IGameSounds& _sfx() const { return *_snd; }
     ICellHints& _hints() const { return *_hnt; }
-    GPItemsProvider& _itemsProvider() const { return *_provider; }
-    void _reportBug(std::string_view code) const { Report(_bug, code); }
+    GPItemsProvider& _itemsProvider() const;
+    Core::RandomSource& _gameRandom() const;
+    const BugReport& _bug() const;
+    void _reportBug(std::string_view code) const { Report(_bug(), code); }
     Core::Vector2 _cellCentre(int index) const;
 
 private:
@@ -402,9 +395,7 @@ private:
     IGameEffects* _fx;
     IGameSounds* _snd;
     ICellHints* _hnt;
-    GPItemsProvider* _provider;
-    BugReport _bug;
-    float _cellAbvoeBoard = 0.f;
+    LevelSession* _session = nullptr;
 };
 
 // ---- template definitions

@@ -4,14 +4,12 @@
 #include <algorithm>
 
 #include "board/items/BoosterItems.h"
-#include "core/Component.h"
-#include "game_screen/effects/MBGameEffects.h"
-#include "game_screen/effects/MBRocketsEffect.h"
+#include "core/Time.h"
 #include "gameplay/GamePlay.h"
-#include "gameplay/presentation/HeadlessBoosterEffects.h"
 #include "gameplay/presentation/IGameEffects.h"
 #include "gameplay/presentation/IGameSounds.h"
-#include "level/DataCenter.h"
+#include "gameplay/LevelSession.h"
+#include "gameplay/timelines/RocketFlight.h"
 
 namespace Velbo {
 
@@ -26,7 +24,6 @@ bool takesBlast(EItem k) {
            inRange(k, EItem::FALIING_AFTER_HITTING, EItem::MULTI_HIT);
 }
 
-int& score() { return DataCenter::Instance().CurrentGameData.Score; }
 
 } // namespace
 
@@ -68,16 +65,16 @@ void GamePlay::_boostClicked(int x, int y, int clicked_index) {
     const EItem kind = item->ItemType;
     if (group.GatheredBoosts.size() <= 1) {
         if (BoardItems::isColoredBall(kind)) {
-            score() += 100;
+            _session->Data().Score += 100;
             _startTask(_animateColorBallAlone(x, y, kind));
         } else if (kind == EItem::BOMB) {
-            score() += 50;
+            _session->Data().Score += 50;
             _explodeBomb(x, y, clicked_index, item);
         } else {
             const EROCKET_DIRECTION dir = static_cast<const RocketItem&>(*item).Direction;
             item->Release();
             _boardItems->InsertL1(clicked_index, nullptr);
-            score() += 25;
+            _session->Data().Score += 25;
             _startTask(_rocketFire(x, y, dir, std::nullopt));
         }
         return;
@@ -86,21 +83,21 @@ void GamePlay::_boostClicked(int x, int y, int clicked_index) {
     _sfx().Play(SfxClips::WhooshIn);
     if (group.ColoredBall == 0) {
         if (group.BombCount >= 2) {
-            score() += 300;
+            _session->Data().Score += 300;
             _startTask(_animateBombAndBomb(x, y, std::move(group.GatheredBoosts)));
         } else if (group.BombCount == 1) {
-            score() += 200;
+            _session->Data().Score += 200;
             _startTask(_animateBombAndRocket(x, y, std::move(group.GatheredBoosts)));
         } else {
-            score() += 100;
+            _session->Data().Score += 100;
             _startTask(_animateRocketAndRocket(x, y, std::move(group.GatheredBoosts)));
         }
     } else if (group.ColoredBall == 1) {
-        score() += 300;
+        _session->Data().Score += 300;
         _startTask(_animateColorBallWithRocketOrBombs(x, y, group.ColoredBallType, std::move(group.GatheredBoosts),
                                                       group.BombCount > 0));
     } else {
-        score() += 500;
+        _session->Data().Score += 500;
         _startTask(_animateMultiColorBall(x, y, std::move(group.GatheredBoosts)));
     }
 }
@@ -172,60 +169,41 @@ void GamePlay::_explodeBomb(int cell_x, int cell_y, int index, ItemPtr bombItem)
 
 Core::Task GamePlay::_rocketFire(int start_x, int start_y, EROCKET_DIRECTION direction,
                                  std::optional<int> a_bst_is) {
-    using S = MBRocketsEffect::AnimState;
+    using E = RocketFlight::EventKind;
     const bool vertical = direction == EROCKET_DIRECTION::VERTICAL;
     _lockWinLoose();
     if (vertical) _lockFaliing();
 
     _sfx().Play(SfxClips::Rocket);
-    MBRocketsEffect* fx = _effects().PlayRocketEffetc();
-    if (!fx) {
-        MBGameEffects* own = _headlessEffects();
-        fx = own ? own->PlayRocketEffetc() : nullptr;
-    }
     const int id = a_bst_is ? *a_bst_is : bsts_generateId();
+    RocketFlight flight(start_x, start_y, direction, _session->Margins);
+    const ShownTimeline shown(_effects(), flight, &IGameEffects::ShowRocketFlight);
 
-    bool left = false;
-    if (fx) {
-        EffectRoutine<S> play = fx->PlayEffetc(start_x, start_y, direction);
-        Core::Vector2Int lastA{-1, -1};
-        Core::Vector2Int lastB{-1, -1};
-        while (play.Step()) {
-            switch (play.State()) {
-            case S::IN_ANIM:
-                co_await Core::NextFrame{};
+    // Each half reports its last cell again as the first of the next frame: hit it once.
+    Core::Vector2Int lastA{-1, -1};
+    Core::Vector2Int lastB{-1, -1};
+    for (;;) {
+        for (const RocketFlight::Event& e : flight.Advance(Core::Time::deltaTime())) {
+            switch (e.kind) {
+            case E::CELL_A:
+            case E::CELL_B: {
+                Core::Vector2Int& last = e.kind == E::CELL_A ? lastA : lastB;
+                if (e.cell == last) break;
+                last = e.cell;
+                _repoertBoostOnCell(e.cell.x, e.cell.y, id);
                 break;
-            case S::ROCKET_A_ONCELL:
-                if (const Core::Vector2Int c = fx->GetRocketAOnCell(); !(c == lastA)) {
-                    _repoertBoostOnCell(c.x, c.y, id);
-                    lastA = c;
-                }
+            }
+            case E::CHECK_FALLING:
+                ReportGameBoostDoFalling(e.cell.x, e.cell.x);
                 break;
-            case S::ROCKET_B_ONCELL:
-                if (const Core::Vector2Int c = fx->GetRocketBOnCell(); !(c == lastB)) {
-                    _repoertBoostOnCell(c.x, c.y, id);
-                    lastB = c;
-                }
-                break;
-            case S::CHECK_FALLING:
-                ReportGameBoostDoFalling(fx->GetCallToCheck(), fx->GetCallToCheck());
-                break;
-            case S::ROCKT_OUT_OF_BOARD:
-                if (!left) {
-                    left = true;
-                    if (vertical) _unlockFaliing();
-                    _unlockWinLoose();
-                }
+            case E::LEFT_BOARD:
+                if (vertical) _unlockFaliing();
+                _unlockWinLoose();
                 break;
             }
         }
-    }
-    if (!left) {
-        // No effect to pace the flight, or it ended early: never keep the board locked.
-        _reportBug("bst_rocket_no_leave");
-        ReportGameBoostDoFalling(vertical ? start_x : 0, vertical ? start_x : WIDTH - 1);
-        if (vertical) _unlockFaliing();
-        _unlockWinLoose();
+        if (flight.Done()) break;
+        co_await Core::NextFrame{};
     }
 }
 
@@ -304,13 +282,6 @@ std::vector<Core::Vector2Int> GamePlay::_getAllBricksFromTypeWithoutWrap(EItem i
         if (it && it->ItemType == itemType && !_safeIfWarpWithJelly(i)) cells.push_back({i % WIDTH, i / WIDTH});
     }
     return cells;
-}
-
-MBGameEffects* GamePlay::_headlessEffects() {
-    Core::Node* host = _corutineTarget ? _corutineTarget->node() : nullptr;
-    if (!host) return nullptr;
-    if (!_headlessFx || _headlessFx->Parent() != host) _headlessFx = std::make_shared<HeadlessBoosterEffects>(*host, _bug);
-    return _headlessFx->Effects();
 }
 
 } // namespace Velbo

@@ -4,19 +4,15 @@
 
 #include "board/ItemSortHelper.h"
 #include "board/items/BoosterItems.h"
-#include "core/Component.h"
-#include "game_screen/anim/ItemUIAnimations.h"
-#include "game_screen/effects/MBBombAndBomb.h"
-#include "game_screen/effects/MBBombAndRocket.h"
-#include "game_screen/effects/MBColorBallEffect.h"
-#include "game_screen/effects/MBGameEffects.h"
-#include "game_screen/effects/MBMultiColorBall.h"
-#include "game_screen/layout/MBGameLayout.h"
+#include "core/RandomHelper.h"
 #include "gameplay/GPItemsProvider.h"
 #include "gameplay/GamePlay.h"
 #include "gameplay/presentation/IGameEffects.h"
 #include "gameplay/presentation/IGameSounds.h"
-#include "level/DataCenter.h"
+#include "gameplay/LevelSession.h"
+#include "gameplay/timelines/ColorBallBeams.h"
+#include "gameplay/timelines/CombinationTimelines.h"
+#include "gameplay/timelines/GatheringMove.h"
 #include "ui/Animators.h"
 #include "ui/TaskAnimation.h"
 
@@ -33,13 +29,6 @@ bool inRange(EItem k, EItem lo, EItem hi) { return ToInt(k) >= ToInt(lo) && ToIn
 bool reactsToMatch(EItem k) {
     return inRange(k, EItem::BALOON, EItem::BALOON_GREEN) || inRange(k, EItem::BOX, EItem::ON_OFF) ||
            inRange(k, EItem::FALIING_AFTER_HITTING, EItem::MULTI_HIT);
-}
-
-// The screen's effect when it hands one out, else the rules' own undrawn one.
-template <class T> T* scripted(GamePlay& gp, T* (IGameEffects::*screen)(), T* (MBGameEffects::*own)()) {
-    if (T* fx = (gp._effects().*screen)()) return fx;
-    MBGameEffects* mine = gp._headlessEffects();
-    return mine ? (mine->*own)() : nullptr;
 }
 
 } // namespace
@@ -60,7 +49,7 @@ Core::Task GamePlay::_gatheredAndReleasedBoosts(int clicked_x, int clicked_y, st
         _boardItems->InsertL1(cell, nullptr); // its column is marked by the combination's blasts
         booster->SetSorting(ItemSortHelper::GATHERED);
         moves.push_back(Core::UI::Animation::AsAnimation(
-            ItemUIAnimations::MoveBrickBeforeCreateBoost(booster, destination, 0.3f)));
+            GatheringMove::MoveItem(booster, destination, 0.3f)));
         gathered.push_back(std::move(booster));
     }
     const auto all = Animators::RunInParallel(std::move(moves));
@@ -92,7 +81,6 @@ Core::Task GamePlay::_animateRocketAndRocket(int x, int y, std::vector<int> boos
 // ---- Bomb and rockets: three rows and three columns
 
 Core::Task GamePlay::_animateBombAndRocket(int x, int y, std::vector<int> boosts) {
-    using S = MBBombAndRocket::AnimState;
     _touch_locker += 1;
     _ignore_updateBoardsHintsLocker += 1;
     _win_loose_locker += 1;
@@ -100,14 +88,10 @@ Core::Task GamePlay::_animateBombAndRocket(int x, int y, std::vector<int> boosts
     co_await std::move(gather);
     _sfx().Play(SfxClips::RocketAndBombSpin);
 
-    if (MBBombAndRocket* fx = scripted(*this, &IGameEffects::PlayBombAndRocketEffetc, &MBGameEffects::PlayBombAndRocketEffetc)) {
-        EffectRoutine<S> play = fx->PlayEffetc(x, y);
-        while (play.Step()) {
-            if (play.State() == S::IN_ANIM) {
-                Core::Task wait = WaitFor(fx->GetAnimObject());
-                co_await std::move(wait);
-                continue;
-            }
+    BombAndRocketSpin spin;
+    const ShownTimeline shown(_effects(), spin, &IGameEffects::ShowBombAndRocketSpin);
+    for (;;) {
+        if (spin.Advance(FrameTime::Now())) {
             // The two centre rockets take an id each; the four outer ones share one.
             _bsts_id += 1;
             const int b = _bsts_id;
@@ -118,8 +102,8 @@ Core::Task GamePlay::_animateBombAndRocket(int x, int y, std::vector<int> boosts
             if (x + 1 < WIDTH) _startTask(_rocketFire(x + 1, y, EROCKET_DIRECTION::VERTICAL, b));
             if (x >= 1) _startTask(_rocketFire(x - 1, y, EROCKET_DIRECTION::VERTICAL, b));
         }
-    } else {
-        _reportBug("bst_no_effect");
+        if (spin.Done()) break;
+        co_await Core::NextFrame{};
     }
     _unlockToch();
     _ignore_updateBoardsHintsLocker -= 1;
@@ -129,7 +113,6 @@ Core::Task GamePlay::_animateBombAndRocket(int x, int y, std::vector<int> boosts
 // ---- Bomb and bomb: the 7 x 7 square
 
 Core::Task GamePlay::_animateBombAndBomb(int x, int y, std::vector<int> boosts) {
-    using S = MBBombAndBomb::AnimState;
     _touch_locker += 1;
     _ignore_updateBoardsHintsLocker += 1;
     _win_loose_locker += 1;
@@ -139,14 +122,10 @@ Core::Task GamePlay::_animateBombAndBomb(int x, int y, std::vector<int> boosts) 
     co_await std::move(gather);
     _sfx().Play(SfxClips::Sparks);
 
-    if (MBBombAndBomb* fx = scripted(*this, &IGameEffects::PlayBombAndBombEffetc, &MBGameEffects::PlayBombAndBombEffetc)) {
-        EffectRoutine<S> play = fx->PlayEffetc(x, y);
-        while (play.Step()) {
-            if (play.State() == S::IN_ANIM) {
-                Core::Task wait = WaitFor(fx->GetAnimObject());
-                co_await std::move(wait);
-                continue;
-            }
+    BombAndBombBlast blast;
+    const ShownTimeline shown(_effects(), blast, &IGameEffects::ShowBombAndBombBlast);
+    for (;;) {
+        if (blast.Advance(FrameTime::Now())) {
             _sfx().Play(SfxClips::BombAndBom);
             _bsts_id += 1;
             const int id = _bsts_id;
@@ -157,13 +136,10 @@ Core::Task GamePlay::_animateBombAndBomb(int x, int y, std::vector<int> boosts) 
                     noted[static_cast<size_t>(idx % WIDTH)] = true;
                 }
             }
-            if (const MBGameLayout* layout = MBGameLayout::Instance()) {
-                for (Core::Node* shaken : {layout->Top, layout->Bottom, layout->BoardContainer})
-                    if (shaken) _startTask(ItemUIAnimations::ShakeTransfom(shaken, 1.5f));
-            }
+            _effects().PlayScreenShake(1.5f);
         }
-    } else {
-        _reportBug("bst_no_effect");
+        if (blast.Done()) break;
+        co_await Core::NextFrame{};
     }
     for (int col = 0; col < WIDTH; ++col)
         if (noted[static_cast<size_t>(col)]) _cols_check_falling[static_cast<size_t>(col)] = true;
@@ -214,7 +190,6 @@ void GamePlay::_colorBallBlast(EItem target, const std::vector<Core::Vector2Int>
 }
 
 Core::Task GamePlay::_animateColorBallAlone(int x, int y, EItem itemType) {
-    using S = MBColorBallEffect::AnimState;
     _touch_locker += 1;
     _win_loose_locker += 1;
     _faliing_locker += 1;
@@ -229,19 +204,15 @@ Core::Task GamePlay::_animateColorBallAlone(int x, int y, EItem itemType) {
     const EItem target = BoardItems::EBrickColorToEItem(c);
     std::vector<Core::Vector2Int> targets = _getAllBricksFromTypeWithoutWrap(target);
 
-    if (MBColorBallEffect* fx = scripted(*this, &IGameEffects::PlayColorBallEffetc, &MBGameEffects::PlayColorBallEffetc)) {
-        EffectRoutine<S> play = fx->PlayEffetc(x, y, targets, c);
-        while (play.Step()) {
-            if (play.State() == S::IN_ANIM) {
-                Core::Task wait = WaitFor(fx->GetAnimObject());
-                co_await std::move(wait);
-            } else if (play.State() == S::START_EXPLODED) {
-                _colorBallBlast(target, targets, x);
-            }
-        }
-    } else {
-        _reportBug("bst_no_effect");
-        _colorBallBlast(target, targets, x);
+    // Shuffled on the game source: the order decides the order in which bricks are hit.
+    Core::RandomHelper::shuffleList(targets, _gameRandom());
+    ColorBallBeams beams({x, y}, targets);
+    const ShownTimeline shown(_effects(), beams, &IGameEffects::ShowColorBallBeams);
+    for (;;) {
+        for (const ColorBallBeams::Event& e : beams.Advance(FrameTime::Now()))
+            if (e.kind == ColorBallBeams::EventKind::EXPLODE) _colorBallBlast(target, targets, x);
+        if (beams.Done()) break;
+        co_await Core::NextFrame{};
     }
 
     _unlockToch();
@@ -251,7 +222,6 @@ Core::Task GamePlay::_animateColorBallAlone(int x, int y, EItem itemType) {
 
 Core::Task GamePlay::_animateColorBallWithRocketOrBombs(int clicked_x, int clicked_y, EItem color_ball_itam,
                                                         std::vector<int> boosts, bool put_bomb) {
-    using S = MBColorBallEffect::AnimState;
     _touch_locker += 1;
     _ignore_updateBoardsHintsLocker += 1;
     _win_loose_locker += 1;
@@ -264,16 +234,14 @@ Core::Task GamePlay::_animateColorBallWithRocketOrBombs(int clicked_x, int click
     std::vector<ItemPtr> made;
     _sfx().Play(SfxClips::ColorballRay);
 
-    if (MBColorBallEffect* fx = scripted(*this, &IGameEffects::PlayColorBallEffetc, &MBGameEffects::PlayColorBallEffetc)) {
-        EffectRoutine<S> play = fx->PlayEffetc(clicked_x, clicked_y, targets, c);
-        while (play.Step()) {
-            const S state = play.State();
-            if (state == S::IN_ANIM) {
-                Core::Task wait = WaitFor(fx->GetAnimObject());
-                co_await std::move(wait);
-            } else if (state == S::BEAMARRIVED_TO_CELL) {
+    Core::RandomHelper::shuffleList(targets, _gameRandom());
+    ColorBallBeams beams({clicked_x, clicked_y}, targets);
+    const ShownTimeline shown(_effects(), beams, &IGameEffects::ShowColorBallBeams);
+    for (;;) {
+        for (const ColorBallBeams::Event& e : beams.Advance(FrameTime::Now())) {
+            if (e.kind == ColorBallBeams::EventKind::BEAM_ARRIVED) {
                 // A later report of the same target finds the booster, not a brick: made once.
-                const Core::Vector2Int cell = fx->GetBeamOnCell();
+                const Core::Vector2Int cell = e.cell;
                 const int idx = cell.y * WIDTH + cell.x;
                 const ItemPtr brick = _boardItems->GetAtL1Index(idx);
                 if (!brick || !BoardItems::isColoredBrick(brick->ItemType)) continue;
@@ -292,11 +260,11 @@ Core::Task GamePlay::_animateColorBallWithRocketOrBombs(int clicked_x, int click
                 _cols_check_falling[static_cast<size_t>(clicked_x)] = true;
             }
         }
-    } else {
-        _reportBug("bst_no_effect");
+        if (beams.Done()) break;
+        co_await Core::NextFrame{};
     }
 
-    DataCenter::Instance().CurrentGameData.Score += put_bomb ? 50 : 25;
+    _session->Data().Score += put_bomb ? 50 : 25;
     Core::Task fire = put_bomb ? _explodedBombs(std::move(made)) : fireRockets(std::move(made));
     co_await std::move(fire);
 
@@ -308,7 +276,6 @@ Core::Task GamePlay::_animateColorBallWithRocketOrBombs(int clicked_x, int click
 // ---- Two or more colour balls: the whole board, ring by ring
 
 Core::Task GamePlay::_animateMultiColorBall(int x, int y, std::vector<int> boosts) {
-    using S = MBMultiColorBall::AnimState;
     _lockToch();
     _ignore_updateBoardsHintsLocker += 1;
     _lockWinLoose();
@@ -317,24 +284,19 @@ Core::Task GamePlay::_animateMultiColorBall(int x, int y, std::vector<int> boost
     Core::Task gather = _gatheredAndReleasedBoosts(x, y, std::move(boosts));
     co_await std::move(gather);
 
-    if (MBMultiColorBall* fx = scripted(*this, &IGameEffects::PlayMultiColorBallEffetc, &MBGameEffects::PlayMultiColorBallEffetc)) {
-        EffectRoutine<S> play = fx->PlayEffetc(x, y);
-        const int id = bsts_generateId();
-        while (play.Step()) {
-            const S state = play.State();
-            if (state == S::IN_ANIM) {
-                Core::Task wait = WaitFor(fx->GetAnimObject());
-                co_await std::move(wait);
-            } else if (state == S::EXPLODED_CELL) {
-                const int idx = fx->GetExplodeCell();
-                if (idx >= 0 && idx < _boardItems->L1Length() && idx / WIDTH < WIDTH)
-                    _repoertBoostOnCell(idx % WIDTH, idx / WIDTH, id);
+    TwoColourBallRings rings(x, y);
+    const ShownTimeline shown(_effects(), rings, &IGameEffects::ShowTwoColourBallRings);
+    const int id = bsts_generateId();
+    for (;;) {
+        for (const TwoColourBallRings::Event& e : rings.Advance(FrameTime::Now())) {
+            if (e.kind == TwoColourBallRings::EventKind::RING_CELL) {
+                if (e.cell < _boardItems->L1Length()) _repoertBoostOnCell(e.cell % WIDTH, e.cell / WIDTH, id);
             } else {
                 _sfx().Play(SfxClips::MultiColorballExplode);
             }
         }
-    } else {
-        _reportBug("bst_no_effect");
+        if (rings.Done()) break;
+        co_await Core::NextFrame{};
     }
 
     ReportGameBoostDoFalling(0, WIDTH - 1);

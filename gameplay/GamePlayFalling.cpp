@@ -10,6 +10,7 @@
 #include "core/Time.h"
 #include "gameplay/GPItemsProvider.h"
 #include "gameplay/GamePlay.h"
+#include "gameplay/LevelSession.h"
 #include "gameplay/presentation/IGameSounds.h"
 
 namespace Velbo {
@@ -176,7 +177,7 @@ void GamePlay::_checkColIfShoouldBeFalling(int col) {
     }
     if (holes <= 0) return;
 
-    int h = std::max(10, static_cast<int>(std::ceil(_cellAbvoeBoard)) + WIDTH);
+    int h = std::max(10, static_cast<int>(std::ceil(_session->Margins.Above)) + WIDTH);
     if (!list.empty()) h = std::max(h, floorCell(list.back()->GetPosition().y, s) + 2);
     for (int j = 0; j < holes; ++j) {
         ItemPtr item = _itemsProvider().ProvideFallingItem(col, static_cast<float>(h) * s + DIS_FALLING * static_cast<float>(j));

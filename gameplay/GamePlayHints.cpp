@@ -7,9 +7,10 @@
 #include "board/ItemSortHelper.h"
 #include "board/items/ColoredBrick.h"
 #include "core/RandomHelper.h"
-#include "game_screen/anim/ItemUIAnimations.h"
+#include "gameplay/timelines/GatheringMove.h"
 #include "gameplay/GPItemsProvider.h"
 #include "gameplay/GamePlay.h"
+#include "gameplay/LevelSession.h"
 #include "gameplay/presentation/ICellHints.h"
 #include "ui/Animators.h"
 #include "ui/TaskAnimation.h"
@@ -128,7 +129,7 @@ Core::Task GamePlay::shufleBoardAnim() {
     _ignore_updateBoardsHintsLocker += 1;
 
     std::array<Direction, 2> dirs{Direction::UP, Direction::RIGHT};
-    Core::RandomHelper::shuffleList(dirs.data(), static_cast<int>(dirs.size()));
+    Core::RandomHelper::shuffleList(dirs.data(), static_cast<int>(dirs.size()), _gameRandom());
 
     const int length = _boardItems->L1Length();
     std::array<int, static_cast<size_t>(ECOLOR::LENGTH)> firstOfColour;
@@ -166,7 +167,7 @@ Core::Task GamePlay::shufleBoardAnim() {
     if (P >= 0 && static_cast<int>(shuffleCells.size()) >= MIN_FOR_MATCH) {
         if (_crashLog) _crashLog("start shuffle");
         std::vector<int> list = shuffleCells;
-        Core::RandomHelper::shuffleList(list);
+        Core::RandomHelper::shuffleList(list, _gameRandom());
 
         if (A < 0) {
             // No two bricks share a colour: the second brick of the list becomes one of the first's.
@@ -210,7 +211,7 @@ Core::Task GamePlay::shufleBoardAnim() {
             const Core::Vector2 to{static_cast<float>(cell % WIDTH) * CellWorldSize,
                                    static_cast<float>(row) * CellWorldSize};
             moves.push_back(Core::UI::Animation::AsAnimation(
-                ItemUIAnimations::MoveBrickBeforeCreateBoost(brick, to, 0.7f)));
+                GatheringMove::MoveItem(brick, to, 0.7f)));
         }
 
         const auto all = Animators::RunInParallel(std::move(moves));

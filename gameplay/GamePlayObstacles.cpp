@@ -9,6 +9,7 @@
 #include "core/RandomHelper.h"
 #include "gameplay/GPItemsProvider.h"
 #include "gameplay/GamePlay.h"
+#include "gameplay/LevelSession.h"
 #include "gameplay/GoalsGame.h"
 #include "gameplay/presentation/IGameEffects.h"
 #include "gameplay/presentation/IGameSounds.h"
@@ -93,8 +94,8 @@ int GamePlay::_getSpreadTo() {
         const ItemPtr& item = _boardItems->GetAtL1Index(i);
         if (item && item->ItemType == EItem::SPREAD && !_safeIfWarpWithJelly(i)) reuseBoardList.Add(i);
     }
-    Core::RandomHelper::shuffleList(reuseBoardList);
-    Core::RandomHelper::shuffleList(_spreadDirections.data(), static_cast<int>(_spreadDirections.size()));
+    Core::RandomHelper::shuffleList(reuseBoardList, _gameRandom());
+    Core::RandomHelper::shuffleList(_spreadDirections.data(), static_cast<int>(_spreadDirections.size()), _gameRandom());
 
     for (const int from : reuseBoardList) {
         for (const Direction d : _spreadDirections) {
@@ -215,7 +216,7 @@ void GamePlay::_bubbleMakerHitted(int bmItemIdx) {
                                                                : nullptr;
     if (!bm || !bm->IsOn) return;
 
-    Core::RandomHelper::shuffleList(_idxs_for_bblsm);
+    Core::RandomHelper::shuffleList(_idxs_for_bblsm, _gameRandom());
     for (const int cell : _idxs_for_bblsm) {
         if (!_can_put_bblon(cell)) continue;
         // Its first section reserves the cell before the next maker looks.

@@ -4,15 +4,15 @@
 #include "core/Time.h"
 #include "gameplay/GPItemsProvider.h"
 #include "gameplay/GamePlay.h"
+#include "gameplay/LevelSession.h"
 #include "gameplay/GoalsGame.h"
-#include "level/DataCenter.h"
 #include "gameplay/presentation/ICellHints.h"
 
 namespace Velbo {
 
 GamePlay::ActivityMark GamePlay::_activityMark() const {
     return ActivityMark{_boardItems ? _boardItems->ChangeCount() : 0, _touch_locker, _win_loose_locker,
-                        _faliing_locker, InFalling, DataCenter::Instance().CurrentGameData.Score};
+                        _faliing_locker, InFalling, _session ? _session->Data().Score : 0};
 }
 
 namespace {

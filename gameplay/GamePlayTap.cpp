@@ -6,13 +6,13 @@
 #include "board/items/BigItems.h"
 #include "board/items/ColoredBrick.h"
 #include "board/items/MultiHitItem.h"
-#include "game_screen/anim/ItemUIAnimations.h"
+#include "gameplay/timelines/GatheringMove.h"
 #include "gameplay/GPItemsProvider.h"
 #include "gameplay/GameMove.h"
 #include "gameplay/GamePlay.h"
 #include "gameplay/presentation/IGameEffects.h"
 #include "gameplay/presentation/IGameSounds.h"
-#include "level/DataCenter.h"
+#include "gameplay/LevelSession.h"
 
 namespace Velbo {
 
@@ -61,7 +61,7 @@ void GamePlay::BoardTouchedAt(int x, int y) {
 
             const std::vector<int>* l2 = group.MatchEffectL2Items ? &*group.MatchEffectL2Items : nullptr;
             const bool effectSound = _effectedMatch(kind, group.MatchEffectItems, l2, group.Matchs, group.BubbleMaker);
-            DataCenter::Instance().CurrentGameData.Score += size;
+            _session->Data().Score += size;
 
             const ECOLOR clr = BoardItems::EItemToEColor(kind);
             if (size < MATCH_FOR_ROCKET) {
@@ -383,7 +383,7 @@ Core::Task GamePlay::_animateCreateNewBoost(int clickedX, int clickedY, ItemPtr 
         if (!brick) continue;
         brick->SetSorting(ItemSortHelper::GATHERED);
         if (auto* colored = dynamic_cast<ColoredBrick*>(brick.get())) colored->AddGlow();
-        moves.push_back(ItemUIAnimations::MoveBrickBeforeCreateBoost(brick, destination, 0.3f));
+        moves.push_back(GatheringMove::MoveItem(brick, destination, 0.3f));
         _boardItems->InsertL1(cell, nullptr);
         _markColumnOf(cell);
         gathered.push_back(std::move(brick));

@@ -9,7 +9,7 @@
 #include "core/Time.h"
 #include "gameplay/GPItemsProvider.h"
 #include "gameplay/GoalsGame.h"
-#include "level/DataCenter.h"
+#include "gameplay/LevelSession.h"
 #include "ui/Animators.h"
 
 namespace Velbo {
@@ -42,7 +42,7 @@ Core::Vector2 to2(Core::Vector3 v) {
 
 Core::Task GoalsGame::_animateGoal(ItemPtr item, IGoalSlot* mb_goal) {
     _animateCounter += 1;
-    const float s = DataCenter::GameBoard::CellWorldSize;
+    const float s = CELL_WORLD_SIZE;
     item->SetSorting(ItemSortHelper::TO_GOALS_BAR);
 
     const Core::Vector3 start = to3(item->GetPosition());
@@ -73,7 +73,7 @@ Core::Task GoalsGame::_animateGoal(ItemPtr item, IGoalSlot* mb_goal) {
 
 Core::Task GoalsGame::_animateResuceGoal(ItemPtr source, IGoalSlot* mb_goal) {
     _animateCounter += 1; // flying from the squash on, so no win is declared in between
-    const float s = DataCenter::GameBoard::CellWorldSize;
+    const float s = CELL_WORLD_SIZE;
     auto* rescue = dynamic_cast<HitAndRescueItem*>(source.get());
     const VisualRef ui = rescue ? rescue->MBUI : nullptr;
 
@@ -86,7 +86,7 @@ Core::Task GoalsGame::_animateResuceGoal(ItemPtr source, IGoalSlot* mb_goal) {
         }
     }
 
-    auto piece = GPItemsProvider::Instance().ProvideHitAndRescueGoal();
+    auto piece = _session->Provider().ProvideHitAndRescueGoal();
     if (!piece) {
         if (ui) ui->SetScale({1.f, 1.f});
         if (mb_goal) mb_goal->SetGoalValue(mb_goal->GoalValue() - 1);

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/Component.h"
-#include "level/DataCenter.h"
+#include "gameplay/LevelSession.h"
 
 namespace Velbo {
 
@@ -11,8 +11,9 @@ namespace {
 constexpr int MAX_GOAL_COUNT = 255; // a goal record holds one unsigned byte
 }
 
-void GoalsGame::Init(Core::Component* corutineTarget, std::map<EGOAL, IGoalSlot*> goalsUI, std::span<Goal> goals,
-                     std::vector<Core::ParticleSystem*> goalsParti) {
+void GoalsGame::Init(LevelSession& session, Core::Component* corutineTarget, std::map<EGOAL, IGoalSlot*> goalsUI,
+                     std::span<Goal> goals, std::vector<Core::ParticleSystem*> goalsParti) {
+    _session = &session;
     _corutineTarget = corutineTarget;
     _goalsUI = std::move(goalsUI);
     _goals = goals;
@@ -101,7 +102,7 @@ bool GoalsGame::MaybeGoalExploded(EItem item, int count) {
     if (!g || g->Count == 0 || count <= 0) return false;
     const int n = std::min<int>(count, g->Count);
     g->Count = static_cast<uint8_t>(g->Count - n);
-    DataCenter::Instance().CurrentGameData.Score += _giveGoalScore(g->GoalType);
+    _session->Data().Score += _giveGoalScore(g->GoalType);
     countDone(*g, other);
     if (IGoalSlot* slot = slotOf(g->GoalType)) {
         slot->SetGoalValue(slot->GoalValue() - n);
@@ -115,7 +116,7 @@ bool GoalsGame::MaybeGoalExploded(const ItemPtr& item) {
     bool other = false;
     Goal* g = _getGoal(item->ItemType, other);
     if (!g || g->Count == 0) return false;
-    DataCenter::Instance().CurrentGameData.Score += _giveGoalScore(g->GoalType);
+    _session->Data().Score += _giveGoalScore(g->GoalType);
     g->Count = static_cast<uint8_t>(g->Count - 1);
     countDone(*g, other);
     IGoalSlot* slot = slotOf(g->GoalType);

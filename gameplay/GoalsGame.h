@@ -23,6 +23,8 @@ class ParticleSystem;
 
 namespace Velbo {
 
+class LevelSession;
+
 // One slot of the goals bar (the screen's goal entry).
 class IGoalSlot {
 public:
@@ -37,14 +39,15 @@ public:
 
 class GoalsGame {
 public:
+    // session: the level whose score the counted units add to; it must outlive the level.
     // goals: the level's own goal records, counted down in place; they must outlive the level.
     // goalsUI: the slot of each goal kind (a kind without a slot is counted all the same).
     // Flights run as frame tasks of corutineTarget.
     // goalsParti: the goals bar's celebration effects; one plays on a slot when a unit arrives
     // there, unless the slot has one playing or none is free. They are moved to the slot's
     // BoardPosition (their node's local position), so they hang in the board's space.
-    void Init(Core::Component* corutineTarget, std::map<EGOAL, IGoalSlot*> goalsUI, std::span<Goal> goals,
-              std::vector<Core::ParticleSystem*> goalsParti = {});
+    void Init(LevelSession& session, Core::Component* corutineTarget, std::map<EGOAL, IGoalSlot*> goalsUI,
+              std::span<Goal> goals, std::vector<Core::ParticleSystem*> goalsParti = {});
 
     // The count of the first goal of that kind; 0 when the level has none.
     int GetCount(EGOAL goal) const;
@@ -71,6 +74,7 @@ public:
     static int _giveGoalScore(EGOAL goal);
 
 private:
+    LevelSession* _session = nullptr;
     // The goal of the item's kind (the last one when a kind repeats), or null; is_other_count_0
     // tells whether every goal of another kind is at 0.
     Goal* _getGoal(EItem itemType, bool& is_other_count_0);

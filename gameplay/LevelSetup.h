@@ -4,13 +4,13 @@
 // runner both call it; afterwards the caller runs its opening flow and GamePlay::StartPlayBoard.
 //
 // In order:
-//   1 DataCenter's current game data: Level = level (unless it is that record already),
+//   1 the session's game data: Level = level (unless it is that record already),
 //     MoreMovesCount = 0, Score = 0;
-//   2 GPItemsProvider::Init (the level's active colours), SetEaseValue(easeValue);
+//   2 the session's item provider: Init (the level's active colours), SetEaseValue(easeValue);
 //   3 the board from the level's cell codes (BoardBuilder);
-//   4 GoalsGame::Init over the current game data's own goal records, GameMove::Init (MovesLeft =
-//     the level's moves), GamePlay::Init.
-// The provider is the one GamePlay makes its items with; it must have an item factory. A level
+//   4 GoalsGame::Init over the game data's own goal records, GameMove::Init (MovesLeft = the
+//     level's moves), GamePlay::Init.
+// The provider must have an item factory. A level
 // that cannot be built is refused before anything of steps 2-4 happens (the game data of step 1
 // is kept), and the answer says why.
 #include <map>
@@ -29,6 +29,7 @@ class ParticleSystem;
 namespace Velbo {
 
 class GamePlay;
+class LevelSession;
 
 // What only the game screen has; the headless runner leaves it empty.
 struct LevelScreenParts {
@@ -38,7 +39,7 @@ struct LevelScreenParts {
 };
 
 // corutineTarget: the component every frame task of the level runs on.
-BoardBuild SetUpLevel(const Level& level, int easeValue, BoardItems& boardItems, GoalsGame& goalsGame,
+BoardBuild SetUpLevel(LevelSession& session, const Level& level, int easeValue, BoardItems& boardItems, GoalsGame& goalsGame,
                       GameMove& gameMoves, GamePlay& gamePlay, Core::Component* corutineTarget,
                       LevelScreenParts screen = {});
 

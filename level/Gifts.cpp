@@ -21,7 +21,7 @@ bool Gifts::GoodOf(EGift kind, IAP::EGoods& good) {
 
 std::vector<Gifts::Gift> Gifts::GenerateStarsReachedGifts() {
     std::vector<EGift> kinds = {EGift::COINS_PACK, EGift::SU_BST_ROCKET, EGift::SU_BST_BOMB, EGift::SU_BST_COLORFULL};
-    Core::RandomHelper::shuffleList(kinds);
+    Core::RandomHelper::shuffleList(kinds, Core::Random::Game());
 
     std::vector<Gift> gifts;
     gifts.push_back(drawnCount(kinds[0]));

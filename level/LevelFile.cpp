@@ -1,5 +1,7 @@
 #include "level/LevelFile.h"
 
+#include "level/LevelSet.h"
+
 namespace Velbo {
 
 std::vector<RecordError> LevelFile::Contents::Errors() const {
@@ -35,6 +37,30 @@ LevelFile::Contents LevelFile::ReadAll(std::span<const uint8_t> bytes) {
     Core::BinaryReader reader(bytes);
     table.Read(reader);
     return ReadAll(table);
+}
+
+std::string LevelFile::NotAContainer(std::span<const uint8_t> bytes) {
+    const size_t header = LookupTableData::HEADER_SIZE;
+    if (bytes.size() < header)
+        return "not a level container: " + std::to_string(bytes.size()) + " byte(s), shorter than its " +
+               std::to_string(header) + "-byte header";
+    Core::BinaryReader r(bytes);
+    const uint16_t count = r.ReadUInt16();
+    const int32_t size = r.ReadInt32();
+    const std::string announced = "its header announces " + std::to_string(count) + " level(s) in " +
+                                  std::to_string(size) + " bytes";
+    if (size < 0 || static_cast<size_t>(size) > LevelSet::MAX_FILE_BYTES)
+        return "not a level container (" + announced + ", more than any level file holds)";
+    if (4 * static_cast<size_t>(count) > static_cast<size_t>(size))
+        return "not a level container (" + announced + ", too few for their offset table)";
+    // The first record lies after the offset table and inside the block in every container.
+    if (count > 0 && bytes.size() >= header + 4) {
+        const uint32_t first = r.ReadUInt32();
+        if (first < 4 * static_cast<uint32_t>(count) || first >= static_cast<uint32_t>(size))
+            return "not a level container (" + announced + ", but the first level starts at block byte " +
+                   std::to_string(first) + ", outside the records)";
+    }
+    return {};
 }
 
 bool LevelFile::Write(const std::vector<Velbo::Level>& levels, std::vector<uint8_t>& out, std::string* error) {

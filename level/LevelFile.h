@@ -28,6 +28,10 @@ public:
     };
 
     static Contents ReadAll(std::span<const uint8_t> bytes);
+    // Why `bytes` cannot be a level container at all (another kind of file, or a header beyond
+    // repair), as "not a level container (...)"; empty when they may be one, whole or damaged.
+    // A tool says this one line instead of a problem for each record the header would announce.
+    static std::string NotAContainer(std::span<const uint8_t> bytes);
     static Contents ReadAll(const LookupTableData& table);
     // Encodes the container; on false `error` names the offending record and nothing is produced.
     static bool Write(const std::vector<Velbo::Level>& levels, std::vector<uint8_t>& out, std::string* error = nullptr);

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "level/BinaryResourcesData.h"
+#include "level/BoundedFile.h"
 
 namespace Velbo {
 namespace {
@@ -23,18 +24,27 @@ void LevelSet::_log(std::string_view line) const {
 
 LevelSet::LoadReport LevelSet::Load() { return Load(ResourceStore::Default()); }
 
+LevelSet::LoadReport LevelSet::_notRead(std::string error) {
+    LevelsLUT = LookupTableData{};
+    _playable.clear();
+    LoadReport report;
+    _log(error);
+    report.Errors.push_back(std::move(error));
+    _bug("read_lvls");
+    return report;
+}
+
 LevelSet::LoadReport LevelSet::Load(const ResourceStore& store) {
-    ResourceStore::Result res = store.Read(RESOURCE);
-    if (!res.Found) {
-        LevelsLUT = LookupTableData{};
-        _playable.clear();
-        LoadReport report;
-        report.Errors.push_back(res.Error);
-        _log(res.Error);
-        _bug("read_lvls");
-        return report;
-    }
+    ResourceStore::Result res = store.Read(RESOURCE, MAX_FILE_BYTES);
+    if (!res.Found) return _notRead(std::move(res.Error));
     return LoadBytes(res.Bytes, (store.Root() / std::string(RESOURCE)).string());
+}
+
+LevelSet::LoadReport LevelSet::LoadFile(const std::filesystem::path& file) {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!ReadBoundedFile(file, MAX_FILE_BYTES, "level file", bytes, error)) return _notRead(std::move(error));
+    return LoadBytes(bytes, file.string());
 }
 
 LevelSet::LoadReport LevelSet::LoadBytes(std::span<const uint8_t> bytes, std::string_view name) {
@@ -50,8 +60,10 @@ LevelSet::LoadReport LevelSet::LoadBytes(std::span<const uint8_t> bytes, std::st
     Level probe;
     std::string error;
     for (int i = 0; i < LevelsLUT.Length; ++i) {
-        if (LevelsLUT.GetData(i, probe, &error)) _playable.push_back(i);
-        else report.Errors.push_back(prefix + error);
+        if (!LevelsLUT.GetData(i, probe, &error)) report.Errors.push_back(prefix + error);
+        // Such a record reads, but GetLevel would answer it as the empty level.
+        else if (probe.IsEmpty()) report.Errors.push_back(prefix + "record " + std::to_string(i) + ": no layer-1 cells, nothing to play");
+        else _playable.push_back(i);
     }
     report.Records = LevelsLUT.Length;
     report.Playable = PlayableCount();

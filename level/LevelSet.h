@@ -4,10 +4,12 @@
 //
 // Load never fails the start-up: a missing file reports "read_lvls" and leaves the set empty; a
 // damaged file reports "bad_lvls", logs each bad record, and the set goes on with the records
-// that read cleanly, in file order (so an intact file maps level n to record n - 1). With fewer
+// that read cleanly and hold at least one layer-1 cell, in file order (so an intact file maps
+// level n to record n - 1). With fewer
 // playable records than RepeatFrom, the cycle is the whole set. GetLevel answers an empty Level
 // only when the set has no playable level at all or the number is below 1.
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <span>
 #include <string>
@@ -31,6 +33,9 @@ public:
         std::vector<std::string> Errors;  // each problem, naming the file and the record
     };
 
+    // Above the largest container the format can express (65535 records of 677 bytes).
+    static constexpr size_t MAX_FILE_BYTES = size_t{64} << 20;
+
     int RepeatFrom = 100;
     int MaxLevel = 5000;
     LookupTableData LevelsLUT;
@@ -42,6 +47,9 @@ public:
 
     LoadReport Load();
     LoadReport Load(const ResourceStore& store);
+    // Loads a level file a user names. A folder, a device or a file above MAX_FILE_BYTES is
+    // refused (Found stays false, Errors holds the one line) and reported as "read_lvls".
+    LoadReport LoadFile(const std::filesystem::path& file);
     // Loads from bytes already in memory; `name` names them in messages.
     LoadReport LoadBytes(std::span<const uint8_t> bytes, std::string_view name = RESOURCE);
 
@@ -56,6 +64,7 @@ public:
     static int RepeatIndex(int i, int count, int repeatFrom);
 
 private:
+    LoadReport _notRead(std::string error);
     void _bug(std::string_view name) const;
     void _log(std::string_view line) const;
 

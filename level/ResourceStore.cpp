@@ -1,7 +1,8 @@
 #include "level/ResourceStore.h"
 
+#include "level/BoundedFile.h"
+
 #include <cstdlib>
-#include <fstream>
 #include <system_error>
 
 #ifndef VELBO_SOURCE_ASSETS_DIR
@@ -39,7 +40,7 @@ bool ResourceStore::IsSafeName(std::string_view name) {
     return true;
 }
 
-ResourceStore::Result ResourceStore::Read(std::string_view name) const {
+ResourceStore::Result ResourceStore::Read(std::string_view name, size_t limit) const {
     Result res;
     if (!IsSafeName(name)) {
         res.Error = "resource name \"" + std::string(name) + "\" refused: it must be a relative path inside " +
@@ -48,28 +49,11 @@ ResourceStore::Result ResourceStore::Read(std::string_view name) const {
     }
     const fs::path path = _root / fs::path(std::string(name));
     std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) {
+    if (!fs::exists(path, ec)) {
         res.Error = path.string() + ": no such resource";
         return res;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        res.Error = path.string() + ": cannot be opened";
-        return res;
-    }
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size < 0) {
-        res.Error = path.string() + ": size unknown";
-        return res;
-    }
-    res.Bytes.resize(static_cast<size_t>(size));
-    if (size > 0 && !in.read(reinterpret_cast<char*>(res.Bytes.data()), size)) {
-        res.Bytes.clear();
-        res.Error = path.string() + ": read failed";
-        return res;
-    }
+    if (!ReadBoundedFile(path, limit, "resource", res.Bytes, res.Error)) return res;
     res.Found = true;
     return res;
 }

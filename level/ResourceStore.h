@@ -21,13 +21,17 @@ public:
         std::string Error;          // why it was not found or not read (names the path)
     };
 
+    // Larger than any packaged file; what is past it is not one of ours.
+    static constexpr size_t MAX_RESOURCE_BYTES = size_t{64} << 20;
+
     explicit ResourceStore(std::filesystem::path root) : _root(std::move(root)) {}
     // The store at the default root, resolved at every call (the environment may change in tests).
     static ResourceStore Default();
     static std::filesystem::path DefaultRoot();
 
     const std::filesystem::path& Root() const { return _root; }
-    Result Read(std::string_view name) const;
+    // A folder, or a file of more than `limit` bytes, is refused with a message.
+    Result Read(std::string_view name, size_t limit = MAX_RESOURCE_BYTES) const;
 
     // Whether `name` is a relative path that stays inside the root.
     static bool IsSafeName(std::string_view name);

@@ -1,10 +1,10 @@
 #include "apps/levels/AtomicWrite.h"
 
+#include "level/BoundedFile.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,6 +49,12 @@ fs::path writeTemp(const fs::path& folder, const std::string& stem, std::span<co
         return {};
     }
     return tmpl;
+}
+
+mode_t currentUmask() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
 }
 
 bool plainName(const std::string& name) {
@@ -119,6 +125,8 @@ bool WriteFilesAtomic(const fs::path& target, const std::vector<std::pair<std::s
         return false;
     }
     const fs::path tmp = tmpl;
+    // mkdtemp makes the folder 0700; the new folder gets what mkdir would give it.
+    if (!exists) ::chmod(tmp.c_str(), 0777 & ~currentUmask());
     for (const auto& [name, text] : files) {
         const fs::path file = tmp / name;
         const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
@@ -156,29 +164,23 @@ bool WriteFilesAtomic(const fs::path& target, const std::vector<std::pair<std::s
     return true;
 }
 
-bool ReadWholeFile(const fs::path& file, std::string& out, std::string& error) {
+bool MakeFolder(const fs::path& dir, std::string& error) {
     std::error_code ec;
-    if (!fs::exists(file, ec)) {
-        error = file.string() + ": no such file";
+    if (fs::is_directory(dir, ec)) return true;
+    const fs::path parent = folderOf(dir.has_filename() ? dir : dir.parent_path());
+    if (!fs::is_directory(parent, ec)) {
+        error = "cannot create " + dir.string() + ": folder " + parent.string() + " does not exist";
         return false;
     }
-    if (fs::is_directory(file, ec)) {
-        error = file.string() + ": is a folder, not a file";
+    if (::mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST) {
+        error = "cannot create " + dir.string() + ": " + why();
         return false;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot open: " + why();
-        return false;
-    }
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    if (in.bad()) {
-        error = file.string() + ": cannot read: " + why();
-        return false;
-    }
-    out = std::move(buf).str();
     return true;
+}
+
+bool ReadWholeFile(const fs::path& file, std::string& out, std::string& error, size_t limit, std::string_view what) {
+    return ReadBoundedFile(file, limit, what, out, error);
 }
 
 } // namespace Velbo::Levels

@@ -22,7 +22,13 @@ bool WriteFileAtomic(const std::filesystem::path& target, std::string_view text,
 bool WriteFilesAtomic(const std::filesystem::path& dir, const std::vector<std::pair<std::string, std::string>>& files,
                       std::string& error);
 
-// The whole content of a file; on false `error` names the file and the cause.
-bool ReadWholeFile(const std::filesystem::path& file, std::string& out, std::string& error);
+// Creates the folder `dir` (as mkdir does, honouring the umask) unless it exists; like the
+// other writers it refuses to create missing parent folders.
+bool MakeFolder(const std::filesystem::path& dir, std::string& error);
+
+// The whole content of a file of at most `limit` bytes; `what` names its kind ("level source")
+// in messages. On false `error` names the file and the cause (a folder, too large, ...).
+bool ReadWholeFile(const std::filesystem::path& file, std::string& out, std::string& error, size_t limit,
+                   std::string_view what);
 
 } // namespace Velbo::Levels

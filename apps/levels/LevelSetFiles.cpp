@@ -6,6 +6,7 @@
 #include "apps/levels/AtomicWrite.h"
 #include "apps/levels/LevelChecks.h"
 #include "apps/levels/LevelSource.h"
+#include "level/LevelSet.h"
 
 namespace Velbo::Levels {
 namespace fs = std::filesystem;
@@ -113,7 +114,7 @@ bool ListSourceFiles(const fs::path& dir, std::vector<SourceFile>& out, std::vec
 
 bool ReadSourceFile(const fs::path& file, bool checkPlayable, Level& out, std::vector<std::string>& errors) {
     std::string text, error;
-    if (!ReadWholeFile(file, text, error)) {
+    if (!ReadWholeFile(file, text, error, MAX_SOURCE_BYTES, "level source")) {
         errors.push_back(error);
         return false;
     }
@@ -150,8 +151,12 @@ bool CompileSources(const fs::path& dir, bool checkPlayable, std::vector<uint8_t
 
 bool LoadContainer(const fs::path& file, std::vector<uint8_t>& bytes, LevelFile::Contents& contents, std::string& error) {
     std::string raw;
-    if (!ReadWholeFile(file, raw, error)) return false;
+    if (!ReadWholeFile(file, raw, error, LevelSet::MAX_FILE_BYTES, "level file")) return false;
     bytes.assign(raw.begin(), raw.end());
+    if (const std::string why = LevelFile::NotAContainer(bytes); !why.empty()) {
+        error = file.string() + ": " + why;
+        return false;
+    }
     contents = LevelFile::ReadAll(bytes);
     return true;
 }
@@ -218,6 +223,7 @@ bool DecompileContainer(const fs::path& file, std::vector<std::pair<std::string,
 std::vector<std::string> ValidateContainer(const fs::path& file, std::span<const uint8_t> bytes) {
     std::vector<std::string> out;
     const std::string name = file.string();
+    if (const std::string why = LevelFile::NotAContainer(bytes); !why.empty()) return {name + ": " + why};
     LookupTableData table;
     Core::BinaryReader reader(bytes);
     table.Read(reader);

@@ -13,6 +13,8 @@
 namespace Velbo::Levels {
 
 inline constexpr std::string_view SOURCE_EXTENSION = ".lvl";
+// A level source is about 1 KiB; even one padded with comments stays far below this.
+inline constexpr size_t MAX_SOURCE_BYTES = size_t{1} << 20;
 
 struct SourceFile {
     int Number = 0; // 1-based level number taken from the file name
@@ -34,7 +36,7 @@ bool ReadSourceFile(const std::filesystem::path& file, bool checkPlayable, Level
 bool CompileSources(const std::filesystem::path& dir, bool checkPlayable, std::vector<uint8_t>& out,
                     std::vector<std::string>& errors);
 
-// A container read whole; `error` says why a file could not be read at all.
+// A container read whole; `error` says why a file could not be read at all or is no container.
 bool LoadContainer(const std::filesystem::path& file, std::vector<uint8_t>& bytes, LevelFile::Contents& contents,
                    std::string& error);
 
@@ -45,7 +47,8 @@ bool DecompileContainer(const std::filesystem::path& file, std::vector<std::pair
                         std::vector<std::string>& errors);
 
 // Every problem of a container: unreadable parts and each level's CheckLevel problems, as
-// "FILE: level N, cell (x 3, y 0): what". Empty when the file is clean.
+// "FILE: level N, cell (x 3, y 0): what"; one line for bytes that are no container at all.
+// Empty when the file is clean.
 std::vector<std::string> ValidateContainer(const std::filesystem::path& file, std::span<const uint8_t> bytes);
 
 } // namespace Velbo::Levels

@@ -1,5 +1,6 @@
 #include "apps/levels/LevelSource.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 
@@ -66,6 +67,12 @@ class Parser {
             std::string_view line = text.substr(pos, nl - pos);
             pos = nl + 1;
             ++lineNo;
+            // Comment lines above everything else are the level's heading (its title).
+            if (!_content) {
+                const std::string_view t = trim(line);
+                if (t.substr(0, 2) == "//") _out.Heading.emplace_back(trim(t.substr(2)));
+                else if (!t.empty()) _content = true;
+            }
             if (const auto c = line.find("//"); c != std::string_view::npos) line = line.substr(0, c);
             line = trim(line);
             if (!line.empty()) _line(lineNo, line);
@@ -76,6 +83,8 @@ class Parser {
     }
 
   private:
+    bool _content = false;
+
     void _fail(int line, std::string msg) { _errors.push_back({line, std::move(msg)}); }
 
     void _line(int n, std::string_view line) {
@@ -304,11 +313,38 @@ int SourceLines::LineOf(const Problem& p) const {
     return 0;
 }
 
+namespace {
+// Where `text` stops being text (a control byte or broken UTF-8), or npos. Messages quote the
+// lines of a source, so binary data is refused before it could reach the terminal.
+size_t firstBinaryByte(std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != '\v') || c == 0x7F) return i;
+            ++i;
+            continue;
+        }
+        const int more = c >= 0xC2 && c <= 0xDF ? 1 : c >= 0xE0 && c <= 0xEF ? 2 : c >= 0xF0 && c <= 0xF4 ? 3 : -1;
+        if (more < 0 || i + static_cast<size_t>(more) >= text.size()) return i;
+        for (int k = 1; k <= more; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return i;
+        i += static_cast<size_t>(more) + 1;
+    }
+    return std::string_view::npos;
+}
+} // namespace
+
 bool ParseLevelSource(std::string_view text, ParsedSource& out, std::vector<SourceError>& errors) {
     out = ParsedSource{};
     const size_t before = errors.size();
     // Editors on some systems start the file with a byte order mark.
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    if (const size_t at = firstBinaryByte(text); at != std::string_view::npos) {
+        const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
+        errors.push_back({0, "not a level source: it holds binary data (line " + std::to_string(line) + ", byte " +
+                                 std::to_string(at) + ")"});
+        return false;
+    }
     Parser(out, errors).Run(text);
     if (errors.size() == before) return true;
     out.Level = Velbo::Level{};

@@ -46,6 +46,8 @@ struct SourceLines {
 struct ParsedSource {
     Velbo::Level Level;
     SourceLines Lines;
+    // The comment lines above the first entry, without "//" ("Level 54: Big crates take nine hits").
+    std::vector<std::string> Heading;
 };
 
 // Parses the whole text; answers false with every problem found (in line order) when it is not

@@ -16,16 +16,25 @@
 #include "apps/levels/TiledTileset.h"
 #include "apps/levels/TilesetImage.h"
 
-#ifndef VELBO_TILED_DIR
-#define VELBO_TILED_DIR "tools/tiled"
+#ifndef VELBO_VERSION
+#define VELBO_VERSION "0"
 #endif
 
 namespace Velbo::Levels {
 namespace fs = std::filesystem;
 namespace {
 
+// Enough lines to find the cause; a damaged file could otherwise list thousands.
+constexpr size_t kListedProblems = 20;
+
+// Writes the first lines of a list and, when there are more, how many were left out.
+void listCapped(std::ostream& os, const std::vector<std::string>& lines, size_t cap) {
+    for (size_t i = 0; i < std::min(lines.size(), cap); ++i) os << lines[i] << "\n";
+    if (lines.size() > cap) os << "... and " << lines.size() - cap << " more problem(s)\n";
+}
+
 int fail(std::ostream& err, const std::vector<std::string>& errors) {
-    for (const std::string& e : errors) err << e << "\n";
+    listCapped(err, errors, kListedProblems);
     return EXIT_BAD_INPUT;
 }
 int fail(std::ostream& err, const std::string& error) { return fail(err, std::vector<std::string>{error}); }
@@ -64,13 +73,13 @@ int decompile(const fs::path& file, const fs::path& dir, std::ostream& out, std:
     return EXIT_OK;
 }
 
-int validate(const fs::path& file, std::ostream& out, std::ostream& err) {
+int validate(const fs::path& file, bool all, std::ostream& out, std::ostream& err) {
     std::vector<uint8_t> bytes;
     LevelFile::Contents contents;
     std::string error;
     if (!LoadContainer(file, bytes, contents, error)) return fail(err, error);
     const std::vector<std::string> problems = ValidateContainer(file, bytes);
-    for (const std::string& p : problems) out << p << "\n";
+    listCapped(out, problems, all ? problems.size() : kListedProblems);
     if (!problems.empty()) {
         err << file.string() << ": " << problems.size() << " problem(s)\n";
         return EXIT_BAD_INPUT;
@@ -129,10 +138,11 @@ int info(const fs::path& file, int number, std::ostream& out, std::ostream& err)
 
 int importTiled(const fs::path& map, const std::string& outFile, std::ostream& out, std::ostream& err) {
     Level level;
-    std::vector<std::string> errors;
-    if (!ImportTiledMap(map, level, errors)) return fail(err, errors);
+    std::vector<std::string> errors, title;
+    if (!ImportTiledMap(map, level, errors, &title)) return fail(err, errors);
     warnProblems(err, map.string(), level);
-    const std::string text = FormatLevelSource(level, {"Imported from " + map.filename().string()});
+    if (title.empty()) title.push_back("Imported from " + map.filename().string());
+    const std::string text = FormatLevelSource(level, title);
     if (outFile.empty()) {
         out << text;
         return EXIT_OK;
@@ -142,9 +152,17 @@ int importTiled(const fs::path& map, const std::string& outFile, std::ostream& o
     return EXIT_OK;
 }
 
+std::string joinedPaths(const std::vector<fs::path>& paths) {
+    std::string out;
+    for (const fs::path& p : paths) out += (out.empty() ? "" : ", ") + p.string();
+    return out;
+}
+
 int exportTiled(const fs::path& src, const fs::path& map, const fs::path& tileset, std::ostream& err) {
     std::string text, error;
-    if (!ReadWholeFile(src, text, error)) return fail(err, error);
+    if (!ReadWholeFile(src, text, error, MAX_SOURCE_BYTES, "level source")) return fail(err, error);
+    if (tileset.empty())
+        return fail(err, "no tileset found (looked for " + joinedPaths(TilesetSearchPaths()) + "); give one with --tileset");
     ParsedSource parsed;
     std::vector<SourceError> parseErrors;
     if (!ParseLevelSource(text, parsed, parseErrors)) {
@@ -155,7 +173,7 @@ int exportTiled(const fs::path& src, const fs::path& map, const fs::path& tilese
     }
     warnProblems(err, src.string(), parsed.Level);
     std::string json;
-    if (!ExportTiledMap(parsed.Level, map, tileset, json, error)) return fail(err, error);
+    if (!ExportTiledMap(parsed.Level, map, tileset, json, error, parsed.Heading)) return fail(err, error);
     if (!WriteFileAtomic(map, json, error)) return fail(err, error);
     return EXIT_OK;
 }
@@ -163,13 +181,16 @@ int exportTiled(const fs::path& src, const fs::path& map, const fs::path& tilese
 } // namespace
 
 int RunLevelsCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    CLI::App app{"velbo-levels: compile, check and convert Velbo level sets"};
-    app.name(args.empty() ? "velbo-levels" : fs::path(args[0]).filename().string());
+    const std::string prog = args.empty() ? "velbo-levels" : fs::path(args[0]).filename().string();
+    CLI::App app{prog + ": compile, check and convert Velbo level sets"};
+    app.name(prog);
+    app.set_version_flag("--version", prog + " " + VELBO_VERSION);
     app.require_subcommand(1);
 
-    std::string src, file, outPath, tileset = std::string(VELBO_TILED_DIR) + "/" + std::string(TILESET_FILE);
-    std::string tilesetDir = VELBO_TILED_DIR;
-    bool noCheck = false;
+    const fs::path foundTileset = FindDefaultTileset();
+    std::string src, file, outPath, tileset = foundTileset.string();
+    std::string tilesetDir = ".";
+    bool noCheck = false, all = false;
     int number = 0;
 
     CLI::App* cCompile = app.add_subcommand("compile", "Build the level container from a folder of NNNN.lvl sources");
@@ -183,6 +204,7 @@ int RunLevelsCli(const std::vector<std::string>& args, std::ostream& out, std::o
 
     CLI::App* cValidate = app.add_subcommand("validate", "List every problem of every level of a container");
     cValidate->add_option("FILE", file, "Level container")->required();
+    cValidate->add_flag("-a,--all", all, "List every problem (default: the first " + std::to_string(kListedProblems) + ")");
 
     CLI::App* cInfo = app.add_subcommand("info", "Show one level of a container");
     cInfo->add_option("FILE", file, "Level container")->required();
@@ -195,23 +217,50 @@ int RunLevelsCli(const std::vector<std::string>& args, std::ostream& out, std::o
     CLI::App* cExport = app.add_subcommand("export-tiled", "Turn a level source into a Tiled JSON map");
     cExport->add_option("SRC_FILE", src, "Level source")->required();
     cExport->add_option("-o,--output", outPath, "Tiled map (.json) to write")->required();
-    cExport->add_option("--tileset", tileset, "The project's tileset (.tsx)")->capture_default_str();
+    cExport->add_option("--tileset", tileset, "The project's tileset (.tsx)")
+        ->default_str(foundTileset.empty() ? "none found beside the assets" : foundTileset.string());
 
     CLI::App* cTileset = app.add_subcommand("write-tileset", "Write the Tiled tileset (.tsx and .png)");
     cTileset->add_option("DIR", tilesetDir, "Folder to write into")->capture_default_str();
 
+    std::string commands;
+    std::set<std::string> names;
+    for (const CLI::App* sub : app.get_subcommands([](const CLI::App*) { return true; })) {
+        commands += (commands.empty() ? "" : ", ") + sub->get_name();
+        names.insert(sub->get_name());
+    }
+    // The first word that is not an option names the command; say plainly when it names none.
+    if (args.size() < 2) {
+        err << prog << ": a command is required (" << commands << ")\n"
+            << "Run '" << prog << " --help' for more information.\n";
+        return EXIT_BAD_INPUT;
+    }
+    if (const std::string& first = args[1]; !first.empty() && first[0] != '-' && !names.count(first)) {
+        err << prog << ": unknown command '" << first << "' (the commands are " << commands << ")\n";
+        return EXIT_BAD_INPUT;
+    }
+
     std::vector<std::string> reversed(args.rbegin(), args.rend());
-    if (!reversed.empty()) reversed.pop_back();
+    reversed.pop_back();
     try {
         app.parse(reversed);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e, out, err) == 0 ? EXIT_OK : EXIT_BAD_INPUT;
+    } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e, out, err) == 0 ? EXIT_OK : EXIT_BAD_INPUT;
+    } catch (const CLI::CallForVersion& e) {
+        return app.exit(e, out, err) == 0 ? EXIT_OK : EXIT_BAD_INPUT;
     } catch (const CLI::ParseError& e) {
-        const int code = app.exit(e, out, err);
-        return code == 0 ? EXIT_OK : EXIT_BAD_INPUT;
+        std::string where = prog;
+        for (const CLI::App* sub : app.get_subcommands())
+            if (sub->parsed()) where += " " + sub->get_name();
+        err << prog << ": " << e.what() << "\n" << "Run '" << where << " --help' for more information.\n";
+        return EXIT_BAD_INPUT;
     }
 
     if (cCompile->parsed()) return compile(src, outPath, !noCheck, out, err);
     if (cDecompile->parsed()) return decompile(file, outPath, out, err);
-    if (cValidate->parsed()) return validate(file, out, err);
+    if (cValidate->parsed()) return validate(file, all, out, err);
     if (cInfo->parsed()) return info(file, number, out, err);
     if (cImport->parsed()) return importTiled(file, outPath, out, err);
     if (cExport->parsed()) return exportTiled(src, outPath, tileset, err);

@@ -73,14 +73,19 @@ std::string jsonError(const std::string& text) {
 
 class Importer {
   public:
-    Importer(const fs::path& file, std::vector<std::string>& errors) : _file(file), _errors(errors) {}
+    Importer(const fs::path& file, std::vector<std::string>& errors, std::vector<std::string>* title)
+        : _file(file), _errors(errors), _title(title) {}
 
     bool Run(Level& out) {
         std::string text, error;
-        if (!ReadWholeFile(_file, text, error)) {
+        if (!ReadWholeFile(_file, text, error, MAX_MAP_BYTES, "Tiled map")) {
             _errors.push_back(error);
             return false;
         }
+        return Run(text, out);
+    }
+
+    bool Run(const std::string& text, Level& out) {
         const json map = json::parse(text, nullptr, false);
         if (map.is_discarded()) return _fail(jsonError(text));
         if (!map.is_object()) return _fail("not a Tiled map (the JSON is not an object)");
@@ -126,7 +131,7 @@ class Importer {
             const fs::path src = ts["source"].get<std::string>();
             const fs::path resolved = src.is_absolute() ? src : _file.parent_path() / src;
             std::string tsx;
-            if (!ReadWholeFile(resolved, tsx, error))
+            if (!ReadWholeFile(resolved, tsx, error, MAX_TILESET_BYTES, "tileset"))
                 return _fail("tileset " + src.string() + " cannot be read (" + error + ")");
             if (!CheckTsx(tsx, error)) return _fail("tileset " + src.string() + ": " + error);
             return true;
@@ -144,6 +149,7 @@ class Importer {
             if (p["name"] == "moves") moves = &p["value"];
             else if (p["name"] == "colors") colors = &p["value"];
             else if (p["name"] == "goals") goals = &p["value"];
+            else if (p["name"] == "title" && p["value"].is_string() && _title) _titleLines(p["value"].get<std::string>());
         }
         bool ok = true;
         if (!moves) ok = _fail("map property 'moves' is missing");
@@ -185,6 +191,19 @@ class Importer {
             }
         }
         return ok;
+    }
+
+    void _titleLines(const std::string& text) {
+        _title->clear();
+        size_t start = 0;
+        while (start <= text.size()) {
+            size_t end = text.find('\n', start);
+            if (end == std::string::npos) end = text.size();
+            std::string line = text.substr(start, end - start);
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            _title->push_back(std::move(line));
+            start = end + 1;
+        }
     }
 
     bool _layers(const json& map, std::array<std::optional<std::array<uint32_t, BOARD_CELLS>>, 2>& out) {
@@ -315,19 +334,27 @@ class Importer {
 
     fs::path _file;
     std::vector<std::string>& _errors;
+    std::vector<std::string>* _title;
     long _firstGid = 1;
 };
 
 } // namespace
 
-bool ImportTiledMap(const fs::path& mapFile, Level& out, std::vector<std::string>& errors) {
-    return Importer(mapFile, errors).Run(out);
+bool ImportTiledMap(const fs::path& mapFile, Level& out, std::vector<std::string>& errors, std::vector<std::string>* title) {
+    if (title) title->clear();
+    return Importer(mapFile, errors, title).Run(out);
+}
+
+bool ImportTiledMapText(const std::string& text, const fs::path& mapFile, Level& out, std::vector<std::string>& errors,
+                        std::vector<std::string>* title) {
+    if (title) title->clear();
+    return Importer(mapFile, errors, title).Run(text, out);
 }
 
 bool ExportTiledMap(const Level& level, const fs::path& mapFile, const fs::path& tilesetFile, std::string& text,
-                    std::string& error) {
+                    std::string& error, const std::vector<std::string>& title) {
     std::string tsx;
-    if (!ReadWholeFile(tilesetFile, tsx, error)) {
+    if (!ReadWholeFile(tilesetFile, tsx, error, MAX_TILESET_BYTES, "tileset")) {
         error = "tileset " + error;
         return false;
     }
@@ -371,6 +398,12 @@ bool ExportTiledMap(const Level& level, const fs::path& mapFile, const fs::path&
         {{"name", "goals"}, {"type", "string"}, {"value", goals}},
         {{"name", "moves"}, {"type", "int"}, {"value", level.Moves}},
     });
+    // Tiled keeps a string property's line breaks through its own formats.
+    if (!title.empty()) {
+        std::string joined;
+        for (const std::string& line : title) joined += (joined.empty() ? "" : "\n") + line;
+        map["properties"].push_back({{"name", "title"}, {"type", "string"}, {"value", joined}});
+    }
     map["renderorder"] = "right-down";
     map["tiledversion"] = "1.8.2";
     map["tileheight"] = TILE_SIZE;

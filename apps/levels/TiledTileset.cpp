@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "apps/levels/CellTokens.h"
+#include "level/ResourceStore.h"
 
 namespace Velbo::Levels {
 namespace {
@@ -146,6 +147,24 @@ std::optional<TileDef> TileById(int id) {
 
 int TileIdOf(ECELL_L1_TYPE code) { return ToInt(code); }
 int TileIdOf(ECELL_L2_TYPE code) { return ECELL_L1_COUNT + ToInt(code); }
+
+std::vector<std::filesystem::path> TilesetSearchPaths() {
+    namespace fs = std::filesystem;
+    const fs::path assets = ResourceStore::DefaultRoot();
+    std::vector<fs::path> out = {assets / "tiled" / TILESET_FILE, assets / ".." / "tools" / "tiled" / TILESET_FILE};
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) out.push_back(exe.parent_path() / ".." / ".." / "tools" / "tiled" / TILESET_FILE);
+    for (fs::path& p : out) p = p.lexically_normal();
+    return out;
+}
+
+std::filesystem::path FindDefaultTileset() {
+    std::error_code ec;
+    for (const std::filesystem::path& p : TilesetSearchPaths())
+        if (std::filesystem::is_regular_file(p, ec)) return p;
+    return {};
+}
 
 std::string TsxText(std::string_view imageFile) {
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";

@@ -153,11 +153,7 @@ void ReleaseFontCaches() {
 }
 
 bool WriteTileset(const std::filesystem::path& dir, std::string& error) {
-    std::error_code ec;
-    if (!std::filesystem::is_directory(dir, ec) && !std::filesystem::create_directories(dir, ec)) {
-        error = "cannot create " + dir.string() + ": " + ec.message();
-        return false;
-    }
+    if (!MakeFolder(dir, error)) return false;
     std::vector<uint8_t> png;
     if (!RenderTilesetPng(png, error)) return false;
     return WriteFileAtomic(dir / TILESET_IMAGE, png, error) && WriteFileAtomic(dir / TILESET_FILE, TsxText(), error);

@@ -11,7 +11,8 @@ namespace Velbo::Levels {
 // The PNG bytes of the image; on false `error` says why.
 bool RenderTilesetPng(std::vector<uint8_t>& png, std::string& error);
 
-// Writes the .tsx and its PNG into `dir` (created when missing), each atomically.
+// Writes the .tsx and its PNG into `dir` (created when missing, its parent must exist), each
+// atomically.
 bool WriteTileset(const std::filesystem::path& dir, std::string& error);
 
 // Drops the font caches that drawing text filled (for a clean exit under a leak checker); call

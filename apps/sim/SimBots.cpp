@@ -15,7 +15,7 @@
 #include "core/Random.h"
 #include "gameplay/GamePlay.h"
 #include "gameplay/GoalsGame.h"
-#include "level/DataCenter.h"
+#include "gameplay/LevelSession.h"
 
 namespace Velbo::Sim {
 namespace {
@@ -65,9 +65,9 @@ std::vector<int> groupOf(const BoardItems& b, int seed) {
 }
 
 // Remaining count of each goal kind.
-std::vector<int> goalsLeft() {
+std::vector<int> goalsLeft(const SimRunner& runner) {
     std::vector<int> left(static_cast<size_t>(EGOAL_COUNT), 0);
-    const auto& data = DataCenter::Instance().CurrentGameData;
+    const auto& data = runner.Session().Data();
     if (data.Level)
         for (const Goal& g : data.Level->Goals)
             if (ToInt(g.GoalType) < EGOAL_COUNT) left[static_cast<size_t>(ToInt(g.GoalType))] += g.Count;
@@ -113,7 +113,7 @@ double GreedyScore(const SimRunner& runner, Tap tap) {
     const BoardItems& b = runner.Board();
     const int idx = tap.y * W + tap.x;
     if (!present(b, idx)) return -1.0;
-    const auto left = goalsLeft();
+    const auto left = goalsLeft(runner);
     const EItem k = kindAt(b, idx);
     double score = 0.0;
     std::vector<int> ns;
@@ -221,11 +221,10 @@ Tap chooseLookahead(const SimRunner& runner, const std::vector<Tap>& taps, const
     double bestValue = 1e18;
     for (size_t r = 0; r < ranked.size() && r < TRIED; ++r) {
         const Tap cand = taps[ranked[r].second];
-        // A copy is a whole engine with its own per-thread rules state (random sources, item
-        // provider, game data, layout): it plays on a thread of its own so that the game being
-        // played is left exactly as it was.
+        // A copy is a runner of its own (session, engine, layout) beside the game being played,
+        // which it leaves exactly as it was.
         double value = 0.0;
-        std::thread copyThread([&] {
+        {
             auto copy = startRunner(level, levelNumber, seed, ease);
             copy->Settle();
             for (const Tap& t : history) replay(*copy, t);
@@ -243,8 +242,7 @@ Tap chooseLookahead(const SimRunner& runner, const std::vector<Tap>& taps, const
                 }
                 value -= bestNext + 6.0 * boosters;
             }
-        });
-        copyThread.join();
+        }
         if (value < bestValue) {
             bestValue = value;
             best = cand;

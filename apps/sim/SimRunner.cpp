@@ -11,18 +11,14 @@
 #include "core/Component.h"
 #include "core/Engine.h"
 #include "core/Node.h"
-#include "core/Random.h"
 #include "game_screen/layout/GameScreenLayout.h"
 #include "gameplay/BoardBuilder.h"
+#include "gameplay/LevelSession.h"
 #include "gameplay/LevelSetup.h"
-#include "gameplay/GPItemsProvider.h"
 #include "gameplay/GameMove.h"
 #include "gameplay/GamePlay.h"
 #include "gameplay/GoalsGame.h"
 #include "gameplay/presentation/NoPresentation.h"
-#include "level/DataCenter.h"
-#include "services/Analytics.h"
-#include "services/VBAnalytics.h"
 
 namespace Velbo::Sim {
 namespace {
@@ -49,20 +45,39 @@ const char* StatusName(GamePlay::Status s) {
 
 constexpr int SETTLE_LIMIT_FRAMES = 60 * 60; // 60 s of game time
 
+// Makes a runner's engine the thread's current one for one command and gives the previous one
+// back: runners side by side on one thread start their tasks and read the clock of their own.
+class EngineScope {
+public:
+    explicit EngineScope(Core::Engine& engine) : _before(Core::Engine::Current()) { engine.MakeCurrent(); }
+    ~EngineScope() {
+        if (_before) _before->MakeCurrent();
+    }
+    EngineScope(const EngineScope&) = delete;
+    EngineScope& operator=(const EngineScope&) = delete;
+
+private:
+    Core::Engine* _before;
+};
+
 } // namespace
 
 struct SimRunner::Impl {
     Config config;
     std::string error;
     std::vector<std::string> bugs;
+    // The level's events go to this runner's printer only, as the game sends them ("bug_" + code).
     BugReport bug = [this](std::string_view code) {
         bugs.emplace_back(code);
-        VBAnalytics::Instance().GPBug(code);
+        if (printer) {
+            const Core::Analytics::Parameter lvl{"lvl", config.levelNumber};
+            printer->LogEvent("bug_" + std::string(code), std::span(&lvl, 1));
+        }
     };
 
     // Declared in build order; destroyed the other way round, the screen (and its tasks) first.
     std::unique_ptr<EventPrinter> printer;
-    std::unique_ptr<Core::Analytics::ScopedSink> printerSink;
+    LevelSession session;
     Core::Engine engine;
     HeadlessVisualPool pool{bug};
     CellsSource cells{pool, bug};
@@ -93,13 +108,9 @@ struct SimRunner::Impl {
     }
 
     void Start() {
-        Core::Random::SeedAll(config.seed);
-        if (config.events) {
-            printer = std::make_unique<EventPrinter>(*config.events);
-            printerSink = std::make_unique<Core::Analytics::ScopedSink>(printer.get());
-        }
-        auto& data = DataCenter::Instance().CurrentGameData;
-        data = GameData{};
+        session.Seed(config.seed);
+        if (config.events) printer = std::make_unique<EventPrinter>(*config.events);
+        auto& data = session.Data();
         data.Level = config.level;
         data.LevelIdx = config.levelNumber;
         data.Score = 0;
@@ -108,16 +119,13 @@ struct SimRunner::Impl {
         screen = screenNode->AddComponent<SimScreen>();
         engine.AddRoot(screenNode.get());
         itemPresentation = std::make_unique<HeadlessItemPresentation>(screen);
-        env = std::make_unique<ItemEnv>(ItemEnv{cells, *itemPresentation, bug});
+        env = std::make_unique<ItemEnv>(ItemEnv{cells, *itemPresentation, bug, &session.GameRandom()});
         factory = std::make_unique<ItemFactory>(*env);
         layout = std::make_unique<GameScreenLayout>(&engine);
 
-        auto& provider = GPItemsProvider::Instance();
-        provider.SetItemFactory(factory.get());
-        provider.SetBugReport(bug);
+        session.Provider().SetItemFactory(factory.get());
+        session.SetBugReport(bug);
         board.SetBugReport(bug);
-        gp.SetBugReport(bug);
-        gp.SetItemsProvider(provider);
         gp.SetPresentation(&NoGameEffects::Shared(), &NoGameSounds::Shared(), &NoCellHints::Shared());
 
         LevelScreenParts parts;
@@ -130,7 +138,7 @@ struct SimRunner::Impl {
             slot->BoardPosition = {1.5f + 2.f * static_cast<float>(slotIndex++), BOARD_WIDTH + 2.f};
             parts.GoalsUI[g.GoalType] = slot.get();
         }
-        const BoardBuild built = SetUpLevel(*data.Level, config.ease, board, goals, moves, gp, screen, std::move(parts));
+        const BoardBuild built = SetUpLevel(session, *data.Level, config.ease, board, goals, moves, gp, screen, std::move(parts));
         if (!built) {
             error = built.error;
             return;
@@ -141,7 +149,9 @@ struct SimRunner::Impl {
             const size_t idx = static_cast<size_t>(y * BOARD_WIDTH + x);
             return idx < level.CellsLayer1.size() && level.CellsLayer1[idx].Layer1 != ECELL_L1_TYPE::NO_CELL;
         });
-        gp.SetCellAbvoeBoard(layout->Layout().CellAbvoeBoard);
+        const MBGameLayout& measured = layout->Layout();
+        session.Margins = {measured.CellAbvoeBoard, measured.CellUnderBoard, measured.CellRightBoard,
+                           measured.CellLeftToBoard};
         gp.StartPlayBoard();
     }
 
@@ -165,20 +175,25 @@ struct SimRunner::Impl {
 
 SimRunner::SimRunner(Config config) : _impl(std::make_unique<Impl>()) {
     _impl->config = std::move(config);
+    const EngineScope scope(_impl->engine);
     _impl->Start();
 }
 
 SimRunner::~SimRunner() {
+    const EngineScope scope(_impl->engine);
     _impl->End();
-    GPItemsProvider::Instance().SetItemFactory(nullptr);
-    GPItemsProvider::Instance().SetBugReport({});
 }
 
 const std::string& SimRunner::Error() const { return _impl->error; }
 
 void SimRunner::Tap(int x, int y) {
-    _impl->gp.BoardTouchedAt(x, y);
+    Touch(x, y);
     Settle();
+}
+
+void SimRunner::Touch(int x, int y) {
+    const EngineScope scope(_impl->engine);
+    _impl->gp.BoardTouchedAt(x, y);
 }
 
 bool SimRunner::Settle() {
@@ -196,6 +211,7 @@ void SimRunner::Frames(int n) {
 }
 
 bool SimRunner::Hammer(int x, int y) {
+    const EngineScope scope(_impl->engine);
     auto& gp = _impl->gp;
     if (!gp.CanDoGameBoost() || !gp.CanDoHammerOnSpecificCell(x, y)) return false;
     const int id = gp.bsts_generateId();
@@ -206,6 +222,7 @@ bool SimRunner::Hammer(int x, int y) {
 }
 
 bool SimRunner::Row(int x, int y) {
+    const EngineScope scope(_impl->engine);
     auto& gp = _impl->gp;
     if (!gp.CanDoGameBoost() || !gp.CanDoRowBstOnSpecificRow(x, y)) return false;
     const int id = gp.bsts_generateId();
@@ -216,6 +233,7 @@ bool SimRunner::Row(int x, int y) {
 }
 
 bool SimRunner::Col(int x, int y) {
+    const EngineScope scope(_impl->engine);
     auto& gp = _impl->gp;
     if (!gp.CanDoGameBoost() || !gp.CanDoColBstOnSpecificCol(x, y)) return false;
     const int id = gp.bsts_generateId();
@@ -226,6 +244,7 @@ bool SimRunner::Col(int x, int y) {
 }
 
 bool SimRunner::Shuffle() {
+    const EngineScope scope(_impl->engine);
     auto& gp = _impl->gp;
     if (!gp.CanDoGameBoost()) return false;
     Core::TaskHandle h = _impl->screen->StartTask(gp.DoShuffleBoost());
@@ -235,6 +254,7 @@ bool SimRunner::Shuffle() {
 }
 
 bool SimRunner::BuyMoves() {
+    const EngineScope scope(_impl->engine);
     // The game sells moves only on the out-of-moves screen: a level in play or won buys none.
     if (!IsLost()) return false;
     _impl->gp.ResetStatusAfterBoutMove();
@@ -243,7 +263,7 @@ bool SimRunner::BuyMoves() {
 }
 
 nlohmann::ordered_json SimRunner::State() const {
-    const auto& data = DataCenter::Instance().CurrentGameData;
+    const auto& data = _impl->session.Data();
     nlohmann::ordered_json j;
     j["type"] = "state";
     j["level"] = _impl->config.levelNumber;
@@ -268,12 +288,12 @@ nlohmann::ordered_json SimRunner::State() const {
 bool SimRunner::IsQuiet() const { return _impl->Quiet(); }
 bool SimRunner::IsWon() const { return _impl->gp.GPStatus == GamePlay::Status::WON; }
 bool SimRunner::IsLost() const { return _impl->gp.GPStatus == GamePlay::Status::LOSE; }
-int SimRunner::MovesLeft() const { return DataCenter::Instance().CurrentGameData.MovesLeft; }
-int SimRunner::Score() const { return DataCenter::Instance().CurrentGameData.Score; }
+int SimRunner::MovesLeft() const { return _impl->session.Data().MovesLeft; }
+int SimRunner::Score() const { return _impl->session.Data().Score; }
 int SimRunner::FramesRun() const { return _impl->framesRun; }
 int SimRunner::GoalsLeft() const {
     int left = 0;
-    const auto& data = DataCenter::Instance().CurrentGameData;
+    const auto& data = _impl->session.Data();
     if (data.Level)
         for (const Goal& g : data.Level->Goals) left += g.Count;
     return left;
@@ -281,12 +301,16 @@ int SimRunner::GoalsLeft() const {
 const GamePlay& SimRunner::Rules() const { return _impl->gp; }
 const BoardItems& SimRunner::Board() const { return _impl->board; }
 const GoalsGame& SimRunner::Goals() const { return _impl->goals; }
+const LevelSession& SimRunner::Session() const { return _impl->session; }
 int SimRunner::VisualsInUse() const {
     int n = 0;
     for (int k = 0; k < EVISUAL_KIND_COUNT; ++k) n += _impl->pool.OccupiedCount(static_cast<EVisualKind>(k));
     return n;
 }
 const std::vector<std::string>& SimRunner::Bugs() const { return _impl->bugs; }
-void SimRunner::EndLevel() { _impl->End(); }
+void SimRunner::EndLevel() {
+    const EngineScope scope(_impl->engine);
+    _impl->End();
+}
 
 } // namespace Velbo::Sim

@@ -3,8 +3,8 @@
 // frame loop at fixed 1/60 s steps, the real rules, headless visuals and the real scripted
 // effects. Same level, seed, ease and commands give the same board, byte for byte.
 //
-// The rules keep per-thread state (random sources, item provider, game data, layout, analytics
-// sinks): a thread plays one runner at a time. Parallel plays use one thread each.
+// Each runner has its own level session, engine and layout: several runners can play side by side
+// on one thread, each exactly as it would alone.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -21,6 +21,7 @@ namespace Velbo {
 class GamePlay;
 class BoardItems;
 class GoalsGame;
+class LevelSession;
 } // namespace Velbo
 
 namespace Velbo::Sim {
@@ -46,6 +47,8 @@ public:
     // The script commands. Each in-game booster answers false (changing nothing) when the rules
     // refuse it.
     void Tap(int x, int y);
+    // A tap delivered now, before the next frame, with no frames run after it.
+    void Touch(int x, int y);
     // Runs frames until the board is quiet for two frames in a row; false after 60 s of game time.
     bool Settle();
     void Frames(int n);
@@ -70,6 +73,7 @@ public:
     const GamePlay& Rules() const;
     const BoardItems& Board() const;
     const GoalsGame& Goals() const;
+    const LevelSession& Session() const;
     // Every visual handed out and not given back, and the internal problems reported so far.
     int VisualsInUse() const;
     const std::vector<std::string>& Bugs() const;

@@ -17,7 +17,8 @@ struct TestBoardEnv {
     HeadlessVisualPool Pool{Bug};
     CellsSource Cells{Pool, Bug};
     RecordingPresentation Presentation;
-    ItemEnv Env{Cells, Presentation, Bug};
+    Core::RandomSource Random;
+    ItemEnv Env{Cells, Presentation, Bug, &Random};
     ItemFactory Factory{Env};
 
     TestBoardEnv() = default;

@@ -7,13 +7,11 @@
 #include "core/Random.h"
 #include "core/Time.h"
 #include "ui/Animators.h"
-#include "ui/Tweens.h"
 
 namespace Velbo {
 
 namespace {
 using Core::UI::Animation::Animators;
-using Core::UI::Animation::LerpTween;
 
 constexpr float TWO_PI = 6.2831855f;
 constexpr float SHAKE_WAVE = 125.66370614359172f; // 40 pi: 20 oscillations
@@ -22,32 +20,6 @@ constexpr float LANDING_HEIGHT = 0.05f;
 constexpr float LANDING_HALF_TIME = 0.1f;
 constexpr float CRUSH_HALF_TIME = 0.1f;
 } // namespace
-
-Core::Task ItemUIAnimations::MoveBrickBeforeCreateBoost(ItemPtr item, Core::Vector2 destention_pos,
-                                                        float dutation) {
-    const float s = CELL_WORLD_SIZE;
-    const Core::Vector2 p = item->GetPosition();
-    const Core::Vector2 recoil = p + ((p - destention_pos) / s) * (0.25f * s);
-
-    // The tweens live in the task's frame rather than behind shared pointers: a tap starts one
-    // of these per gathered brick.
-    LerpTween<Core::Vector2> back(p, recoil, dutation / 2.f, Animators::easeOutQuad);
-    while (back.Step()) {
-        if (item->IsReleased()) co_return;
-        item->SetPosition(back.Current());
-        co_await Core::NextFrame{};
-    }
-
-    if (item->IsReleased()) co_return;
-    const Core::Vector2 from = item->GetPosition();
-    const auto limit = Animators::Limiter(from, destention_pos);
-    LerpTween<Core::Vector2> gather(from, destention_pos, dutation / 2.f, Animators::easeInQuad);
-    while (gather.Step()) {
-        if (item->IsReleased()) co_return;
-        item->SetPosition(limit(gather.Current()));
-        co_await Core::NextFrame{};
-    }
-}
 
 Core::Task ItemUIAnimations::LandingAfterFaliing(Core::Node* transform) {
     const float y0 = transform->localPosition.y;

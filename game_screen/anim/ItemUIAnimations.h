@@ -1,10 +1,10 @@
 #pragma once
-// Small frame tasks that move, squash and shake board item visuals and the board itself. Each
+// Small frame tasks that squash and shake board item visuals and the board itself (the gathering
+// move of items belongs to the rules: gameplay/timelines/GatheringMove.h). Each
 // call makes a new task; start it on a component (StartTask) or step it inside a composite.
 // A task stopped midway leaves its target where its last step put it; callers that stop one
 // restore the position themselves. Every running frame applies one value and waits one frame;
 // the last frame of each task applies its exact end value.
-#include "board/ABSItem.h"
 #include "core/Math.h"
 #include "core/Task.h"
 
@@ -18,14 +18,6 @@ class ItemUIAnimations {
   public:
     ItemUIAnimations() = delete;
 
-    // Magic-time shots whose rocket is not yet on the board.
-    static inline int MTShootingCounter = 0;
-
-    // Recoils the item a quarter of a cell-scaled step away from destention_pos in dutation / 2
-    // (ease-out), then moves it to destention_pos in dutation / 2 (ease-in, never passing it).
-    // Positions go through ABSItem::SetPosition; once the item is released the task ends without
-    // touching it again.
-    static Core::Task MoveBrickBeforeCreateBoost(ItemPtr item, Core::Vector2 destention_pos, float dutation);
     // One bounce of 0.05 cell on the local y: up in 0.1 s, back down in 0.1 s; x and z untouched.
     static Core::Task LandingAfterFaliing(Core::Node* transform);
     // Squash to scale (1.2, 0.8, 0) dipping down_dis in 0.1 s, then back to scale (1, 1, 1) and

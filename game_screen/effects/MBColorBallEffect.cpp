@@ -50,9 +50,9 @@ void MBColorBallEffect::OnDisable() {
 
 EffectRoutine<MBColorBallEffect::AnimState>
 MBColorBallEffect::PlayEffetc(int cell_x, int cell_y, std::vector<Core::Vector2Int>& targets,
-                              ECOLOR color_ball) {
+                              ECOLOR color_ball, Core::RandomSource& game) {
     // Shuffled now, on the game source: the order decides the order in which bricks are hit.
-    Core::RandomHelper::shuffleList(targets);
+    Core::RandomHelper::shuffleList(targets, game);
     _targets = targets;
     return _play(cell_x, cell_y, color_ball);
 }

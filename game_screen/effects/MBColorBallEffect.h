@@ -1,7 +1,7 @@
 #pragma once
 // A colour ball firing at the bricks of its colour.
 //
-// PlayEffetc shuffles the targets in place on the game source (the caller sees the new order and
+// PlayEffetc shuffles the targets in place on the game source given (the caller sees the new order and
 // hits them in it) before anything plays. Reports of the routine:
 // - BEAMARRIVED_TO_CELL: the beam to GetBeamOnCell() has arrived. The k-th beam (k from 1) leaves
 //   0.05 * k s after the first step and flies 0.5 s. The routine passes over the targets in order:
@@ -16,6 +16,7 @@
 
 #include "board/Enums.h"
 #include "core/Math.h"
+#include "core/Random.h"
 #include "core/Task.h"
 #include "game_screen/effects/EffectLooks.h"
 #include "game_screen/effects/EffectRoutine.h"
@@ -50,7 +51,7 @@ class MBColorBallEffect : public MyEffect {
     void OnDisable() override;
 
     EffectRoutine<AnimState> PlayEffetc(int cell_x, int cell_y, std::vector<Core::Vector2Int>& targets,
-                                        ECOLOR color_ball);
+                                        ECOLOR color_ball, Core::RandomSource& game);
 
     Core::Vector2Int GetBeamOnCell() const { return _beamOnCellBCell; }
     int GetCallToCheck() const { return _colToCheck; }

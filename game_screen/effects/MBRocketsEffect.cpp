@@ -35,15 +35,21 @@ bool MBRocketsEffect::IsPlaying() const {
 }
 
 EffectRoutine<MBRocketsEffect::AnimState> MBRocketsEffect::PlayEffetc(int start_x, int start_y,
-                                                                      EROCKET_DIRECTION direction) {
+                                                                      EROCKET_DIRECTION direction,
+                                                                      std::optional<BoardMargins> margins) {
     const PlayScope scope = ScopePlay();
     const float s = CELL_WORLD_SIZE;
     const int W = BOARD_WIDTH;
-    const MBGameLayout* layout = MBGameLayout::Instance();
-    const float above = layout ? layout->CellAbvoeBoard : 0.f;
-    const float under = layout ? layout->CellUnderBoard : 0.f;
-    const float right = layout ? layout->CellRightBoard : 0.f;
-    const float left = layout ? layout->CellLeftToBoard : 0.f;
+    if (!margins) {
+        margins.emplace();
+        if (const MBGameLayout* layout = MBGameLayout::Instance())
+            margins = BoardMargins{layout->CellAbvoeBoard, layout->CellUnderBoard, layout->CellRightBoard,
+                                   layout->CellLeftToBoard};
+    }
+    const float above = margins->Above;
+    const float under = margins->Under;
+    const float right = margins->Right;
+    const float left = margins->Left;
 
     const bool vertical = direction == EROCKET_DIRECTION::VERTICAL;
     const Core::Vector2Int dirA = vertical ? Core::Vector2Int{0, 1} : Core::Vector2Int{1, 0};

@@ -1,7 +1,7 @@
 #pragma once
 // A rocket flight: two halves leave the centre of the start cell in opposite directions (VERTICAL:
 // A up, B down; HORIZONTAL: A right, B left) at 0.06 s per cell, each until it is one cell beyond
-// the visible margin of the layout (MBGameLayout's four distances; 0 without a layout).
+// the visible margin: the margins given, else MBGameLayout's four distances (0 without a layout).
 //
 // Reports of PlayEffetc, stepped once per frame:
 // - ROCKET_A_ONCELL / ROCKET_B_ONCELL: a half reached the cell GetRocketAOnCell() /
@@ -16,6 +16,9 @@
 #include <string>
 #include <vector>
 
+#include <optional>
+
+#include "board/BoardGeometry.h"
 #include "board/Enums.h"
 #include "core/Math.h"
 #include "game_screen/effects/EffectLooks.h"
@@ -56,7 +59,8 @@ class MBRocketsEffect : public MyEffect {
     bool IsPlaying() const override;
     void Awake() override;
 
-    EffectRoutine<AnimState> PlayEffetc(int start_x, int start_y, EROCKET_DIRECTION direction);
+    EffectRoutine<AnimState> PlayEffetc(int start_x, int start_y, EROCKET_DIRECTION direction,
+                                        std::optional<BoardMargins> margins = std::nullopt);
 
     Core::Vector2Int GetRocketAOnCell() const { return _rocketACell; }
     Core::Vector2Int GetRocketBOnCell() const { return _rocketBCell; }

@@ -9,11 +9,11 @@
 
 namespace Velbo {
 
-class MBRocketsEffect;
-class MBColorBallEffect;
-class MBMultiColorBall;
-class MBBombAndRocket;
-class MBBombAndBomb;
+class RocketFlight;
+class ColorBallBeams;
+class TwoColourBallRings;
+class BombAndRocketSpin;
+class BombAndBombBlast;
 
 class IGameEffects {
 public:
@@ -53,14 +53,34 @@ public:
     // Boosters: a bomb going off, and the flash of a combination forming at a cell centre.
     virtual void PlayBombEffetc(Core::Vector2) {}
     virtual void PlayBoostedCreated(Core::Vector2) {}
-    // The scripted booster effects, taken from the screen's pools; the rules step their play
-    // routines and act on what they report, so these decide when cells are hit. Null (the
-    // default): the rules play their own undrawn copy with the same timing.
-    virtual MBRocketsEffect* PlayRocketEffetc() { return nullptr; }
-    virtual MBColorBallEffect* PlayColorBallEffetc() { return nullptr; }
-    virtual MBMultiColorBall* PlayMultiColorBallEffetc() { return nullptr; }
-    virtual MBBombAndRocket* PlayBombAndRocketEffetc() { return nullptr; }
-    virtual MBBombAndBomb* PlayBombAndBombEffetc() { return nullptr; }
+    // A big blast shakes the screen's bars and board for so many seconds.
+    virtual void PlayScreenShake(float) {}
+
+    // The paced booster steps, for drawing. The rules own and advance each from its Show call
+    // until TimelineEnded with the same object (also when its task is stopped); the screen draws
+    // what it reads there and decides nothing.
+    virtual void ShowRocketFlight(const RocketFlight&) {}
+    virtual void ShowColorBallBeams(const ColorBallBeams&) {}
+    virtual void ShowTwoColourBallRings(const TwoColourBallRings&) {}
+    virtual void ShowBombAndRocketSpin(const BombAndRocketSpin&) {}
+    virtual void ShowBombAndBombBlast(const BombAndBombBlast&) {}
+    virtual void TimelineEnded(const void*) {}
+};
+
+// Shows a timeline from its construction to its end of scope, the task frame it lives in.
+template <class T> class ShownTimeline {
+public:
+    ShownTimeline(IGameEffects& fx, const T& timeline, void (IGameEffects::*show)(const T&))
+        : _fx(fx), _timeline(timeline) {
+        (_fx.*show)(_timeline);
+    }
+    ~ShownTimeline() { _fx.TimelineEnded(&_timeline); }
+    ShownTimeline(const ShownTimeline&) = delete;
+    ShownTimeline& operator=(const ShownTimeline&) = delete;
+
+private:
+    IGameEffects& _fx;
+    const T& _timeline;
 };
 
 } // namespace Velbo

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <set>
-#include <thread>
 
 #include "board/ItemSortHelper.h"
 #include "gameplay/BoardBuilder.h"
@@ -35,11 +34,11 @@ void Put(Level& lv, int x, int y, C code) {
 
 class BoardBuildTest : public GamePlayFixture {
   protected:
-    GPItemsProvider& provider = GPItemsProvider::Instance();
+    GPItemsProvider& provider = session.Provider();
 
     BoardBuild Build(const Level& lv, int ease = 0) {
-        DataCenter::Instance().CurrentGameData.Level = lv;
-        provider.Init();
+        session.Data().Level = lv;
+        provider.Init(lv.ActiveColors);
         provider.SetEaseValue(ease);
         return BoardBuilder(provider).Build(lv, board);
     }
@@ -178,7 +177,7 @@ TEST_F(BoardBuildTest, RandomBricksTakeActiveColoursFromTheGameSourceAndAreListe
     Put(lv, 4, 4, C::BLUE_BRICK);
     Put(lv, 5, 4, C::BOMB);
 
-    Core::Random::SeedAll(99);
+    session.Seed(99);
     const BoardBuild built = Build(lv);
     ASSERT_TRUE(built);
     std::set<EItem> kinds;
@@ -196,9 +195,9 @@ TEST_F(BoardBuildTest, RandomBricksTakeActiveColoursFromTheGameSourceAndAreListe
     EXPECT_EQ(provider.FallingProvided(), 0) << "starting bricks are not refill bricks";
 
     // The same seed gives the same board, whatever was drawn for looks.
-    Core::Random::SeedAll(99);
+    session.Seed(99);
     for (int i = 0; i < 50; ++i)
-        Core::Random::Look().Value();
+        session.LookRandom().Value();
     ASSERT_TRUE(Build(lv));
     std::vector<EItem> again;
     for (int i = 0; i < BOARD_CELLS; ++i)
@@ -421,7 +420,7 @@ class LevelSetupTest : public BoardBuildTest {
 };
 
 TEST_F(LevelSetupTest, RunsTheLevelStartInOrderAndLeavesTapsOffUntilPlayStarts) {
-    auto& data = DataCenter::Instance().CurrentGameData;
+    auto& data = session.Data();
     data.Score = 123;
     data.MoreMovesCount = 2;
     redSlot.value = 4;
@@ -430,7 +429,7 @@ TEST_F(LevelSetupTest, RunsTheLevelStartInOrderAndLeavesTapsOffUntilPlayStarts) 
     parts.GoalsUI = {{EGOAL::RED_BRICK, &redSlot}};
     parts.TxtMoves = [&](int m) { shown.push_back(m); };
 
-    const BoardBuild built = SetUpLevel(lv, 0, board, goals, moves, gp, screen, parts);
+    const BoardBuild built = SetUpLevel(session, lv, 0, board, goals, moves, gp, screen, parts);
     ASSERT_TRUE(built) << built.error;
     ASSERT_TRUE(data.Level);
     EXPECT_EQ(*data.Level, lv);
@@ -456,7 +455,7 @@ TEST_F(LevelSetupTest, ALevelThatCannotBeBuiltIsRefusedBeforeTheBoardIsTouched) 
     Start("R R B Y\n");
     const std::string before = Text();
     Put(lv, 8, 0, C::BIG_9_HIT);
-    const BoardBuild built = SetUpLevel(lv, 3, board, goals, moves, gp, screen);
+    const BoardBuild built = SetUpLevel(session, lv, 3, board, goals, moves, gp, screen);
     EXPECT_FALSE(built);
     EXPECT_NE(built.error.find("rightmost column"), std::string::npos) << built.error;
     EXPECT_EQ(Text(), before);
@@ -464,16 +463,16 @@ TEST_F(LevelSetupTest, ALevelThatCannotBeBuiltIsRefusedBeforeTheBoardIsTouched) 
 
     provider.SetItemFactory(nullptr);
     Put(lv, 8, 0, C::EMPTY_CELL);
-    const BoardBuild noFactory = SetUpLevel(lv, 0, board, goals, moves, gp, screen);
+    const BoardBuild noFactory = SetUpLevel(session, lv, 0, board, goals, moves, gp, screen);
     EXPECT_FALSE(noFactory);
     EXPECT_NE(noFactory.error.find("no item factory"), std::string::npos);
     provider.SetItemFactory(&env.Factory);
 }
 
 TEST_F(LevelSetupTest, TheSameRecordCanBeSetUpFromTheGameDataItself) {
-    auto& data = DataCenter::Instance().CurrentGameData;
+    auto& data = session.Data();
     data.Level = lv;
-    ASSERT_TRUE(SetUpLevel(*data.Level, 0, board, goals, moves, gp, screen));
+    ASSERT_TRUE(SetUpLevel(session, *data.Level, 0, board, goals, moves, gp, screen));
     EXPECT_EQ(*data.Level, lv);
     EXPECT_EQ(goals.GetCount(EGOAL::RED_BRICK), 4);
 }
@@ -481,7 +480,7 @@ TEST_F(LevelSetupTest, TheSameRecordCanBeSetUpFromTheGameDataItself) {
 // ---- The ease over refill bricks
 
 TEST_F(LevelSetupTest, WithEaseFourAndFourColoursTheEaseColourChangesEveryFifthRefillAndIsRare) {
-    ASSERT_TRUE(SetUpLevel(lv, 4, board, goals, moves, gp, screen));
+    ASSERT_TRUE(SetUpLevel(session, lv, 4, board, goals, moves, gp, screen));
     ASSERT_TRUE(provider.CurrentEase());
     EXPECT_FLOAT_EQ(provider.CurrentEase()->Chance(), 1.f / 12.f);
     EXPECT_EQ(provider.FallingProvided(), 0);
@@ -507,29 +506,13 @@ TEST_F(LevelSetupTest, WithEaseFourAndFourColoursTheEaseColourChangesEveryFifthR
 
 TEST_F(LevelSetupTest, ALevelOfOneColourPlaysWithoutEase) {
     lv.ActiveColors = colors({ECOLOR::PURPLE});
-    ASSERT_TRUE(SetUpLevel(lv, 6, board, goals, moves, gp, screen));
+    ASSERT_TRUE(SetUpLevel(session, lv, 6, board, goals, moves, gp, screen));
     EXPECT_FALSE(provider.CurrentEase());
     for (int i = 0; i < 20; ++i) {
         auto brick = provider.ProvideFallingItem(0, 12.f);
         EXPECT_EQ(brick->ItemType, EItem::PURPLE_BRICK);
         brick->Release();
     }
-}
-
-TEST(GPItemsProviderThreads, EveryThreadHasItsOwnProvider) {
-    TestBoardEnv env;
-    GPItemsProvider::Instance().SetItemFactory(&env.Factory);
-    const GPItemsProvider* here = &GPItemsProvider::Instance();
-    const GPItemsProvider* there = nullptr;
-    const ItemFactory* factoryThere = &env.Factory;
-    std::thread t([&] {
-        there = &GPItemsProvider::Instance();
-        factoryThere = GPItemsProvider::Instance().Factory();
-    });
-    t.join();
-    EXPECT_NE(here, there);
-    EXPECT_EQ(factoryThere, nullptr) << "a bot thread does not make items with this thread's factory";
-    GPItemsProvider::Instance().SetItemFactory(nullptr);
 }
 
 } // namespace

@@ -12,10 +12,9 @@
 #include "board/items/BigItems.h"
 #include "board/items/BoosterItems.h"
 #include "board/items/HitPointItem.h"
-#include "game_screen/effects/MBGameEffects.h"
-#include "game_screen/layout/GameScreenLayout.h"
 #include "gameplay/presentation/IGameEffects.h"
 #include "gameplay/presentation/NoPresentation.h"
+#include "gameplay/timelines/RocketFlight.h"
 #include "gameplay/tests/GamePlayFixture.h"
 
 namespace Velbo::Testing {
@@ -61,16 +60,12 @@ using Cells = std::set<std::pair<int, int>>;
 
 class BoostersTest : public GamePlayFixture {
 protected:
-    // The layout a portrait screen gives: the rockets fly to its margins.
-    std::unique_ptr<GameScreenLayout> screenLayout;
+    // About what a portrait screen's layout measures: the rockets fly to its margins.
+    static constexpr BoardMargins PORTRAIT{4.2f, 3.4f, 0.2f, 0.2f};
 
     void SetUp() override {
         GamePlayFixture::SetUp();
-        screenLayout = std::make_unique<GameScreenLayout>(&engine);
-    }
-    void TearDown() override {
-        GamePlayFixture::TearDown();
-        screenLayout.reset();
+        session.Margins = PORTRAIT;
     }
 
     void StartGrid(const Grid& g, std::vector<Goal> goalList = {}, ActiveClrs colours = noRed()) {
@@ -530,50 +525,68 @@ TEST_F(BoostersTest, WrappedBoosterIsNeitherTappedNorGatheredAndItsJellyTakesThe
 
 // ---- The presentation seam
 
-// A screen's presentation: no particles, scripted effects from its own effects pools.
-class ScreenEffects final : public SilentGameEffects {
+// A screen's presentation: it is shown every paced step while the rules advance it.
+class TimelineWatcher final : public SilentGameEffects {
 public:
-    explicit ScreenEffects(MBGameEffects& fx) : _fx(fx) {}
-    MBRocketsEffect* PlayRocketEffetc() override { return _fx.PlayRocketEffetc(); }
-    MBBombAndBomb* PlayBombAndBombEffetc() override { return _fx.PlayBombAndBombEffetc(); }
-
-private:
-    MBGameEffects& _fx;
+    void ShowRocketFlight(const RocketFlight& flight) override { flights.push_back(&flight); shown.insert(&flight); }
+    void ShowBombAndBombBlast(const BombAndBombBlast& blast) override { shown.insert(&blast); ++blasts; }
+    void ShowColorBallBeams(const ColorBallBeams& beams) override { shown.insert(&beams); ++beamSets; }
+    void TimelineEnded(const void* timeline) override {
+        EXPECT_EQ(shown.erase(timeline), 1u) << "ended once, after it was shown";
+        // A flight is shown until it has gone, never dropped while it still flies.
+        for (const RocketFlight* f : flights)
+            if (f == timeline) {
+                EXPECT_FALSE(f->OnBoard());
+            }
+        ++ended;
+    }
+    std::vector<const RocketFlight*> flights;
+    std::set<const void*> shown;
+    int blasts = 0, beamSets = 0, ended = 0;
 };
 
-TEST_F(BoostersTest, RulesStepTheEffectsTheScreenHandsOutAndTheirOwnOnlyForTheRest) {
-    Core::Node* fxNode = screenNode->CreateChild("effects");
-    auto* fx = fxNode->AddComponent<MBGameEffects>();
-    ScreenEffects screenFx(*fx);
-    gp.SetPresentation(&screenFx, &pres, &pres);
-    StartGrid(Grid("BX1").Set(4, 4, "RV").Set(0, 0, "BM").Set(1, 0, "BM").Set(8, 8, "CR").Set(8, 7, "CG"));
+TEST_F(BoostersTest, ScreenIsShownEveryPacedStepUntilItEnds) {
+    TimelineWatcher watcher;
+    gp.SetPresentation(&watcher, &pres, &pres);
+    StartGrid(Grid("BX1").Set(4, 4, "RV").Set(0, 0, "BM").Set(1, 0, "BM").Set(8, 8, "CR"));
 
     gp.BoardTouchedAt(4, 4);
-    EXPECT_EQ(fx->Pool(EEffectPool::RocketEffetc).OccupiedCount(), 1) << "the flight is the screen's rocket";
-    EXPECT_EQ(gp._headlessFx, nullptr);
+    EXPECT_EQ(watcher.shown.size(), 1u) << "the flight is shown from the tap";
     Settle();
-    EXPECT_EQ(fx->Pool(EEffectPool::RocketEffetc).OccupiedCount(), 0) << "given back once its trails ended";
+    EXPECT_TRUE(watcher.shown.empty());
     for (int y = 0; y < W; ++y) EXPECT_NE(KindAt(4, y), EItem::BOX) << y;
 
     gp.BoardTouchedAt(0, 0);
-    Frames(25); // past the gathering
-    EXPECT_EQ(fx->Pool(EEffectPool::BombAndBombtEffect).OccupiedCount(), 1);
     Settle();
-    // The screen hands out no colour ball effect: the rules play their own, with the same timing.
+    EXPECT_EQ(watcher.blasts, 1);
     gp.BoardTouchedAt(8, 8);
     Settle(1200);
-    EXPECT_NE(gp._headlessFx, nullptr);
-    EXPECT_EQ(NotOfKind(EItem::BOX).size(), static_cast<size_t>(W * W));
+    EXPECT_EQ(watcher.beamSets, 1);
+    EXPECT_TRUE(watcher.shown.empty());
+    EXPECT_EQ(watcher.ended, 3);
     ExpectEveryRemovedItemReleased();
+}
+
+TEST_F(BoostersTest, StoppedFlightStillEndsWhatItShowed) {
+    TimelineWatcher watcher;
+    gp.SetPresentation(&watcher, &pres, &pres);
+    StartGrid(Grid::Stripes().Set(3, 5, "RH"));
+    gp.BoardTouchedAt(3, 5);
+    Frames(3);
+    ASSERT_EQ(watcher.shown.size(), 1u);
+    watcher.flights.clear(); // stopped mid-flight: it is still over the board
+    screen->StopAllTasks();
+    EXPECT_TRUE(watcher.shown.empty());
+    EXPECT_EQ(watcher.ended, 1);
 }
 
 // ---- Lists of boosters
 
 TEST_F(BoostersTest, FiringAListSkipsReleasedOnesWaitsBetweenShotsAndDropsLostOnes) {
     StartGrid(Grid::Stripes().Set(1, 1, "RV").Set(7, 7, "RV"));
-    auto gone = GPItemsProvider::Instance().ProvideRocket(EROCKET_DIRECTION::VERTICAL);
+    auto gone = session.Provider().ProvideRocket(EROCKET_DIRECTION::VERTICAL);
     gone->Release();
-    auto lost = GPItemsProvider::Instance().ProvideRocket(EROCKET_DIRECTION::VERTICAL); // never placed
+    auto lost = session.Provider().ProvideRocket(EROCKET_DIRECTION::VERTICAL); // never placed
     const ItemPtr first = At(1, 1);
     const ItemPtr second = At(7, 7);
     gp._startTask(gp.fireRockets({gone, first, lost, second}));

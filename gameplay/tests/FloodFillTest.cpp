@@ -82,7 +82,7 @@ TEST_F(FloodFillTest, BoardsLongerThanTheScratchListsAreServed) {
         auto brick = env.Factory.Brick(ECOLOR::RED);
         board.InsertL1(i, brick);
     }
-    gp.Init(screen, board, goals, moves);
+    gp.Init(session, screen, board, goals, moves);
     const auto r = gp._matchColorFloodfill(0);
     EXPECT_EQ(r.Matchs.size(), 120u);
 }

@@ -15,10 +15,10 @@ namespace {
 class ProviderTest : public ::testing::Test {
 protected:
     TestBoardEnv env;
-    GPItemsProvider provider;
+    Core::RandomSource random{77};
+    GPItemsProvider provider{random};
 
     void SetUp() override {
-        Core::Random::SeedAll(77);
         provider.SetItemFactory(&env.Factory);
         provider.SetBugReport(env.Bug);
     }

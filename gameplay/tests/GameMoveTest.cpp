@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "gameplay/GameMove.h"
-#include "level/DataCenter.h"
+#include "gameplay/LevelSession.h"
 
 namespace Velbo {
 namespace {
@@ -11,15 +11,15 @@ namespace {
 class GameMoveTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto& data = DataCenter::Instance().CurrentGameData;
-        data = GameData{};
+        auto& data = session.Data();
         Level level;
         level.Moves = 3;
         data.Level = level;
-        moves.Init([this](int m) { shown.push_back(m); });
+        moves.Init(session, [this](int m) { shown.push_back(m); });
     }
-    int left() const { return DataCenter::Instance().CurrentGameData.MovesLeft; }
+    int left() const { return session.Data().MovesLeft; }
 
+    LevelSession session;
     GameMove moves;
     std::vector<int> shown;
 };
@@ -62,9 +62,9 @@ TEST_F(GameMoveTest, BoughtMovesAddUpAndTheCountdownOnlyShows) {
 }
 
 TEST(GameMoveNoLevel, WithoutALevelThereAreNoMoves) {
-    DataCenter::Instance().CurrentGameData = GameData{};
+    LevelSession session;
     GameMove moves;
-    moves.Init({}); // no label: nothing to show, nothing breaks
+    moves.Init(session, {}); // no label: nothing to show, nothing breaks
     EXPECT_TRUE(moves.IsNoMoreMoves());
 }
 

@@ -67,7 +67,7 @@ TEST_F(FallingTest, RefillDropsFromTenCellsUpOnePointThreeApartAndLandsInOrder) 
 }
 
 TEST_F(FallingTest, RefillStartsAboveTheLayoutsVisibleCells) {
-    gp.SetCellAbvoeBoard(3.2f);
+    session.Margins.Above = 3.2f;
     Start("R\n"
           "R\n");
     gp.BoardTouchedAt(0, 0);

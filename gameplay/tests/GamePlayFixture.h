@@ -14,13 +14,11 @@
 #include "core/Component.h"
 #include "core/Engine.h"
 #include "core/Node.h"
-#include "core/Random.h"
-#include "gameplay/GPItemsProvider.h"
+#include "gameplay/LevelSession.h"
 #include "gameplay/GameMove.h"
 #include "gameplay/GamePlay.h"
 #include "gameplay/GoalsGame.h"
 #include "gameplay/testing/RecordingGamePresentation.h"
-#include "level/DataCenter.h"
 
 namespace Velbo::Testing {
 
@@ -50,6 +48,7 @@ protected:
     // Declared so that the screen node (and with it every frame task) goes first, then the rules,
     // then the board, then what the items need.
     Core::Engine engine;
+    LevelSession session{1234};
     TestBoardEnv env;
     RecordingGamePresentation pres;
     BoardItems board;
@@ -62,27 +61,23 @@ protected:
     TestScreen* screen = nullptr;
 
     void SetUp() override {
-        Core::Random::SeedAll(1234);
-        DataCenter::Instance().CurrentGameData = GameData{};
+        env.Env.GameRandom = &session.GameRandom();
         screenNode = std::make_unique<Core::Node>("game");
         screen = screenNode->AddComponent<TestScreen>();
         engine.AddRoot(screenNode.get());
-        GPItemsProvider::Instance().SetItemFactory(&env.Factory);
-        GPItemsProvider::Instance().SetBugReport(env.Bug);
+        session.Provider().SetItemFactory(&env.Factory);
+        session.SetBugReport(env.Bug);
         board.SetBugReport(env.Bug);
-        gp.SetBugReport(env.Bug);
         gp.SetPresentation(&pres, &pres, &pres);
     }
 
     void TearDown() override {
         screenNode.reset();
-        GPItemsProvider::Instance().SetItemFactory(nullptr);
-        GPItemsProvider::Instance().SetBugReport({});
     }
 
     // Builds the level and starts play. The board text must parse.
     void Start(const LevelSpec& levelSpec) {
-        auto& data = DataCenter::Instance().CurrentGameData;
+        auto& data = session.Data();
         Level level;
         level.ActiveColors = levelSpec.colors;
         level.Moves = static_cast<uint8_t>(levelSpec.moves);
@@ -92,7 +87,7 @@ protected:
 
         const auto parsed = ParseBoard(levelSpec.board, env.Factory, board);
         ASSERT_TRUE(parsed.ok) << parsed.error;
-        GPItemsProvider::Instance().Init();
+        session.Provider().Init(data.Level->ActiveColors);
         std::map<EGOAL, IGoalSlot*> ui;
         for (const Goal& g : data.Level->Goals) {
             auto& slot = slots[g.GoalType];
@@ -100,9 +95,9 @@ protected:
             slot->value = g.Count;
             ui[g.GoalType] = slot.get();
         }
-        goals.Init(screen, ui, data.Level->Goals);
-        moves.Init([this](int m) { shownMoves.push_back(m); });
-        gp.Init(screen, board, goals, moves);
+        goals.Init(session, screen, ui, data.Level->Goals);
+        moves.Init(session, [this](int m) { shownMoves.push_back(m); });
+        gp.Init(session, screen, board, goals, moves);
         gp.StartPlayBoard();
     }
     void Start(std::string_view text) {
@@ -138,8 +133,8 @@ protected:
     }
 
     std::string Text() const { return FormatBoard(board); }
-    int Score() const { return DataCenter::Instance().CurrentGameData.Score; }
-    int MovesLeft() const { return DataCenter::Instance().CurrentGameData.MovesLeft; }
+    int Score() const { return session.Data().Score; }
+    int MovesLeft() const { return session.Data().MovesLeft; }
     const ItemPtr& At(int x, int y) const { return board.GetAtL1Index(y * BOARD_WIDTH + x); }
     EItem KindAt(int x, int y) const {
         const ItemPtr& p = At(x, y);

@@ -96,10 +96,10 @@ TEST_F(TapTest, RocketDirectionIsDrawnFromTheGameSource) {
     // The same seed gives the same direction; over many seeds both directions appear.
     int horizontal = 0;
     for (uint64_t seed = 1; seed <= 40; ++seed) {
-        Core::Random::SeedAll(seed);
-        auto a = GPItemsProvider::Instance().ProvideRocket(0, 0);
-        Core::Random::SeedAll(seed);
-        auto b = GPItemsProvider::Instance().ProvideRocket(0, 0);
+        session.Seed(seed);
+        auto a = session.Provider().ProvideRocket(0, 0);
+        session.Seed(seed);
+        auto b = session.Provider().ProvideRocket(0, 0);
         EXPECT_EQ(a->Direction, b->Direction);
         if (a->Direction == EROCKET_DIRECTION::HORIZONTAL) ++horizontal;
         a->Release();
@@ -137,16 +137,15 @@ TEST_F(TapTest, TapsThatChangeNothing) {
 }
 
 TEST_F(TapTest, TapsAreIgnoredUntilPlayStartsAndWhileTouchIsLocked) {
-    DataCenter::Instance().CurrentGameData = GameData{};
     Level level;
     level.Moves = 5;
     level.ActiveColors.RED = true;
-    DataCenter::Instance().CurrentGameData.Level = level;
+    session.Data().Level = level;
     ASSERT_TRUE(ParseBoard("R R\n", env.Factory, board).ok);
-    GPItemsProvider::Instance().Init();
-    goals.Init(screen, {}, DataCenter::Instance().CurrentGameData.Level->Goals);
-    moves.Init({});
-    gp.Init(screen, board, goals, moves);
+    session.Provider().Init(level.ActiveColors);
+    goals.Init(session, screen, {}, session.Data().Level->Goals);
+    moves.Init(session, {});
+    gp.Init(session, screen, board, goals, moves);
     gp.BoardTouchedAt(0, 0);
     EXPECT_NE(At(0, 0), nullptr) << "taps stay off between Init and StartPlayBoard";
     gp.StartPlayBoard();

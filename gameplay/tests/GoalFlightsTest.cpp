@@ -34,7 +34,7 @@ class GoalFlightsTest : public GamePlayFixture {
                 ui[goal] = slot.get();
         return ui;
     }
-    std::span<Goal> LevelGoals() { return DataCenter::Instance().CurrentGameData.Level->Goals; }
+    std::span<Goal> LevelGoals() { return session.Data().Level->Goals; }
     Core::ParticleSystem* Effect(const char* name) {
         auto* ps = screenNode->CreateChild(name)->AddComponent<Core::ParticleSystem>();
         ps->duration = 0.3f;
@@ -92,7 +92,7 @@ TEST_F(GoalFlightsTest, AKindWithoutASlotIsCountedAndItsItemStillReleased) {
     levelSpec.board = "R R B Y\n";
     levelSpec.goals = {{EGOAL::RED_BRICK, 5}};
     Start(levelSpec);
-    goals.Init(screen, Ui(false), LevelGoals());
+    goals.Init(session, screen, Ui(false), LevelGoals());
     auto brick = At(0, 0);
     TapFrame(0, 0);
     EXPECT_EQ(goals.GetCount(EGOAL::RED_BRICK), 3);
@@ -114,7 +114,7 @@ TEST_F(GoalFlightsTest, TheRescuePieceRisesFromTheSquashedItemAndFliesWhileTheIt
     CellsSource spyCells{spy, env.Bug};
     ItemEnv spyEnv{spyCells, env.Presentation, env.Bug};
     ItemFactory spyFactory{spyEnv};
-    GPItemsProvider::Instance().SetItemFactory(&spyFactory);
+    session.Provider().SetItemFactory(&spyFactory);
 
     TapFrame(1, 0);
     EXPECT_EQ(goals.GetCount(EGOAL::HIT_AND_RESCUE), 1);
@@ -163,7 +163,7 @@ TEST_F(GoalFlightsTest, ASlotCelebratesOnceAtATimeAndItsEffectIsFreeAgainAfterwa
     slots[EGOAL::BLUE_BRICK]->BoardPosition = {4.f, 12.f};
     Core::ParticleSystem* first = Effect("fx1");
     Core::ParticleSystem* second = Effect("fx2");
-    goals.Init(screen, Ui(), LevelGoals(), {first, second});
+    goals.Init(session, screen, Ui(), LevelGoals(), {first, second});
 
     TapFrame(0, 0);
     for (int i = 0; i < SECOND && !goals.isFinishedAnims(); ++i)

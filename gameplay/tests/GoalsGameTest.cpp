@@ -20,7 +20,7 @@ protected:
             slot->value = goal.Count;
             ui[goal.GoalType] = slot.get();
         }
-        goals.Init(target, ui, level);
+        goals.Init(session, target, ui, level);
     }
     void Use(std::vector<Goal> g) { Use(std::move(g), screen); }
     int OccupiedVisuals() const {
@@ -101,7 +101,7 @@ TEST_F(GoalsGameTest, RepeatedKindCountsOnItsLastGoalAndReportsTheFirst) {
 
 TEST_F(GoalsGameTest, CountedItemFliesAndIsReleasedOnArrival) {
     Use({{EGOAL::RED_BRICK, 3}});
-    ItemPtr brick = GPItemsProvider::Instance().ProvideClrBrick(2, 2, ECOLOR::RED);
+    ItemPtr brick = session.Provider().ProvideClrBrick(2, 2, ECOLOR::RED);
     EXPECT_TRUE(goals.MaybeGoalExploded(brick));
     EXPECT_EQ(goals.GetCount(EGOAL::RED_BRICK), 2) << "counted at once";
     EXPECT_FALSE(brick->IsReleased());
@@ -115,7 +115,7 @@ TEST_F(GoalsGameTest, CountedItemFliesAndIsReleasedOnArrival) {
 
 TEST_F(GoalsGameTest, WithNowhereToFlyTheItemStillArrives) {
     Use({{EGOAL::RED_BRICK, 3}}, nullptr);
-    ItemPtr brick = GPItemsProvider::Instance().ProvideClrBrick(2, 2, ECOLOR::RED);
+    ItemPtr brick = session.Provider().ProvideClrBrick(2, 2, ECOLOR::RED);
     EXPECT_TRUE(goals.MaybeGoalExploded(brick));
     EXPECT_TRUE(brick->IsReleased());
     EXPECT_EQ(slots[EGOAL::RED_BRICK]->value, 2);
@@ -123,8 +123,8 @@ TEST_F(GoalsGameTest, WithNowhereToFlyTheItemStillArrives) {
 
 TEST_F(GoalsGameTest, AnItemNotCountedStaysWithTheCaller) {
     Use({{EGOAL::RED_BRICK, 1}});
-    ItemPtr blue = GPItemsProvider::Instance().ProvideClrBrick(0, 0, ECOLOR::BLUE);
-    ItemPtr rocket = GPItemsProvider::Instance().ProvideRocket(0, 0);
+    ItemPtr blue = session.Provider().ProvideClrBrick(0, 0, ECOLOR::BLUE);
+    ItemPtr rocket = session.Provider().ProvideRocket(0, 0);
     EXPECT_FALSE(goals.MaybeGoalExploded(blue));
     EXPECT_FALSE(goals.MaybeGoalExploded(rocket));
     EXPECT_FALSE(blue->IsReleased());

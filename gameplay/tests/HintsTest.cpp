@@ -261,7 +261,7 @@ TEST_F(HintsTest, BoardOfDifferentColoursIsShuffledWithOneBrickRecoloured) {
 TEST_F(HintsTest, ShuffleIsTheSameForTheSameSeed) {
     std::string first;
     for (int run = 0; run < 2; ++run) {
-        Core::Random::SeedAll(77);
+        session.Seed(77);
         Start(kNoMove);
         Frames(50);
         if (run == 0)

@@ -170,7 +170,7 @@ class SeededObstaclesTest : public ObstaclesTest, public ::testing::WithParamInt
   protected:
     void SetUp() override {
         ObstaclesTest::SetUp();
-        Core::Random::SeedAll(GetParam());
+        session.Seed(GetParam());
     }
 };
 

@@ -148,7 +148,7 @@ TEST_F(StatusTest, TheWinWatchdogDeclaresTheWinClearsTheFallingAndReports) {
     Tap(0, 0);
     // Something so far up in a falling list that it is still falling when the watchdog runs out.
     Run(SECOND / 2);
-    auto stray = GPItemsProvider::Instance().ProvideClrBrick(3, 1000.f, ECOLOR::BLUE);
+    auto stray = session.Provider().ProvideClrBrick(3, 1000.f, ECOLOR::BLUE);
     gp._fallingItems[3].push_back(stray);
     Run(SECOND / 2 + 5 * SECOND - 15);
     EXPECT_EQ(gp.GPStatus, Status::WAITING_FOR_WIN);
@@ -376,7 +376,7 @@ TEST_F(StatusTest, NothingIsCountedOnceTheLevelIsWon) {
     ASSERT_EQ(gp.GPStatus, Status::WON);
     const int score = Score();
     EXPECT_FALSE(gp._goalSuspectedDone(EItem::BOX, 1));
-    auto brick = GPItemsProvider::Instance().ProvideClrBrick(0, 0, ECOLOR::RED);
+    auto brick = session.Provider().ProvideClrBrick(0, 0, ECOLOR::RED);
     EXPECT_FALSE(gp._goalSuspectedDone(brick)) << "the caller keeps the item";
     EXPECT_EQ(Score(), score);
     brick->Release();

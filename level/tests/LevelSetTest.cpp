@@ -21,6 +21,17 @@ struct Captured {
     }
 };
 
+// The raw records of NumberedLevel(0..count-1), for a test to damage some of them.
+std::vector<std::vector<uint8_t>> numberedRecords(int count) {
+    std::vector<std::vector<uint8_t>> records;
+    for (int i = 0; i < count; ++i) {
+        Core::BinaryWriter w;
+        NumberedLevel(i).Write(w);
+        records.push_back(w.Data());
+    }
+    return records;
+}
+
 } // namespace
 
 TEST(LevelSet, RepeatRuleOnAThousandLevels) {
@@ -101,12 +112,7 @@ TEST(LevelSet, LoadsTheFileFromTheStore) {
 // A damaged file never stops the start-up: it is reported, and play goes on with the records
 // that read, in their order.
 TEST(LevelSet, DamagedFileGoesOnWithTheGoodRecords) {
-    std::vector<std::vector<uint8_t>> records;
-    for (int i = 0; i < 150; ++i) {
-        Core::BinaryWriter w;
-        NumberedLevel(i).Write(w);
-        records.push_back(w.Data());
-    }
+    std::vector<std::vector<uint8_t>> records = numberedRecords(150);
     records[5] = RawRecord(0x3F, 5, {}, std::vector<uint8_t>(90, 6), {}); // above 81 cells
     records[6] = RawRecord(0x3F, 5, {{77, 1}}, {6}, {});                  // unknown goal
     auto bytes = RawContainer(records);
@@ -148,4 +154,62 @@ TEST(LevelSet, UnreadableFileLeavesNoLevels) {
     EXPECT_EQ(empty.bugs, std::vector<std::string>{"bad_lvls"});
     ASSERT_FALSE(empty.log.empty());
     EXPECT_NE(empty.log[0].find("holds no levels"), std::string::npos);
+}
+
+// A record with no layer-1 cells reads cleanly, but GetLevel would hand it out as the empty
+// level that the set promises only when nothing is playable.
+TEST(LevelSet, RecordWithoutCellsIsNotPlayable) {
+    std::vector<std::vector<uint8_t>> records = numberedRecords(4);
+    records[1] = RawRecord(0x3F, 5, {}, {}, {});
+    records[3] = RawRecord(0x3F, 5, {{0, 1}}, {}, {1, 1});
+    Captured c;
+    const auto report = c.set.LoadBytes(RawContainer(records), "vb_levels");
+    EXPECT_EQ(report.Playable, 2);
+    EXPECT_EQ(c.bugs, std::vector<std::string>{"bad_lvls"});
+    ASSERT_EQ(report.Errors.size(), 2u);
+    EXPECT_EQ(report.Errors[0], "vb_levels: record 1: no layer-1 cells, nothing to play");
+    EXPECT_EQ(report.Errors[1], "vb_levels: record 3: no layer-1 cells, nothing to play");
+    EXPECT_EQ(c.set.GetLevel(2), NumberedLevel(2));
+    for (int level = 1; level <= 300; ++level) ASSERT_FALSE(c.set.GetLevel(level).IsEmpty()) << level;
+
+    Captured none;
+    none.set.LoadBytes(RawContainer({RawRecord(0x3F, 5, {}, {}, {})}));
+    EXPECT_EQ(none.set.PlayableCount(), 0);
+    EXPECT_TRUE(none.set.GetLevel(1).IsEmpty());
+}
+
+TEST(LevelSet, LoadFileRefusesWhatCannotBeALevelFile) {
+    TempDir dir;
+    dir.WriteFile("vb_levels", LevelsFile(3));
+    dir.WriteFile("folder/x", {1});
+    const std::filesystem::path huge = dir.Path() / "huge";
+    dir.WriteFile("huge", {});
+    std::filesystem::resize_file(huge, LevelSet::MAX_FILE_BYTES + 1); // sparse: costs no disk
+
+    struct Case {
+        std::string file;
+        std::string message; // empty: loads
+    };
+    const Case cases[] = {
+        {(dir.Path() / "vb_levels").string(), ""},
+        {(dir.Path() / "folder").string(), "/folder: is a folder, not a level file"},
+        {(dir.Path() / "gone").string(), "/gone: no such file"},
+        {huge.string(), "/huge: larger than 64 MiB"},
+        {"/dev/zero", "/dev/zero: larger than 64 MiB"},
+    };
+    for (const Case& k : cases) {
+        Captured c;
+        const auto report = c.set.LoadFile(k.file);
+        if (k.message.empty()) {
+            EXPECT_TRUE(report.Found) << k.file;
+            EXPECT_EQ(report.Playable, 3) << k.file;
+            EXPECT_TRUE(report.Errors.empty()) << k.file;
+            continue;
+        }
+        EXPECT_FALSE(report.Found) << k.file;
+        ASSERT_EQ(report.Errors.size(), 1u) << k.file;
+        EXPECT_NE(report.Errors[0].find(k.message), std::string::npos) << report.Errors[0];
+        EXPECT_EQ(c.bugs, std::vector<std::string>{"read_lvls"});
+        EXPECT_EQ(c.set.PlayableCount(), 0);
+    }
 }

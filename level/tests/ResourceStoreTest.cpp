@@ -63,7 +63,13 @@ TEST(ResourceStore, ReadsInsideTheRootOnly) {
     const auto missing = store.Read("Levels/none");
     EXPECT_FALSE(missing.Found);
     EXPECT_NE(missing.Error.find("Levels/none: no such resource"), std::string::npos) << missing.Error;
-    EXPECT_FALSE(store.Read("Levels").Found); // a folder is not a resource
+    const auto folder = store.Read("Levels");
+    EXPECT_FALSE(folder.Found);
+    EXPECT_NE(folder.Error.find("/Levels: is a folder, not a resource"), std::string::npos) << folder.Error;
+    const auto tooLarge = store.Read("Levels/data", 1);
+    EXPECT_FALSE(tooLarge.Found);
+    EXPECT_TRUE(tooLarge.Bytes.empty());
+    EXPECT_NE(tooLarge.Error.find("Levels/data: larger than 1 byte,"), std::string::npos) << tooLarge.Error;
 }
 
 TEST(ResourceStore, EnvironmentChoosesTheDefaultRoot) {

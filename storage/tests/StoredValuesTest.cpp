@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "storage/PreferenceStore.h"
 #include "storage/StoredIntData.h"
@@ -36,6 +38,17 @@ struct Progress {
     bool operator==(const Progress&) const = default;
 };
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Progress, level, name)
+
+// One field of each number kind a record may hold.
+struct Tally {
+    int level = 0;
+    int64_t ticks = 0;
+    uint8_t stars = 0;
+    double ratio = 0;
+    float speed = 0;
+    std::vector<int> moves;
+};
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Tally, level, ticks, stars, ratio, speed, moves)
 
 StoredWithIntConvertor<Mood> moodData(PreferenceStore& s, Mood def = Mood::CALM) {
     return StoredWithIntConvertor<Mood>(
@@ -217,4 +230,55 @@ TEST_F(StoredValues, JsonRecordRoundTripsAndBadTextReadsNone) {
         EXPECT_EQ(Store().GetString("p"), text) << "reading never rewrites the text";
     }
     EXPECT_EQ(log.Lines.size(), 3u);
+}
+
+// Numbers a damaged or foreign store may hold where the record keeps an integer: each must read
+// as no record (never reach the library's cast), while numbers the fields can hold read as given.
+TEST_F(StoredValues, JsonNumbersOutsideTheirFieldReadNone) {
+    const std::string base = R"("ticks": 10000000000, "stars": 3, "ratio": 2, "speed": 0.1, "moves": [1, 2])";
+    auto with = [&](const std::string& member) { return "{" + member + ", " + base + "}"; };
+    struct Case {
+        std::string text;
+        bool readable;
+        const char* why; // fragment of the log line
+    };
+    const Case cases[] = {
+        {with(R"("level": 7)"), true, ""},
+        {with(R"("level": -2147483648)"), true, ""},
+        {with(R"("level": 7e9)"), false, "\"level\" is 7000000000.0, not a whole number"},
+        {with(R"("level": 10000000000)"), false, "\"level\" is 10000000000, which the record cannot hold"},
+        {with(R"("level": 2147483648)"), false, "cannot hold"},
+        {with(R"("level": 1.5)"), false, "\"level\" is 1.5, not a whole number"},
+        {with(R"("level": 3.0)"), false, "not a whole number"},
+        {with(R"("level": 1e300)"), false, "beyond any number stored"},
+        {R"({"level": 1, "ticks": 1e19, "stars": 3, "ratio": 2, "speed": 0, "moves": []})", false, "\"ticks\""},
+        {R"({"level": 1, "ticks": 5, "stars": 300, "ratio": 2, "speed": 0, "moves": []})", false, "\"stars\" is 300"},
+        {R"({"level": 1, "ticks": 5, "stars": -1, "ratio": 2, "speed": 0, "moves": []})", false, "\"stars\" is -1"},
+        {R"({"level": 1, "ticks": 5, "stars": 1, "ratio": 2, "speed": 1e39, "moves": []})", false, "\"speed\""},
+        {R"({"level": 1, "ticks": 5, "stars": 1, "ratio": 2, "speed": 0, "moves": [1, 2.5]})", false, "\"moves[1]\" is 2.5"},
+        {R"({"level": 1, "ticks": 5, "stars": 1, "ratio": 2, "speed": 0, "moves": [4e9]})", false, "\"moves[0]\""},
+    };
+    for (const Case& c : cases) {
+        Store().SetString("t", c.text);
+        LogCapture log;
+        StoredJsonData<Tally> t("t", Store());
+        t.Init();
+        EXPECT_EQ(t.Value.has_value(), c.readable) << c.text;
+        EXPECT_EQ(Store().GetString("t"), c.text) << "reading never rewrites the text";
+        if (c.readable) {
+            EXPECT_TRUE(log.Lines.empty()) << c.text;
+            continue;
+        }
+        ASSERT_EQ(log.Lines.size(), 1u) << c.text;
+        EXPECT_NE(log.Lines[0].find(c.why), std::string::npos) << log.Lines[0];
+    }
+    Store().SetString("t", with(R"("level": 12)"));
+    StoredJsonData<Tally> t("t", Store());
+    t.Init();
+    ASSERT_TRUE(t.Value.has_value());
+    EXPECT_EQ(t.Value->level, 12);
+    EXPECT_EQ(t.Value->ticks, 10'000'000'000LL);
+    EXPECT_EQ(t.Value->ratio, 2.0);
+    EXPECT_FLOAT_EQ(t.Value->speed, 0.1f);
+    EXPECT_EQ(t.Value->moves, (std::vector<int>{1, 2}));
 }

@@ -289,7 +289,8 @@ TEST(ValidateContainer, DamagedFilesAreDescribed) {
     const std::vector<std::string> truncated = ValidateContainer("f", bytes);
     EXPECT_TRUE(anyContains(truncated, "f: truncated")) << joined(truncated);
     EXPECT_TRUE(anyContains(truncated, "f: level 3: does not read")) << joined(truncated);
-    EXPECT_TRUE(anyContains(ValidateContainer("f", std::vector<uint8_t>{}), "f: header")) ;
+    EXPECT_EQ(ValidateContainer("f", std::vector<uint8_t>{}),
+              std::vector<std::string>{"f: not a level container: 0 byte(s), shorter than its 6-byte header"});
     EXPECT_TRUE(anyContains(ValidateContainer("f", std::vector<uint8_t>{0, 0, 0, 0, 0, 0}), "f: holds no levels"));
 }
 

@@ -157,9 +157,37 @@ INSTANTIATE_TEST_SUITE_P(
         BadSource{"unknown_entry", "colours: RED\n" + withRow(0, "R R R R R R R R R"), 1, "unknown entry 'colours'"},
         BadSource{"stray_text", "hello\n" + withRow(0, "R R R R R R R R R"), 1, "unexpected text 'hello'"},
         BadSource{"row_on_key_line", kHead + "layer1: R R R\n", 4, "rows start on the line after 'layer1:'"},
+        BadSource{"binary_data", std::string("colors: RED\nmoves: 3\x01\x02\n", 23) + withRow(0, "R R R R R R R R R"), 0,
+                  "not a level source: it holds binary data (line 2, byte 20)"},
+        BadSource{"nul_byte", std::string("\0\0\x08\x02", 4), 0, "not a level source: it holds binary data (line 1, byte 0)"},
+        BadSource{"broken_utf8", "// caf\xC3\n" + withRow(0, "R R R R R R R R R"), 0, "binary data (line 1, byte 6)"},
         BadSource{"layer2_unknown", Source(kHead, kBricks, std::vector<std::string>(9, "R . . . . . . . .")), 15,
                   "unknown layer2 token 'R' (it is a layer-1 token)"}),
     [](const ::testing::TestParamInfo<BadSource>& info) { return std::string(info.param.name); });
+
+// The comment lines above the first entry are the level's heading; later comments are not.
+TEST(LevelSource, HeadingIsTheCommentAboveTheFirstEntry) {
+    const std::string body = Source("colors: RED\nmoves: 5 // not a title\ngoal: RED_BRICK 5", kBricks);
+    struct Case {
+        std::string text;
+        std::vector<std::string> heading;
+    };
+    const Case cases[] = {
+        {body, {}},
+        {"// Level 54: Big crates take nine hits\n" + body, {"Level 54: Big crates take nine hits"}},
+        {"\n  //   Two lines  \n//\n// café\n\n" + body, {"Two lines", "", "café"}},
+        {"colors: RED // Level 1\n" + body.substr(body.find('\n') + 1), {}},
+    };
+    for (const Case& c : cases) {
+        ParsedSource parsed;
+        std::vector<SourceError> errors;
+        ASSERT_TRUE(ParseLevelSource(c.text, parsed, errors)) << c.text;
+        EXPECT_EQ(parsed.Heading, c.heading) << c.text;
+        ParsedSource again;
+        ASSERT_TRUE(ParseLevelSource(FormatLevelSource(parsed.Level, parsed.Heading), again, errors));
+        EXPECT_EQ(again.Heading, c.heading) << "the heading survives the canonical text";
+    }
+}
 
 TEST(LevelSource, ReportsEveryBadLineNotOnlyTheFirst) {
     std::vector<std::string> rows = kBricks;

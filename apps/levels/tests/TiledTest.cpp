@@ -296,3 +296,54 @@ TEST_F(TiledFixture, ExportNeedsTheProjectsTileset) {
 
 } // namespace
 } // namespace Velbo::Levels
+
+namespace Velbo::Levels {
+namespace {
+
+// The heading comment of a source ("// Level 54: ...") travels as the map property "title".
+TEST_F(TiledFixture, TitleTravelsAsAMapProperty) {
+    const Level lv = Testing::FromSource(Testing::ReadText(fs::path(VELBO_SOURCE_DIR) / "levels" / "0054.lvl"));
+    for (const std::vector<std::string>& title : {std::vector<std::string>{"Level 54: Big crates take nine hits"},
+                                                  std::vector<std::string>{"Two lines", "", "with a gap"},
+                                                  std::vector<std::string>{}}) {
+        std::string text, error;
+        ASSERT_TRUE(ExportTiledMap(lv, map(), tileset(), text, error, title)) << error;
+        Testing::WriteText(map(), text);
+        Level back;
+        std::vector<std::string> errors, got = {"stale"};
+        ASSERT_TRUE(ImportTiledMap(map(), back, errors, &got)) << joined(errors);
+        EXPECT_EQ(back, lv);
+        EXPECT_EQ(got, title);
+        EXPECT_EQ(json::parse(text)["properties"].size(), title.empty() ? 3u : 4u);
+    }
+}
+
+// Tiled's own JSON to TMX to JSON conversion keeps every level and its title. Runs only where the
+// editor is installed (scripts/install-deps --optional).
+TEST_F(TiledFixture, RoundTripThroughTiledItself) {
+    if (std::system("command -v tiled >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "tiled is not installed; scripts/install-deps --optional installs it";
+    for (const char* name : {"0001", "0054", "0120", "0300", "0463"}) {
+        ParsedSource src;
+        std::vector<SourceError> parseErrors;
+        const std::string text = Testing::ReadText(fs::path(VELBO_SOURCE_DIR) / "levels" / (std::string(name) + ".lvl"));
+        ASSERT_TRUE(ParseLevelSource(text, src, parseErrors)) << name;
+        std::string json, error;
+        ASSERT_TRUE(ExportTiledMap(src.Level, map(std::string(name) + ".json"), tileset(), json, error, src.Heading)) << error;
+        Testing::WriteText(map(std::string(name) + ".json"), json);
+        const std::string base = (_dir / "maps" / name).string();
+        const std::string cmd = "cd '" + (_dir / "maps").string() + "' && QT_QPA_PLATFORM=offscreen tiled --export-map tmx '" +
+                                base + ".json' '" + base + ".tmx' >/dev/null 2>&1 && QT_QPA_PLATFORM=offscreen tiled " +
+                                "--export-map json '" + base + ".tmx' '" + base + "-back.json' >/dev/null 2>&1";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        Level back;
+        std::vector<std::string> errors, title;
+        ASSERT_TRUE(ImportTiledMap(base + "-back.json", back, errors, &title)) << joined(errors);
+        EXPECT_EQ(back, src.Level) << name;
+        EXPECT_EQ(title, src.Heading) << name;
+        EXPECT_FALSE(title.empty()) << name;
+    }
+}
+
+} // namespace
+} // namespace Velbo::Levels

@@ -272,7 +272,7 @@ TEST(GameEffects, EndLevelGivesEverythingBack) {
     ASSERT_TRUE(play.Step());
     std::vector<Core::Vector2Int> targets{{1, 1}, {2, 2}};
     Velbo::MBColorBallEffect* ball = s.effects->PlayColorBallEffetc();
-    auto ballPlay = ball->PlayEffetc(0, 0, targets, Velbo::ECOLOR::RED);
+    auto ballPlay = ball->PlayEffetc(0, 0, targets, Velbo::ECOLOR::RED, Core::Random::Game());
     ASSERT_TRUE(ballPlay.Step());
     s.engine.RunFrames(10); // the first beam is out
     EXPECT_GT(s.effects->RunningTaskCount(), 0);

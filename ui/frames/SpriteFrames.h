@@ -1,0 +1,82 @@
+#pragma once
+// Frame-by-frame sprite animation: a sprite renderer or a UI image steps through a list of sprites in
+// a loop, Duraion seconds (scaled time) for one pass; or several renderers do so out of phase.
+//
+// What a caller may rely on:
+// - Awake sets dur_per_img = Duraion / number of sprites (an empty list shows nothing and runs no
+//   cycle).
+// - Start begins the cycle with the first sprite, at once; each sprite shows for dur_per_img.
+// - Enabling the component again after its cycle began once restarts it from the first sprite
+//   (MBMultiSpritesFrame: with the indexes each renderer had reached); while disabled nothing steps.
+// - MBMultiSpritesFrame gives each renderer a random start index from the look source.
+#include <string>
+#include <vector>
+
+#include "core/Component.h"
+#include "core/Task.h"
+
+namespace Core {
+class SpriteRenderer;
+class UIImage;
+} // namespace Core
+
+namespace Core::UI {
+
+class BaseSpriteFrame : public Component {
+  public:
+    std::vector<std::string> sprites;
+    float Duraion = 1.f;
+    float dur_per_img = 0.f;
+
+    virtual void UpdateSprite(const std::string& sprite) = 0;
+
+    void Awake() override;
+    void Start() override;
+    void OnEnable() override;
+
+  private:
+    Task Cycle();
+    void Begin();
+    TaskHandle _cor;
+    bool _begun = false;
+};
+
+class MBSpriteFrame : public BaseSpriteFrame {
+  public:
+    void UpdateSprite(const std::string& sprite) override;
+
+  private:
+    SpriteRenderer* _sprite_renderer = nullptr;
+};
+
+class MBImageSpriteFrame : public BaseSpriteFrame {
+  public:
+    void UpdateSprite(const std::string& sprite) override;
+
+  private:
+    UIImage* _image = nullptr;
+};
+
+class MBMultiSpritesFrame : public Component {
+  public:
+    std::vector<std::string> Sprites;
+    std::vector<SpriteRenderer*> SpriteRenderers;
+    float Duraion = 1.f;
+    float dur_per_img = 0.f;
+
+    // The next sprite index of each renderer.
+    const std::vector<int>& NextIndexes() const { return _sIdxs; }
+
+    void Awake() override;
+    void Start() override;
+    void OnEnable() override;
+
+  private:
+    Task Cycle();
+    void Begin();
+    TaskHandle _cor;
+    bool _begun = false;
+    std::vector<int> _sIdxs;
+};
+
+} // namespace Core::UI
