@@ -30,6 +30,8 @@
 #include "core/ReuseList.h"
 #include "core/Task.h"
 #include "gameplay/CellSet.h"
+#include "gameplay/RulesCommand.h"
+#include "level/Level.h"
 
 namespace Core {
 class Component;
@@ -83,14 +85,51 @@ public:
     LevelSession& Session() const { return *_session; }
     // Starts the falling loop and the hint refresh, then opens the board to taps.
     void StartPlayBoard();
-    // A tap on cell (x, y). Taps outside the board, while taps are locked, on empty or jelly-
-    // wrapped cells change nothing.
-    void BoardTouchedAt(int x, int y);
+    // A tap on cell (x, y), as Tap, for the screen's touch.
+    void BoardTouchedAt(int x, int y) { (void)Tap(x, y); }
     // The level is left: falling lists emptied (the pools reclaim their visuals), locks open.
     void EndOfGameReleaseAll();
 
     Status GPStatus = Status::IDLE;
     bool InFalling = false;
+
+    // ======================================================================================
+    // Commands and queries (GamePlayCommands.cpp): what the screen, the runner, the bots and the
+    // tests use. A command checks, then applies; a refused one changes nothing.
+    // ======================================================================================
+    // A tap on cell (x, y): a brick group of two or more is blasted (five or more gather into a
+    // booster), a booster fires. Refused while taps are locked, off the board, on an empty or
+    // jelly-wrapped cell; a lone brick or an obstacle is refused too, after the tap has been seen
+    // (with no moves left it still starts the loss judgement).
+    CommandResult Tap(int x, int y);
+    // The in-game boosters: a blast with one new id on the cell, the row of (x, y) or its column
+    // (top down), then the columns they touched fall. No move is spent, no obstacle turn starts.
+    // Refused while anything is under way (CanDoGameBoost) or where the booster cannot act.
+    CommandResult Hammer(int x, int y);
+    CommandResult Row(int x, int y);
+    CommandResult Column(int x, int y);
+    // Starts the in-game shuffle (its task ends at once when the board cannot be shuffled).
+    CommandResult Shuffle();
+    // Moves bought on the lost screen: the level goes on with `moves` more. Only when lost.
+    CommandResult BuyMoves(int moves);
+
+    // The item of a cell (null off the board or on an empty cell).
+    const ItemPtr& ItemAt(int x, int y, EBoardLayer layer = EBoardLayer::LAYER1) const;
+    // A wrap jelly lies over the cell: its item can neither be tapped, nor join a group, nor fall.
+    bool IsWrapped(int x, int y) const;
+    // The cells a tap on (x, y) would blast, tapped cell first, in the order they are cleared;
+    // empty unless it is an unwrapped brick in a group of two or more.
+    std::vector<int> GroupAt(int x, int y) const;
+    // Nothing moves and nothing is pending: no lock held for work under way, nothing falling or
+    // about to, no shuffle, no flight to the goals bar or of a bubble, no judgement waiting.
+    bool IsQuiet() const;
+    Status GetStatus() const { return GPStatus; }
+    bool IsShuffling() const { return _in_shufle; }
+    int MovesLeft() const;
+    int Score() const;
+    std::span<const Goal> Goals() const;
+    // What is left of every goal, summed.
+    int GoalsLeft() const;
 
     // ======================================================================================
     // Constants and shared state
@@ -149,6 +188,8 @@ public:
     void findByFloodFill(Core::ReuseList<int>& result, int seed, Pred&& isMatched, CellSet* visited = nullptr);
 
     MatchColorFloodfillResult _matchColorFloodfill(int seed);
+    // The tap once it is known to reach an item; answers whether it blasted or fired anything.
+    bool _tapCell(int x, int y);
     // Hits everything next to a match; answers whether the last obstacle's effect played its own
     // sound. MatchEffectItemsL2 may be null.
     bool _effectedMatch(EItem itemType, std::span<const int> MatchEffectItemsL1,
@@ -160,6 +201,10 @@ public:
     void _beforeItemExplodedL1(int idx);
     void _beforeItemExplodedL1(std::span<const int> idxs);
     void _beforeItemExploded(const ItemPtr& item, int idx);
+    // Pops the bubble over idx: counted for its goal or released, with its effect and sound.
+    void _popBubble(const ItemPtr& bubble, int idx);
+    // A blast on an empty cell that is never refilled pops the bubble over it.
+    void _popStrandedBubble(int idx);
     // The wrap jelly over the cell, or null. A wrapped cell's item can neither be tapped, nor
     // join a group, nor fall.
     const ItemPtr& _safeIfWarpWithJelly(int index) const;

@@ -38,15 +38,11 @@ Core::Vector2 bigCentre(const ABSItem& item, float s) { return item.GetPosition(
 
 // ---- Tap
 
-void GamePlay::BoardTouchedAt(int x, int y) {
-    if (_touch_locker > 0 || !_boardItems) return;
-    // A cell off the board would alias a cell of the next or previous row.
-    if (x < 0 || x >= WIDTH || y < 0 || y >= WIDTH) return;
+bool GamePlay::_tapCell(int x, int y) {
     const int index = y * WIDTH + x;
     const ItemPtr item = _boardItems->GetAtL1Index(index);
-    if (!item || _safeIfWarpWithJelly(index)) return;
-
     const EItem kind = item->ItemType;
+    bool acted = false;
     bool checkObstacles = false;
     if (BoardItems::isColoredBrick(kind)) {
         checkObstacles = true;
@@ -58,6 +54,7 @@ void GamePlay::BoardTouchedAt(int x, int y) {
             _oc_shouldCloseInThisTurn = true;
             _gameMoves->MoveMade();
             _moveMade = true;
+            acted = true;
 
             const std::vector<int>* l2 = group.MatchEffectL2Items ? &*group.MatchEffectL2Items : nullptr;
             const bool effectSound = _effectedMatch(kind, group.MatchEffectItems, l2, group.Matchs, group.BubbleMaker);
@@ -93,6 +90,7 @@ void GamePlay::BoardTouchedAt(int x, int y) {
         _boostClicked(x, y, index);
         _gameMoves->MoveMade();
         _moveMade = true;
+        acted = true;
     }
 
     if (checkObstacles) {
@@ -101,6 +99,7 @@ void GamePlay::BoardTouchedAt(int x, int y) {
         spread_check();
     }
     if (_gameMoves->IsNoMoreMoves()) _startTask(_noMovesMoreMoves());
+    return acted;
 }
 
 // ---- Group of a tapped brick
@@ -318,10 +317,25 @@ void GamePlay::_beforeItemExploded(const ItemPtr& item, int idx) {
     if (item->ItemType == EItem::SPREAD) _canSpreadInThisTurn = false;
     const ItemPtr bubble = _boardItems->GetAtL2Index(idx);
     if (!bubble || bubble->ItemType != EItem::BUBBLE || !BoardItems::isReleaseBubble(item->ItemType)) return;
-    if (!_goalSuspectedDone(bubble)) bubble->Release();
+    _popBubble(bubble, idx);
+}
+
+void GamePlay::_popBubble(const ItemPtr& bubble, int idx) {
+    const ItemPtr popped = bubble; // the board's reference goes below
+    if (!_goalSuspectedDone(popped)) popped->Release();
     _effects().PlayBubbles(_cellCentre(idx));
     _sfx().Play(SfxClips::Bubble);
     _boardItems->InsertL2(idx, nullptr);
+}
+
+// A bubble whose brick fell away from under it, over a cell that is never refilled, could never
+// pop again, and the makers blow only the bubbles the goal still needs: a blast reaching such a
+// cell pops it. Over a cell that refills, the bubble waits for the brick that will come.
+void GamePlay::_popStrandedBubble(int idx) {
+    const ItemPtr& bubble = _boardItems->GetAtL2Index(idx);
+    if (!bubble || bubble->ItemType != EItem::BUBBLE || _boardItems->GetAtL1Index(idx)) return;
+    if (_emptyCellWillFill(idx)) return;
+    _popBubble(bubble, idx);
 }
 
 const ItemPtr& GamePlay::_safeIfWarpWithJelly(int index) const {

@@ -15,17 +15,13 @@
 #include "core/Random.h"
 #include "gameplay/GamePlay.h"
 #include "gameplay/GoalsGame.h"
-#include "gameplay/LevelSession.h"
 
 namespace Velbo::Sim {
 namespace {
 
 constexpr int W = BOARD_WIDTH;
 
-bool wrapped(const BoardItems& b, int idx) {
-    const ItemPtr& l2 = b.GetAtL2Index(idx);
-    return l2 && !l2->IsReleased() && l2->ItemType == EItem::WRAP_JELLY;
-}
+bool wrapped(const GamePlay& rules, int idx) { return rules.IsWrapped(idx % W, idx / W); }
 
 EItem kindAt(const BoardItems& b, int idx) {
     const ItemPtr& it = b.GetAtL1Index(idx);
@@ -46,38 +42,18 @@ void neighbours(int idx, int length, std::vector<int>& out) {
     if (y > 0) out.push_back(idx - W);
 }
 
-// Cells of the unwrapped same-kind group at seed, in flood order.
-std::vector<int> groupOf(const BoardItems& b, int seed) {
-    std::vector<int> group{seed};
-    std::vector<char> seen(static_cast<size_t>(b.L1Length()), 0);
-    seen[static_cast<size_t>(seed)] = 1;
-    const EItem kind = kindAt(b, seed);
-    std::vector<int> ns;
-    for (size_t head = 0; head < group.size(); ++head) {
-        neighbours(group[head], b.L1Length(), ns);
-        for (int n : ns) {
-            if (seen[static_cast<size_t>(n)]) continue;
-            seen[static_cast<size_t>(n)] = 1;
-            if (present(b, n) && !wrapped(b, n) && kindAt(b, n) == kind) group.push_back(n);
-        }
-    }
-    return group;
-}
-
 // Remaining count of each goal kind.
 std::vector<int> goalsLeft(const SimRunner& runner) {
     std::vector<int> left(static_cast<size_t>(EGOAL_COUNT), 0);
-    const auto& data = runner.Session().Data();
-    if (data.Level)
-        for (const Goal& g : data.Level->Goals)
-            if (ToInt(g.GoalType) < EGOAL_COUNT) left[static_cast<size_t>(ToInt(g.GoalType))] += g.Count;
+    for (const Goal& g : runner.Rules().Goals())
+        if (ToInt(g.GoalType) < EGOAL_COUNT) left[static_cast<size_t>(ToInt(g.GoalType))] += g.Count;
     return left;
 }
 
-double cellWorth(const BoardItems& b, int idx, const std::vector<int>& left, std::optional<ECOLOR> matchColor) {
+double cellWorth(const GamePlay& rules, const BoardItems& b, int idx, const std::vector<int>& left, std::optional<ECOLOR> matchColor) {
     double v = 0.0;
     if (idx < 0 || idx >= b.L1Length()) return 0.0;
-    if (wrapped(b, idx)) v += 2.0;
+    if (wrapped(rules, idx)) v += 2.0;
     const ItemPtr& l2 = b.GetAtL2Index(idx);
     if (l2 && !l2->IsReleased() && l2->ItemType == EItem::BUBBLE && left[ToInt(EGOAL::BUBBLE)] > 0) v += 8.0;
     if (!present(b, idx)) return v;
@@ -93,17 +69,18 @@ double cellWorth(const BoardItems& b, int idx, const std::vector<int>& left, std
 
 std::vector<Tap> CandidateTaps(const SimRunner& runner) {
     const BoardItems& b = runner.Board();
+    const GamePlay& rules = runner.Rules();
     std::vector<Tap> taps;
     std::vector<char> done(static_cast<size_t>(b.L1Length()), 0);
     for (int idx = 0; idx < b.L1Length(); ++idx) {
-        if (done[static_cast<size_t>(idx)] || !present(b, idx) || wrapped(b, idx)) continue;
+        if (done[static_cast<size_t>(idx)] || !present(b, idx) || wrapped(rules, idx)) continue;
         const EItem k = kindAt(b, idx);
         if (BoardItems::isBoost(k)) {
             taps.push_back({idx % W, idx / W});
         } else if (BoardItems::isColoredBrick(k)) {
-            const auto group = groupOf(b, idx);
+            const auto group = rules.GroupAt(idx % W, idx / W);
             for (int c : group) done[static_cast<size_t>(c)] = 1;
-            if (group.size() >= 2) taps.push_back({idx % W, idx / W}); // idx is the group's lowest cell
+            if (!group.empty()) taps.push_back({idx % W, idx / W}); // idx is the group's lowest cell
         }
     }
     return taps;
@@ -111,6 +88,7 @@ std::vector<Tap> CandidateTaps(const SimRunner& runner) {
 
 double GreedyScore(const SimRunner& runner, Tap tap) {
     const BoardItems& b = runner.Board();
+    const GamePlay& rules = runner.Rules();
     const int idx = tap.y * W + tap.x;
     if (!present(b, idx)) return -1.0;
     const auto left = goalsLeft(runner);
@@ -118,7 +96,8 @@ double GreedyScore(const SimRunner& runner, Tap tap) {
     double score = 0.0;
     std::vector<int> ns;
     if (BoardItems::isColoredBrick(k)) {
-        const auto group = groupOf(b, idx);
+        auto group = rules.GroupAt(tap.x, tap.y);
+        if (group.empty()) group.push_back(idx); // a lone brick: worth what it touches
         const ECOLOR c = BoardItems::EItemToEColor(k);
         const int brickGoal = left[static_cast<size_t>(ToInt(k))];
         score += 10.0 * std::min<int>(static_cast<int>(group.size()), brickGoal);
@@ -135,8 +114,8 @@ double GreedyScore(const SimRunner& runner, Tap tap) {
                 if (present(b, up) && kindAt(b, up) == EItem::FALLING_TOY) score += 3.0;
         }
         for (int n : around)
-            if (present(b, n) && BoardItems::IsMatchEffected(kindAt(b, n))) score += cellWorth(b, n, left, c);
-            else if (wrapped(b, n)) score += 2.0;
+            if (present(b, n) && BoardItems::IsMatchEffected(kindAt(b, n))) score += cellWorth(rules, b, n, left, c);
+            else if (wrapped(rules, n)) score += 2.0;
         const int size = static_cast<int>(group.size());
         if (size >= 5) score += 1.5 * size;
         score += 0.5 * size;
@@ -146,7 +125,7 @@ double GreedyScore(const SimRunner& runner, Tap tap) {
         neighbours(idx, b.L1Length(), ns);
         int touching = 0;
         for (int n : ns)
-            if (present(b, n) && !wrapped(b, n) && BoardItems::isBoost(kindAt(b, n))) ++touching;
+            if (present(b, n) && !wrapped(rules, n) && BoardItems::isBoost(kindAt(b, n))) ++touching;
         if (k == EItem::ROCKET) {
             const auto* rocket = dynamic_cast<const RocketItem*>(b.GetAtL1Index(idx).get());
             const bool vertical = rocket && rocket->Direction == EROCKET_DIRECTION::VERTICAL;
@@ -162,7 +141,7 @@ double GreedyScore(const SimRunner& runner, Tap tap) {
             for (int i = 0; i < b.L1Length(); ++i)
                 if (present(b, i) && kindAt(b, i) == brick) area.push_back(i);
         }
-        for (int cell : area) score += cellWorth(b, cell, left, std::nullopt);
+        for (int cell : area) score += cellWorth(rules, b, cell, left, std::nullopt);
         score += 5.0 + 15.0 * touching;
     }
     return score;
@@ -186,7 +165,7 @@ Tap chooseGreedy(const SimRunner& runner, const std::vector<Tap>& taps) {
 // Lower is better: what is left of the goals, with a win far ahead of anything else.
 double evaluate(const SimRunner& r) {
     if (r.IsWon()) return -1e6;
-    return r.GoalsLeft();
+    return r.Rules().GoalsLeft();
 }
 
 // A step of a play: a tap, or (x < 0) a wait for a board with nothing to tap.

@@ -100,13 +100,6 @@ struct SimRunner::Impl {
         ++framesRun;
     }
 
-    bool Quiet() const {
-        return gp._win_loose_locker == 0 && gp._faliing_locker == 0 && !gp.InFalling && !gp._in_shufle &&
-               goals.isFinishedAnims() && gp._in_anims_idxto.empty() &&
-               gp.GPStatus != GamePlay::Status::WAITING_FOR_WIN &&
-               gp.GPStatus != GamePlay::Status::WAITING_AFTER_NO_MOVES;
-    }
-
     void Start() {
         session.Seed(config.seed);
         if (config.events) printer = std::make_unique<EventPrinter>(*config.events);
@@ -200,7 +193,7 @@ bool SimRunner::Settle() {
     int quietFrames = 0;
     for (int n = 0; n < SETTLE_LIMIT_FRAMES; ++n) {
         _impl->RunFrame();
-        quietFrames = _impl->Quiet() ? quietFrames + 1 : 0;
+        quietFrames = _impl->gp.IsQuiet() ? quietFrames + 1 : 0;
         if (quietFrames >= 2) return true;
     }
     return false;
@@ -212,33 +205,21 @@ void SimRunner::Frames(int n) {
 
 bool SimRunner::Hammer(int x, int y) {
     const EngineScope scope(_impl->engine);
-    auto& gp = _impl->gp;
-    if (!gp.CanDoGameBoost() || !gp.CanDoHammerOnSpecificCell(x, y)) return false;
-    const int id = gp.bsts_generateId();
-    gp.ReportGameBoostOnCell(x, y, id);
-    gp.ReportGameBoostDoFalling(x, x);
+    if (!_impl->gp.Hammer(x, y)) return false;
     Settle();
     return true;
 }
 
 bool SimRunner::Row(int x, int y) {
     const EngineScope scope(_impl->engine);
-    auto& gp = _impl->gp;
-    if (!gp.CanDoGameBoost() || !gp.CanDoRowBstOnSpecificRow(x, y)) return false;
-    const int id = gp.bsts_generateId();
-    for (int cx = 0; cx < BOARD_WIDTH; ++cx) gp.ReportGameBoostOnCell(cx, y, id);
-    gp.ReportGameBoostDoFalling(0, BOARD_WIDTH - 1);
+    if (!_impl->gp.Row(x, y)) return false;
     Settle();
     return true;
 }
 
 bool SimRunner::Col(int x, int y) {
     const EngineScope scope(_impl->engine);
-    auto& gp = _impl->gp;
-    if (!gp.CanDoGameBoost() || !gp.CanDoColBstOnSpecificCol(x, y)) return false;
-    const int id = gp.bsts_generateId();
-    for (int cy = BOARD_WIDTH - 1; cy >= 0; --cy) gp.ReportGameBoostOnCell(x, cy, id);
-    gp.ReportGameBoostDoFalling(x, x);
+    if (!_impl->gp.Column(x, y)) return false;
     Settle();
     return true;
 }
@@ -246,9 +227,8 @@ bool SimRunner::Col(int x, int y) {
 bool SimRunner::Shuffle() {
     const EngineScope scope(_impl->engine);
     auto& gp = _impl->gp;
-    if (!gp.CanDoGameBoost()) return false;
-    Core::TaskHandle h = _impl->screen->StartTask(gp.DoShuffleBoost());
-    for (int n = 0; n < SETTLE_LIMIT_FRAMES && h.IsValid() && !h.IsDone(); ++n) _impl->RunFrame();
+    if (!gp.Shuffle()) return false;
+    for (int n = 0; n < SETTLE_LIMIT_FRAMES && gp.IsShuffling(); ++n) _impl->RunFrame();
     Settle();
     return true;
 }
@@ -256,10 +236,7 @@ bool SimRunner::Shuffle() {
 bool SimRunner::BuyMoves() {
     const EngineScope scope(_impl->engine);
     // The game sells moves only on the out-of-moves screen: a level in play or won buys none.
-    if (!IsLost()) return false;
-    _impl->gp.ResetStatusAfterBoutMove();
-    _impl->moves.AddMove(5);
-    return true;
+    return static_cast<bool>(_impl->gp.BuyMoves(5));
 }
 
 nlohmann::ordered_json SimRunner::State() const {
@@ -285,19 +262,13 @@ nlohmann::ordered_json SimRunner::State() const {
     return j;
 }
 
-bool SimRunner::IsQuiet() const { return _impl->Quiet(); }
-bool SimRunner::IsWon() const { return _impl->gp.GPStatus == GamePlay::Status::WON; }
-bool SimRunner::IsLost() const { return _impl->gp.GPStatus == GamePlay::Status::LOSE; }
-int SimRunner::MovesLeft() const { return _impl->session.Data().MovesLeft; }
-int SimRunner::Score() const { return _impl->session.Data().Score; }
+bool SimRunner::IsQuiet() const { return _impl->gp.IsQuiet(); }
+bool SimRunner::IsWon() const { return _impl->gp.GetStatus() == GamePlay::Status::WON; }
+bool SimRunner::IsLost() const { return _impl->gp.GetStatus() == GamePlay::Status::LOSE; }
+int SimRunner::MovesLeft() const { return _impl->gp.MovesLeft(); }
+int SimRunner::Score() const { return _impl->gp.Score(); }
 int SimRunner::FramesRun() const { return _impl->framesRun; }
-int SimRunner::GoalsLeft() const {
-    int left = 0;
-    const auto& data = _impl->session.Data();
-    if (data.Level)
-        for (const Goal& g : data.Level->Goals) left += g.Count;
-    return left;
-}
+int SimRunner::GoalsLeft() const { return _impl->gp.GoalsLeft(); }
 const GamePlay& SimRunner::Rules() const { return _impl->gp; }
 const BoardItems& SimRunner::Board() const { return _impl->board; }
 const GoalsGame& SimRunner::Goals() const { return _impl->goals; }

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Colour.h"
 #include "core/Component.h"
 #include "core/Math.h"
 #include "core/Task.h"
@@ -41,11 +42,11 @@ class MBBoardBG : public Core::Component {
     float EDGE_WIDTH;
     float TOP_EXTRA;
     int CountOfReapeat = 10;
-    Core::Color BG{0.16f, 0.22f, 0.42f, 0.85f};
-    // Sprite names of the frame's textures.
-    std::string EdgeTexture = "board_edge";
-    std::string EdgeOutCornerTexture = "board_edge_out_corner";
-    std::string EdgeInCornerTexture = "board_edge_in_corner";
+    Core::Colour BG{0.106f, 0.137f, 0.314f, 1.f}; // the screen sets the theme's "Board.BG"
+    // Theme sprite names of the frame's textures.
+    std::string EdgeTexture = "EdgeTexture";
+    std::string EdgeOutCornerTexture = "EdgeOutCornerTexture";
+    std::string EdgeInCornerTexture = "EdgeInCornerTexture";
 
     // Set before Awake, or through SetRenderers when the screen is built in code.
     Core::MeshRenderer* BGBoardRenderer = nullptr;
@@ -57,7 +58,7 @@ class MBBoardBG : public Core::Component {
 
     // The meshes of the last build.
     const RendererData& Background() const { return _bg; }
-    const std::vector<Core::Color>& BackgroundColors() const { return _bgColors; }
+    const std::vector<Core::Colour>& BackgroundColors() const { return _bgColors; }
     const RendererData& Edges() const { return _edges; }
     const RendererData& OutCorners() const { return _outCorners; }
     const RendererData& InCorners() const { return _inCorners; }
@@ -93,7 +94,7 @@ class MBBoardBG : public Core::Component {
     void _pushToRenderers();
 
     RendererData _bg, _edges, _outCorners, _inCorners;
-    std::vector<Core::Color> _bgColors;
+    std::vector<Core::Colour> _bgColors;
 };
 
 } // namespace Velbo

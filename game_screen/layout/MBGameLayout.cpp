@@ -6,6 +6,8 @@
 #include "board/Enums.h"
 #include "core/Camera.h"
 #include "core/Node.h"
+#include "ui/fit/RTListeners.h"
+#include "ui/fit/RTResizeInvoker.h"
 
 namespace Velbo {
 
@@ -58,6 +60,7 @@ void MBGameLayout::Resize(float p_w, float p_h) {
 
     Stretch(BGRect, {0.f, 0.2f * bottomH}, {0.f, -0.5f * topH});
     if (BG) BGRect.Place(*BG, _size);
+    if (BGInvoker) BGInvoker->ReporteSize();
 
     // The board frame fits into the width and into the height between the bars, less 0.4 cell,
     // its centre on the container's parent's origin.
@@ -68,6 +71,7 @@ void MBGameLayout::Resize(float p_w, float p_h) {
         BoardContainer->localPosition = {-side * scale / 2.f, -side * scale / 2.f, 0.f};
     }
     _calacuteBoardData();
+    if (BottomBG) BottomBG->ReporteSize();
 }
 
 void MBGameLayout::_calacuteBoardData() {

@@ -107,16 +107,14 @@ protected:
     }
 
     void Frames(int n) { engine.RunFrames(n); }
-    // Runs frames until nothing falls, nothing flies to the goals bar and no lock is held, at
-    // most limit frames; answers the frames run.
+    // Runs frames until the board is quiet, at most limit frames; answers the frames run.
     int Settle(int limit = 600) {
         int n = 0;
         do {
             engine.RunFrame();
             env.Presentation.FinishAnimations();
             ++n;
-        } while (n < limit && (gp.InFalling || gp._touch_locker > 0 || gp._win_loose_locker > 0 ||
-                               gp._faliing_locker > 0 || anyColumnMarked() || !goals.isFinishedAnims()));
+        } while (n < limit && !gp.IsQuiet());
         return n;
     }
     bool anyColumnMarked() const {

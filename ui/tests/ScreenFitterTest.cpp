@@ -66,6 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
         FitCase{"scale_width_and_height_has_no_limit", Method::SCALE, Rel::WIDTH_AND_HEIGHT, 4, 1, true, {2, 4}, {10, 2.5f}},
         // Synced to the height on a narrow screen: 10 / 1 would be twice as wide as the area.
         FitCase{"scale_sync_w_to_h_stays_in_screen", Method::SCALE, Rel::SYNC_W_TO_H, 1, 1, true, {1, 1}, {5, 5}},
+        // A wide object: 10 times its height would be 40 wide; it stops at the area's width.
+        FitCase{"scale_sync_w_to_h_wide_object", Method::SCALE, Rel::SYNC_W_TO_H, 1, 1, true, {4, 1}, {1.25f, 1.25f}},
         FitCase{"scale_sync_w_to_h_free", Method::SCALE, Rel::SYNC_W_TO_H, 1, 1, false, {1, 1}, {10, 10}},
         FitCase{"scale_sync_h_to_w", Method::SCALE, Rel::SYNC_H_TO_W, 0.5f, 9, true, {1, 1}, {2.5f, 2.5f}},
         // 3 x 5 / 1 = 15, but a 1 x 4 object fits only 2.5 times into the height.

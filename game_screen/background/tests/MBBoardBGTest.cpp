@@ -10,6 +10,7 @@
 #include "core/Engine.h"
 #include "core/Node.h"
 #include "core/render/MeshRenderer.h"
+#include "game_screen/background/BoardBGScene.h"
 #include "game_screen/background/MBBoardBG.h"
 #include "board/EZSortingEnum.h"
 #include "level/DataCenter.h"
@@ -330,6 +331,25 @@ TEST(BoardBG, FillsItsFourRenderersAtTheBoardsDrawOrder) {
     // A new level replaces the meshes.
     bg->Build(Cells({}));
     for (const Core::MeshRenderer* r : {rBg, rEdges, rOut, rIn}) EXPECT_TRUE(r->mesh.vertices.empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(BoardBG, SceneBuilderHangsTheMeshesUnderTheBoard) {
+    Core::Node board("Board");
+    MBBoardBG* bg = Velbo::AddBoardBackground(board, Core::Colour{0.1f, 0.2f, 0.3f, 1.f});
+    bg->Build(FullBoard());
+    Core::Node* root = board.Find("BoardBG");
+    ASSERT_NE(root, nullptr);
+    const auto* strips = board.Find("BoardBG/Edges")->GetComponent<Core::MeshRenderer>();
+    EXPECT_EQ(strips->mesh.vertices.size(), 36u * 4u);
+    EXPECT_EQ(strips->texture, "EdgeTexture");
+    const auto* back = board.Find("BoardBG/Background")->GetComponent<Core::MeshRenderer>();
+    ASSERT_FALSE(back->mesh.colors.empty());
+    EXPECT_EQ(back->mesh.colors.front(), (Core::Colour{0.1f, 0.2f, 0.3f, 1.f}));
+    EXPECT_EQ(root->localPosition, (Core::Vector3{0, 0, 0}));
 }
 
 } // namespace

@@ -2,12 +2,16 @@
 
 #include <memory>
 #include <ostream>
+#include <vector>
 
 #include "core/Camera.h"
 #include "core/Engine.h"
 #include "core/Node.h"
 #include "game_screen/layout/GameScreenLayout.h"
 #include "game_screen/layout/MBGameLayout.h"
+#include "core/widgets/RectTransform.h"
+#include "ui/fit/RTListeners.h"
+#include "ui/fit/RTResizeInvoker.h"
 
 namespace {
 
@@ -112,6 +116,42 @@ TEST(GameLayout, FollowsANewScreenSize) {
     screen.SetScreenSize(600, 800);
     EXPECT_NEAR(screen.Layout().CellLeftToBoard, 1.754781f, 1e-4f);
     EXPECT_NEAR(screen.Layout().CellAbvoeBoard, 4.364410f, 1e-4f);
+}
+
+// Notes what the layout looked like when a size reached it.
+class LayoutProbe : public Core::UI::RTResizeInvoker::ABSMBListener {
+  public:
+    Velbo::MBGameLayout* layout = nullptr;
+    std::vector<float> scaleSeen, aboveSeen;
+    void Resize(float, float) override {
+        scaleSeen.push_back(layout->BoardContainer->localScale.x);
+        aboveSeen.push_back(layout->CellAbvoeBoard);
+    }
+};
+
+TEST(GameLayout, TellsTheBackgroundChainsAfterEachLayout) {
+    Core::Engine engine;
+    Velbo::GameScreenLayout screen(&engine);
+    Velbo::MBGameLayout& l = screen.Layout();
+    l.BG->AddComponent<Core::RectTransform>();
+    l.BGInvoker = l.BG->AddComponent<Core::UI::RTResizeInvoker>();
+    Core::Node* bottomBG = l.Bottom->CreateChild("BottomBG");
+    bottomBG->AddComponent<Core::RectTransform>();
+    l.BottomBG = bottomBG->AddComponent<Core::UI::JustListener>();
+    auto* bgProbe = l.BG->CreateChild("probe")->AddComponent<LayoutProbe>();
+    auto* bottomProbe = bottomBG->CreateChild("probe")->AddComponent<LayoutProbe>();
+    bgProbe->layout = bottomProbe->layout = &l;
+    l.BGInvoker->Listeners = {bgProbe};
+    l.BottomBG->Listeners = {bottomProbe};
+
+    const float oldScale = l.BoardContainer->localScale.x;
+    l.Resize(10.f, 12.f);
+    // The background is told before the board is fitted, the bottom bar after the distances.
+    ASSERT_EQ(bgProbe->scaleSeen.size(), 1u);
+    EXPECT_FLOAT_EQ(bgProbe->scaleSeen[0], oldScale);
+    ASSERT_EQ(bottomProbe->aboveSeen.size(), 1u);
+    EXPECT_FLOAT_EQ(bottomProbe->scaleSeen[0], l.BoardContainer->localScale.x);
+    EXPECT_FLOAT_EQ(bottomProbe->aboveSeen[0], l.CellAbvoeBoard);
 }
 
 TEST(GameLayout, WithoutACameraKeepsItsLastDistances) {

@@ -1,0 +1,129 @@
+// The narrow face of the rules: commands that check, then apply, and read-only queries. The game
+// screen, the headless runner, the bots and the tests go through these.
+#include <algorithm>
+
+#include "core/Component.h"
+#include "gameplay/GameMove.h"
+#include "gameplay/GamePlay.h"
+#include "gameplay/GoalsGame.h"
+#include "gameplay/LevelSession.h"
+
+namespace Velbo {
+
+// ---- Commands
+
+CommandResult GamePlay::Tap(int x, int y) {
+    if (_touch_locker > 0 || !_boardItems) return {ERefusal::LOCKED};
+    if (x < 0 || x >= WIDTH || y < 0 || y >= WIDTH) return {ERefusal::OFF_BOARD};
+    const int index = y * WIDTH + x;
+    if (index >= _boardItems->L1Length()) return {ERefusal::OFF_BOARD};
+    if (!_boardItems->GetAtL1Index(index) || _safeIfWarpWithJelly(index)) return {ERefusal::NOTHING_TO_TAP};
+    return _tapCell(x, y) ? CommandResult{} : CommandResult{ERefusal::NOTHING_TO_TAP};
+}
+
+CommandResult GamePlay::Hammer(int x, int y) {
+    if (!CanDoGameBoost()) return {ERefusal::LOCKED};
+    if (!CanDoHammerOnSpecificCell(x, y)) return {ERefusal::NOT_ALLOWED};
+    const int id = bsts_generateId();
+    ReportGameBoostOnCell(x, y, id);
+    ReportGameBoostDoFalling(x, x);
+    return {};
+}
+
+CommandResult GamePlay::Row(int x, int y) {
+    if (!CanDoGameBoost()) return {ERefusal::LOCKED};
+    if (!CanDoRowBstOnSpecificRow(x, y)) return {ERefusal::NOT_ALLOWED};
+    const int id = bsts_generateId();
+    for (int cx = 0; cx < WIDTH; ++cx) ReportGameBoostOnCell(cx, y, id);
+    ReportGameBoostDoFalling(0, WIDTH - 1);
+    return {};
+}
+
+CommandResult GamePlay::Column(int x, int y) {
+    if (!CanDoGameBoost()) return {ERefusal::LOCKED};
+    if (!CanDoColBstOnSpecificCol(x, y)) return {ERefusal::NOT_ALLOWED};
+    const int id = bsts_generateId();
+    // Top down, as the sweep passes.
+    for (int cy = WIDTH - 1; cy >= 0; --cy) ReportGameBoostOnCell(x, cy, id);
+    ReportGameBoostDoFalling(x, x);
+    return {};
+}
+
+CommandResult GamePlay::Shuffle() {
+    if (!CanDoGameBoost()) return {ERefusal::LOCKED};
+    _startTask(DoShuffleBoost());
+    return {};
+}
+
+CommandResult GamePlay::BuyMoves(int moves) {
+    if (GPStatus != Status::LOSE) return {ERefusal::NOT_LOST};
+    ResetStatusAfterBoutMove();
+    _gameMoves->AddMove(moves);
+    return {};
+}
+
+// ---- Queries
+
+const ItemPtr& GamePlay::ItemAt(int x, int y, EBoardLayer layer) const {
+    static const ItemPtr none;
+    if (!_boardItems || x < 0 || x >= WIDTH || y < 0 || y >= WIDTH) return none;
+    const int index = y * WIDTH + x;
+    if (layer == EBoardLayer::LAYER2) return index < _boardItems->L2Length() ? _boardItems->GetAtL2Index(index) : none;
+    return index < _boardItems->L1Length() ? _boardItems->GetAtL1Index(index) : none;
+}
+
+bool GamePlay::IsWrapped(int x, int y) const {
+    if (!_boardItems || x < 0 || x >= WIDTH || y < 0 || y >= WIDTH) return false;
+    return static_cast<bool>(_safeIfWarpWithJelly(y * WIDTH + x));
+}
+
+std::vector<int> GamePlay::GroupAt(int x, int y) const {
+    std::vector<int> group;
+    const ItemPtr& seed = ItemAt(x, y);
+    if (!seed || !BoardItems::isColoredBrick(seed->ItemType) || IsWrapped(x, y)) return group;
+    const EItem kind = seed->ItemType;
+    const int length = _boardItems->L1Length();
+    std::vector<bool> seen(static_cast<size_t>(length), false);
+    const int start = y * WIDTH + x;
+    group.push_back(start);
+    seen[static_cast<size_t>(start)] = true;
+    // Breadth first over right, left, up, down: the order a tap clears them in.
+    for (size_t head = 0; head < group.size(); ++head) {
+        const int cell = group[head];
+        const int cx = cell % WIDTH;
+        const int around[4] = {cx + 1 < WIDTH ? cell + 1 : -1, cx > 0 ? cell - 1 : -1, cell + WIDTH, cell - WIDTH};
+        for (const int n : around) {
+            if (n < 0 || n >= length || seen[static_cast<size_t>(n)]) continue;
+            seen[static_cast<size_t>(n)] = true;
+            const ItemPtr& it = _boardItems->GetAtL1Index(n);
+            if (it && it->ItemType == kind && !_safeIfWarpWithJelly(n)) group.push_back(n);
+        }
+    }
+    if (static_cast<int>(group.size()) < MIN_FOR_MATCH) group.clear();
+    return group;
+}
+
+bool GamePlay::IsQuiet() const {
+    if (!_boardItems || _win_loose_locker > 0 || _faliing_locker > 0 || _in_shufle || _somethingFalls()) return false;
+    if (!_in_anims_idxto.empty() || (_goalsGame && !_goalsGame->isFinishedAnims())) return false;
+    if (GPStatus == Status::WAITING_FOR_WIN || GPStatus == Status::WAITING_AFTER_NO_MOVES) return false;
+    // The end of a level keeps taps locked for good; before it a touch lock means work under way.
+    return _touch_locker == 0 || GPStatus == Status::WON || GPStatus == Status::LOSE;
+}
+
+int GamePlay::MovesLeft() const { return _session ? _session->Data().MovesLeft : 0; }
+
+int GamePlay::Score() const { return _session ? _session->Data().Score : 0; }
+
+std::span<const Goal> GamePlay::Goals() const {
+    if (!_session || !_session->Data().Level) return {};
+    return _session->Data().Level->Goals;
+}
+
+int GamePlay::GoalsLeft() const {
+    int left = 0;
+    for (const Goal& g : Goals()) left += g.Count;
+    return left;
+}
+
+} // namespace Velbo
