@@ -48,6 +48,10 @@ fuzz: deps
 	@bash scripts/install-deps clang
 	@FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) bash scripts/run-fuzz $(FUZZ_BUILD)
 
+# SIGKILLs a writer of the preference store 200 times; every committed value must survive.
+test-kill: build
+	@bash scripts/run-kill-test $(BUILD)
+
 # The whole tree built and tested with clang as well (not part of `make test`, to keep CI short).
 test-clang: deps
 	@bash scripts/install-deps clang
