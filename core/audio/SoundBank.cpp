@@ -487,6 +487,13 @@ std::unique_ptr<IAudioBackend> SoundBank::MakeHeadlessBackend() const {
     return std::make_unique<HeadlessAudioBackend>(Lengths(), AllGroups());
 }
 
+bool UseHeadlessBank(const std::string& assetsDir, std::string& error) {
+    SoundBank bank;
+    if (!bank.Load(assetsDir, error)) return false;
+    SetBackend(bank.MakeHeadlessBackend());
+    return true;
+}
+
 std::map<std::string, Pcm, std::less<>> RenderBank(const SoundBank& bank, int sampleRate, int threads) {
     BankRenderer renderer(bank, sampleRate, threads);
     renderer.WaitAll();
