@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace Velbo {
+namespace Core::Storage {
 
 // Reads `file` into `out`. `what` names the kind of file in messages ("level file"). On false
 // `error` is one line naming the file and the cause, and `out` is empty.
@@ -21,4 +21,4 @@ bool ReadBoundedFile(const std::filesystem::path& file, size_t limit, std::strin
 // "64 MiB", "512 KiB" or "300 bytes".
 std::string SizeText(size_t bytes);
 
-} // namespace Velbo
+} // namespace Core::Storage

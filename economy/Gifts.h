@@ -2,11 +2,12 @@
 // Prizes: the daily bonus table and the draw of a chest's two gifts.
 #include <vector>
 
-#include "level/IAP.h"
+#include "economy/IAP.h"
 
 namespace Velbo {
 
-class EconomyManager; // economy/EconomyManager.h
+class EconomyManager;
+class VBGoodsManager;
 
 class Gifts {
 public:
@@ -49,8 +50,7 @@ public:
 
     // Hands a gift to the player: coins through EconomyManager::AddCoins, goods through their
     // Good::GiveBoosts. A kind outside the enumeration, or a good the manager does not hold,
-    // does nothing and answers false. Lives with the goods manager (economy/IAPGoods.cpp; link
-    // velbo_economy); the second form acts on instances of the caller's.
+    // does nothing and answers false. The second form acts on instances of the caller's.
     static bool GiveGift(const Gift& gift);
     static bool GiveGift(const Gift& gift, EconomyManager& economy, VBGoodsManager& goods);
 };

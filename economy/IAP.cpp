@@ -1,4 +1,6 @@
-#include "level/IAP.h"
+#include "economy/IAP.h"
+
+#include "economy/VBGoodsManager.h"
 
 namespace Velbo {
 
@@ -18,6 +20,21 @@ std::pair<std::string_view, std::string_view> IAP::GetGoodTexts(EGoods egoods) {
 std::string_view IAP::GoodKey(EGoods egoods) {
     const auto it = EGoodToKey.find(egoods);
     return it == EGoodToKey.end() ? std::string_view() : std::string_view(it->second);
+}
+
+void IAP::InitGoodsManager() { InitGoodsManager(VBGoodsManager::Instance()); }
+
+void IAP::InitGoodsManager(VBGoodsManager& manager) {
+    std::vector<VBGoodsManager::GoodInit> rows;
+    rows.reserve(GoodsTable.size());
+    for (const GoodsRow& row : GoodsTable)
+        rows.push_back({std::string(GoodKey(row.Good)), row.StartCount, row.CoinsPrice, row.PackCount});
+    manager.Init(rows);
+}
+
+Good* IAP::GetGood(EGoods egood) {
+    const std::string_view key = GoodKey(egood);
+    return key.empty() ? nullptr : VBGoodsManager::Instance().Find(key);
 }
 
 } // namespace Velbo

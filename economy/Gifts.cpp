@@ -1,4 +1,7 @@
-#include "level/Gifts.h"
+#include "economy/Gifts.h"
+
+#include "economy/EconomyManager.h"
+#include "economy/VBGoodsManager.h"
 
 #include "core/Random.h"
 #include "core/RandomHelper.h"
@@ -31,6 +34,21 @@ std::vector<Gifts::Gift> Gifts::GenerateStarsReachedGifts() {
     else if (v < 0.95f) gifts.push_back({EGift::BST_HAMMER, 1});
     else gifts.push_back({Core::Random::Range(0.f, 1.f) < 0.5f ? EGift::BST_COL : EGift::BST_ROW, 1});
     return gifts;
+}
+
+bool Gifts::GiveGift(const Gift& gift) { return GiveGift(gift, EconomyManager::Instance(), VBGoodsManager::Instance()); }
+
+bool Gifts::GiveGift(const Gift& gift, EconomyManager& economy, VBGoodsManager& goods) {
+    if (gift.EGift == EGift::COINS_PACK) {
+        economy.AddCoins(gift.Count);
+        return true;
+    }
+    IAP::EGoods kind;
+    if (!GoodOf(gift.EGift, kind)) return false;
+    Good* good = goods.Find(IAP::GoodKey(kind));
+    if (good == nullptr) return false;
+    good->GiveBoosts(gift.Count);
+    return true;
 }
 
 } // namespace Velbo

@@ -7,22 +7,16 @@
 #include <string_view>
 #include <utility>
 
+#include "level/Goods.h"
+
 namespace Velbo {
 
-class Good;           // economy/Good.h
-class VBGoodsManager; // economy/VBGoodsManager.h
+class Good;
+class VBGoodsManager;
 
 class IAP {
 public:
-    enum class EGoods : int {
-        BST_ROW = 0,
-        BST_COL = 1,
-        BST_SHFFLE = 2,
-        BST_HAMMER = 3,
-        SU_BST_ROCKET = 4,
-        SU_BST_BOMB = 5,
-        SU_BST_COLORFULL = 6,
-    };
+    using EGoods = Velbo::EGoods;
     static constexpr int GOODS_COUNT = 7;
 
     // The good's name, spelled as the member.
@@ -57,7 +51,6 @@ public:
     // The name of the good, or an empty text for an unknown value.
     static std::string_view GoodKey(EGoods egoods);
 
-    // The rest live with the goods manager (economy/IAPGoods.cpp; link velbo_economy).
     // Passes GoodsTable, named through EGoodToKey, to VBGoodsManager::Instance().Init; called
     // once at start-up. The second form fills a manager of the caller's (tools, tests).
     static void InitGoodsManager();

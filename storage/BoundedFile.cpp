@@ -1,4 +1,4 @@
-#include "level/BoundedFile.h"
+#include "storage/BoundedFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace Velbo {
+namespace Core::Storage {
 namespace {
 
 template <typename Buffer>
@@ -86,4 +86,4 @@ std::string SizeText(size_t bytes) {
     return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
 }
 
-} // namespace Velbo
+} // namespace Core::Storage
