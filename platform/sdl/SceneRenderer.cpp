@@ -14,6 +14,7 @@
 #include "core/widgets/Graphic.h"
 #include "core/widgets/RectMask2D.h"
 #include "core/widgets/RectTransform.h"
+#include "platform/sdl/MeshWrap.h"
 
 namespace Velbo::Sdl {
 
@@ -275,18 +276,30 @@ void SceneRenderer::MeshOf(const Core::Renderer& r) {
         const Core::Vector2 uv = m.uv.empty() ? Core::Vector2{} : m.uv[i];
         _verts.push_back({xf(m.vertices[i].x, m.vertices[i].y), ToSdl(c), {uv.x, 1.f - uv.y}});
     }
-    for (int i : m.triangles) _idx.push_back(base + i);
+    int first = static_cast<int>(_idx.size());
+    if (t && NeedsWrap(_verts.data() + base, static_cast<int>(m.vertices.size()))) {
+        // Repeating texture: SDL refuses coordinates outside 0..1, so the triangles are cut per repeat.
+        const std::vector<SDL_Vertex> mesh(_verts.begin() + base, _verts.end());
+        _verts.resize(static_cast<size_t>(base));
+        for (size_t k = 0; k + 2 < m.triangles.size(); k += 3)
+            AppendWrapped(mesh[static_cast<size_t>(m.triangles[k])], mesh[static_cast<size_t>(m.triangles[k + 1])],
+                          mesh[static_cast<size_t>(m.triangles[k + 2])], _verts);
+        const int count = static_cast<int>(_verts.size()) - base;
+        for (int i = 0; i < count; ++i) _idx.push_back(base + i);
+    } else {
+        for (int i : m.triangles) _idx.push_back(base + i);
+    }
+    const int count = static_cast<int>(_idx.size()) - first;
     if (!_blits || !t) {
-        Extend(t, static_cast<int>(m.triangles.size()));
+        Range(t, first, count);
         return;
     }
     // The software renderer's triangle filler is slow: triangle pairs that make an unturned
     // rectangle with a straight uv mapping (cell backgrounds, strips) are copied as quads.
-    const int first = static_cast<int>(_idx.size() - m.triangles.size());
-    for (size_t k = 0; k < m.triangles.size();) {
-        const int at = first + static_cast<int>(k);
+    for (int k = 0; k < count;) {
+        const int at = first + k;
         Cmd quad{};
-        if (k + 6 <= m.triangles.size() && RectFromPair(&_idx[at], quad)) {
+        if (k + 6 <= count && RectFromPair(&_idx[at], quad)) {
             quad.texture = t;
             quad.clip = _clip;
             _cmds.push_back(quad);
