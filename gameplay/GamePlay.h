@@ -204,6 +204,10 @@ public:
     void _beforeItemExplodedL1(int idx);
     void _beforeItemExplodedL1(std::span<const int> idxs);
     void _beforeItemExploded(const ItemPtr& item, int idx);
+    // Pops the bubble over idx: counted for its goal or released, with its effect and sound.
+    void _popBubble(const ItemPtr& bubble, int idx);
+    // A blast on an empty cell that is never refilled pops the bubble over it.
+    void _popStrandedBubble(int idx);
     // The wrap jelly over the cell, or null. A wrapped cell's item can neither be tapped, nor
     // join a group, nor fall.
     const ItemPtr& _safeIfWarpWithJelly(int index) const;

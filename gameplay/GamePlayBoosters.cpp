@@ -116,7 +116,10 @@ void GamePlay::_repoertBoostOnCell(int cell_x, int cell_y, int bst_id) {
     }
 
     const ItemPtr item = _boardItems->GetAtL1Index(index); // kept alive across its removal
-    if (!item) return;
+    if (!item) {
+        _popStrandedBubble(index);
+        return;
+    }
     const EItem kind = item->ItemType;
     if (BoardItems::isColoredBrick(kind)) {
         _sfx().PlayRandom(SfxGroups::Match);

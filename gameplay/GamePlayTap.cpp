@@ -373,10 +373,25 @@ void GamePlay::_beforeItemExploded(const ItemPtr& item, int idx) {
     if (item->ItemType == EItem::SPREAD) _canSpreadInThisTurn = false;
     const ItemPtr bubble = _boardItems->GetAtL2Index(idx);
     if (!bubble || bubble->ItemType != EItem::BUBBLE || !BoardItems::isReleaseBubble(item->ItemType)) return;
-    if (!_goalSuspectedDone(bubble)) bubble->Release();
+    _popBubble(bubble, idx);
+}
+
+void GamePlay::_popBubble(const ItemPtr& bubble, int idx) {
+    const ItemPtr popped = bubble; // the board's reference goes below
+    if (!_goalSuspectedDone(popped)) popped->Release();
     _effects().PlayBubbles(_cellCentre(idx));
     _sfx().Play(SfxClips::Bubble);
     _boardItems->InsertL2(idx, nullptr);
+}
+
+// A bubble whose brick fell away from under it, over a cell that is never refilled, could never
+// pop again, and the makers blow only the bubbles the goal still needs: a blast reaching such a
+// cell pops it. Over a cell that refills, the bubble waits for the brick that will come.
+void GamePlay::_popStrandedBubble(int idx) {
+    const ItemPtr& bubble = _boardItems->GetAtL2Index(idx);
+    if (!bubble || bubble->ItemType != EItem::BUBBLE || _boardItems->GetAtL1Index(idx)) return;
+    if (_emptyCellWillFill(idx)) return;
+    _popBubble(bubble, idx);
 }
 
 const ItemPtr& GamePlay::_safeIfWarpWithJelly(int index) const {

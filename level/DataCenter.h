@@ -1,9 +1,9 @@
 #pragma once
 // The process-wide holder of the fixed game tables and the records passed between the map and
-// the game. Created on first use with every table filled; main thread only.
+// the game. Created on first use with every table filled; main thread only. The goods and prize
+// tables (IAP, Gifts) act on the player's stock and coins, so they live with the economy
+// (economy/IAP.h, economy/Gifts.h), above this layer.
 #include "level/GameData.h"
-#include "level/Gifts.h"
-#include "level/IAP.h"
 #include "level/LevelSet.h"
 
 namespace Velbo {
@@ -14,8 +14,6 @@ public:
     using MapData = Velbo::MapData;
     using GameBoard = Velbo::GameBoard;
     using LevelSet = Velbo::LevelSet;
-    using IAP = Velbo::IAP;
-    using Gifts = Velbo::Gifts;
     using Settings = Velbo::Settings;
 
     static DataCenter& Instance();
@@ -24,8 +22,6 @@ public:
     MapData CurrentMapData;
     GameBoard GameBoardData;
     LevelSet LevelSetData;
-    IAP IAPData;
-    Gifts GiftsData;
 
 private:
     DataCenter() = default;

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "board/Enums.h"
-#include "level/IAP.h"
+#include "level/Goods.h"
 #include "level/Level.h"
 
 namespace Velbo {
@@ -21,7 +21,7 @@ struct GameData {
 
 // What the map must show next, and the boosts chosen for the next level.
 struct MapData {
-    std::map<IAP::EGoods, bool> SUBoost; // pre-level boosts chosen; cleared on every way to the map
+    std::map<EGoods, bool> SUBoost;      // pre-level boosts chosen; cleared on every way to the map
     int StarsFromGame = 0;               // stars won in the level just finished
     bool NewRoyalBlastStage = false;     // the winning streak advanced in the level just won
 };

@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "level/BinaryResourcesData.h"
-#include "level/BoundedFile.h"
+#include "storage/BoundedFile.h"
 
 namespace Velbo {
 namespace {
@@ -43,7 +43,7 @@ LevelSet::LoadReport LevelSet::Load(const ResourceStore& store) {
 LevelSet::LoadReport LevelSet::LoadFile(const std::filesystem::path& file) {
     std::vector<uint8_t> bytes;
     std::string error;
-    if (!ReadBoundedFile(file, MAX_FILE_BYTES, "level file", bytes, error)) return _notRead(std::move(error));
+    if (!Core::Storage::ReadBoundedFile(file, MAX_FILE_BYTES, "level file", bytes, error)) return _notRead(std::move(error));
     return LoadBytes(bytes, file.string());
 }
 

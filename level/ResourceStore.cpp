@@ -1,6 +1,6 @@
 #include "level/ResourceStore.h"
 
-#include "level/BoundedFile.h"
+#include "storage/BoundedFile.h"
 
 #include <cstdlib>
 #include <system_error>
@@ -53,7 +53,7 @@ ResourceStore::Result ResourceStore::Read(std::string_view name, size_t limit) c
         res.Error = path.string() + ": no such resource";
         return res;
     }
-    if (!ReadBoundedFile(path, limit, "resource", res.Bytes, res.Error)) return res;
+    if (!Core::Storage::ReadBoundedFile(path, limit, "resource", res.Bytes, res.Error)) return res;
     res.Found = true;
     return res;
 }

@@ -1,5 +1,7 @@
 #include "storage/BinaryFiles.h"
 
+#include "storage/BoundedFile.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -78,25 +80,12 @@ bool BinaryFileData::WriteToFile(const fs::path& path, const IBinaryData& data) 
 }
 
 bool BinaryFileData::ReadFromFile(const fs::path& path, IBinaryData& data) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        Log("cannot read " + path.string() + ": " + sysError());
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!ReadBoundedFile(path, MAX_FILE_BYTES, "binary data file", bytes, error)) {
+        Log("cannot read " + error);
         return false;
     }
-    std::vector<uint8_t> bytes;
-    uint8_t chunk[4096];
-    for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            Log("cannot read " + path.string() + ": " + sysError());
-            ::close(fd);
-            return false;
-        }
-        if (n == 0) break;
-        bytes.insert(bytes.end(), chunk, chunk + n);
-    }
-    ::close(fd);
     BinaryReader reader(std::move(bytes));
     if (!data.Read(reader)) {
         Log("cannot read " + path.string() + ": " +

@@ -11,11 +11,14 @@
 namespace Core::Storage {
 
 struct BinaryFileData {
+    // No record of ours comes near it; a file past it (or a device, /dev/zero) is refused unread.
+    static constexpr size_t MAX_FILE_BYTES = size_t{64} << 20;
+
     // Writes `data` to a temporary file beside `path` and renames it over `path`, so a failed
     // or interrupted write leaves the old file whole and no half-written file behind.
     static bool WriteToFile(const std::filesystem::path& path, const IBinaryData& data);
     // Reads `data` from the start of the existing file. On short or wrong data, `data` keeps
-    // what was read before the error.
+    // what was read before the error. A folder or a file above MAX_FILE_BYTES is refused.
     static bool ReadFromFile(const std::filesystem::path& path, IBinaryData& data);
 };
 

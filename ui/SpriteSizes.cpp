@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "core/Theme.h"
+
 namespace Core::UI {
 
 namespace {
@@ -14,6 +16,8 @@ void SetSpriteSizeSource(SpriteSizeSource source) {
 
 std::optional<Vector2> SpriteNaturalSize(std::string_view sprite) {
     if (t_source) return t_source(sprite);
+    // The theme's natural size is in the sprite's own units: cells, or UI pixels.
+    if (const SpriteLook* look = Theme::Instance().FindSprite(sprite)) return look->size;
     return std::nullopt;
 }
 

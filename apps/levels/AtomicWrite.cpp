@@ -1,6 +1,6 @@
 #include "apps/levels/AtomicWrite.h"
 
-#include "level/BoundedFile.h"
+#include "storage/BoundedFile.h"
 
 #include <cerrno>
 #include <cstring>
@@ -180,7 +180,7 @@ bool MakeFolder(const fs::path& dir, std::string& error) {
 }
 
 bool ReadWholeFile(const fs::path& file, std::string& out, std::string& error, size_t limit, std::string_view what) {
-    return ReadBoundedFile(file, limit, what, out, error);
+    return Core::Storage::ReadBoundedFile(file, limit, what, out, error);
 }
 
 } // namespace Velbo::Levels

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Core {
 
@@ -32,6 +33,9 @@ class IAudioBackend {
     virtual void SetVolume(VoiceId voice, float volume) = 0;
     virtual float ClipLength(std::string_view clip) const = 0;
     virtual bool HasClip(std::string_view clip) const { return ClipLength(clip) > 0.f; }
+    // The clips of a group (one is picked at random per play) or of a music playlist; empty when
+    // the name is neither.
+    virtual std::vector<std::string> GroupClips(std::string_view group) const = 0;
     virtual void PauseAll(bool paused) = 0;
     virtual bool Paused() const = 0;
     virtual void SetMuted(bool muted) = 0;

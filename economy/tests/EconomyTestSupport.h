@@ -8,7 +8,7 @@
 
 #include "economy/EconomyManager.h"
 #include "economy/VBGoodsManager.h"
-#include "level/IAP.h"
+#include "economy/IAP.h"
 #include "storage/PreferenceStore.h"
 #include "storage/UserData.h"
 

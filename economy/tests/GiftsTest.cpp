@@ -5,7 +5,8 @@
 
 #include "core/Random.h"
 #include "economy/tests/EconomyTestSupport.h"
-#include "level/DataCenter.h"
+#include "economy/Gifts.h"
+#include "economy/IAP.h"
 
 using namespace Velbo;
 using EconomyTest::GameRun;
@@ -82,21 +83,21 @@ TEST_F(GiftsOnAStore, ChestPrizesLandWhereTheySay) {
     }
 }
 
-// The game's own path: the default goods manager, reached through DataCenter, over a
+// The game's own path: the default goods manager, over a
 // preference store placed in a temporary folder before anything opens it.
 class DefaultInstances : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         static EconomyTest::TempDir dir;
         ASSERT_TRUE(Core::Storage::PreferenceStore::SetDefaultFile(dir.Path() / "prefs.db"));
-        EconomyManager::Instance().Init(DataCenter::IAP::DEFAULT_COINS);
-        DataCenter::IAP::InitGoodsManager();
+        EconomyManager::Instance().Init(IAP::DEFAULT_COINS);
+        IAP::InitGoodsManager();
     }
 };
 
 TEST_F(DefaultInstances, GetGoodAndGiveGift) {
-    EXPECT_EQ(DataCenter::IAP::GetGood(static_cast<EGoods>(9)), nullptr);
-    Good* shuffle = DataCenter::IAP::GetGood(EGoods::BST_SHFFLE);
+    EXPECT_EQ(IAP::GetGood(static_cast<EGoods>(9)), nullptr);
+    Good* shuffle = IAP::GetGood(EGoods::BST_SHFFLE);
     ASSERT_NE(shuffle, nullptr);
     EXPECT_EQ(shuffle, VBGoodsManager::Instance().Find("BST_SHFFLE"));
     EXPECT_EQ(shuffle->AnalyticsName, "BST_SHFFLE");
@@ -104,10 +105,10 @@ TEST_F(DefaultInstances, GetGoodAndGiveGift) {
 
     const int stock = shuffle->Count();
     const int coins = EconomyManager::Instance().Coins();
-    EXPECT_TRUE(DataCenter::Gifts::GiveGift({EGift::BST_SHFFLE, 2}));
+    EXPECT_TRUE(Gifts::GiveGift({EGift::BST_SHFFLE, 2}));
     EXPECT_EQ(shuffle->Count(), stock + 2);
     EXPECT_EQ(Core::Storage::PreferenceStore::Default().GetInt("_cgs_BST_SHFFLE"), stock + 2);
-    EXPECT_TRUE(DataCenter::Gifts::GiveGift({EGift::COINS_PACK, 7}));
+    EXPECT_TRUE(Gifts::GiveGift({EGift::COINS_PACK, 7}));
     EXPECT_EQ(EconomyManager::Instance().Coins(), coins + 7);
     EXPECT_EQ(Core::Data::UserData::Instance().Coins.Value, coins + 7);
 }

@@ -1,11 +1,15 @@
 #pragma once
-// The look values of the effects that decide their timing: how long each particle system emits and
-// how long its particles live. They stand for what the scene sets on the effect prototypes; the
-// rules wait on these systems, so they are fixed values, never drawn at random.
+// The look values of the effects: how long each particle system emits and how long its particles
+// live. They stand for what the scene sets on the effect prototypes. The systems the rules' paced
+// steps wait on take their timing from the rules' timelines (gameplay/timelines), so what is seen
+// lasts exactly as long as the rules wait.
 #include <memory>
 #include <string>
 
 #include "core/Math.h"
+#include "gameplay/timelines/ColorBallBeams.h"
+#include "gameplay/timelines/CombinationTimelines.h"
+#include "gameplay/timelines/ExtraMoveSpark.h"
 
 namespace Core {
 class Node;
@@ -35,6 +39,9 @@ constexpr ParticleLook Look(float duration, float lifetime, bool loop, float rat
     return l;
 }
 
+// A look with the timing of a rules' emission.
+constexpr ParticleLook Look(const Emission& e) { return Look(e.duration, e.lifetime, e.loop, e.rate, e.burst); }
+
 struct EffectLooks {
     // One-shot effects played at a position (explosions, hits, the boost-created flash).
     ParticleLook BricksExplosion = Look(0.5f, 0.5f, false, 0.f, 12);
@@ -46,25 +53,25 @@ struct EffectLooks {
     // Colour ball.
     ParticleLook ColorBallSource = Look(1.f, 0.5f, false, 20.f, 0);
     ParticleLook ColorBallRaysIn = Look(1.f, 0.4f, true, 20.f, 0);
-    ParticleLook ColorBallAureIn = Look(0.5f, 0.3f, false, 0.f, 20);
-    ParticleLook ColorBallExploded = Look(0.6f, 0.4f, false, 0.f, 30);
+    ParticleLook ColorBallAureIn = Look(ColorBallBeams::AURE_IN);
+    ParticleLook ColorBallExploded = Look(ColorBallBeams::EXPLODED);
     ParticleLook ColorBallBricksExploded = Look(0.6f, 0.4f, false, 0.f, 20);
     // Two colour balls.
     ParticleLook MultiSource = Look(1.f, 0.5f, false, 20.f, 0);
     ParticleLook MultiRaysIn = Look(1.f, 0.4f, true, 20.f, 0);
     ParticleLook MultiEnvironment = Look(1.f, 0.5f, true, 20.f, 0);
     ParticleLook MultiScroll = Look(0.8f, 0.8f, false, 10.f, 0);
-    ParticleLook MultiAureIn = Look(0.8f, 0.3f, false, 0.f, 30);
-    ParticleLook MultiExploded = Look(1.2f, 0.5f, false, 0.f, 40);
+    ParticleLook MultiAureIn = Look(TwoColourBallRings::AURE_IN);
+    ParticleLook MultiExploded = Look(TwoColourBallRings::EXPLODED);
     // Two bombs.
     ParticleLook BombAndBombIn = Look(1.f, 0.4f, true, 20.f, 0);
-    ParticleLook BombAndBombExploded = Look(1.f, 0.5f, false, 0.f, 40);
+    ParticleLook BombAndBombExploded = Look(BombAndBombBlast::EXPLODED);
     // Bomb and rocket.
     ParticleLook BombAndRocketSource = Look(1.f, 0.4f, false, 20.f, 0);
     ParticleLook BombAndRocketRaysIn = Look(1.f, 0.4f, true, 20.f, 0);
-    ParticleLook BombAndRocketExploded = Look(0.8f, 0.4f, false, 0.f, 40);
+    ParticleLook BombAndRocketExploded = Look(BombAndRocketSpin::EXPLODED);
     // Extra move spark of the magic time.
-    ParticleLook ExtraMoveMain = Look(1.f, 0.5f, false, 30.f, 0);
+    ParticleLook ExtraMoveMain = Look(ExtraMoveSpark::SPARK);
     ParticleLook ExtraMoveStars = Look(0.5f, 0.5f, false, 0.f, 10);
 };
 

@@ -2,11 +2,8 @@
 
 #include "core/Node.h"
 #include "core/ParticleSystem.h"
-#include "ui/Animators.h"
 
 namespace Velbo {
-
-using Core::UI::Animation::Animators;
 
 std::unique_ptr<Core::Node> MBBeamEffect::Create(const EffectLooks& looks) {
     auto n = NewEffectNode("BeamEffect");
@@ -15,19 +12,21 @@ std::unique_ptr<Core::Node> MBBeamEffect::Create(const EffectLooks& looks) {
     return n;
 }
 
-Core::Task MBBeamEffect::ShootBeam(Core::Vector3 lfrom, Core::Vector3 lto, float duration) {
+void MBBeamEffect::Aim(Core::Vector3 lfrom, Core::Vector3 lto) {
     if (PSHead) {
         PSHead->loop = true;
         PSHead->Play();
     }
+    _from = lfrom;
+    _to = lto;
     LinePoints[0] = lfrom;
     LinePoints[1] = lfrom;
-    auto move = Animators::AnimateVecotor(lfrom, lto, duration, Animators::easeOutExpo);
-    while (move->Step()) {
-        if (PSHead) PSHead->node()->localPosition = move->Current();
-        LinePoints[1] = move->Current();
-        co_await Core::NextFrame{};
-    }
+}
+
+void MBBeamEffect::Follow(float progress) {
+    const Core::Vector3 head = _from + (_to - _from) * progress;
+    if (PSHead) PSHead->node()->localPosition = head;
+    LinePoints[1] = head;
 }
 
 void MBBeamEffect::Stop() {

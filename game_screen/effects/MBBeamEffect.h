@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "core/Math.h"
-#include "core/Task.h"
 #include "game_screen/effects/EffectLooks.h"
 #include "game_screen/effects/MyEffect.h"
 
@@ -23,13 +22,17 @@ class MBBeamEffect : public MyEffect {
     std::array<Core::Vector3, 2> LinePoints{};
     Core::ParticleSystem* PSHead = nullptr;
 
-    // Loops the head's particles and moves the head from lfrom to lto in duration (easeOutExpo),
-    // the line's end following it; ends the frame after the head has arrived.
-    Core::Task ShootBeam(Core::Vector3 lfrom, Core::Vector3 lto, float duration);
+    // Loops the head's particles and starts the line at lfrom, aimed at lto.
+    void Aim(Core::Vector3 lfrom, Core::Vector3 lto);
+    // Puts the head (and the line's end) at this fraction of the way, as the ball's beams say.
+    void Follow(float progress);
     // Stops the head's particles, folds the line to (0, 0) and ends the beam's play.
     void Stop();
     // Stops the head's particles.
     void ResetBeam();
+
+  private:
+    Core::Vector3 _from, _to;
 };
 
 } // namespace Velbo

@@ -4,6 +4,7 @@
 #include "core/Node.h"
 #include "core/ParticleSystem.h"
 #include "game_screen/anim/ItemUIAnimations.h"
+#include "gameplay/timelines/CombinationTimelines.h"
 
 namespace Velbo {
 
@@ -25,24 +26,27 @@ EffectRoutine<MBBombAndBomb::AnimState> MBBombAndBomb::PlayEffetc(int cell_x, in
     const float s = CELL_WORLD_SIZE;
     PSin->node()->SetActive(true);
     PSin->Play();
-    node()->localPosition = {(static_cast<float>(cell_x) + 0.5f) * s, (static_cast<float>(cell_y) + 0.5f) * s,
-                             0.f};
-    _animObj = EffectWait::Seconds(LEAD_IN);
-    co_yield AnimState::IN_ANIM;
-
+    const Core::Vector3 rest{(static_cast<float>(cell_x) + 0.5f) * s, (static_cast<float>(cell_y) + 0.5f) * s, 0.f};
+    node()->localPosition = rest;
     _animObj = {};
-    Core::Task shake = ItemUIAnimations::ShakeTransfom(node(), SHAKE);
-    while (shake.Step())
+
+    BombAndBombBlast blast;
+    Core::Task shake;
+    for (;;) {
+        if (blast.Advance(FrameTime::Now())) {
+            shake = {};
+            node()->localPosition = rest;
+            PSin->node()->SetActive(false);
+            PSExploded->Play();
+            co_yield AnimState::START_EXPLODED;
+        }
+        if (blast.CurrentPhase() == BombAndBombBlast::Phase::SHAKE) {
+            if (!shake.valid()) shake = ItemUIAnimations::ShakeTransfom(node(), SHAKE);
+            shake.Step();
+        }
+        if (blast.Done()) break;
         co_yield AnimState::IN_ANIM;
-
-    PSin->node()->SetActive(false);
-    PSExploded->Play();
-    co_yield AnimState::START_EXPLODED;
-
-    Core::ParticleSystem* exploded = PSExploded;
-    _animObj = EffectWait::While([exploded] { return exploded->IsPlaying(); });
-    co_yield AnimState::IN_ANIM;
-    _animObj = {};
+    }
 }
 
 } // namespace Velbo

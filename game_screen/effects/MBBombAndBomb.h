@@ -1,10 +1,12 @@
 #pragma once
-// Two bombs combined. Reports of PlayEffetc: IN_ANIM (wait on GetAnimObject(): 1 s, then one frame
-// at a time while the effect shakes for 2 s); START_EXPLODED once; then IN_ANIM while PSExploded
-// plays; the routine ends.
+// Two bombs combined, drawn as the rules' BombAndBombBlast (gameplay/timelines) paces it: a lead-in
+// of 1 s, a shake of 2 s, the blast. Reports of PlayEffetc, stepped once per frame: IN_ANIM (one
+// frame; GetAnimObject() stays empty); START_EXPLODED once; IN_ANIM while PSExploded plays; the
+// routine ends.
 #include <memory>
 
 #include "game_screen/effects/EffectLooks.h"
+#include "gameplay/timelines/CombinationTimelines.h"
 #include "game_screen/effects/EffectRoutine.h"
 #include "game_screen/effects/MyEffect.h"
 
@@ -17,8 +19,8 @@ namespace Velbo {
 class MBBombAndBomb : public MyEffect {
   public:
     enum class AnimState : int { IN_ANIM = 0, START_EXPLODED = 1 };
-    static constexpr float LEAD_IN = 1.f;
-    static constexpr float SHAKE = 2.f;
+    static constexpr float LEAD_IN = BombAndBombBlast::LEAD_IN;
+    static constexpr float SHAKE = BombAndBombBlast::SHAKE;
 
     static std::unique_ptr<Core::Node> Create(const EffectLooks& looks);
 

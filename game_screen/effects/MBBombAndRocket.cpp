@@ -6,11 +6,9 @@
 #include "core/Node.h"
 #include "core/ParticleSystem.h"
 #include "core/Time.h"
-#include "ui/Animators.h"
+#include "gameplay/timelines/CombinationTimelines.h"
 
 namespace Velbo {
-
-using Core::UI::Animation::Animators;
 
 namespace {
 // Turns a local position about the up (y) axis through the parent's origin.
@@ -56,7 +54,7 @@ EffectRoutine<MBBombAndRocket::AnimState> MBBombAndRocket::PlayEffetc(int cell_x
     _animObj = {};
     node()->localPosition = {(static_cast<float>(cell_x) + 0.5f) * s, (static_cast<float>(cell_y) + 0.5f) * s,
                              0.f};
-    PSSource->duration = SPIN;
+    PSSource->duration = BombAndRocketSpin::SPIN;
     PSRAYSIN->node()->SetActive(true);
     PSRAYSIN->Play();
     PSSource->Play();
@@ -65,26 +63,24 @@ EffectRoutine<MBBombAndRocket::AnimState> MBBombAndRocket::PlayEffetc(int cell_x
     Bomb->SetActive(true);
     Rocket->SetActive(true);
 
-    auto speed = Animators::AnimateNumber(SPIN_FROM, SPIN_TO, SPIN);
-    while (speed->Step()) {
-        const float turn = speed->Current() * Core::Time::deltaTime();
-        Bomb->localPosition = TurnAboutUp(Bomb->localPosition, turn);
-        Rocket->localPosition = TurnAboutUp(Rocket->localPosition, turn);
-        Bomb->localRotation = 0.f;
-        Rocket->localRotation = 0.f;
+    BombAndRocketSpin spin;
+    for (;;) {
+        if (spin.Advance(FrameTime::Now())) {
+            Bomb->SetActive(false);
+            Rocket->SetActive(false);
+            PSRAYSIN->node()->SetActive(false);
+            co_yield AnimState::START_EXPLODED;
+            PSExploded->Play();
+        } else if (spin.CurrentPhase() == BombAndRocketSpin::Phase::SPIN) {
+            const float turn = spin.SpinSpeed() * Core::Time::deltaTime();
+            Bomb->localPosition = TurnAboutUp(Bomb->localPosition, turn);
+            Rocket->localPosition = TurnAboutUp(Rocket->localPosition, turn);
+            Bomb->localRotation = 0.f;
+            Rocket->localRotation = 0.f;
+        }
+        if (spin.Done()) break;
         co_yield AnimState::IN_ANIM;
     }
-
-    Bomb->SetActive(false);
-    Rocket->SetActive(false);
-    PSRAYSIN->node()->SetActive(false);
-    co_yield AnimState::START_EXPLODED;
-
-    PSExploded->Play();
-    Core::ParticleSystem* exploded = PSExploded;
-    _animObj = EffectWait::While([exploded] { return exploded->IsPlaying(); });
-    co_yield AnimState::IN_ANIM;
-    _animObj = {};
 }
 
 } // namespace Velbo

@@ -1,6 +1,7 @@
 #pragma once
-// A bomb with rockets. Reports of PlayEffetc: IN_ANIM each frame while the bomb and the rocket spin
-// for 1 s (GetAnimObject() empty: one frame); START_EXPLODED once; then IN_ANIM while PSExploded
+// A bomb with rockets, drawn as the rules' BombAndRocketSpin (gameplay/timelines) paces it. Reports
+// of PlayEffetc, stepped once per frame: IN_ANIM each frame while the bomb and the rocket spin for
+// 1 s (GetAnimObject() stays empty: one frame); START_EXPLODED once; then IN_ANIM while PSExploded
 // plays; the routine ends.
 #include <memory>
 #include <string>
@@ -19,9 +20,6 @@ namespace Velbo {
 class MBBombAndRocket : public MyEffect {
   public:
     enum class AnimState : int { IN_ANIM = 0, START_EXPLODED = 1 };
-    static constexpr float SPIN = 1.f;
-    static constexpr float SPIN_FROM = 1500.f; // degrees per second
-    static constexpr float SPIN_TO = 2500.f;
 
     static std::unique_ptr<Core::Node> Create(const EffectLooks& looks);
 

@@ -7,6 +7,7 @@
 #include "core/RandomHelper.h"
 #include "game_screen/effects/MBBeamEffect.h"
 #include "game_screen/effects/MBGameEffects.h"
+#include "gameplay/timelines/ColorBallBeams.h"
 #include "ui/Animators.h"
 
 namespace Velbo {
@@ -45,7 +46,6 @@ void MBColorBallEffect::OnDisable() {
     for (MBBeamEffect* beam : _beamsEffect)
         if (beam) beam->Stop();
     _beamsEffect.clear();
-    _beamArrived.clear();
 }
 
 EffectRoutine<MBColorBallEffect::AnimState>
@@ -74,65 +74,47 @@ EffectRoutine<MBColorBallEffect::AnimState> MBColorBallEffect::_play(int cell_x,
     PSRAYSIN->Play();
     PSSource->Play();
 
-    const int n = static_cast<int>(_targets.size());
-    _beamsEffect.assign(static_cast<size_t>(n), nullptr);
-    _beamArrived.assign(static_cast<size_t>(n), false);
-    for (int i = 0; i < n; ++i)
-        StartTask(_beamFlight(i, BEAM_DELAY_STEP * static_cast<float>(i + 1), centre,
-                              CellMid(_targets[static_cast<size_t>(i)])));
-
-    bool complete = false;
-    while (!complete) {
-        complete = true;
-        for (int i = 0; i < n; ++i) {
-            if (static_cast<size_t>(i) < _beamArrived.size() && _beamArrived[static_cast<size_t>(i)]) {
-                _beamOnCellBCell = _targets[static_cast<size_t>(i)];
+    ColorBallBeams beams({cell_x, cell_y}, _targets);
+    const size_t n = _targets.size();
+    _beamsEffect.assign(n, nullptr);
+    bool shooting = true;
+    bool auraPlayed = false;
+    for (;;) {
+        for (const ColorBallBeams::Event& e : beams.Advance(FrameTime::Now())) {
+            if (e.kind == ColorBallBeams::EventKind::BEAM_ARRIVED) {
+                _beamOnCellBCell = e.cell;
                 co_yield AnimState::BEAMARRIVED_TO_CELL;
-            } else {
-                complete = false;
-                _animObj = {};
-                co_yield AnimState::IN_ANIM;
+                continue;
             }
+            shooting = false;
+            for (MBBeamEffect*& beam : _beamsEffect) {
+                if (beam) beam->Stop();
+                beam = nullptr; // back to its pool: it may serve another ball from now on
+            }
+            co_yield AnimState::START_EXPLODED;
+
+            PSRAYSIN->node()->SetActive(false);
+            if (Source) BricksExploded->startColor = Source->ExplosionColors(color_ball).StartColor;
+            _breath.Stop();
+            Img->SetActive(false);
+            PSExploded->Play();
+            BricksExploded->Play();
         }
+        // The beams the timeline has sent on their way.
+        for (size_t i = 0; shooting && i < n; ++i) {
+            if (beams.Beam(static_cast<int>(i)) == ColorBallBeams::BeamState::WAITING) continue;
+            MBBeamEffect*& beam = _beamsEffect[i];
+            if (!beam && Source && (beam = Source->PlayBeamEffetc())) beam->Aim(centre, CellMid(_targets[i]));
+            if (beam) beam->Follow(beams.BeamProgress(static_cast<int>(i)));
+        }
+        if (!auraPlayed && beams.CurrentPhase() == ColorBallBeams::Phase::AURE_IN) {
+            auraPlayed = true;
+            PSSource->loop = false;
+            PSAUREIN->Play();
+        }
+        if (beams.Done()) break;
+        co_yield AnimState::IN_ANIM;
     }
-
-    _animObj = EffectWait::Seconds(AFTER_BEAMS);
-    co_yield AnimState::IN_ANIM;
-
-    PSSource->loop = false;
-    PSAUREIN->Play();
-    Core::ParticleSystem* aureIn = PSAUREIN;
-    _animObj = EffectWait::While([aureIn] { return aureIn->IsPlaying(); });
-    co_yield AnimState::IN_ANIM;
-
-    for (MBBeamEffect*& beam : _beamsEffect) {
-        if (beam) beam->Stop();
-        beam = nullptr; // back to its pool: it may serve another ball from now on
-    }
-    _animObj = {};
-    co_yield AnimState::START_EXPLODED;
-
-    PSRAYSIN->node()->SetActive(false);
-    if (Source) BricksExploded->startColor = Source->ExplosionColors(color_ball).StartColor;
-    _breath.Stop();
-    Img->SetActive(false);
-    PSExploded->Play();
-    BricksExploded->Play();
-    Core::ParticleSystem* exploded = PSExploded;
-    _animObj = EffectWait::While([exploded] { return exploded->IsPlaying(); });
-    co_yield AnimState::IN_ANIM;
-}
-
-Core::Task MBColorBallEffect::_beamFlight(int i, float delay, Core::Vector3 from, Core::Vector3 to) {
-    const auto at = static_cast<size_t>(i);
-    co_await Core::Seconds{delay};
-    MBBeamEffect* beam = Source ? Source->PlayBeamEffetc() : nullptr;
-    if (at < _beamsEffect.size()) _beamsEffect[at] = beam;
-    if (beam)
-        co_await beam->ShootBeam(from, to, BEAM_FLIGHT);
-    else
-        co_await Core::Seconds{BEAM_FLIGHT}; // no beam to show: the target is still reached in time
-    if (at < _beamArrived.size()) _beamArrived[at] = true;
 }
 
 Core::Task MBColorBallEffect::_breathing() {

@@ -1,15 +1,15 @@
 #pragma once
-// A colour ball firing at the bricks of its colour.
+// A colour ball firing at the bricks of its colour, drawn as the rules' ColorBallBeams
+// (gameplay/timelines) paces it: the beams, the in-glow and the explosion show when the timeline
+// says; the effect decides nothing of its own.
 //
 // PlayEffetc shuffles the targets in place on the game source given (the caller sees the new order and
-// hits them in it) before anything plays. Reports of the routine:
-// - BEAMARRIVED_TO_CELL: the beam to GetBeamOnCell() has arrived. The k-th beam (k from 1) leaves
-//   0.05 * k s after the first step and flies 0.5 s. The routine passes over the targets in order:
-//   an arrived one is reported, one not yet arrived makes it wait a frame (IN_ANIM), and passes
-//   repeat until every beam has arrived (arrived targets are reported again in every later pass).
-// - IN_ANIM: wait on GetAnimObject(): 0.5 s after the last pass, then while PSAUREIN plays.
+// hits them in it) before anything plays. Reports of the routine, stepped once per frame:
+// - BEAMARRIVED_TO_CELL: the beam to GetBeamOnCell() has arrived (reported again in every later
+//   pass of the ball over its targets, as the timeline reports it).
 // - START_EXPLODED, once, when the beams are gone: the consumer blasts the targets now.
-// - then IN_ANIM while PSExploded plays; the routine ends.
+// - IN_ANIM ends every frame (GetAnimObject() stays empty: one frame); the routine ends once the
+//   explosion has stopped.
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,9 +33,6 @@ class MBBeamEffect;
 class MBColorBallEffect : public MyEffect {
   public:
     enum class AnimState : int { IN_ANIM = 0, BEAMARRIVED_TO_CELL = 1, START_EXPLODED = 2 };
-    static constexpr float BEAM_DELAY_STEP = 0.05f;
-    static constexpr float BEAM_FLIGHT = 0.5f;
-    static constexpr float AFTER_BEAMS = 0.5f;
 
     static std::unique_ptr<Core::Node> Create(const EffectLooks& looks);
 
@@ -63,14 +60,12 @@ class MBColorBallEffect : public MyEffect {
 
   private:
     EffectRoutine<AnimState> _play(int cell_x, int cell_y, ECOLOR color_ball);
-    Core::Task _beamFlight(int i, float delay, Core::Vector3 from, Core::Vector3 to);
     Core::Task _breathing();
 
     int _colToCheck = -1;
     Core::Vector2Int _beamOnCellBCell{-1, -1};
     std::vector<Core::Vector2Int> _targets;
     std::vector<MBBeamEffect*> _beamsEffect;
-    std::vector<bool> _beamArrived;
     EffectWait _animObj;
     Core::TaskHandle _breath;
 };

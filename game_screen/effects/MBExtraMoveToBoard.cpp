@@ -2,11 +2,9 @@
 
 #include "core/Node.h"
 #include "core/ParticleSystem.h"
-#include "ui/Animators.h"
+#include "gameplay/timelines/ExtraMoveSpark.h"
 
 namespace Velbo {
-
-using Core::UI::Animation::Animators;
 
 std::unique_ptr<Core::Node> MBExtraMoveToBoard::Create(const EffectLooks& looks) {
     auto n = NewEffectNode("ExtraMoveToBoard");
@@ -29,16 +27,15 @@ EffectRoutine<MBExtraMoveToBoard::EAnimState> MBExtraMoveToBoard::PlayEffetc(Cor
     Stars->Play();
     Core::Node* spark = MAINPS->node();
     const float z = spark->position().z;
-    auto move = Animators::Animate2float(from.xy(), to.xy(), FLIGHT, nullptr);
-    while (move->Step()) {
-        spark->SetPosition({move->Current().x, move->Current().y, z});
+    ExtraMoveSpark flight(from.xy(), to.xy());
+    for (;;) {
+        const bool arrived = flight.Advance(FrameTime::Now());
+        if (flight.CurrentPhase() == ExtraMoveSpark::Phase::FLIGHT || arrived)
+            spark->SetPosition({flight.Position().x, flight.Position().y, z});
+        if (arrived) co_yield EAnimState::ARRIVED;
+        if (flight.Done()) break;
         co_yield EAnimState::IN_ANIM;
     }
-    co_yield EAnimState::ARRIVED;
-    Core::ParticleSystem* main = MAINPS;
-    AnimationObj = EffectWait::While([main] { return main->IsPlaying(); });
-    co_yield EAnimState::IN_ANIM;
-    AnimationObj = {};
 }
 
 } // namespace Velbo

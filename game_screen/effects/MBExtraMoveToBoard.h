@@ -1,12 +1,14 @@
 #pragma once
-// The spark of a leftover move flying onto the board in the magic time. Reports of PlayEffetc:
+// The spark of a leftover move flying onto the board in the magic time, drawn as the rules'
+// ExtraMoveSpark (gameplay/timelines) paces it. Reports of PlayEffetc, stepped once per frame:
 // IN_ANIM each frame of a 0.5 s linear flight from `from` to `to` (world positions, x and y;
-// AnimationObj empty: one frame); ARRIVED once; then IN_ANIM with AnimationObj waiting while MAINPS
-// plays; the routine ends.
+// AnimationObj stays empty: one frame); ARRIVED once; then IN_ANIM while MAINPS plays; the routine
+// ends.
 #include <memory>
 
 #include "core/Math.h"
 #include "game_screen/effects/EffectLooks.h"
+#include "gameplay/timelines/ExtraMoveSpark.h"
 #include "game_screen/effects/EffectRoutine.h"
 #include "game_screen/effects/MyEffect.h"
 
@@ -19,7 +21,7 @@ namespace Velbo {
 class MBExtraMoveToBoard : public MyEffect {
   public:
     enum class EAnimState : int { IN_ANIM = 0, ARRIVED = 1 };
-    static constexpr float FLIGHT = 0.5f;
+    static constexpr float FLIGHT = ExtraMoveSpark::FLIGHT;
 
     static std::unique_ptr<Core::Node> Create(const EffectLooks& looks);
 

@@ -1,12 +1,10 @@
 #include "game_screen/effects/MBMultiColorBall.h"
 
-#include <algorithm>
-
 #include "board/BoardGeometry.h"
 #include "board/Enums.h"
-#include "core/MatrixHelper.h"
 #include "core/Node.h"
 #include "core/ParticleSystem.h"
+#include "gameplay/timelines/CombinationTimelines.h"
 #include "ui/Animators.h"
 
 namespace Velbo {
@@ -43,7 +41,6 @@ EffectRoutine<MBMultiColorBall::AnimState> MBMultiColorBall::PlayEffetc(int cell
         PSECOLORENVIRMENT->Stop();
     });
     const float s = CELL_WORLD_SIZE;
-    const int W = BOARD_WIDTH;
     _animObj = {};
     _expoldeCellIdx = -1;
     node()->localPosition = {(static_cast<float>(cell_x) + 0.5f) * s, (static_cast<float>(cell_y) + 0.5f) * s,
@@ -55,43 +52,37 @@ EffectRoutine<MBMultiColorBall::AnimState> MBMultiColorBall::PlayEffetc(int cell
     PSRAYSIN->Play();
     PSScroll->Play();
     PSSource->Play();
-
     BGColor.a = 0.f;
-    auto fade = Animators::AnimateColorA(BGColor, BG_ALPHA, FADE_IN);
-    while (fade->Step()) {
-        BGColor = fade->Current();
-        co_yield AnimState::IN_ANIM;
-    }
 
-    PSSource->loop = false;
-    PSECOLORENVIRMENT->Play();
-    PSAUREIN->Play();
-    Core::ParticleSystem* aureIn = PSAUREIN;
-    _animObj = EffectWait::While([aureIn] { return aureIn->IsPlaying(); });
-    co_yield AnimState::IN_ANIM;
-    _animObj = {};
-
-    co_yield AnimState::START_EXPLODED;
-
-    PSRAYSIN->node()->SetActive(false);
-    PSECOLORENVIRMENT->Stop();
-    PSExploded->Play();
-    const int R = std::max({W - 1 - cell_x, cell_x, W - 1 - cell_y, cell_y});
-    for (int r = 1; r <= R; ++r) {
-        for (int idx : Core::MatrixHelper::GetRadius(W, cell_x, cell_y, r)) {
-            _expoldeCellIdx = idx;
-            co_yield AnimState::EXPLODED_CELL;
+    using Phase = TwoColourBallRings::Phase;
+    TwoColourBallRings rings(cell_x, cell_y);
+    Phase shown = Phase::FADE_IN;
+    for (;;) {
+        for (const TwoColourBallRings::Event& e : rings.Advance(FrameTime::Now())) {
+            if (e.kind == TwoColourBallRings::EventKind::RING_CELL) {
+                _expoldeCellIdx = e.cell;
+                co_yield AnimState::EXPLODED_CELL;
+                continue;
+            }
+            co_yield AnimState::START_EXPLODED;
+            PSRAYSIN->node()->SetActive(false);
+            PSECOLORENVIRMENT->Stop();
+            PSExploded->Play();
         }
-        _animObj = EffectWait::Seconds(RING_PAUSE);
+        const Phase now = rings.CurrentPhase();
+        if (now == Phase::FADE_IN) BGColor.a = rings.FadeAlpha();
+        if (shown == Phase::FADE_IN && now != Phase::FADE_IN) {
+            BGColor.a = BG_ALPHA;
+            PSSource->loop = false;
+            PSECOLORENVIRMENT->Play();
+            PSAUREIN->Play();
+        }
+        if (shown != Phase::EXPLODED && shown != Phase::DONE && (now == Phase::EXPLODED || now == Phase::DONE))
+            StartTask(_fadeBG(0.f, FADE_OUT));
+        shown = now;
+        if (rings.Done()) break;
         co_yield AnimState::IN_ANIM;
-        _animObj = {};
     }
-
-    StartTask(_fadeBG(0.f, FADE_OUT));
-    Core::ParticleSystem* exploded = PSExploded;
-    _animObj = EffectWait::While([exploded] { return exploded->IsPlaying(); });
-    co_yield AnimState::IN_ANIM;
-    _animObj = {};
 }
 
 Core::Task MBMultiColorBall::_fadeBG(float to, float duration) {

@@ -1,11 +1,12 @@
 #pragma once
-// Two or more colour balls: the whole board is reached ring by ring from the tapped cell.
+// Two or more colour balls: the whole board is reached ring by ring from the tapped cell, drawn as
+// the rules' TwoColourBallRings (gameplay/timelines) paces it; the effect decides nothing.
 //
-// Reports of PlayEffetc: IN_ANIM (wait on GetAnimObject()) through a lead-in (a fade of 0.5 s, then
-// while PSAUREIN plays); START_EXPLODED once; then, for r = 1 .. the largest distance to a board
-// edge, EXPLODED_CELL for every index of the ring at distance r in ring-walk order (GetExplodeCell();
-// indexes off the board included, consumers skip them), each ring followed by a wait of 0.1 s;
-// then IN_ANIM while PSExploded plays; the routine ends.
+// Reports of PlayEffetc, stepped once per frame: IN_ANIM through the lead-in (the dark background
+// fading in, then the in-glow); START_EXPLODED once; then, for r = 1 .. the largest distance to a
+// board edge, EXPLODED_CELL for every board cell of the ring at distance r in ring-walk order
+// (GetExplodeCell()), a ring per frame 0.1 s apart; then IN_ANIM while PSExploded plays; the
+// routine ends. GetAnimObject() stays empty: every IN_ANIM is one frame.
 #include <memory>
 
 #include "core/Math.h"
@@ -23,9 +24,9 @@ namespace Velbo {
 class MBMultiColorBall : public MyEffect {
   public:
     enum class AnimState : int { IN_ANIM = 0, EXPLODED_CELL = 1, START_EXPLODED = 2 };
-    static constexpr float FADE_IN = 0.5f;
-    static constexpr float BG_ALPHA = 0.6f;
-    static constexpr float RING_PAUSE = 0.1f;
+    static constexpr float FADE_IN = TwoColourBallRings::FADE_IN;
+    static constexpr float BG_ALPHA = TwoColourBallRings::BG_ALPHA;
+    static constexpr float RING_PAUSE = TwoColourBallRings::RING_PAUSE;
     static constexpr float FADE_OUT = 0.3f;
 
     static std::unique_ptr<Core::Node> Create(const EffectLooks& looks);

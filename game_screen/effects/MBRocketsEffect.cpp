@@ -1,17 +1,14 @@
 #include "game_screen/effects/MBRocketsEffect.h"
 
-#include <cmath>
-
 #include "board/BoardGeometry.h"
 #include "board/EZSortingEnum.h"
 #include "core/Node.h"
 #include "core/ParticleSystem.h"
+#include "core/Time.h"
 #include "game_screen/layout/MBGameLayout.h"
-#include "ui/Animators.h"
+#include "gameplay/timelines/RocketFlight.h"
 
 namespace Velbo {
-
-using Core::UI::Animation::Animators;
 
 std::unique_ptr<Core::Node> MBRocketsEffect::Create(const EffectLooks& looks) {
     auto n = NewEffectNode("RocketEffetc");
@@ -38,24 +35,19 @@ EffectRoutine<MBRocketsEffect::AnimState> MBRocketsEffect::PlayEffetc(int start_
                                                                       EROCKET_DIRECTION direction,
                                                                       std::optional<BoardMargins> margins) {
     const PlayScope scope = ScopePlay();
-    const float s = CELL_WORLD_SIZE;
-    const int W = BOARD_WIDTH;
     if (!margins) {
         margins.emplace();
         if (const MBGameLayout* layout = MBGameLayout::Instance())
             margins = BoardMargins{layout->CellAbvoeBoard, layout->CellUnderBoard, layout->CellRightBoard,
                                    layout->CellLeftToBoard};
     }
-    const float above = margins->Above;
-    const float under = margins->Under;
-    const float right = margins->Right;
-    const float left = margins->Left;
-
+    RocketFlight flight(start_x, start_y, direction, *margins);
     const bool vertical = direction == EROCKET_DIRECTION::VERTICAL;
-    const Core::Vector2Int dirA = vertical ? Core::Vector2Int{0, 1} : Core::Vector2Int{1, 0};
-    const Core::Vector2Int dirB{-dirA.x, -dirA.y};
-    const Core::Vector3 start{(static_cast<float>(start_x) + 0.5f) * s,
-                              (static_cast<float>(start_y) + 0.5f) * s, 0.f};
+    const float s = CELL_WORLD_SIZE;
+    const Core::Vector3 start{(static_cast<float>(start_x) + 0.5f) * s, (static_cast<float>(start_y) + 0.5f) * s,
+                              0.f};
+    const Core::Vector2Int dirA = flight.DirectionA();
+    const Core::Vector2Int dirB = flight.DirectionB();
     if (RendererA) RendererA->localPosition = start;
     if (RendererB) RendererB->localPosition = start;
     SpriteA = vertical ? RocketUpSprite : RocketRightSprite;
@@ -63,70 +55,33 @@ EffectRoutine<MBRocketsEffect::AnimState> MBRocketsEffect::PlayEffetc(int start_
     for (Core::ParticleSystem* ps : PS)
         if (ps) ps->Play();
 
-    const float dA =
-        vertical ? above + static_cast<float>(W + 1 - start_y) : right + static_cast<float>(W + 1 - start_x);
-    const float dB =
-        vertical ? under + static_cast<float>(1 + start_y) : left + static_cast<float>(1 + start_x);
-    auto tweenA = Animators::AnimateNumber(0.f, dA * s, dA * SEC_PER_CELL);
-    auto tweenB = Animators::AnimateNumber(0.f, dB * s, dB * SEC_PER_CELL);
-
-    auto cellAt = [&](Core::Vector2Int dir, int k) {
-        return Core::Vector2Int{start_x + dir.x * k, start_y + dir.y * k};
-    };
-    auto onBoard = [W](Core::Vector2Int c) { return c.x >= 0 && c.x < W && c.y >= 0 && c.y < W; };
-
     _rocketACell = _rocketBCell = {-1, -1};
     _rocketOnBoard = true;
-    int nA = 0, nB = 0;
-    bool endedA = false, endedB = false, gone = false;
-    while (true) {
-        bool onA = false, onB = false;
-        if (!endedA && tweenA->Step()) {
-            const float v = tweenA->Current();
-            if (RendererA) RendererA->localPosition = start + Core::Vector3{v * dirA.x, v * dirA.y, 0.f};
-            const int n = static_cast<int>(std::nearbyint(v / s));
-            for (int k = nA; k <= n; ++k) {
-                const Core::Vector2Int c = cellAt(dirA, k);
-                if (!onBoard(c)) continue;
-                _rocketACell = c;
+    for (;;) {
+        for (const RocketFlight::Event& e : flight.Advance(Core::Time::deltaTime())) {
+            switch (e.kind) {
+            case RocketFlight::EventKind::CELL_A:
+                _rocketACell = e.cell;
                 co_yield AnimState::ROCKET_A_ONCELL;
-            }
-            nA = n;
-            // The right half counts as on the board up to the column just past it.
-            onA = vertical ? onBoard(cellAt(dirA, nA)) : start_x + nA <= W;
-        } else {
-            endedA = true;
-        }
-        if (!endedB && tweenB->Step()) {
-            const float v = tweenB->Current();
-            if (RendererB) RendererB->localPosition = start + Core::Vector3{v * dirB.x, v * dirB.y, 0.f};
-            const int n = static_cast<int>(std::nearbyint(v / s));
-            for (int k = nB; k <= n; ++k) {
-                const Core::Vector2Int c = cellAt(dirB, k);
-                if (!onBoard(c)) continue;
-                _rocketBCell = c;
+                break;
+            case RocketFlight::EventKind::CELL_B:
+                _rocketBCell = e.cell;
                 co_yield AnimState::ROCKET_B_ONCELL;
-            }
-            nB = n;
-            onB = onBoard(cellAt(dirB, nB));
-        } else {
-            endedB = true;
-        }
-        if (!gone && !onA && !onB) {
-            gone = true;
-            _rocketOnBoard = false;
-            if (vertical) {
-                _colToCheck = start_x;
+                break;
+            case RocketFlight::EventKind::CHECK_FALLING:
+                _rocketOnBoard = false;
+                _colToCheck = e.cell.x;
                 co_yield AnimState::CHECK_FALLING;
-            } else {
-                for (int c = 0; c < W; ++c) {
-                    _colToCheck = c;
-                    co_yield AnimState::CHECK_FALLING;
-                }
+                break;
+            case RocketFlight::EventKind::LEFT_BOARD:
+                co_yield AnimState::ROCKT_OUT_OF_BOARD;
+                break;
             }
-            co_yield AnimState::ROCKT_OUT_OF_BOARD;
         }
-        if (endedA && endedB) break;
+        const float a = flight.TravelA(), b = flight.TravelB();
+        if (RendererA) RendererA->localPosition = start + Core::Vector3{a * dirA.x, a * dirA.y, 0.f};
+        if (RendererB) RendererB->localPosition = start + Core::Vector3{b * dirB.x, b * dirB.y, 0.f};
+        if (flight.Done()) break;
         co_yield AnimState::IN_ANIM;
     }
 }

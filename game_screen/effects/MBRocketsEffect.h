@@ -1,9 +1,9 @@
 #pragma once
-// A rocket flight: two halves leave the centre of the start cell in opposite directions (VERTICAL:
-// A up, B down; HORIZONTAL: A right, B left) at 0.06 s per cell, each until it is one cell beyond
-// the visible margin: the margins given, else MBGameLayout's four distances (0 without a layout).
+// A rocket flight drawn: the two halves' renderers and trails follow the rules' RocketFlight
+// (gameplay/timelines) from the margins given, else MBGameLayout's four distances (0 without a
+// layout); the effect decides nothing of its own.
 //
-// Reports of PlayEffetc, stepped once per frame:
+// Reports of PlayEffetc, stepped once per frame, as the flight reports them:
 // - ROCKET_A_ONCELL / ROCKET_B_ONCELL: a half reached the cell GetRocketAOnCell() /
 //   GetRocketBOnCell(). Every frame a half reports each board cell from its previous step count up
 //   to its current one, both included: the start cell first (by both halves), then one more cell
@@ -40,7 +40,6 @@ class MBRocketsEffect : public MyEffect {
         CHECK_FALLING = 3,
         ROCKT_OUT_OF_BOARD = 4,
     };
-    static constexpr float SEC_PER_CELL = 0.06f;
 
     // A new prototype instance: two renderer nodes, one trail per half.
     static std::unique_ptr<Core::Node> Create(const EffectLooks& looks);

@@ -316,6 +316,25 @@ TEST_F(BoostersTest, BlastHitsObstaclesOnceAndLeavesToysAndHolesAlone) {
     ExpectEveryRemovedItemReleased();
 }
 
+// A bubble over an empty cell under a fixed item has no brick left to clear under it: a blast
+// that reaches it pops it, so a bubble goal stays within reach. Over an obstacle the bubble
+// still waits.
+TEST_F(BoostersTest, BlastPopsABubbleStrandedOverACellThatIsNeverRefilled) {
+    Grid g = Grid::Stripes();
+    g.Set(4, 6, "MB").Set(4, 5, "./BU").Set(4, 4, "RV").Set(4, 2, "BX2/BU");
+    StartGrid(g, {Goal{EGOAL::BUBBLE, 2}});
+    Settle();
+    ASSERT_EQ(At(4, 5), nullptr) << "nothing refills under the metal box";
+    ASSERT_NE(board.GetAtL2Index(5 * W + 4), nullptr);
+
+    gp.BoardTouchedAt(4, 4);
+    Settle();
+    EXPECT_EQ(board.GetAtL2Index(5 * W + 4), nullptr) << "the stranded bubble popped";
+    EXPECT_EQ(GoalLeft(EGOAL::BUBBLE), 1);
+    EXPECT_NE(board.GetAtL2Index(2 * W + 4), nullptr) << "the bubble over the box stays";
+    ExpectEveryRemovedItemReleased();
+}
+
 // ---- Combinations, measured on a board of one-hit boxes (boxes do not fall)
 
 struct ComboCase {

@@ -223,6 +223,12 @@ TEST(BinaryFiles, FailuresAreLoggedWithTheFileAndLeaveTheOldFile) {
     EXPECT_FALSE(BinaryFileData::ReadFromFile(path, u));
     EXPECT_TRUE(log.Contains("short read"));
 
+    // Whatever cannot be a record is refused before anything is read into memory.
+    EXPECT_FALSE(BinaryFileData::ReadFromFile(dir.Path(), u));
+    EXPECT_TRUE(log.Contains(dir.Path().string() + ": is a folder, not a binary data file"));
+    EXPECT_FALSE(BinaryFileData::ReadFromFile("/dev/zero", u));
+    EXPECT_TRUE(log.Contains("/dev/zero: larger than 64 MiB"));
+
     ASSERT_TRUE(BinaryFileData::WriteToFile(path, UInt16BinaryDate(0x0102)));
     EXPECT_FALSE(BinaryFileData::WriteToFile(path, TwoNumberOneByte(99, 0)));
     ASSERT_TRUE(BinaryFileData::ReadFromFile(path, u));

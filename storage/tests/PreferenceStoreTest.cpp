@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -206,21 +208,47 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedStore,
                                            DamageCase{"corrupt_page", writeCorruptPage}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Files the store cannot read at all: each is moved aside, whoever runs the test. A folder in the
+// file's place cannot be read even by root; missing permissions bind everyone else.
 TEST(PreferenceStore, UnreadableFileIsMovedAside) {
-    if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not bind root";
-    TempDir dir;
-    const fs::path file = dir / "prefs.sqlite3";
-    {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        bool bindsRoot;
+    };
+    const Case cases[] = {
+        {"folder in its place",
+         [](const fs::path& f) {
+             fs::create_directories(f);
+             std::ofstream(f / "kept") << "x";
+         },
+         true},
+        {"no permissions",
+         [](const fs::path& f) {
+             {
+                 PreferenceStore store(f);
+                 store.SetInt("k", 1);
+             }
+             fs::permissions(f, fs::perms::none);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        if (!c.bindsRoot && ::geteuid() == 0) continue;
+        TempDir dir;
+        const fs::path file = dir / "prefs.sqlite3";
+        c.make(file);
+        LogCapture log;
         PreferenceStore store(file);
-        store.SetInt("k", 1);
+        EXPECT_TRUE(store.IsPersistent()) << c.name;
+        EXPECT_TRUE(store.SetInt("k", 2)) << c.name;
+        EXPECT_EQ(store.GetInt("k"), 2) << c.name;
+        const auto copies = damagedCopies(file);
+        ASSERT_EQ(copies.size(), 1u) << c.name;
+        EXPECT_TRUE(log.Contains(file.string())) << c.name;
+        EXPECT_TRUE(log.Contains(copies[0].string())) << c.name;
+        if (fs::is_directory(copies[0])) EXPECT_TRUE(fs::exists(copies[0] / "kept")) << "moved aside whole";
     }
-    fs::permissions(file, fs::perms::none);
-    LogCapture log;
-    PreferenceStore store(file);
-    EXPECT_TRUE(store.IsPersistent());
-    EXPECT_TRUE(store.SetInt("k", 2));
-    EXPECT_EQ(damagedCopies(file).size(), 1u);
-    EXPECT_TRUE(log.Contains(file.string()));
 }
 
 TEST(PreferenceStore, FolderThatCannotBeMadeFallsBackToMemory) {

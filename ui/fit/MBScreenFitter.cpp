@@ -34,6 +34,8 @@ void MBScreenFitter::Fit(const MBScreenChangeReporter::EventData& data) {
 
 void MBScreenFitter::FitScale(Vector2 W) {
     const Vector2 s = _rt->sizeDelta;
+    _last_rt_size = s;
+    if (s.x == 0.f || s.y == 0.f) return; // nothing to scale to a size
     float L = std::numeric_limits<float>::max();
     if (StayInScreen) L = std::min(W.x / s.x, W.y / s.y);
     float fx = 1.f, fy = 1.f;
@@ -53,7 +55,6 @@ void MBScreenFitter::FitScale(Vector2 W) {
         break;
     }
     SetWorldScale(*node(), {fx, fy, fx});
-    _last_rt_size = s;
 }
 
 void MBScreenFitter::FitRect(Vector2 W) {

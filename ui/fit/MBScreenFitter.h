@@ -9,7 +9,7 @@
 //   delta differs (by more than about 1e-5) from the one it last fitted.
 // - WIDTH and HEIGHT have no fit of their own: SCALE leaves the world scale at 1, RECTTRANSFORM sets
 //   the size to zero.
-// - With no reporter or no rectangle it does nothing.
+// - With no reporter or no rectangle it does nothing; SCALE leaves an empty rectangle's scale alone.
 #include "core/Math.h"
 #include "ui/fit/MBScreenChangeReporter.h"
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/BoxCollider2D.h"
+#include "core/Theme.h"
 #include "core/render/SpriteRenderer.h"
 #include "ui/SpriteSizes.h"
 #include "ui/fit/MBAddFitBoxColider.h"
@@ -158,6 +159,24 @@ TEST(AddFitBoxColider, CoversTheTargetWhereverItMoves) {
     screen.Frame();
     ExpectNear(own->node()->position(), {3, 5, 0});
     ExpectNear(own->node()->lossyScale(), {1, 1, 1});
+}
+
+} // namespace
+
+namespace {
+
+TEST(SpriteRendererRTFitter, TheThemeGivesTheSizeByDefault) {
+    FitTesting::Screen screen;
+    Core::Theme& theme = Core::Theme::Instance();
+    std::string error;
+    ASSERT_TRUE(theme.LoadFromText(R"({"sprites": {"Panel": {"file": "sprites/coin.svg", "size": [2.5, 1.5]}}})",
+                                   "test-theme.json", "assets", error))
+        << error;
+    Core::RectTransform* rt = screen.RectNode("panel", {7, 7});
+    rt->node()->AddComponent<Core::SpriteRenderer>()->sprite = "Panel";
+    rt->node()->AddComponent<Core::UI::MBSpriteRendererRTFitter>();
+    screen.Frame();
+    ExpectNear(rt->sizeDelta, {2.5f, 1.5f});
 }
 
 } // namespace

@@ -108,6 +108,10 @@ TEST(ScreenFitter, ScaleModeFitsAgainWhenItsOwnSizeChanges) {
     s.rt->sizeDelta = {5.000001f, 5};
     s.screen.Frame();
     ExpectNear(s.rt->node()->localScale, {3, 3, 3});
+    // An empty rectangle has no scale that fits it: left alone rather than infinite.
+    s.rt->sizeDelta = {0, 5};
+    s.screen.Frame();
+    ExpectNear(s.rt->node()->localScale, {3, 3, 3});
 }
 
 TEST(ScreenFitter, RectModeFollowsTheScreenNotItsOwnSize) {

@@ -93,7 +93,7 @@ TEST_F(ColorBall, ShootsBeamsInTurnAndExplodesOnceAllHaveArrived) {
     ASSERT_EQ(first.size(), shuffled.size());
     for (size_t i = 0; i < shuffled.size(); ++i) {
         const int f = first[{shuffled[i].x, shuffled[i].y}];
-        EXPECT_GE(f - shot[i], FramesOf(Velbo::MBColorBallEffect::BEAM_FLIGHT)) << i;
+        EXPECT_GE(f - shot[i], FramesOf(Velbo::ColorBallBeams::BEAM_FLIGHT)) << i;
     }
     // The last pass reports every target in their order, in one frame.
     ASSERT_GE(std::distance(ev.begin(), explode), 12);

@@ -78,6 +78,7 @@ TEST_P(MultiColorBallRings, ExplodesAfterItsLeadInThenReachesTheBoardRingByRing)
         EXPECT_EQ(frame, ev[0].frame + (r - 1) * FramesOf(Velbo::MBMultiColorBall::RING_PAUSE))
             << "ring " << r;
         for (int idx : ring) {
+            if (idx < 0 || idx >= Velbo::BOARD_CELLS) continue; // off the board: nothing to show
             ASSERT_LT(at, ev.size()) << "ring " << r;
             EXPECT_EQ(ev[at].state, static_cast<int>(S::EXPLODED_CELL));
             EXPECT_EQ(ev[at].index, idx) << "ring " << r;
@@ -142,12 +143,13 @@ TEST(BombAndRocket, SpinsForASecondThenExplodesAndWaitsForItsParticles) {
     using S = Velbo::MBBombAndRocket::AnimState;
     float minBombX = 1.f;
     bool shownWhileSpinning = true;
+    bool exploded = false;
     int end = 0;
     const std::vector<Report> ev = EffectsTest::Events(RunRoutine<S>(
         screen, fx->PlayEffetc(1, 7), [fx] { return fx->GetAnimObject(); },
         [&](Report& r) {
-            if (r.state == 0 && !fx->GetAnimObject().IsEmpty()) return; // the particles' wait
-            if (r.state == 0) {
+            if (r.state == 1) exploded = true;
+            if (r.state == 0 && !exploded) {
                 minBombX = std::min(minBombX, std::abs(fx->Bomb->localPosition.x));
                 shownWhileSpinning = shownWhileSpinning && fx->Bomb->activeSelf() && fx->Rocket->activeSelf();
             }
