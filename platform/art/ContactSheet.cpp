@@ -95,7 +95,13 @@ void SetColour(cairo_t* cr, Core::Color c) { cairo_set_source_rgba(cr, c.r, c.g,
 
 bool WriteContactSheet(const Core::Theme& theme, const std::string& path, const ContactSheetOptions& options,
                        std::string& error) {
-    const std::vector<std::string> names = theme.SpriteNames();
+    std::vector<std::string> names = theme.SpriteNames();
+    const bool withBoard = options.prefixes.empty();
+    if (!withBoard)
+        std::erase_if(names, [&](const std::string& n) {
+            return std::none_of(options.prefixes.begin(), options.prefixes.end(),
+                                [&](const std::string& p) { return n.rfind(p, 0) == 0; });
+        });
     std::vector<RasterJob> jobs;
     for (const auto& name : names) {
         const Core::SpriteLook* look = theme.FindSprite(name);
@@ -120,9 +126,10 @@ bool WriteContactSheet(const Core::Theme& theme, const std::string& path, const 
     const int rows = options.boardOnly ? 0 : static_cast<int>((names.size() + cols - 1) / cols);
     const int cell = options.cellPixels;
     const int boardSide = 9 * cell;
-    const int sheetW = std::max(kMargin * 2 + cols * kTile, kMargin * 2 + boardSide * 2 + kMargin);
+    const int sheetW = withBoard ? std::max(kMargin * 2 + cols * kTile, kMargin * 2 + boardSide * 2 + kMargin)
+                                 : kMargin * 2 + cols * kTile;
     const int boardTop = kMargin;
-    const int gridTop = boardTop + boardSide + 2 * cell + kMargin;
+    const int gridTop = withBoard ? boardTop + boardSide + 2 * cell + kMargin : kMargin;
     const int sheetH = options.boardOnly ? gridTop : gridTop + rows * (kTile + kLabel) + kMargin;
 
     Surface sheet(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, sheetW, sheetH));
@@ -153,6 +160,7 @@ bool WriteContactSheet(const Core::Theme& theme, const std::string& path, const 
     };
 
     // Sample board on the left, with a frame drawn from the edge colours, and the ground to its right.
+    if (withBoard) {
     const Core::Color cellA = theme.GetColour("Board.Cell", {0.2f, 0.3f, 0.5f, 1});
     const Core::Color cellB = theme.GetColour("Board.CellAlt", cellA);
     const Core::Color frame = theme.GetColour("Board.Frame", {0.9f, 0.9f, 1, 1});
@@ -195,6 +203,7 @@ bool WriteContactSheet(const Core::Theme& theme, const std::string& path, const 
             if (!p.hint.empty())
                 draw(p.hint, cx, cy + 0.1 * cell, cell, cell, false);
         }
+    }
     }
 
     // Every sprite in a tile with its name.
