@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <memory>
 #include <sstream>
 
@@ -18,17 +19,18 @@ constexpr int kLabel = 26;  // label strip under a tile
 constexpr int kMargin = 12;
 
 // A sample board, top row first: two-letter codes of what stands in a cell. Bricks carry their
-// hint overlay ("Rr" = red brick with a rocket hint, "Rb" bomb hint, "Rc" colour-ball hint).
+// hint overlay ("Rr" = red brick with a rocket hint, "Rb" bomb hint, "Rc" colour-ball hint); SW
+// and MS are the 2 x 2 stand of cans and stand of bottles, assembled from their parts.
 constexpr const char* kSampleBoard[] = {
     "R. R. Y. Y. B. G. G. P. O.",
-    "R. Rr Rr Y. B. bx bx P. O.",
-    "Gr Gr Rr Rr Y. b2 b3 Pb O.",
+    "R. Rr Rr Y. B. SW SW P. O.",
+    "Gr Gr Rr Rr Y. SW SW Pb O.",
     "Gr Gr Gr P. Yc Yc Yc Pb Pb",
-    "B. HR __ __ Yc Yc Yc Pb Pb",
-    "B. mb __ __ Yc Yc Yc Pb Pb",
+    "B. HR MS MS Yc Yc Yc Pb Pb",
+    "B. mb MS MS Yc Yc Yc Pb Pb",
     "Oc Oc SH SV BO CB CP ba bl",
     "Oc Oc Oc O. fs tw th sp wj",
-    "Oc Oc Oc O. mx oo oc bm fa",
+    "bx b2 b3 O. mx oo oc bm fa",
 };
 
 struct Placed {
@@ -276,11 +278,33 @@ bool WriteContactSheet(const Core::Theme& theme, const std::string& path, const 
             }
         }
         const double k = c / cell;
+        std::set<std::string> seen2x2;
         for (int row = 0; row < 9; ++row) {
             std::istringstream codes(kSampleBoard[row]);
             for (int col = 0; col < 9; ++col) {
                 std::string code;
                 codes >> code;
+                if ((code == "SW" || code == "MS") && !seen2x2.insert(code).second)
+                    continue;
+                if (code == "SW" || code == "MS") {
+                    // The middle of the 2 x 2 item, 0.1 cell up; parts around it in cells (y up).
+                    const double mx = bx + (col + 1) * c, my = by + (row + 1) * c - 0.1 * c;
+                    if (code == "SW") {
+                        drawScaled("StandWood.Stand", mx, my, k, true);
+                        for (int i = 0; i < 9; ++i)
+                            drawScaled("StandWood.Can", mx + (i % 3 - 1) * 0.5 * c, my - (i / 3 - 1) * 0.5 * c, k, true);
+                    } else {
+                        drawScaled("MagicBottlesStand.BG", mx, my, k, true);
+                        const struct {
+                            const char* name;
+                            double x, y;
+                        } bottles[] = {{"MagicBottlesStand.RED", -0.45, 0.45}, {"MagicBottlesStand.YELLOW", 0.45, 0.45},
+                                       {"MagicBottlesStand.BLUE", -0.45, -0.45}, {"MagicBottlesStand.GREEN", 0.45, -0.45}};
+                        for (const auto& b : bottles)
+                            drawScaled(b.name, mx + b.x * c, my - b.y * c, k, true);
+                    }
+                    continue;
+                }
                 const Placed p = SampleCell(code);
                 if (p.sprite.empty())
                     continue;
