@@ -5,7 +5,7 @@ CLANG_BUILD ?= build-clang
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: all deps configure build run test bench test-asan test-clang fuzz test-kill clean
+.PHONY: all deps configure build run test bench test-asan soak test-clang fuzz test-kill clean
 
 all: build
 
@@ -31,6 +31,15 @@ test-asan: deps
 	@cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DVELBO_SANITIZE=ON -DVELBO_BENCH=OFF -DVELBO_SUBDIRS= >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@ASAN_OPTIONS=detect_leaks=1 VELBO_SOAK=long ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) --timeout 1800
+
+# Random play over every shipped level under the sanitizers (SOAK_PLAYS plays each); any
+# sanitizer report or unexpected bug event fails it.
+SOAK_PLAYS ?= 3
+soak: deps
+	@cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DVELBO_SANITIZE=ON -DVELBO_BENCH=OFF -DVELBO_SUBDIRS= >/dev/null
+	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target velbo_sim_tests
+	@ASAN_OPTIONS=detect_leaks=1 VELBO_ASSETS_DIR=$(CURDIR)/assets VELBO_SOAK_LEVELS=all VELBO_SOAK_PLAYS=$(SOAK_PLAYS) \
+	  VELBO_SOAK_JOBS=$(JOBS) $(ASAN_BUILD)/apps/sim/velbo_sim_tests --gtest_filter='ShippedSoak.*' --gtest_brief=1
 
 # libFuzzer harnesses (clang, ASan + UBSan) in their own build folder, FUZZ_SECONDS each.
 FUZZ_BUILD   ?= build-fuzz

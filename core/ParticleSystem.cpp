@@ -8,26 +8,15 @@
 
 namespace Core {
 
-namespace {
-// Absorbs float error in summed frame steps, as the task waits do.
-constexpr float TIME_TOLERANCE = 1e-4f;
-constexpr float MIN_CYCLE = 1e-3f;
-// Counts of particles due that fall short of a whole one by float error still emit it.
-constexpr float COUNT_TOLERANCE = 1e-3f;
-} // namespace
-
 void ParticleSystem::Play() {
     if (_playing) return;
     _playing = true;
-    _burstDue = true;
-    _time = 0.f;
-    _emitCarry = 0.f;
+    _schedule.Start();
     _playFrame = Time::frameCount();
 }
 
 void ParticleSystem::Stop() {
     _playing = false;
-    _burstDue = false;
 }
 
 void ParticleSystem::Clear() {
@@ -55,40 +44,12 @@ void ParticleSystem::Simulate(float dt) {
         p.age += dt;
         p.position = p.position + p.velocity * dt;
     }
-    std::erase_if(_particles, [](const Particle& p) { return p.age >= p.lifetime - TIME_TOLERANCE; });
+    std::erase_if(_particles, [](const Particle& p) { return ParticleExpired(p.age, p.lifetime); });
 
     if (!_playing) return;
-    if (_burstDue) {
-        _burstDue = false;
-        Emit(burstCount);
-    }
-    auto emitFor = [this](float span) {
-        if (span <= 0.f || rateOverTime <= 0.f) return;
-        _emitCarry += rateOverTime * span;
-        const int n = static_cast<int>(std::floor(_emitCarry + COUNT_TOLERANCE));
-        _emitCarry -= static_cast<float>(n);
-        Emit(n);
-    };
-    const float cycle = std::max(duration, loop ? MIN_CYCLE : 0.f);
-    float t0 = _time;
-    float t1 = _time + dt;
-    if (loop) {
-        while (t1 >= cycle - TIME_TOLERANCE) {
-            emitFor(cycle - t0);
-            t1 = std::max(0.f, t1 - cycle);
-            t0 = 0.f;
-            Emit(burstCount);
-        }
-        emitFor(t1 - t0);
-        _time = t1;
-        return;
-    }
-    emitFor(std::min(t1, cycle) - t0);
-    _time = std::min(t1, cycle);
-    if (t1 >= cycle - TIME_TOLERANCE) {
-        _time = cycle;
-        if (_particles.empty()) _playing = false;
-    }
+    bool cycleEnded = false;
+    Emit(_schedule.Step(dt, {duration, loop, rateOverTime, burstCount}, &cycleEnded));
+    if (cycleEnded && _particles.empty()) _playing = false;
 }
 
 void ParticleSystem::LateUpdate() {

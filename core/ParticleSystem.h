@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/Component.h"
+#include "core/EmissionSchedule.h"
 #include "core/Math.h"
 
 namespace Core {
@@ -54,7 +55,7 @@ class ParticleSystem : public Component {
     // Playing, or particles still out.
     bool IsAlive() const { return _playing || !_particles.empty(); }
     // Seconds into the current cycle.
-    float time() const { return _time; }
+    float time() const { return _schedule.time(); }
     int particleCount() const { return static_cast<int>(_particles.size()); }
     const std::vector<Particle>& particles() const { return _particles; }
 
@@ -69,9 +70,7 @@ class ParticleSystem : public Component {
 
     std::vector<Particle> _particles;
     bool _playing = false;
-    bool _burstDue = false;
-    float _time = 0.f;
-    float _emitCarry = 0.f;
+    EmissionSchedule _schedule;
     int _playFrame = -1;
 };
 

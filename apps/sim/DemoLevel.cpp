@@ -22,7 +22,8 @@ char glyph(const ABSItem* item) {
     if (k == EItem::BOMB) return '*';
     if (BoardItems::isColoredBall(k)) return '@';
     if (k == EItem::NO_CELL) return ' ';
-    if (k == EItem::BOX) return '#';
+    // Not '#': that is a hole in level files.
+    if (k == EItem::BOX) return 'X';
     if (k == EItem::BALOON) return 'o';
     return '?';
 }
@@ -60,7 +61,7 @@ int RunDemo(std::ostream& out, std::ostream& err) {
         err << "velbo-sim: demo level: " << runner.Error() << "\n";
         return 2;
     }
-    out << "Velbo demo: a greedy player on the built-in board (R Y B G bricks, # boxes, o balloons,\n"
+    out << "Velbo demo: a greedy player on the built-in board (R Y B G bricks, X boxes, o balloons,\n"
            "- | rockets, * bombs, @ colour balls). Goals: 6 boxes, 4 balloons, 25 red bricks in 20 moves.\n\n";
     runner.Settle();
     drawBoard(runner, out);

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Core {
 
@@ -32,6 +33,9 @@ class IAudioBackend {
     virtual void SetVolume(VoiceId voice, float volume) = 0;
     virtual float ClipLength(std::string_view clip) const = 0;
     virtual bool HasClip(std::string_view clip) const { return ClipLength(clip) > 0.f; }
+    // The clips of a group (one is picked at random per play) or of a music playlist; empty when
+    // the name is neither.
+    virtual std::vector<std::string> GroupClips(std::string_view group) const = 0;
     virtual void PauseAll(bool paused) = 0;
     virtual bool Paused() const = 0;
     virtual void SetMuted(bool muted) = 0;
@@ -40,10 +44,15 @@ class IAudioBackend {
 
 namespace Audio {
 
-// The process's back end: the one installed last, or a headless one that knows no clip.
+// The process's back end: the one installed last, or a headless one that knows no clip. Install it
+// at start-up (or between frames in tests): a reference from Backend() lasts until the next
+// SetBackend.
 IAudioBackend& Backend();
-// Installs a back end (null restores the default). Voices of the previous one are stopped with it.
+// Installs a back end (null restores the default). Voices of the previous one end with it.
 void SetBackend(std::unique_ptr<IAudioBackend> backend);
+// Changes with every SetBackend, so a voice id kept from an earlier back end is never asked of a
+// later one (ids start again at 1).
+unsigned BackendGeneration();
 
 inline float ClipLength(std::string_view clip) { return Backend().ClipLength(clip); }
 

@@ -10,7 +10,13 @@ namespace {
 double Now(const Engine* e) { return e ? e->clock().realtimeSinceStartup() : 0.0; }
 } // namespace
 
-HeadlessAudioBackend::HeadlessAudioBackend(ClipLengths lengths) : _lengths(std::move(lengths)) {}
+HeadlessAudioBackend::HeadlessAudioBackend(ClipLengths lengths, ClipGroups groups)
+    : _lengths(std::move(lengths)), _groups(std::move(groups)) {}
+
+std::vector<std::string> HeadlessAudioBackend::GroupClips(std::string_view group) const {
+    auto it = _groups.find(group);
+    return it == _groups.end() ? std::vector<std::string>{} : it->second;
+}
 
 float HeadlessAudioBackend::ClipLength(std::string_view clip) const {
     auto it = _lengths.find(clip);

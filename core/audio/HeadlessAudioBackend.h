@@ -3,10 +3,12 @@
 // (fixed 1/60 s steps in tests and bots), so code that waits on sounds behaves as with a device.
 // A voice answers for the engine that was current when it started; asked from another engine (or
 // none) it has ended. Unknown clips do not play.
+// Thread-safe.
 #include <map>
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "core/audio/AudioBackend.h"
 
@@ -15,16 +17,18 @@ namespace Core {
 class Engine;
 
 using ClipLengths = std::map<std::string, float, std::less<>>;
+using ClipGroups = std::map<std::string, std::vector<std::string>, std::less<>>;
 
 class HeadlessAudioBackend : public IAudioBackend {
   public:
-    explicit HeadlessAudioBackend(ClipLengths lengths);
+    explicit HeadlessAudioBackend(ClipLengths lengths, ClipGroups groups = {});
 
     VoiceId Play(std::string_view clip, bool loop, float volume) override;
     void Stop(VoiceId voice) override;
     bool IsPlaying(VoiceId voice) const override;
     void SetVolume(VoiceId voice, float volume) override;
     float ClipLength(std::string_view clip) const override;
+    std::vector<std::string> GroupClips(std::string_view group) const override;
     void PauseAll(bool paused) override;
     bool Paused() const override;
     void SetMuted(bool muted) override;
@@ -49,6 +53,7 @@ class HeadlessAudioBackend : public IAudioBackend {
     void SweepLocked();
 
     const ClipLengths _lengths;
+    const ClipGroups _groups;
     mutable std::mutex _mutex;
     std::unordered_map<VoiceId, Voice> _voices;
     VoiceId _next = 1;

@@ -9,6 +9,18 @@ namespace Velbo {
 
 namespace {
 constexpr int W = BOARD_WIDTH;
+
+// The tail both bomb combinations share: they blow now and hold the board until the explosion's
+// particles have stopped. Answers true: the frame they blow.
+template <class Phase> bool blow(ParticleClock& exploded, int frame, Phase& phase) {
+    exploded.Play(frame);
+    phase = exploded.IsPlaying() ? Phase::EXPLODED : Phase::DONE;
+    return true;
+}
+template <class Phase> bool hold(const ParticleClock& exploded, Phase& phase) {
+    if (phase == Phase::EXPLODED && !exploded.IsPlaying()) phase = Phase::DONE;
+    return false;
+}
 } // namespace
 
 // ---- Two colour balls
@@ -78,16 +90,12 @@ bool BombAndBombBlast::Advance(const FrameTime& now) {
     case Phase::SHAKE:
         _shakeTimer += now.dt;
         if (!(SHAKE <= 0.f || _shakeTimer > SHAKE)) return false;
-        _exploded.Play(now.frame);
-        _phase = _exploded.IsPlaying() ? Phase::EXPLODED : Phase::DONE;
-        return true;
+        return blow(_exploded, now.frame, _phase);
     case Phase::EXPLODED:
-        if (!_exploded.IsPlaying()) _phase = Phase::DONE;
-        return false;
     case Phase::DONE:
-        return false;
+        break;
     }
-    return false;
+    return hold(_exploded, _phase);
 }
 
 // ---- Bomb and rocket
@@ -97,16 +105,12 @@ bool BombAndRocketSpin::Advance(const FrameTime& now) {
     switch (_phase) {
     case Phase::SPIN:
         if (_speed.Step(now.dt)) return false;
-        _exploded.Play(now.frame);
-        _phase = _exploded.IsPlaying() ? Phase::EXPLODED : Phase::DONE;
-        return true;
+        return blow(_exploded, now.frame, _phase);
     case Phase::EXPLODED:
-        if (!_exploded.IsPlaying()) _phase = Phase::DONE;
-        return false;
     case Phase::DONE:
-        return false;
+        break;
     }
-    return false;
+    return hold(_exploded, _phase);
 }
 
 } // namespace Velbo

@@ -2,12 +2,14 @@
 // How long a particle system of the effects plays, without the particles. Several steps of the
 // boosters wait until a system has stopped (the colour ball's in-glow, the explosions), so the
 // rules need its playing span, frame for frame the same as Core::ParticleSystem's with the same
-// settings: a cycle of `duration`, a burst at its start and `rate` per second during it; a system
-// that does not loop stops once the cycle has ended and its last particle has died.
+// settings (both follow Core::EmissionSchedule): a system that does not loop stops once its cycle
+// has ended and its last particle has died.
 //
 // Like the system, a clock played in frame F first advances in the late phase of frame F + 1, so
 // a frame task sees that step from frame F + 2 on. Late(frame, dt) is that late phase.
 #include <vector>
+
+#include "core/EmissionSchedule.h"
 
 namespace Velbo {
 
@@ -37,16 +39,11 @@ class ParticleClock {
         float age;
         int count;
     };
-    void Emit(int count);
-    void Simulate(float dt);
-
     Emission _e;
     std::vector<Cohort> _alive; // particles emitted in the same step share their age
     int _aliveCount = 0;
     bool _playing = false;
-    bool _burstDue = false;
-    float _time = 0.f;
-    float _emitCarry = 0.f;
+    Core::EmissionSchedule _schedule;
     int _playFrame = -1;
 };
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -179,6 +180,26 @@ TEST_F(SimCli, CommandLinesAnswerWithTheirStatusAndOneClearLine) {
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << shown << ": " << r.err;
         EXPECT_EQ(r.err.rfind("velbo-sim: ", 0), 0u) << shown << ": " << r.err;
         EXPECT_NE(r.err.find(c.fragment), std::string::npos) << shown << ": " << c.fragment << " not in: " << r.err;
+    }
+}
+
+TEST(SimDemo, EveryGlyphOnTheBoardIsInTheLegendAndNoneIsAHoleToken) {
+    const SimRun r = sim({"--demo"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::istringstream in(r.out);
+    std::string legend, line;
+    std::getline(in, legend);
+    std::getline(in, line);
+    legend += line;
+    std::set<char> drawn;
+    while (std::getline(in, line))
+        if (line.rfind("  ", 0) == 0)
+            for (size_t i = 2; i < line.size(); i += 2) drawn.insert(line[i]);
+    ASSERT_FALSE(drawn.empty()) << r.out;
+    EXPECT_EQ(drawn.count('#'), 0u) << "'#' is a hole in level files";
+    for (const char g : drawn) {
+        if (g == ' ' || g == '.') continue;
+        EXPECT_NE(legend.find(std::string(1, g) + " "), std::string::npos) << g << " in " << legend;
     }
 }
 

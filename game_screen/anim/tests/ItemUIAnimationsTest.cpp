@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Engine.h"
+#include "gameplay/timelines/tests/TaskRun.h"
 #include "core/Node.h"
 #include "core/Random.h"
 #include "core/Time.h"
@@ -16,32 +17,7 @@ using Core::Vector2;
 using Core::Vector3;
 using Velbo::ItemUIAnimations;
 
-struct Board : Core::Component {};
-
-class ItemAnims : public ::testing::Test {
-  protected:
-    ItemAnims() {
-        engine.clock().SetFixedStep(true);
-        engine.AddRoot(&root);
-        board = root.AddComponent<Board>();
-        engine.RunFrame(); // tasks start inside a running game, with a frame time
-    }
-
-    // Runs frames until the task ends; answers the scaled seconds it took.
-    float RunToEnd(const Core::TaskHandle& h, const std::function<void()>& afterFrame = {}) {
-        const float start = Core::Time::time();
-        for (int i = 0; i < 600 && !h.IsDone(); ++i) {
-            engine.RunFrame();
-            if (afterFrame) afterFrame();
-        }
-        EXPECT_TRUE(h.IsDone());
-        return Core::Time::time() - start;
-    }
-
-    Core::Engine engine;
-    Core::Node root{"board"};
-    Board* board = nullptr;
-};
+using ItemAnims = Velbo::Testing::TaskRun;
 
 TEST_F(ItemAnims, LandingBouncesAFewHundredthsAndSettles) {
     Core::Node cell("cell");

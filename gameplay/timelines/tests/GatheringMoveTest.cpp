@@ -7,6 +7,7 @@
 
 #include "board/ABSItem.h"
 #include "core/Engine.h"
+#include "gameplay/timelines/tests/TaskRun.h"
 #include "core/Node.h"
 #include "core/Random.h"
 #include "core/Time.h"
@@ -36,32 +37,7 @@ class TrackedItem : public Velbo::ABSItem {
     Vector2 _pos;
 };
 
-struct Board : Core::Component {};
-
-class GatheringMoveTest : public ::testing::Test {
-  protected:
-    GatheringMoveTest() {
-        engine.clock().SetFixedStep(true);
-        engine.AddRoot(&root);
-        board = root.AddComponent<Board>();
-        engine.RunFrame(); // tasks start inside a running game, with a frame time
-    }
-
-    // Runs frames until the task ends; answers the scaled seconds it took.
-    float RunToEnd(const Core::TaskHandle& h, const std::function<void()>& afterFrame = {}) {
-        const float start = Core::Time::time();
-        for (int i = 0; i < 600 && !h.IsDone(); ++i) {
-            engine.RunFrame();
-            if (afterFrame) afterFrame();
-        }
-        EXPECT_TRUE(h.IsDone());
-        return Core::Time::time() - start;
-    }
-
-    Core::Engine engine;
-    Core::Node root{"board"};
-    Board* board = nullptr;
-};
+using GatheringMoveTest = Velbo::Testing::TaskRun;
 
 TEST_F(GatheringMoveTest, BrickRecoilsAQuarterCellThenGathersExactlyOnDestination) {
     const Vector2 dest{2, 4};

@@ -43,7 +43,7 @@ TEST_F(ShippedTheme, EverySpriteDrawsAtItsOnScreenSize) {
     std::vector<RasterJob> jobs;
     for (const std::string& name : Theme().SpriteNames()) {
         const Core::SpriteLook& look = *Theme().FindSprite(name);
-        const float scale = look.units == Core::SpriteUnits::WORLD ? 56.f : 1.f;
+        const float scale = look.units == Core::SpriteUnits::WORLD ? 58.f : 1.f;
         jobs.push_back({look, std::max(1, static_cast<int>(std::lround(look.size.x * scale))),
                         std::max(1, static_cast<int>(std::lround(look.size.y * scale)))});
     }
@@ -130,6 +130,19 @@ TEST_F(ShippedTheme, ContactSheetIsWritten) {
     close.cellPixels = 96;
     close.boardOnly = true;
     ASSERT_TRUE(WriteContactSheet(Theme(), (dir / "sample-board.png").string(), close, error)) << error;
+    // Pages of one family each, small enough to look at closely.
+    const std::vector<std::pair<const char*, std::vector<std::string>>> pages{
+        {"cells", {"Bricks", "Hints", "RocketHint", "BombtHint", "ColorballHint", "Rocket", "Bomb", "ColorBall", "Multi"}},
+        {"obstacles", {"Box", "Colored", "Baloon", "Bubble", "Toy", "Two", "Three", "Spread", "Sand", "Wrap", "Strong",
+                       "Falling", "HitAnd", "OpenClose", "OnOff", "Stand", "Magic"}},
+        {"ui", {"Button", "Icon", "Popup", "Boost", "Slider", "Map", "GoalCheck", "Coin", "Gift"}},
+        {"goals", {"GoalIcon", "Particle", "Edge", "BoardCell", "BrickGlow"}}};
+    for (const auto& [page, prefixes] : pages) {
+        ContactSheetOptions o;
+        o.prefixes = prefixes;
+        ASSERT_TRUE(WriteContactSheet(Theme(), (dir / (std::string("sheet-") + page + ".png")).string(), o, error))
+            << error;
+    }
 }
 
 } // namespace

@@ -1,0 +1,51 @@
+#pragma once
+// Renders a bank's clips on worker threads in the background. Sound effects go first, music loops
+// after, so the clips a screen needs first are ready first; Wait blocks only until the one clip
+// asked for is done. The renderer keeps the rendered PCM alive (and in place) until it is destroyed,
+// which joins its threads.
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "core/audio/SoundBank.h"
+#include "core/audio/Synth.h"
+
+namespace Core::Audio {
+
+class BankRenderer {
+  public:
+    // The bank must outlive the renderer.
+    BankRenderer(const SoundBank& bank, int sampleRate, int threads);
+    ~BankRenderer();
+    BankRenderer(const BankRenderer&) = delete;
+    BankRenderer& operator=(const BankRenderer&) = delete;
+
+    // The rendered clip, waiting for it if it is not done yet; null for a clip the bank lacks.
+    const Pcm* Wait(std::string_view clip);
+    bool Ready(std::string_view clip) const;
+    void WaitAll();
+    int sampleRate() const { return _rate; }
+
+  private:
+    struct Slot {
+        const ClipRecipe* recipe = nullptr;
+        Pcm pcm;
+        bool done = false;
+    };
+    void Work();
+
+    const int _rate;
+    std::vector<Slot> _slots; // in rendering order; never resized after the constructor
+    std::map<std::string, size_t, std::less<>> _index;
+    mutable std::mutex _mutex;
+    std::condition_variable _doneCv;
+    size_t _next = 0;
+    int _left = 0;
+    std::vector<std::thread> _threads;
+};
+
+} // namespace Core::Audio
