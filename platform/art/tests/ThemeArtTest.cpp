@@ -135,7 +135,7 @@ TEST_F(ShippedTheme, ContactSheetIsWritten) {
         {"cells", {"Bricks", "Hints", "RocketHint", "BombtHint", "ColorballHint", "Rocket", "Bomb", "ColorBall", "Multi"}},
         {"obstacles", {"Box", "Colored", "Baloon", "Bubble", "Toy", "Two", "Three", "Spread", "Sand", "Wrap", "Strong",
                        "Falling", "HitAnd", "OpenClose", "OnOff", "Stand", "Magic"}},
-        {"ui", {"Button", "Icon", "Popup", "Boost", "Slider", "Map", "GoalCheck", "Coin", "Gift"}},
+        {"ui", {"Button", "Icon", "Popup", "Boost", "Slider", "Map", "GoalCheck", "Coin", "Gift", "Logo"}},
         {"goals", {"GoalIcon", "Particle", "Edge", "BoardCell", "BrickGlow"}}};
     for (const auto& [page, prefixes] : pages) {
         ContactSheetOptions o;
