@@ -118,6 +118,16 @@ TEST_F(ShippedTheme, SlicedSpritesUseTheirPixelSizeAsTheirOwnUnits) {
     }
 }
 
+TEST_F(ShippedTheme, SpritesDrawNoText) {
+    // SVG text goes through pango and fontconfig: it would make the art depend on installed fonts,
+    // and its font caches outlive the program's FcFini at exit.
+    for (const std::string& name : Theme().SpriteNames()) {
+        std::string svg, error;
+        ASSERT_TRUE(SubstitutedSvg(*Theme().FindSprite(name), svg, error)) << error;
+        EXPECT_EQ(svg.find("<text"), std::string::npos) << name;
+    }
+}
+
 TEST_F(ShippedTheme, ContactSheetIsWritten) {
     const fs::path dir = fs::path(VELBO_BUILD_DIR) / "art";
     fs::create_directories(dir);
