@@ -36,13 +36,16 @@ void Input::PointerUp(Vector2 screen) {
 void Input::BeginFrame() {
     _back = _backQueued;
     _backQueued = false;
+    _wheel = _wheelQueued;
+    _wheelQueued = 0.f;
+    _keys = _keysQueued;
+    _keysQueued = 0;
     if (_downQueued) {
         // A new touch: Began now; a release that came with it waits for the next frame.
         _downQueued = false;
         _moved = false;
         _phase = TouchPhase::Began;
         _position = _raw;
-        if (_upQueued) _down = false; // still to end
         return;
     }
     if (_upQueued) {

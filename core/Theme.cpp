@@ -125,6 +125,15 @@ class Loader {
         }
     }
 
+    static SpriteUnits Units(const json& e, const std::string& where) {
+        const json& v = e.contains("units") ? e["units"] : json("world");
+        if (v == "world")
+            return SpriteUnits::WORLD;
+        if (v == "pixels")
+            return SpriteUnits::PIXELS;
+        Fail(where + ": \"units\" must be \"world\" or \"pixels\", not " + v.dump());
+    }
+
     SpriteLook Sprite(const std::string& name, const json& e) const {
         const std::string where = "sprite \"" + name + "\"";
         SpriteLook look;
@@ -136,13 +145,7 @@ class Loader {
         if (!fs::is_regular_file(file, ec))
             Fail(where + ": file " + file.string() + " does not exist");
         look.svgPath = fs::absolute(file, ec).lexically_normal().string();
-        const std::string units = e.value("units", std::string("world"));
-        if (units == "world")
-            look.units = SpriteUnits::WORLD;
-        else if (units == "pixels")
-            look.units = SpriteUnits::PIXELS;
-        else
-            Fail(where + ": \"units\" must be \"world\" or \"pixels\", not \"" + units + "\"");
+        look.units = Units(e, where);
         const auto size = Pair(e, "size", {1.f, 1.f}, where);
         if (!(size.first > 0 && size.second > 0))
             Fail(where + ": \"size\" must be positive");
@@ -182,6 +185,7 @@ class Loader {
         ParticleLook p;
         p.name = name;
         p.sprite = e.value("sprite", std::string());
+        p.units = Units(e, where);
         p.duration = Number(e, "duration", p.duration, where);
         p.loop = e.value("loop", false);
         p.rate = Number(e, "rate", p.rate, where);

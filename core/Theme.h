@@ -44,9 +44,12 @@ struct SpriteLook {
 
 enum class EmitShape { POINT, CIRCLE, BOX };
 
+// Sizes, speeds and gravity are in the units of the emitter's space: board cells for effects on the
+// board, logical pixels for screen effects (fireworks, confetti, coins), as `units` says.
 struct ParticleLook {
     std::string name;
     std::string sprite; // a sprite name of this theme
+    SpriteUnits units = SpriteUnits::WORLD;
     float duration = 1.f;
     bool loop = false;
     float rate = 0.f; // particles per second while a cycle runs

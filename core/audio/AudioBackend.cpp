@@ -9,6 +9,7 @@ namespace Core::Audio {
 namespace {
 std::mutex g_mutex;
 std::unique_ptr<IAudioBackend> g_installed;
+unsigned g_generation = 1;
 
 IAudioBackend& DefaultBackend() {
     static HeadlessAudioBackend backend{ClipLengths{}};
@@ -27,8 +28,14 @@ void SetBackend(std::unique_ptr<IAudioBackend> backend) {
         std::lock_guard lock(g_mutex);
         old = std::move(g_installed);
         g_installed = std::move(backend);
+        ++g_generation;
     }
     // The old one closes its device outside the lock.
+}
+
+unsigned BackendGeneration() {
+    std::lock_guard lock(g_mutex);
+    return g_generation;
 }
 
 } // namespace Core::Audio

@@ -44,10 +44,15 @@ class IAudioBackend {
 
 namespace Audio {
 
-// The process's back end: the one installed last, or a headless one that knows no clip.
+// The process's back end: the one installed last, or a headless one that knows no clip. Install it
+// at start-up (or between frames in tests): a reference from Backend() lasts until the next
+// SetBackend.
 IAudioBackend& Backend();
-// Installs a back end (null restores the default). Voices of the previous one are stopped with it.
+// Installs a back end (null restores the default). Voices of the previous one end with it.
 void SetBackend(std::unique_ptr<IAudioBackend> backend);
+// Changes with every SetBackend, so a voice id kept from an earlier back end is never asked of a
+// later one (ids start again at 1).
+unsigned BackendGeneration();
 
 inline float ClipLength(std::string_view clip) { return Backend().ClipLength(clip); }
 

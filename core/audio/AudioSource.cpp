@@ -4,7 +4,16 @@
 
 namespace Core {
 
+void AudioSource::ForgetStale() {
+    const unsigned g = Audio::BackendGeneration();
+    if (g == _generation) return;
+    _generation = g;
+    _voice = 0;
+    _oneShots.clear();
+}
+
 void AudioSource::Play() {
+    ForgetStale();
     IAudioBackend& b = Audio::Backend();
     if (_voice) b.Stop(_voice);
     _voice = clip.empty() ? 0 : b.Play(clip, loop, Heard(1.f));
@@ -13,12 +22,14 @@ void AudioSource::Play() {
 
 void AudioSource::PlayOneShot(const std::string& oneShotClip, float volumeScale) {
     if (oneShotClip.empty()) return;
+    ForgetStale();
     Prune();
     const float scale = std::clamp(volumeScale, 0.f, 1.f);
     if (VoiceId v = Audio::Backend().Play(oneShotClip, false, Heard(scale))) _oneShots.push_back({v, scale});
 }
 
 void AudioSource::Stop() {
+    ForgetStale();
     IAudioBackend& b = Audio::Backend();
     if (_voice) b.Stop(_voice);
     _voice = 0;
@@ -27,6 +38,7 @@ void AudioSource::Stop() {
 }
 
 bool AudioSource::IsPlaying() const {
+    if (_generation != Audio::BackendGeneration()) return false;
     const IAudioBackend& b = Audio::Backend();
     if (_voice && b.IsPlaying(_voice)) return true;
     return std::any_of(_oneShots.begin(), _oneShots.end(), [&](const OneShot& s) { return b.IsPlaying(s.voice); });
@@ -45,6 +57,7 @@ void AudioSource::SetVolume(float v) {
 }
 
 void AudioSource::Apply() {
+    ForgetStale();
     Prune();
     IAudioBackend& b = Audio::Backend();
     if (_voice) b.SetVolume(_voice, Heard(1.f));

@@ -48,10 +48,13 @@ class AudioSource : public Component {
     float Heard(float scale) const { return mute ? 0.f : volume * scale; }
     void Apply();
     void Prune();
+    // Forgets voices of a back end that has been replaced since they started.
+    void ForgetStale();
 
     VoiceId _voice = 0;
     std::vector<OneShot> _oneShots;
     float _appliedVolume = -1.f;
+    unsigned _generation = 0; // of the back end the voices belong to
 };
 
 } // namespace Core

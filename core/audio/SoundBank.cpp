@@ -276,7 +276,7 @@ ClipRecipe ReadMusic(const std::string& name, const json& o, const std::map<std:
     for (size_t ti = 0; ti < tracks.size(); ++ti) {
         const std::string tw = where + "track " + std::to_string(ti + 1) + ": ";
         const json& t = tracks[ti];
-        CheckKeys(t, {"instrument", "notes", "gain", "pan", "octave", "gate"}, tw);
+        CheckKeys(t, {"instrument", "notes", "gain", "pan", "octave", "gate", "echo"}, tw);
         if (!t.contains("instrument") || !t["instrument"].is_string()) Fail(tw + "needs an \"instrument\" name");
         auto ins = instruments.find(t["instrument"].get<std::string>());
         if (ins == instruments.end()) Fail(tw + "no instrument \"" + t["instrument"].get<std::string>() + "\"");
@@ -284,6 +284,7 @@ ClipRecipe ReadMusic(const std::string& name, const json& o, const std::map<std:
         const float pan = Opt(t, "pan", 0.f, -1.f, 1.f, tw);
         const float octave = Opt(t, "octave", 0.f, -4.f, 4.f, tw);
         const float gateFrac = Opt(t, "gate", 0.9f, 0.05f, 1.f, tw);
+        const float send = Opt(t, "echo", 1.f, 0.f, 1.f, tw); // drums and bass stay dry
         std::string text;
         if (auto it = t.find("notes"); it != t.end() && it->is_string()) text = it->get<std::string>();
         else if (it != t.end() && it->is_array())
@@ -330,6 +331,7 @@ ClipRecipe ReadMusic(const std::string& name, const json& o, const std::map<std:
                         if (ins->second.pitched) l.freq.from *= hz, l.freq.to *= hz;
                         l.gain *= gain * vel;
                         l.pan = std::clamp(l.pan + pan, -1.f, 1.f);
+                        l.send = send;
                         l.start = at * spb;
                         l.gate = len * spb * gateFrac;
                         l.seed = NameSeed(name) + static_cast<unsigned>(ti * 100003 + index * 131 + li);
@@ -487,6 +489,13 @@ ClipGroups SoundBank::AllGroups() const {
 
 std::unique_ptr<IAudioBackend> SoundBank::MakeHeadlessBackend() const {
     return std::make_unique<HeadlessAudioBackend>(Lengths(), AllGroups());
+}
+
+bool UseHeadlessBank(const std::string& assetsDir, std::string& error) {
+    SoundBank bank;
+    if (!bank.Load(assetsDir, error)) return false;
+    SetBackend(bank.MakeHeadlessBackend());
+    return true;
 }
 
 std::map<std::string, Pcm, std::less<>> RenderBank(const SoundBank& bank, int sampleRate, int threads) {

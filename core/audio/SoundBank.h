@@ -47,6 +47,10 @@ class SoundBank {
 // Parses a pitch: a note name ("A4", "C#5", "Bb3") or a number of Hz as text; false if neither.
 bool ParsePitch(std::string_view text, float& hz);
 
+// Installs a headless back end knowing the bank of <assetsDir>/sounds.json (what tools and the
+// headless game use, so waits on clip lengths are real). On error nothing changes.
+bool UseHeadlessBank(const std::string& assetsDir, std::string& error);
+
 // Renders every clip of the bank on `threads` worker threads.
 std::map<std::string, Pcm, std::less<>> RenderBank(const SoundBank& bank, int sampleRate, int threads);
 

@@ -50,6 +50,7 @@ struct Layer {
     float fmRatio = 0.f;                         // sine layers: modulator at fmRatio x freq
     Sweep fmIndex;
     float drive = 0.f; // soft saturation
+    float send = 1.f;  // how much of it the clip's echo repeats
     unsigned seed = 1; // noise
 
     float End() const { return start + gate + env.release; }

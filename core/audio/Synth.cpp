@@ -118,7 +118,8 @@ float Oscillator(Wave w, float p, float dt, float duty) {
 }
 
 // Adds one layer into the stereo float buffer (frames long, may be longer than the clip).
-void RenderLayer(const Layer& l, int rate, std::vector<float>& out) {
+// Adds the layer to `out`, and `send` times it to the echo's input `sent` (when there is one).
+void RenderLayer(const Layer& l, int rate, std::vector<float>& out, std::vector<float>* sent) {
     const int frames = static_cast<int>(out.size() / 2);
     const int first = std::max(0, FramesFor(l.start, rate));
     const int last = std::min(frames, FramesFor(l.End(), rate));
@@ -195,11 +196,17 @@ void RenderLayer(const Layer& l, int rate, std::vector<float>& out) {
         if (l.drive > 0.f) s = std::tanh(l.drive * s) * driveNorm;
         out[2 * i] += s * gl;
         out[2 * i + 1] += s * gr;
+        if (sent) {
+            (*sent)[2 * i] += s * gl * l.send;
+            (*sent)[2 * i + 1] += s * gr * l.send;
+        }
     }
 }
 
-void ApplyEcho(const Echo& e, int rate, std::vector<float>& buf) {
-    if (e.delay <= 0.f || e.mix <= 0.f) return;
+bool HasEcho(const Echo& e) { return e.delay > 0.f && e.mix > 0.f; }
+
+// Repeats of `sent` (what the layers sent to the echo) mixed into buf.
+void ApplyEcho(const Echo& e, int rate, const std::vector<float>& sent, std::vector<float>& buf) {
     const int frames = static_cast<int>(buf.size() / 2);
     // Slightly different delays per side give some width.
     const int d[2] = {std::max(1, FramesFor(e.delay, rate)), std::max(1, FramesFor(e.delay * 1.13f, rate))};
@@ -207,7 +214,7 @@ void ApplyEcho(const Echo& e, int rate, std::vector<float>& buf) {
     for (int i = 0; i < frames; ++i)
         for (int c = 0; c < 2; ++c) {
             const int j = i - d[c];
-            if (j >= 0) wet[2 * i + c] = buf[2 * j + c] + e.feedback * wet[2 * j + c];
+            if (j >= 0) wet[2 * i + c] = sent[2 * j + c] + e.feedback * wet[2 * j + c];
         }
     for (size_t k = 0; k < buf.size(); ++k) buf[k] += e.mix * wet[k];
 }
@@ -215,7 +222,7 @@ void ApplyEcho(const Echo& e, int rate, std::vector<float>& buf) {
 float Tail(const ClipRecipe& r) {
     float end = r.length;
     for (const Layer& l : r.layers) end = std::max(end, l.End());
-    if (r.echo.delay > 0.f && r.echo.mix > 0.f) {
+    if (HasEcho(r.echo)) {
         // Until the repeats are 60 dB down.
         const float fb = std::clamp(r.echo.feedback, 0.01f, 0.95f);
         end += r.echo.delay * 1.13f * (1.f + std::log(0.001f) / std::log(fb));
@@ -244,8 +251,13 @@ Pcm RenderClip(const ClipRecipe& r, int rate) {
     // Loops render their tails past the end and fold them back onto the start.
     const int bufFrames = r.loop ? FramesFor(Tail(r), rate) + 1 : frames;
     std::vector<float> buf(static_cast<size_t>(bufFrames) * 2, 0.f);
-    for (const Layer& l : r.layers) RenderLayer(l, rate, buf);
-    ApplyEcho(r.echo, rate, buf);
+    if (HasEcho(r.echo)) {
+        std::vector<float> sent(buf.size(), 0.f);
+        for (const Layer& l : r.layers) RenderLayer(l, rate, buf, &sent);
+        ApplyEcho(r.echo, rate, sent, buf);
+    } else {
+        for (const Layer& l : r.layers) RenderLayer(l, rate, buf, nullptr);
+    }
     if (r.loop) {
         for (size_t k = static_cast<size_t>(frames) * 2; k < buf.size(); ++k) buf[k % (static_cast<size_t>(frames) * 2)] += buf[k];
         buf.resize(static_cast<size_t>(frames) * 2);

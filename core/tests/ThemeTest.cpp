@@ -47,7 +47,7 @@ TEST_F(ThemeFiles, TemplatesVariantsAndColourReferencesResolve) {
         "Panel": {"file": "sprites/dot.svg", "units": "pixels", "size": [200, 100], "slice": [10, 20, 30, 40]},
         "GoalIcon": {"units": "pixels", "size": 64, "variants": {"RED_BRICK": {"like": "Bricks.RED", "pivot": 0.5}}}
       },
-      "particles": {"Spark": {"sprite": "Panel", "burst": 12, "lifetime": [0.2, 0.4], "size": 0.3,
+      "particles": {"Spark": {"sprite": "Panel", "units": "pixels", "burst": 12, "lifetime": [0.2, 0.4], "size": 0.3,
                               "colours": ["$Brick.RED", "#00ff00"], "endColour": "$Glass", "shape": "circle",
                               "shapeSize": [0.5, 0], "gravity": 3}}
     })",
@@ -88,6 +88,7 @@ TEST_F(ThemeFiles, TemplatesVariantsAndColourReferencesResolve) {
     const ParticleLook* spark = theme.FindParticle("Spark");
     ASSERT_NE(spark, nullptr);
     EXPECT_EQ(spark->burst, 12);
+    EXPECT_EQ(spark->units, SpriteUnits::PIXELS);
     EXPECT_EQ(spark->lifetimeMin, 0.2f);
     EXPECT_EQ(spark->lifetimeMax, 0.4f);
     EXPECT_EQ(spark->sizeMin, 0.3f);
@@ -149,6 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"\"A\"", "size"}},
         BadTheme{"ParticleUnknownSprite", R"({"particles": {"Spark": {"sprite": "Particle.Nope"}}})",
                  {"Spark", "Particle.Nope"}},
+        BadTheme{"ParticleBadUnits", R"({"particles": {"Spark": {"units": 3}}})", {"Spark", "units"}},
         BadTheme{"ParticleBadRange", R"({"particles": {"Spark": {"lifetime": [0.5, 0.1]}}})", {"Spark"}},
         BadTheme{"NegativeDuration", R"({"durations": {"Fade": -1}})", {"Fade"}},
         BadTheme{"LikeUnknown", R"({"sprites": {"Icon": {"like": "Bricks.PINK"}}})", {"Icon", "Bricks.PINK"}},

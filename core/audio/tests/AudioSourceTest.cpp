@@ -96,6 +96,24 @@ TEST_F(AudioSourceTest, MuteSilencesWithoutChangingTheTiming) {
     EXPECT_TRUE(src->IsPlaying());
 }
 
+TEST_F(AudioSourceTest, VoicesOfAReplacedBackEndAreForgottenNotAskedOfTheNewOne) {
+    src->clip = "Tune";
+    src->loop = true;
+    src->Play(); // voice 1 of the first back end
+    auto next = std::make_unique<Core::HeadlessAudioBackend>(Core::ClipLengths{{"Tune", 8.f}});
+    Core::HeadlessAudioBackend* second = next.get();
+    Core::Audio::SetBackend(std::move(next));
+    const Core::VoiceId other = second->Play("Tune", true, 1.f); // also voice 1
+    EXPECT_FALSE(src->IsPlaying());
+    src->Stop();
+    EXPECT_TRUE(second->IsPlaying(other));
+    src->SetVolume(0.2f);
+    EXPECT_FLOAT_EQ(second->VolumeOf(other), 1.f);
+    src->Play();
+    EXPECT_TRUE(src->IsPlaying());
+    EXPECT_EQ(second->PlayingCount(), 2);
+}
+
 TEST_F(AudioSourceTest, DeactivatingOrDestroyingTheNodeStopsIt) {
     src->clip = "Tune";
     src->loop = true;

@@ -123,6 +123,17 @@ TEST_F(ShippedSounds, EveryClipIsHeardNeverClipsAndHasItsLength) {
     }
 }
 
+TEST_F(ShippedSounds, TheHeadlessGameKnowsTheBanksLengthsAndGroups) {
+    std::string error;
+    EXPECT_FALSE(Core::Audio::UseHeadlessBank("/nonexistent", error));
+    EXPECT_EQ(Core::Audio::ClipLength("LevelWon"), 0.f) << "a failed load leaves the back end as it was";
+    ASSERT_TRUE(Core::Audio::UseHeadlessBank(AssetsDir(), error)) << error;
+    EXPECT_FLOAT_EQ(Core::Audio::ClipLength("LevelWon"), bank->Lengths().at("LevelWon"));
+    EXPECT_EQ(Core::Audio::Backend().GroupClips("Parrot"), bank->Groups().at("Parrot"));
+    EXPECT_EQ(Core::Audio::Backend().GroupClips("GameMusic"), bank->Playlists().at("GameMusic"));
+    Core::Audio::SetBackend(nullptr);
+}
+
 TEST_F(ShippedSounds, RenderingIsTheSameBytesOnOneThreadAsOnMany) {
     for (const char* clip : {"Rocket", "Sparks", "Match3", "MusicGame1"}) {
         ASSERT_TRUE(rendered->count(clip)) << clip;

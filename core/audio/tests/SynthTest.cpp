@@ -146,6 +146,19 @@ TEST(Synth, EchoRepeatsTheSoundAfterItsDelay) {
     EXPECT_GT(Energy(echo, 8820, 11000, 0), 1.0);
 }
 
+TEST(Synth, TracksSentDryAreNotEchoed) {
+    auto tail = [](const char* send) {
+        const Core::Audio::SoundBank bank = AudioTest::Bank(std::string(R"({
+            "instruments": {"tick": {"layers": [{"wave": "sine", "env": [0.001, 0.02, 0, 0.01]}]}},
+            "music": {"m": {"bpm": 60, "beats": 2, "echo": {"delay": 0.25, "feedback": 0.2, "mix": 0.5},
+                            "tracks": [{"instrument": "tick", "echo": )") + send + R"(, "notes": "A5:0.1 r:1.9"}]}}})");
+        const Pcm p = RenderClip(*bank.Find("m"), 44100);
+        return Energy(p, 8820, 44100); // from 0.2 s, after the tick
+    };
+    EXPECT_GT(tail("1"), 1.0);
+    EXPECT_EQ(tail("0"), 0.0);
+}
+
 TEST(Synth, LoopsWrapTheirTailsToTheStartAndRunOnSeamlessly) {
     // A held note across the loop point: its second half must sound at the start of the loop.
     const Core::Audio::SoundBank bank = AudioTest::Bank(R"({

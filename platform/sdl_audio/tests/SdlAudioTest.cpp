@@ -19,6 +19,16 @@ std::string AssetsDir() {
     return env && *env ? env : "assets";
 }
 
+// The lengths the shipped bank gives its clips.
+float BankLength(const char* clip) {
+    Core::Audio::SoundBank bank;
+    std::string error;
+    EXPECT_TRUE(bank.Load(AssetsDir(), error)) << error;
+    const auto lengths = bank.Lengths();
+    auto it = lengths.find(clip);
+    return it == lengths.end() ? -1.f : it->second;
+}
+
 // Polls until the voice stops, up to `limit`; answers whether it stopped.
 bool StopsWithin(const Core::IAudioBackend& b, Core::VoiceId v, std::chrono::milliseconds limit) {
     const auto end = std::chrono::steady_clock::now() + limit;
@@ -40,7 +50,7 @@ class SdlAudio : public ::testing::Test {
 };
 
 TEST_F(SdlAudio, OpensAndPlaysAClipToItsEnd) {
-    EXPECT_NEAR(backend->ClipLength("Click"), 0.07f, 1e-4f);
+    EXPECT_FLOAT_EQ(backend->ClipLength("Click"), BankLength("Click"));
     const Core::VoiceId v = backend->Play("Click", false, 1.f);
     ASSERT_NE(v, 0u);
     EXPECT_TRUE(backend->IsPlaying(v));
@@ -114,7 +124,7 @@ TEST(SdlAudioOpen, NoDeviceGivesASilentBackEndWithTheSameTiming) {
     auto backend = Velbo::CreateSdlAudioBackend(AssetsDir(), error);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     ASSERT_NE(backend, nullptr) << error;
-    EXPECT_NEAR(backend->ClipLength("LevelWon"), 2.3f, 1e-4f);
+    EXPECT_FLOAT_EQ(backend->ClipLength("LevelWon"), BankLength("LevelWon"));
     EXPECT_NE(backend->Play("LevelWon", false, 1.f), 0u);
 }
 

@@ -1,0 +1,168 @@
+#include "apps/game/GameMain.h"
+
+#include <CLI/CLI.hpp>
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "apps/game/Gallery.h"
+#include "core/Engine.h"
+#include "core/audio/AudioBackend.h"
+#include "core/Node.h"
+#include "level/ResourceStore.h"
+#include "platform/sdl/ScriptDriver.h"
+#include "platform/sdl/SdlWindow.h"
+#include "storage/PreferenceStore.h"
+
+#ifdef VELBO_HAVE_ART
+#include "core/Theme.h"
+#endif
+#ifdef VELBO_HAVE_SDL_AUDIO
+#include "platform/sdl_audio/SdlAudio.h"
+#endif
+
+namespace Velbo::Game {
+
+namespace {
+
+bool ParseSize(const std::string& s, int& w, int& h) {
+    int a = 0, b = 0;
+    char x = 0, extra = 0;
+    if (std::sscanf(s.c_str(), "%d%c%d%c", &a, &x, &b, &extra) != 3 || (x != 'x' && x != 'X')) return false;
+    if (a < 200 || b < 200 || a > 16384 || b > 16384) return false;
+    w = a;
+    h = b;
+    return true;
+}
+
+// The window's size and place live in the preference store with the player's other settings.
+class StoredGeometry final : public Velbo::Sdl::GeometryStore {
+  public:
+    std::optional<int> GetInt(const char* key) override { return Core::Storage::PreferenceStore::Default().GetInt(key); }
+    void SetInt(const char* key, int value) override { Core::Storage::PreferenceStore::Default().SetInt(key, value); }
+};
+
+} // namespace
+
+int GameMain(int argc, char** argv) {
+    CLI::App app{"Velbo, a tap-to-blast puzzle game.\n"
+                 "Without options it opens the window on the gallery of the game's art."};
+    app.set_version_flag("--version", std::string("velbo ") + VELBO_VERSION);
+    bool gallery = false, fullscreen = false, windowed = false, fixedStep = false;
+    std::string size, renderer, script, screenshot;
+    int frames = 1;
+    bool printStartup = false;
+    app.add_flag("--gallery", gallery, "Open on the gallery of sprites, hints, text styles and particles (the default)");
+    app.add_flag("--fullscreen", fullscreen, "Fill the screen");
+    app.add_flag("--windowed", windowed, "Open in a window (the default)")->excludes("--fullscreen");
+    app.add_option("--size", size, "Window size in logical pixels, WxH (default 540x960, else the last size)");
+    app.add_option("--renderer", renderer, "software or opengl (default: the accelerated one when it works)")
+        ->check(CLI::IsMember({"software", "opengl"}));
+    app.add_option("--input-script", script,
+                   "Run the commands of FILE through the input path, then quit: click X Y, press X Y, release X Y, "
+                   "key NAME, tap-node PATH, expect-node PATH [SECONDS], wait SECONDS, wait-frames N, "
+                   "screenshot FILE, dump-scene, quit")
+        ->check(CLI::ExistingFile);
+    app.add_flag("--fixed-step", fixedStep, "Run every frame as exactly 1/60 s, as fast as the machine allows");
+    app.add_option("--screenshot", screenshot, "Write frame N (see --frames) to this PNG, then quit");
+    app.add_option("--frames", frames, "Frames to run before --screenshot (default 1)")->check(CLI::PositiveNumber);
+    app.add_flag("--print-startup", printStartup, "Print the monotonic time of the first presented frame");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e);
+    }
+    (void)gallery; // the gallery is the only screen until the game screen is built
+
+    Velbo::Sdl::WindowOptions options;
+    options.fullscreen = fullscreen;
+    options.renderer = renderer;
+    options.fixedStep = fixedStep;
+    const bool scripted = !script.empty() || !screenshot.empty();
+    if (!size.empty()) {
+        if (!ParseSize(size, options.width, options.height)) {
+            std::fprintf(stderr, "velbo: --size %s: expected WxH, each 200 to 16384 (e.g. 540x960)\n", size.c_str());
+            return 2;
+        }
+    }
+    // Scripted runs are reproducible: the default size, nothing read from or written to the store.
+    StoredGeometry stored;
+    if (size.empty() && !scripted) options.geometry = &stored;
+    if (!screenshot.empty()) options.fixedStep = true;
+
+    const std::string assets = Velbo::ResourceStore::DefaultRoot().string();
+#ifdef VELBO_HAVE_ART
+    {
+        std::string error;
+        if (!Core::Theme::Instance().Load(assets, error))
+            std::fprintf(stderr, "velbo: %s; sprites are drawn as placeholders\n", error.c_str());
+    }
+#endif
+
+    Velbo::Sdl::SdlWindow window;
+    std::string error;
+    if (!window.Open(options, nullptr, error)) {
+        std::fprintf(stderr, "velbo: %s\n", error.c_str());
+        return 1;
+    }
+#ifdef VELBO_HAVE_SDL_AUDIO
+    {
+        std::string audioError;
+        if (auto backend = Velbo::CreateSdlAudioBackend(assets, audioError)) Core::Audio::SetBackend(std::move(backend));
+        else if (!audioError.empty()) std::fprintf(stderr, "velbo: playing without sound: %s\n", audioError.c_str());
+    }
+#endif
+
+    Core::Engine engine;
+    window.Attach(engine);
+    Core::Node root("gallery");
+    engine.AddRoot(&root);
+    root.AddComponent<MBGallery>([&window] {
+        return Core::Vector2{static_cast<float>(window.logicalWidth()), static_cast<float>(window.logicalHeight())};
+    });
+    // Back leaves the gallery, the top screen.
+    engine.AddLateWork([&] {
+        if (engine.input().backPressed()) window.Quit();
+    });
+
+    int code = 0;
+    if (!script.empty()) {
+        Velbo::Sdl::ScriptDriver driver(window);
+        if (!driver.Load(script, error)) {
+            std::fprintf(stderr, "velbo: %s\n", error.c_str());
+            return 1;
+        }
+        window.Run([&] { driver.BeforeFrame(); });
+        if (driver.failed()) {
+            std::fprintf(stderr, "velbo: %s\n", driver.error().c_str());
+            code = 1;
+        }
+    } else if (!screenshot.empty()) {
+        for (int i = 1; i < frames && !window.quitting(); ++i) window.RunFrame();
+        window.RequestScreenshot(screenshot);
+        window.RunFrame();
+        if (!window.screenshotError().empty()) {
+            std::fprintf(stderr, "velbo: %s\n", window.screenshotError().c_str());
+            code = 1;
+        }
+    } else {
+        window.Run(printStartup ? std::function<void()>([&] {
+            if (window.firstPresent() >= 0) {
+                std::printf("first-present %.6f\n", window.firstPresent());
+                std::fflush(stdout);
+                printStartup = false;
+                window.Quit();
+            }
+        })
+                                : std::function<void()>());
+    }
+    Core::Audio::SetBackend(nullptr);
+    return code;
+}
+
+} // namespace Velbo::Game

@@ -1,0 +1,293 @@
+#include "platform/sdl/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "core/Node.h"
+#include "core/ParticleSystem.h"
+#include "core/render/LineRenderer.h"
+#include "core/render/MeshRenderer.h"
+#include "core/render/ParticleSystemRenderer.h"
+#include "core/render/SpriteRenderer.h"
+#include "core/widgets/Graphic.h"
+#include "core/widgets/RectTransform.h"
+
+namespace Velbo::Sdl {
+
+namespace {
+
+SDL_Color ToSdl(Core::Colour c) {
+    return {Core::ColourByte(c.r), Core::ColourByte(c.g), Core::ColourByte(c.b), Core::ColourByte(c.a)};
+}
+
+template <class T>
+bool SameBytes(const std::vector<T>& a, const std::vector<T>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+Core::Rect RectOf(const Core::Node& n) {
+    if (const auto* rt = n.GetComponent<Core::RectTransform>()) return rt->rect();
+    return {};
+}
+
+} // namespace
+
+float SceneRenderer::Xf::sx() const { return std::sqrt(xx * xx + xy * xy); }
+float SceneRenderer::Xf::sy() const { return std::sqrt(yx * yx + yy * yy); }
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TextureCache& textures, TextRenderer& text)
+    : _renderer(renderer), _textures(textures), _text(text) {}
+
+SceneRenderer::Xf SceneRenderer::XfOf(const Core::Node& node) const {
+    auto px = [&](Core::Vector3 local) {
+        const Core::Vector3 s = _camera->WorldToScreenPoint(node.TransformPoint(local));
+        return SDL_FPoint{s.x, static_cast<float>(_height) - s.y};
+    };
+    const SDL_FPoint o = px({0.f, 0.f, 0.f}), x = px({1.f, 0.f, 0.f}), y = px({0.f, 1.f, 0.f});
+    return {o.x, o.y, x.x - o.x, x.y - o.y, y.x - o.x, y.y - o.y};
+}
+
+void SceneRenderer::Extend(SDL_Texture* t, int indices) {
+    if (!_batches.empty() && _batches.back().texture == t) _batches.back().count += indices;
+    else _batches.push_back({t, static_cast<int>(_idx.size()) - indices, indices});
+}
+
+void SceneRenderer::Quad(SDL_Texture* t, const Xf& xf, float x0, float y0, float x1, float y1, float u0, float v0,
+                         float u1, float v1, Core::Colour c) {
+    if (c.a <= 0.f) return;
+    const SDL_Color col = ToSdl(c);
+    const int base = static_cast<int>(_verts.size());
+    // Top-left, top-right, bottom-right, bottom-left; v runs down the texture.
+    _verts.push_back({xf(x0, y1), col, {u0, v0}});
+    _verts.push_back({xf(x1, y1), col, {u1, v0}});
+    _verts.push_back({xf(x1, y0), col, {u1, v1}});
+    _verts.push_back({xf(x0, y0), col, {u0, v1}});
+    for (int i : {0, 1, 2, 2, 3, 0}) _idx.push_back(base + i);
+    Extend(t, 6);
+}
+
+void SceneRenderer::Sprite(const Core::Renderer& r) {
+    const auto& sr = static_cast<const Core::SpriteRenderer&>(r);
+    if (sr.sprite.empty()) return;
+    SpriteInfo info;
+    const bool known = _textures.source().Find(sr.sprite, info);
+    Core::Vector2 size = sr.size;
+    if (size.x == 0.f && size.y == 0.f) size = known ? info.size : Core::Vector2{1.f, 1.f};
+    const Xf xf = XfOf(*sr.node());
+    SDL_Texture* t = _textures.Get(sr.sprite, std::fabs(size.x) * xf.sx(), std::fabs(size.y) * xf.sy());
+    const float x0 = -info.pivot.x * size.x, y0 = -info.pivot.y * size.y;
+    float u0 = 0.f, u1 = 1.f, v0 = 0.f, v1 = 1.f;
+    if (sr.flipX) std::swap(u0, u1);
+    if (sr.flipY) std::swap(v0, v1);
+    Quad(t, xf, x0, y0, x0 + size.x, y0 + size.y, u0, v0, u1, v1, sr.color);
+}
+
+void SceneRenderer::Image(const Core::Renderer& r) {
+    const auto& img = static_cast<const Core::UIImage&>(r);
+    const Core::Node& n = *img.node();
+    if (!n.GetComponent<Core::RectTransform>()) return;
+    const Core::Rect rect = RectOf(n);
+    const Xf xf = XfOf(n);
+    if (img.sprite.empty()) {
+        Quad(_textures.White(), xf, rect.x, rect.y, rect.xMax(), rect.yMax(), 0.f, 0.f, 1.f, 1.f, img.color);
+        return;
+    }
+    SpriteInfo info;
+    const bool known = _textures.source().Find(img.sprite, info);
+    if (img.type == Core::UIImage::Type::Sliced && known && info.sliced) {
+        // Borders keep their natural size (shrunk only when the rectangle is smaller than both).
+        const float sx = xf.sx(), sy = xf.sy();
+        SDL_Texture* t = _textures.Get(img.sprite, info.size.x * sx, info.size.y * sy);
+        float l = info.left, rr = info.right, b = info.bottom, tp = info.top;
+        if (l + rr > rect.width && l + rr > 0.f) {
+            const float k = rect.width / (l + rr);
+            l *= k;
+            rr *= k;
+        }
+        if (b + tp > rect.height && b + tp > 0.f) {
+            const float k = rect.height / (b + tp);
+            b *= k;
+            tp *= k;
+        }
+        const float xs[4] = {rect.x, rect.x + l, rect.xMax() - rr, rect.xMax()};
+        const float ys[4] = {rect.y, rect.y + b, rect.yMax() - tp, rect.yMax()};
+        const float us[4] = {0.f, info.left / info.size.x, 1.f - info.right / info.size.x, 1.f};
+        // v runs down the texture: the bottom of the rectangle is v = 1.
+        const float vs[4] = {1.f, 1.f - info.bottom / info.size.y, info.top / info.size.y, 0.f};
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i) {
+                if (i == 1 && j == 1 && !img.fillCenter) continue;
+                if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+                Quad(t, xf, xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j + 1], us[i + 1], vs[j], img.color);
+            }
+        return;
+    }
+    Core::Rect draw = rect;
+    if (img.preserveAspect && known && info.size.x > 0.f && info.size.y > 0.f) {
+        const float k = std::min(rect.width / info.size.x, rect.height / info.size.y);
+        draw.width = info.size.x * k;
+        draw.height = info.size.y * k;
+        draw.x = rect.x + (rect.width - draw.width) * 0.5f;
+        draw.y = rect.y + (rect.height - draw.height) * 0.5f;
+    }
+    SDL_Texture* t = _textures.Get(img.sprite, draw.width * xf.sx(), draw.height * xf.sy());
+    Quad(t, xf, draw.x, draw.y, draw.xMax(), draw.yMax(), 0.f, 0.f, 1.f, 1.f, img.color);
+}
+
+void SceneRenderer::Label(const Core::Renderer& r) {
+    const auto& txt = static_cast<const Core::Text&>(r);
+    if (txt.text.empty()) return;
+    const Core::Node& n = *txt.node();
+    const Xf xf = XfOf(n);
+    const float sx = xf.sx(), sy = xf.sy();
+    if (sx <= 0.f || sy <= 0.f) return;
+    const int a = static_cast<int>(txt.alignment);
+    const int h = a % 3, v = a / 3;
+    const int px = static_cast<int>(std::lround(txt.fontSize * sy));
+    const int outline = txt.outlineWidth > 0.f ? std::max(1, static_cast<int>(std::lround(txt.outlineWidth * sy))) : 0;
+    const TextRun* run = _text.Get(txt.text, px, txt.bold, outline, h);
+    if (!run) return;
+    const Core::Rect rect = RectOf(n);
+    const float w = run->width / sx, hh = run->height / sy;
+    const float x0 = h == 0 ? rect.x : h == 1 ? rect.center().x - w * 0.5f : rect.xMax() - w;
+    const float top = v == 0 ? rect.yMax() : v == 1 ? rect.center().y + hh * 0.5f : rect.y + hh;
+    // Whole pixels keep glyphs sharp when the text is not turned.
+    auto snap = [&](float lx, float ly, float& ox, float& oy) {
+        const SDL_FPoint p = xf(lx, ly);
+        ox = (std::round(p.x) - p.x);
+        oy = (std::round(p.y) - p.y);
+    };
+    float dx = 0.f, dy = 0.f;
+    if (std::fabs(xf.xy) < 1e-4f && std::fabs(xf.yx) < 1e-4f) snap(x0, top, dx, dy);
+    Xf at = xf;
+    at.ox += dx;
+    at.oy += dy;
+    if (run->outline) {
+        const float p = run->pad;
+        Core::Colour oc = txt.outlineColor;
+        oc.a *= txt.color.a;
+        Quad(run->outline, at, x0 - p / sx, top - hh - p / sy, x0 + w + p / sx, top + p / sy, 0.f, 0.f, 1.f, 1.f, oc);
+    }
+    Quad(run->fill, at, x0, top - hh, x0 + w, top, 0.f, 0.f, 1.f, 1.f, txt.color);
+}
+
+void SceneRenderer::MeshOf(const Core::Renderer& r) {
+    const auto& mr = static_cast<const Core::MeshRenderer&>(r);
+    const Core::Mesh& m = mr.mesh;
+    if (m.triangles.empty()) return;
+    if (!m.IsValid()) {
+        static bool told = false;
+        if (!told) std::fprintf(stderr, "velbo: mesh of \"%s\" is not valid; not drawn\n", mr.node()->name().c_str());
+        told = true;
+        return;
+    }
+    const Xf xf = XfOf(*mr.node());
+    // Untextured meshes draw as plain coloured triangles (no texture lookups per pixel).
+    SDL_Texture* t = nullptr;
+    if (!mr.texture.empty()) {
+        SpriteInfo info;
+        _textures.source().Find(mr.texture, info);
+        t = _textures.Get(mr.texture, info.size.x * xf.sx(), info.size.y * xf.sy());
+    }
+    const int base = static_cast<int>(_verts.size());
+    for (size_t i = 0; i < m.vertices.size(); ++i) {
+        const Core::Colour c = Core::Tint(m.colors.empty() ? Core::Colour{} : m.colors[i], mr.color);
+        const Core::Vector2 uv = m.uv.empty() ? Core::Vector2{} : m.uv[i];
+        _verts.push_back({xf(m.vertices[i].x, m.vertices[i].y), ToSdl(c), {uv.x, 1.f - uv.y}});
+    }
+    for (int i : m.triangles) _idx.push_back(base + i);
+    Extend(t, static_cast<int>(m.triangles.size()));
+}
+
+void SceneRenderer::Line(const Core::Renderer& r) {
+    const auto& lr = static_cast<const Core::LineRenderer&>(r);
+    const size_t n = lr.positions.size();
+    if (n < 2) return;
+    const Core::Node& node = *lr.node();
+    const Xf xf = XfOf(node);
+    auto px = [&](Core::Vector3 p) {
+        if (!lr.useWorldSpace) return xf(p.x, p.y);
+        const Core::Vector3 s = _camera->WorldToScreenPoint(p);
+        return SDL_FPoint{s.x, static_cast<float>(_height) - s.y};
+    };
+    const float unit = lr.useWorldSpace ? static_cast<float>(_height) / (2.f * _camera->orthographicSize) : xf.sy();
+    SDL_Texture* t = lr.texture.empty() ? _textures.White() : _textures.Get(lr.texture, 64.f, 16.f);
+    const size_t segments = lr.loop ? n : n - 1;
+    for (size_t i = 0; i < segments; ++i) {
+        const float t0 = static_cast<float>(i) / segments, t1 = static_cast<float>(i + 1) / segments;
+        const SDL_FPoint a = px(lr.positions[i]), b = px(lr.positions[(i + 1) % n]);
+        const float dx = b.x - a.x, dy = b.y - a.y, len = std::sqrt(dx * dx + dy * dy);
+        if (len <= 0.f) continue;
+        const float nx = -dy / len, ny = dx / len;
+        const float w0 = Core::Lerp(lr.startWidth, lr.endWidth, t0) * unit * 0.5f;
+        const float w1 = Core::Lerp(lr.startWidth, lr.endWidth, t1) * unit * 0.5f;
+        const SDL_Color c0 = ToSdl(lr.startColor + (lr.endColor - lr.startColor) * t0);
+        const SDL_Color c1 = ToSdl(lr.startColor + (lr.endColor - lr.startColor) * t1);
+        const int base = static_cast<int>(_verts.size());
+        _verts.push_back({{a.x + nx * w0, a.y + ny * w0}, c0, {t0, 0.f}});
+        _verts.push_back({{b.x + nx * w1, b.y + ny * w1}, c1, {t1, 0.f}});
+        _verts.push_back({{b.x - nx * w1, b.y - ny * w1}, c1, {t1, 1.f}});
+        _verts.push_back({{a.x - nx * w0, a.y - ny * w0}, c0, {t0, 1.f}});
+        for (int k : {0, 1, 2, 2, 3, 0}) _idx.push_back(base + k);
+        Extend(t, 6);
+    }
+}
+
+void SceneRenderer::Particles(const Core::Renderer& r) {
+    const auto& pr = static_cast<const Core::ParticleSystemRenderer&>(r);
+    const auto* ps = pr.node()->GetComponent<Core::ParticleSystem>();
+    if (!ps || ps->particles().empty()) return;
+    const Xf xf = XfOf(*pr.node());
+    // One raster for every particle of a look: they change size all the time.
+    SDL_Texture* t = pr.sprite.empty() ? _textures.Dot() : _textures.Get(pr.sprite, 64.f, 64.f);
+    for (const Core::Particle& p : ps->particles()) {
+        const float h = p.size * 0.5f;
+        Quad(t, xf, p.position.x - h, p.position.y - h, p.position.x + h, p.position.y + h, 0.f, 0.f, 1.f, 1.f, p.color);
+    }
+}
+
+bool SceneRenderer::Build(const Core::Engine& engine, const Core::Camera& camera, int width, int height) {
+    _camera = &camera;
+    _width = width;
+    _height = height;
+    _clear = camera.backgroundColor;
+    _verts.clear();
+    _idx.clear();
+    _batches.clear();
+    _textures.BeginFrame();
+    _text.BeginFrame();
+    Core::SyncLayout(engine);
+    Core::CollectDrawOrder(engine, _order);
+    for (const Core::DrawEntry& e : _order) {
+        switch (e.renderer->kind()) {
+        case Core::RenderKind::Sprite: Sprite(*e.renderer); break;
+        case Core::RenderKind::Image: Image(*e.renderer); break;
+        case Core::RenderKind::Text: Label(*e.renderer); break;
+        case Core::RenderKind::Mesh: MeshOf(*e.renderer); break;
+        case Core::RenderKind::Line: Line(*e.renderer); break;
+        case Core::RenderKind::Particles: Particles(*e.renderer); break;
+        }
+    }
+    const bool same = !_invalid && _clear == _lastClear && SameBytes(_verts, _lastVerts) && SameBytes(_idx, _lastIdx) &&
+                      _batches == _lastBatches;
+    return !same;
+}
+
+void SceneRenderer::Draw() {
+    const SDL_Color c = ToSdl(_clear);
+    SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, 255);
+    SDL_RenderClear(_renderer);
+    for (const Batch& b : _batches)
+        SDL_RenderGeometry(_renderer, b.texture, _verts.data(), static_cast<int>(_verts.size()), _idx.data() + b.first,
+                           b.count);
+    _lastVerts.swap(_verts);
+    _lastIdx.swap(_idx);
+    _lastBatches.swap(_batches);
+    _lastClear = _clear;
+    _invalid = false;
+    _textures.Trim();
+}
+
+} // namespace Velbo::Sdl

@@ -1,0 +1,367 @@
+#include "platform/sdl/SdlWindow.h"
+
+#include <SDL_image.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "core/Animator.h"
+#include "core/Camera.h"
+#include "core/Node.h"
+#include "core/ParticleSystem.h"
+#include "core/audio/AudioBackend.h"
+#include "core/audio/AudioSource.h"
+#include "core/widgets/PointerInput.h"
+
+namespace Velbo::Sdl {
+
+namespace {
+
+constexpr const char* kKeyW = "window_width";
+constexpr const char* kKeyH = "window_height";
+constexpr const char* kKeyX = "window_x";
+constexpr const char* kKeyY = "window_y";
+
+bool EnvIs(const char* name, const char* value) {
+    const char* v = std::getenv(name);
+    return v && SDL_strcasecmp(v, value) == 0;
+}
+
+// Something under n keeps changing the screen by itself.
+bool AnyBusy(const Core::Node* n) {
+    if (!n->activeSelf()) return false;
+    for (const auto& c : n->components()) {
+        if (!c->enabled()) continue;
+        if (const auto* ps = dynamic_cast<const Core::ParticleSystem*>(c.get()); ps && ps->IsAlive()) return true;
+        if (const auto* a = dynamic_cast<const Core::Animator*>(c.get())) {
+            const auto& states = a->states();
+            for (const auto& s : states)
+                if (s.name == a->currentState() && (s.loop || a->stateTime() < s.length || !s.next.empty()))
+                    return a->speed != 0.f;
+        }
+        if (const auto* src = dynamic_cast<const Core::AudioSource*>(c.get()); src && src->IsPlaying()) return true;
+    }
+    for (const Core::Node* ch : n->children())
+        if (AnyBusy(ch)) return true;
+    return false;
+}
+
+// The monotonic clock other processes read too (a launcher measuring start-up compares with it).
+double MonotonicSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+} // namespace
+
+bool NoDisplay(std::string& why) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) {
+        why = "no video driver is running";
+        return true;
+    }
+    if (SDL_strcasecmp(driver, "offscreen") == 0 && !EnvIs("SDL_VIDEODRIVER", "offscreen")) {
+        why = "no display is available (SDL fell back to its offscreen driver); set DISPLAY or WAYLAND_DISPLAY, "
+              "or SDL_VIDEODRIVER=dummy to run without a window";
+        return true;
+    }
+    return false;
+}
+
+SdlWindow::SdlWindow() = default;
+
+SdlWindow::~SdlWindow() {
+    if (_window) SaveGeometry();
+    _scene.reset();
+    _text.reset();
+    _textures.reset();
+    if (_renderer) SDL_DestroyRenderer(_renderer);
+    if (_window) SDL_DestroyWindow(_window);
+    IMG_Quit();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    ReleaseFontConfig();
+}
+
+bool SdlWindow::Open(const WindowOptions& options, std::unique_ptr<SpriteSource> sprites, std::string& error) {
+    _options = options;
+    SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot start SDL video: ") + SDL_GetError();
+        return false;
+    }
+    if (NoDisplay(error)) return false;
+
+    int w = options.width, h = options.height;
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (options.geometry) {
+        GeometryStore& store = *options.geometry;
+        const auto sw = store.GetInt(kKeyW), sh = store.GetInt(kKeyH);
+        if (sw && sh && *sw >= 200 && *sh >= 200 && *sw <= 16384 && *sh <= 16384) {
+            w = *sw;
+            h = *sh;
+        }
+        const auto sx = store.GetInt(kKeyX), sy = store.GetInt(kKeyY);
+        if (sx && sy) {
+            // Only where some display still shows the window's top-left corner.
+            const int n = SDL_GetNumVideoDisplays();
+            for (int i = 0; i < n; ++i) {
+                SDL_Rect b;
+                if (SDL_GetDisplayBounds(i, &b) == 0 && *sx >= b.x && *sy >= b.y && *sx < b.x + b.w - 40 &&
+                    *sy < b.y + b.h - 40) {
+                    x = *sx;
+                    y = *sy;
+                }
+            }
+        }
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
+    _window = SDL_CreateWindow(options.title.c_str(), x, y, w, h, flags);
+    if (!_window) {
+        error = std::string("cannot open the window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(_window, std::min(w, 200), std::min(h, 200));
+
+    std::string want = options.renderer;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool headlessVideo = driver && (SDL_strcasecmp(driver, "dummy") == 0 || SDL_strcasecmp(driver, "offscreen") == 0);
+    if (want.empty() && (headlessVideo || EnvIs("SDL_RENDER_DRIVER", "software"))) want = "software";
+    const Uint32 vsync = options.fixedStep || options.hidden ? 0u : static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC);
+    if (want == "software") {
+        _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+    } else if (want == "opengl") {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+        _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | vsync);
+        if (!_renderer) {
+            error = std::string("cannot start the OpenGL renderer: ") + SDL_GetError();
+            return false;
+        }
+    } else if (!want.empty()) {
+        error = "unknown renderer \"" + want + "\" (software or opengl)";
+        return false;
+    } else {
+        _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | vsync);
+        if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!_renderer) {
+        error = std::string("cannot start a renderer: ") + SDL_GetError();
+        return false;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(_renderer, &info) == 0) {
+        _rendererName = info.name;
+        _vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    }
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+
+    _sprites = sprites ? std::move(sprites) : MakeThemeSpriteSource();
+    _textures = std::make_unique<TextureCache>(_renderer, *_sprites);
+    _text = std::make_unique<TextRenderer>(_renderer);
+    std::string fontError;
+    if (!_text->Open(fontError)) SDL_Log("velbo: texts are not drawn: %s", fontError.c_str());
+    _scene = std::make_unique<SceneRenderer>(_renderer, *_textures, *_text);
+    _lastTick = SDL_GetPerformanceCounter();
+    return true;
+}
+
+void SdlWindow::SaveGeometry() {
+    if (!_options.geometry || !_window) return;
+    if (SDL_GetWindowFlags(_window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED))
+        return;
+    int w = 0, h = 0, x = 0, y = 0;
+    SDL_GetWindowSize(_window, &w, &h);
+    SDL_GetWindowPosition(_window, &x, &y);
+    GeometryStore& store = *_options.geometry;
+    if (store.GetInt(kKeyW) != w) store.SetInt(kKeyW, w);
+    if (store.GetInt(kKeyH) != h) store.SetInt(kKeyH, h);
+    if (store.GetInt(kKeyX) != x) store.SetInt(kKeyX, x);
+    if (store.GetInt(kKeyY) != y) store.SetInt(kKeyY, y);
+}
+
+void SdlWindow::Attach(Core::Engine& engine) {
+    _engine = &engine;
+    engine.clock().SetFixedStep(_options.fixedStep);
+    engine.SetInputHook([this] {
+        Pump();
+        // Taps are mapped through the camera before the render step sizes it.
+        if (Core::Camera* cam = Core::Camera::main()) {
+            const Core::Vector2Int s = screenSize();
+            cam->SetScreenSize(s.x, s.y);
+        }
+        _engine->input().BeginFrame();
+        Core::DispatchPointer(*_engine, _engine->input());
+    });
+    engine.SetRenderHook([this] { Render(); });
+}
+
+int SdlWindow::logicalWidth() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(_window, &w, &h);
+    return std::max(1, w);
+}
+
+int SdlWindow::logicalHeight() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(_window, &w, &h);
+    return std::max(1, h);
+}
+
+float SdlWindow::pixelScale() const {
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(_renderer, &ow, &oh);
+    return ow > 0 ? static_cast<float>(ow) / static_cast<float>(logicalWidth()) : 1.f;
+}
+
+Core::Vector2Int SdlWindow::screenSize() const {
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(_renderer, &ow, &oh);
+    return {ow, oh};
+}
+
+Core::Vector2 SdlWindow::ToScreen(float x, float y) const {
+    const float s = pixelScale();
+    return {x * s, (static_cast<float>(logicalHeight()) - y) * s};
+}
+
+Core::Vector2 SdlWindow::ToLogical(Core::Vector2 screen) const {
+    const float s = pixelScale();
+    return {screen.x / s, static_cast<float>(logicalHeight()) - screen.y / s};
+}
+
+void SdlWindow::Pump() {
+    Core::Input& in = _engine->input();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT: _quit = true; break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_RESTORED: _scene->Invalidate(); break;
+            case SDL_WINDOWEVENT_FOCUS_LOST: Core::Audio::Backend().PauseAll(true); break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED: Core::Audio::Backend().PauseAll(false); break;
+            default: break;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT) in.PointerDown(ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT) in.PointerUp(ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            break;
+        case SDL_MOUSEMOTION:
+            in.PointerMove(ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            break;
+        case SDL_MOUSEWHEEL:
+            in.Wheel(e.wheel.preciseY != 0.f ? e.wheel.preciseY : static_cast<float>(e.wheel.y));
+            break;
+        case SDL_KEYDOWN: {
+            const SDL_Scancode sc = e.key.keysym.scancode;
+            if ((sc == SDL_SCANCODE_ESCAPE || sc == SDL_SCANCODE_AC_BACK) && !e.key.repeat) in.BackKey();
+            switch (sc) {
+            case SDL_SCANCODE_UP: in.Key(Core::NavKey::Up); break;
+            case SDL_SCANCODE_DOWN: in.Key(Core::NavKey::Down); break;
+            case SDL_SCANCODE_LEFT: in.Key(Core::NavKey::Left); break;
+            case SDL_SCANCODE_RIGHT: in.Key(Core::NavKey::Right); break;
+            case SDL_SCANCODE_PAGEUP: in.Key(Core::NavKey::PageUp); break;
+            case SDL_SCANCODE_PAGEDOWN:
+            case SDL_SCANCODE_SPACE: in.Key(Core::NavKey::PageDown); break;
+            case SDL_SCANCODE_HOME: in.Key(Core::NavKey::Home); break;
+            case SDL_SCANCODE_END: in.Key(Core::NavKey::End); break;
+            default: break;
+            }
+            break;
+        }
+        default: break;
+        }
+    }
+}
+
+void SdlWindow::Render() {
+    Core::Camera* cam = Core::Camera::main();
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(_renderer, &ow, &oh);
+    bool changed = false;
+    if (cam) {
+        cam->SetScreenSize(ow, oh);
+        changed = _scene->Build(*_engine, *cam, ow, oh);
+    }
+    const bool shot = !_screenshot.empty();
+    if (!changed && !shot) {
+        _changed = false;
+        ++_stats.skipped;
+        return;
+    }
+    if (cam) {
+        _scene->Draw();
+    } else {
+        SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+        SDL_RenderClear(_renderer);
+    }
+    _changed = changed;
+    if (shot) {
+        _screenshotError.clear();
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, ow, oh, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!s || SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) != 0) {
+            _screenshotError = std::string("cannot read the frame: ") + SDL_GetError();
+        } else {
+            std::error_code ec;
+            const std::filesystem::path p(_screenshot);
+            if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
+            if (IMG_SavePNG(s, _screenshot.c_str()) != 0)
+                _screenshotError = "cannot write " + _screenshot + ": " + IMG_GetError();
+        }
+        if (s) SDL_FreeSurface(s);
+        _screenshot.clear();
+    }
+    SDL_RenderPresent(_renderer);
+    ++_stats.drawn;
+    if (_firstPresent < 0.0) _firstPresent = MonotonicSeconds();
+}
+
+bool SdlWindow::Busy() const {
+    if (!_engine) return false;
+    if (_engine->tasks().Count() > 0) return true;
+    for (const Core::Node* r : _engine->roots())
+        if (!r->parent() && AnyBusy(r)) return true;
+    return false;
+}
+
+void SdlWindow::RunFrame() {
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const float dt = static_cast<float>(static_cast<double>(now - _lastTick) / static_cast<double>(SDL_GetPerformanceFrequency()));
+    _lastTick = now;
+    ++_stats.frames;
+    _engine->RunFrame(dt);
+}
+
+void SdlWindow::Run(const std::function<void()>& beforeFrame) {
+    const double step = 1.0 / 60.0;
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    _quit = false;
+    while (!_quit) {
+        if (beforeFrame) beforeFrame();
+        if (_quit) break;
+        if (!_options.fixedStep && !beforeFrame && !_changed && _screenshot.empty() && !Busy()) {
+            // Nothing moves: sleep until input (or a slow tick for components that poll).
+            ++_stats.waits;
+            SDL_WaitEventTimeout(nullptr, 250);
+            _lastTick = SDL_GetPerformanceCounter();
+        }
+        const Uint64 start = SDL_GetPerformanceCounter();
+        RunFrame();
+        if (!_options.fixedStep && !_vsync) {
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / freq;
+            if (spent < step) SDL_Delay(static_cast<Uint32>((step - spent) * 1000.0));
+        }
+    }
+    SaveGeometry();
+}
+
+} // namespace Velbo::Sdl

@@ -1,0 +1,126 @@
+#pragma once
+// The desktop window: SDL video, a renderer, the draw walk, and the frame loop that feeds SDL's
+// events to the engine's Input (left button = first finger, Escape / AC Back = back key).
+//
+// What a caller may rely on:
+// - Open() fails with one line when no window can be shown (no display: SDL would silently pick its
+//   offscreen driver) unless SDL_VIDEODRIVER asks for dummy or offscreen on purpose.
+// - Window coordinates are the logical pixels scripts and players click in; the camera gets the
+//   renderer's output pixels (more than logical on high-DPI screens).
+// - RunFrame() draws only when the scene's triangles changed (or a redraw was asked for); Run()
+//   sleeps in SDL_WaitEventTimeout while nothing runs (no task, particle, animator or sound) and the
+//   last frame changed nothing.
+// - The close button and Quit() end Run() after the current frame; focus loss pauses every voice.
+#include <SDL.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/Engine.h"
+#include "core/Platform.h"
+#include "platform/sdl/SceneRenderer.h"
+#include "platform/sdl/SpriteSource.h"
+#include "platform/sdl/TextRenderer.h"
+#include "platform/sdl/TextureCache.h"
+
+namespace Velbo::Sdl {
+
+// Where the window keeps its size and position between runs (the game's preference store).
+class GeometryStore {
+  public:
+    virtual ~GeometryStore() = default;
+    virtual std::optional<int> GetInt(const char* key) = 0;
+    virtual void SetInt(const char* key, int value) = 0;
+};
+
+struct WindowOptions {
+    std::string title = "Velbo";
+    int width = 540, height = 960; // logical pixels
+    bool fullscreen = false;
+    std::string renderer; // "software", "opengl" or empty for the best that works
+    bool fixedStep = false;
+    bool hidden = false;         // no window on screen (benchmarks)
+    GeometryStore* geometry = nullptr; // restores and saves size and position; null remembers nothing
+};
+
+struct FrameStats {
+    long frames = 0, drawn = 0, skipped = 0, waits = 0;
+};
+
+class SdlWindow final : public Core::IPlatform {
+  public:
+    SdlWindow();
+    ~SdlWindow() override;
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    bool Open(const WindowOptions& options, std::unique_ptr<SpriteSource> sprites, std::string& error);
+    // Installs the input and render steps on the engine.
+    void Attach(Core::Engine& engine) override;
+
+    // One frame: pump events, run the engine frame, draw if changed.
+    void RunFrame() override;
+    // Frames until Quit or the close button; `beforeFrame` runs first each frame (scripts).
+    void Run(const std::function<void()>& beforeFrame = {});
+    void Quit() override { _quit = true; }
+    bool quitting() const override { return _quit; }
+    Core::Vector2Int screenSize() const override;
+
+    // The next frame is drawn whatever changed, and read into this PNG before it is presented.
+    void RequestScreenshot(std::string path) { _screenshot = std::move(path); }
+    // Answers the result of the last screenshot ("" when fine, else why it failed).
+    const std::string& screenshotError() const { return _screenshotError; }
+    bool ScreenshotPending() const { return !_screenshot.empty(); }
+    void Redraw() { _scene->Invalidate(); }
+
+    SDL_Window* window() const { return _window; }
+    SDL_Renderer* renderer() const { return _renderer; }
+    const std::string& rendererName() const { return _rendererName; }
+    TextureCache& textures() { return *_textures; }
+    TextRenderer& text() { return *_text; }
+    SceneRenderer& scene() { return *_scene; }
+    const FrameStats& stats() const { return _stats; }
+    Core::Engine* engine() const { return _engine; }
+    // Logical window size and the output pixels per logical pixel.
+    int logicalWidth() const;
+    int logicalHeight() const;
+    float pixelScale() const;
+    // Logical window point (y down) to camera screen pixels (y up) and back.
+    Core::Vector2 ToScreen(float x, float y) const;
+    Core::Vector2 ToLogical(Core::Vector2 screen) const;
+    // Busy: something runs that will change the screen without input.
+    bool Busy() const;
+    // Monotonic clock time (steady_clock seconds) of the first present; negative until then.
+    double firstPresent() const { return _firstPresent; }
+
+  private:
+    void Pump();
+    void Render();
+    void SaveGeometry();
+    bool Present(bool drew);
+
+    WindowOptions _options;
+    SDL_Window* _window = nullptr;
+    SDL_Renderer* _renderer = nullptr;
+    std::string _rendererName;
+    std::unique_ptr<SpriteSource> _sprites;
+    std::unique_ptr<TextureCache> _textures;
+    std::unique_ptr<TextRenderer> _text;
+    std::unique_ptr<SceneRenderer> _scene;
+    Core::Engine* _engine = nullptr;
+    bool _quit = false;
+    bool _changed = true;
+    bool _vsync = false;
+    std::string _screenshot, _screenshotError;
+    FrameStats _stats;
+    Uint64 _lastTick = 0;
+    double _firstPresent = -1.0;
+};
+
+// SDL's current video driver cannot show a window to a person (offscreen picked for want of a
+// display), unless the environment asked for it.
+bool NoDisplay(std::string& why);
+
+} // namespace Velbo::Sdl

@@ -1,0 +1,158 @@
+#include "platform/sdl/TextureCache.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace Velbo::Sdl {
+
+TextureCache::TextureCache(SDL_Renderer* renderer, const SpriteSource& source) : _renderer(renderer), _source(source) {}
+
+TextureCache::~TextureCache() {
+    for (auto& [name, list] : _sprites)
+        for (Entry& e : list) SDL_DestroyTexture(e.texture);
+    for (SDL_Texture* t : {_white, _dot, _placeholder})
+        if (t) SDL_DestroyTexture(t);
+}
+
+int TextureCache::Step(float pixels) {
+    if (!(pixels > 1.f)) return 1;
+    if (pixels >= 2048.f) return 2048;
+    if (pixels <= 16.f) return static_cast<int>(std::ceil(pixels));
+    // Eight steps per doubling above 16 pixels.
+    const float k = std::ceil(8.f * std::log2(pixels) - 1e-4f);
+    return std::min(2048, static_cast<int>(std::lround(std::exp2(k / 8.f))));
+}
+
+SDL_Texture* TextureCache::Upload(const Pixels& p) {
+    SDL_Texture* t = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, p.width, p.height);
+    if (!t) return nullptr;
+    SDL_UpdateTexture(t, nullptr, p.rgba.data(), p.width * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+}
+
+SDL_Texture* TextureCache::White() {
+    if (!_white) {
+        Pixels p{2, 2, std::vector<unsigned char>(16, 255)};
+        _white = Upload(p);
+    }
+    return _white;
+}
+
+SDL_Texture* TextureCache::Dot() {
+    if (!_dot) {
+        const int n = 32;
+        Pixels p{n, n, std::vector<unsigned char>(n * n * 4, 255)};
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                const float dx = (x + 0.5f) / n * 2.f - 1.f, dy = (y + 0.5f) / n * 2.f - 1.f;
+                const float d = std::sqrt(dx * dx + dy * dy);
+                const float a = std::clamp((1.f - d) * 2.5f, 0.f, 1.f);
+                p.rgba[(y * n + x) * 4 + 3] = static_cast<unsigned char>(a * 255.f);
+            }
+        _dot = Upload(p);
+    }
+    return _dot;
+}
+
+SDL_Texture* TextureCache::Placeholder() {
+    if (!_placeholder) {
+        // Magenta and black checks: impossible to mistake for art.
+        const int n = 8;
+        Pixels p{n, n, std::vector<unsigned char>(n * n * 4, 255)};
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                unsigned char* px = &p.rgba[(y * n + x) * 4];
+                const bool m = ((x / 4) + (y / 4)) % 2 == 0;
+                px[0] = m ? 255 : 30;
+                px[1] = m ? 0 : 0;
+                px[2] = m ? 255 : 30;
+            }
+        _placeholder = Upload(p);
+        if (_placeholder) SDL_SetTextureScaleMode(_placeholder, SDL_ScaleModeNearest);
+    }
+    return _placeholder;
+}
+
+bool TextureCache::Known(std::string_view sprite) const {
+    SpriteInfo info;
+    return _source.Find(sprite, info);
+}
+
+TextureCache::Entry* TextureCache::Slot(std::string_view sprite, int w, int h) {
+    auto it = _sprites.find(sprite);
+    if (it == _sprites.end()) return nullptr;
+    for (Entry& e : it->second)
+        if (e.width == w && e.height == h) return &e;
+    return nullptr;
+}
+
+SDL_Texture* TextureCache::Get(std::string_view sprite, float width, float height) {
+    if (sprite.empty()) return White();
+    const int w = Step(width), h = Step(height);
+    if (Entry* e = Slot(sprite, w, h)) {
+        e->used = _clock;
+        return e->texture;
+    }
+    if (_missing.find(sprite) != _missing.end()) return Placeholder();
+    Pixels p;
+    std::string error;
+    if (!_source.Rasterize(sprite, w, h, p, error) || p.width <= 0) {
+        std::fprintf(stderr, "velbo: sprite \"%.*s\" drawn as a placeholder: %s\n", static_cast<int>(sprite.size()),
+                     sprite.data(), error.c_str());
+        _missing.emplace(sprite);
+        return Placeholder();
+    }
+    ++rasterised;
+    SDL_Texture* t = Upload(p);
+    if (!t) return Placeholder();
+    auto& list = _sprites[std::string(sprite)];
+    list.push_back({t, w, h, _clock});
+    _bytes += static_cast<size_t>(w) * h * 4;
+    return t;
+}
+
+void TextureCache::Prewarm(const std::vector<RasterRequest>& requests, int threads) {
+    std::vector<RasterRequest> todo;
+    for (RasterRequest r : requests) {
+        r.width = Step(static_cast<float>(r.width));
+        r.height = Step(static_cast<float>(r.height));
+        if (!Slot(r.sprite, r.width, r.height)) todo.push_back(std::move(r));
+    }
+    std::vector<Pixels> images = _source.RasterizeMany(todo, threads);
+    for (size_t i = 0; i < images.size(); ++i) {
+        if (images[i].width <= 0) continue;
+        if (SDL_Texture* t = Upload(images[i])) {
+            ++rasterised;
+            _sprites[todo[i].sprite].push_back({t, todo[i].width, todo[i].height, _clock});
+            _bytes += static_cast<size_t>(todo[i].width) * todo[i].height * 4;
+        }
+    }
+}
+
+void TextureCache::Trim() {
+    // Drop the least recently used until a quarter under the budget, never what this frame used
+    // (its draw calls may still point at it).
+    if (_bytes <= budget) return;
+    while (_bytes > budget - budget / 4) {
+        std::vector<Entry>* oldestList = nullptr;
+        size_t oldest = 0;
+        uint64_t when = _clock;
+        for (auto& [name, list] : _sprites)
+            for (size_t i = 0; i < list.size(); ++i)
+                if (list[i].used < when) {
+                    when = list[i].used;
+                    oldestList = &list;
+                    oldest = i;
+                }
+        if (!oldestList) return;
+        Entry e = (*oldestList)[oldest];
+        oldestList->erase(oldestList->begin() + static_cast<std::ptrdiff_t>(oldest));
+        SDL_DestroyTexture(e.texture);
+        _bytes -= static_cast<size_t>(e.width) * e.height * 4;
+    }
+}
+
+} // namespace Velbo::Sdl

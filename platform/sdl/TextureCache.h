@@ -1,0 +1,73 @@
+#pragma once
+// Sprite textures at the pixel size they are drawn, rasterised on first use (or ahead, in Prewarm,
+// on worker threads) and uploaded once. Sizes are rounded up to steps of about 9 % so an animated
+// scale does not rasterise every frame; the least recently used textures go when the cache holds
+// more than its byte budget. An unknown sprite draws a magenta placeholder and is logged once.
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/sdl/SpriteSource.h"
+
+namespace Velbo::Sdl {
+
+class TextureCache {
+  public:
+    TextureCache(SDL_Renderer* renderer, const SpriteSource& source);
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // The rounded size a sprite of about this many pixels is rasterised at (at least 1, at most 2048).
+    static int Step(float pixels);
+
+    // Texture of the sprite at about w x h pixels (rounded with Step); never null for a non-empty
+    // name (the placeholder stands in). Empty names answer the plain white texture.
+    SDL_Texture* Get(std::string_view sprite, float width, float height);
+    SDL_Texture* White();
+    // A soft round dot for particles without a sprite.
+    SDL_Texture* Dot();
+    bool Known(std::string_view sprite) const;
+    const SpriteSource& source() const { return _source; }
+
+    // Rasterises these ahead on worker threads and uploads them.
+    void Prewarm(const std::vector<RasterRequest>& requests, int threads);
+    // Call once a frame before anything is looked up, and Trim after the frame is drawn.
+    void BeginFrame() { ++_clock; }
+    void Trim();
+    size_t bytes() const { return _bytes; }
+    size_t budget = 96u << 20;
+    int rasterised = 0; // sprite rasters made so far
+
+  private:
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        uint64_t used = 0;
+    };
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    SDL_Texture* Upload(const Pixels& p);
+    SDL_Texture* Placeholder();
+    Entry* Slot(std::string_view sprite, int w, int h);
+
+    SDL_Renderer* _renderer;
+    const SpriteSource& _source;
+    std::unordered_map<std::string, std::vector<Entry>, Hash, std::equal_to<>> _sprites;
+    std::unordered_set<std::string, Hash, std::equal_to<>> _missing;
+    SDL_Texture* _white = nullptr;
+    SDL_Texture* _dot = nullptr;
+    SDL_Texture* _placeholder = nullptr;
+    size_t _bytes = 0;
+    uint64_t _clock = 0;
+};
+
+} // namespace Velbo::Sdl
