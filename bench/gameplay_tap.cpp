@@ -224,6 +224,23 @@ void BM_FloodFill(benchmark::State& state) {
 }
 BENCHMARK(BM_FloodFill)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// The fill over a board of one colour: every one of the 81 cells joins.
+void BM_FloodFillFullBoard(benchmark::State& state) {
+    Level9x9 lvl;
+    lvl.Fill(3);
+    for (int i = 0; i < BOARD_CELLS; ++i) {
+        lvl.board.GetAtL1Index(i)->Release();
+        auto brick = lvl.factory.Brick(ECOLOR::RED);
+        GPItemsProvider::_setPostionOnBoard(*brick, i % BOARD_WIDTH, i / BOARD_WIDTH);
+        lvl.board.InsertL1(i, brick);
+    }
+    for (auto _ : state) {
+        auto r = lvl.gp._matchColorFloodfill(40);
+        benchmark::DoNotOptimize(r.Matchs.data());
+    }
+}
+BENCHMARK(BM_FloodFillFullBoard)->Repetitions(5)->ReportAggregatesOnly(true);
+
 // The group of a tapped brick with its surroundings, as a tap computes it.
 void BM_MatchColorFloodfill(benchmark::State& state) {
     Level9x9 lvl;

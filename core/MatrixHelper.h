@@ -21,18 +21,18 @@ public:
         LEFTBOTTOM = 7,
     };
 
-    static inline int INVALID_IDX = -1;
+    static constexpr int INVALID_IDX = -1;
 
     static constexpr int GetIndexForCell(int width, int x, int y) { return x + width * y; }
     static constexpr int GetCellX(int width, int index) { return index % width; }
     static constexpr int GetCellY(int width, int index) { return index / width; }
 
-    static int GetRightIndex(int width, int index) {
+    static constexpr int GetRightIndex(int width, int index) {
         return GetCellX(width, index) == width - 1 ? INVALID_IDX : index + 1;
     }
-    static int GetLeftIndex(int width, int index) { return GetCellX(width, index) == 0 ? INVALID_IDX : index - 1; }
+    static constexpr int GetLeftIndex(int width, int index) { return GetCellX(width, index) == 0 ? INVALID_IDX : index - 1; }
     static constexpr int GetUpIndex(int width, int index) { return index + width; }
-    static int GetBottomIndex(int width, int index) {
+    static constexpr int GetBottomIndex(int width, int index) {
         return GetCellY(width, index) == 0 ? INVALID_IDX : index - width;
     }
     static int GetRightUpIndex(int width, int index) {

@@ -16,7 +16,6 @@ GamePlay::GamePlay()
     : WIDTH(BOARD_WIDTH),
       CellWorldSize(CELL_WORLD_SIZE),
       DIS_FALLING(CELL_WORLD_SIZE * 1.3f),
-      _directions{Direction::RIGHT, Direction::LEFT, Direction::UP, Direction::BOTTOM},
       reuseBoardList(WIDTH * WIDTH),
       _boostsFloodfillReuse(WIDTH * WIDTH),
       _matchColorFloodfillReuse(WIDTH * WIDTH),

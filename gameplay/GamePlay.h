@@ -148,7 +148,8 @@ public:
     GoalsGame* _goalsGame = nullptr;
     GameMove* _gameMoves = nullptr;
 
-    std::array<Direction, 4> _directions;
+    static constexpr std::array<Direction, 4> _directions{Direction::RIGHT, Direction::LEFT, Direction::UP,
+                                                          Direction::BOTTOM};
     Core::ReuseList<int> reuseBoardList;
     Core::ReuseList<int> _boostsFloodfillReuse;
     Core::ReuseList<int> _matchColorFloodfillReuse;
@@ -188,6 +189,8 @@ public:
     void findByFloodFill(Core::ReuseList<int>& result, int seed, Pred&& isMatched, CellSet* visited = nullptr);
 
     MatchColorFloodfillResult _matchColorFloodfill(int seed);
+    // The same through findByFloodFill, for boards longer than the tap's own fill holds.
+    MatchColorFloodfillResult _matchColorFloodfillGeneral(int seed);
     // The tap once it is known to reach an item; answers whether it blasted or fired anything.
     bool _tapCell(int x, int y);
     // Hits everything next to a match; answers whether the last obstacle's effect played its own
@@ -447,29 +450,26 @@ private:
 
 template <class Pred>
 void GamePlay::findByFloodFill(Core::ReuseList<int>& result, int seed, Pred&& isMatched, CellSet* visited) {
-    using MH = Core::MatrixHelper;
     CellSet* seen = visited;
     if (!seen) {
         _floodVisited.Clear();
         seen = &_floodVisited;
     }
     const int length = _boardItems->L1Length();
+    const int width = WIDTH;
+    // The queue is filled in order and read behind: the cells taken are the result, in order.
     _floodQueue.Reset();
     _floodQueue.Add(seed);
     seen->Add(seed);
     for (int head = 0; head < _floodQueue.Length(); ++head) {
         const int cell = _floodQueue[head];
         result.Add(cell);
-        for (const Direction d : _directions) {
-            int n = MH::INVALID_IDX;
-            switch (d) {
-            case Direction::RIGHT: n = MH::GetRightIndex(WIDTH, cell); break;
-            case Direction::LEFT: n = MH::GetLeftIndex(WIDTH, cell); break;
-            case Direction::UP: n = MH::GetUpIndex(WIDTH, cell); break;
-            case Direction::BOTTOM: n = MH::GetBottomIndex(WIDTH, cell); break;
-            default: n = MH::GetIndexAtDirection(WIDTH, cell, d); break;
-            }
-            if (n == MH::INVALID_IDX || n >= length || seen->Contains(n)) continue;
+        const int x = cell % width;
+        // Right, left, up, down: the order of _directions.
+        const int around[4] = {x == width - 1 ? -1 : cell + 1, x == 0 ? -1 : cell - 1, cell + width,
+                               cell < width ? -1 : cell - width};
+        for (const int n : around) {
+            if (n < 0 || n >= length || seen->Contains(n)) continue;
             if (isMatched(n)) _floodQueue.Add(n);
             seen->Add(n);
         }

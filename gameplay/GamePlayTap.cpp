@@ -1,5 +1,7 @@
 // Tap and match resolution: the group of a tapped brick, the hits on what surrounds it, bubbles,
 // clearing the group or gathering it into a booster.
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "board/ItemSortHelper.h"
@@ -7,6 +9,7 @@
 #include "board/items/ColoredBrick.h"
 #include "board/items/MultiHitItem.h"
 #include "gameplay/timelines/GatheringMove.h"
+#include "core/Time.h"
 #include "gameplay/GPItemsProvider.h"
 #include "gameplay/GameMove.h"
 #include "gameplay/GamePlay.h"
@@ -105,6 +108,59 @@ bool GamePlay::_tapCell(int x, int y) {
 // ---- Group of a tapped brick
 
 GamePlay::MatchColorFloodfillResult GamePlay::_matchColorFloodfill(int seed) {
+    MatchColorFloodfillResult result;
+    const ItemPtr& tapped = _boardItems->GetAtL1Index(seed);
+    if (!tapped) return result;
+    const int length = _boardItems->L1Length();
+    constexpr int MAX_CELLS = 256;
+    if (length > MAX_CELLS) return _matchColorFloodfillGeneral(seed);
+    const EItem kind = tapped->ItemType;
+    const int l2Length = _boardItems->L2Length();
+    const int width = WIDTH;
+
+    // The fill of findByFloodFill written out for the tap, which runs it on every brick tapped:
+    // the visited cells in a bit set on the stack, the queue (which is the group, in order) too.
+    uint64_t seen[MAX_CELLS / 64] = {};
+    auto mark = [&seen](int c) { seen[c >> 6] |= uint64_t{1} << (c & 63); };
+    auto marked = [&seen](int c) { return ((seen[c >> 6] >> (c & 63)) & 1u) != 0; };
+    std::array<int, MAX_CELLS> queue;
+    int tail = 0;
+    queue[static_cast<size_t>(tail++)] = seed;
+    mark(seed);
+    for (int head = 0; head < tail; ++head) {
+        const int cell = queue[static_cast<size_t>(head)];
+        const int x = cell % width;
+        // Right, left, up, down: the order of _directions.
+        const int around[4] = {x == width - 1 ? -1 : cell + 1, x == 0 ? -1 : cell - 1, cell + width,
+                               cell < width ? -1 : cell - width};
+        for (const int n : around) {
+            if (n < 0 || n >= length || marked(n)) continue;
+            mark(n);
+            if (n < l2Length) {
+                const ABSItem* over = _boardItems->GetAtL2Index(n).get();
+                if (over && over->ItemType == EItem::WRAP_JELLY) {
+                    if (!result.MatchEffectL2Items) result.MatchEffectL2Items.emplace();
+                    result.MatchEffectL2Items->push_back(n);
+                    continue;
+                }
+            }
+            const ABSItem* it = _boardItems->GetAtL1Index(n).get();
+            if (!it) continue;
+            const EItem k = it->ItemType;
+            if (k == kind) {
+                queue[static_cast<size_t>(tail++)] = n;
+            } else if (reactsToMatch(k)) {
+                result.MatchEffectItems.push_back(n);
+            } else if (k == EItem::BUBBLE_MAKER) {
+                result.BubbleMaker.push_back(n);
+            }
+        }
+    }
+    result.Matchs.assign(queue.begin(), queue.begin() + tail);
+    return result;
+}
+
+GamePlay::MatchColorFloodfillResult GamePlay::_matchColorFloodfillGeneral(int seed) {
     MatchColorFloodfillResult result;
     _matchColorFloodfillReuse.Reset();
     _bubbleMakerReuse.Reset();
@@ -387,33 +443,47 @@ Core::Task GamePlay::_animateCreateNewBoost(int clickedX, int clickedY, ItemPtr 
     ItemClicked->SetSorting(ItemSortHelper::GATHERED);
     const Core::Vector2 destination = ItemClicked->GetPosition();
 
-    std::vector<ItemPtr> gathered;
-    std::vector<Core::Task> moves;
+    // Each brick's move is stepped here, one step per frame (the first within the tap), rather
+    // than as a task of its own: no frame per brick.
+    struct Gathered {
+        ItemPtr item;
+        GatheringMove move;
+        bool moving = true;
+    };
+    std::vector<Gathered> gathered;
     gathered.reserve(match_result.size());
-    moves.reserve(match_result.size());
     for (size_t i = 1; i < match_result.size(); ++i) {
         const int cell = match_result[i];
         ItemPtr brick = _boardItems->GetAtL1Index(cell);
         if (!brick) continue;
         brick->SetSorting(ItemSortHelper::GATHERED);
         if (auto* colored = dynamic_cast<ColoredBrick*>(brick.get())) colored->AddGlow();
-        moves.push_back(GatheringMove::MoveItem(brick, destination, 0.3f));
+        const Core::Vector2 from = brick->GetPosition();
         _boardItems->InsertL1(cell, nullptr);
         _markColumnOf(cell);
-        gathered.push_back(std::move(brick));
+        gathered.push_back({std::move(brick), GatheringMove(from, destination, 0.3f)});
     }
 
-    // The moves run side by side, each one step per frame, until the last has ended.
+    // The moves run side by side until the last has ended; a brick released on the way stops.
     for (;;) {
         bool running = false;
-        for (Core::Task& move : moves) running = move.Step() || running;
+        const float dt = Core::Time::deltaTime();
+        for (Gathered& g : gathered) {
+            if (!g.moving) continue;
+            if (!g.move.Advance(dt) || g.item->IsReleased()) {
+                g.moving = false;
+                continue;
+            }
+            g.item->SetPosition(g.move.Position());
+            running = true;
+        }
         if (!running) break;
         co_await Core::NextFrame{};
     }
 
     _sfx().Play(SfxClips::BoostCreate);
-    for (const ItemPtr& brick : gathered) {
-        if (!brick->IsReleased()) brick->Release();
+    for (const Gathered& g : gathered) {
+        if (!g.item->IsReleased()) g.item->Release();
     }
 
     // Something may have destroyed the tapped brick meanwhile; then no booster is made.

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "apps/game/BackgroundDemo.h"
 #include "apps/game/Gallery.h"
 #include "core/Engine.h"
 #include "core/audio/AudioBackend.h"
@@ -57,6 +58,7 @@ int GameMain(int argc, char** argv) {
     std::string size, renderer, script, screenshot;
     int frames = 1;
     bool printStartup = false;
+    int backgroundDemo = 0;
     app.add_flag("--gallery", gallery, "Open on the gallery of sprites, hints, text styles and particles (the default)");
     app.add_flag("--fullscreen", fullscreen, "Fill the screen");
     app.add_flag("--windowed", windowed, "Open in a window (the default)")->excludes("--fullscreen");
@@ -72,6 +74,9 @@ int GameMain(int argc, char** argv) {
     app.add_option("--screenshot", screenshot, "Write frame N (see --frames) to this PNG, then quit");
     app.add_option("--frames", frames, "Frames to run before --screenshot (default 1)")->check(CLI::PositiveNumber);
     app.add_flag("--print-startup", printStartup, "Print the monotonic time of the first presented frame");
+    app.add_option("--background-demo", backgroundDemo, "Show only the board background of level LEVEL")
+        ->check(CLI::Range(1, 99999))
+        ->excludes("--gallery");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -121,10 +126,20 @@ int GameMain(int argc, char** argv) {
     Core::Engine engine;
     window.Attach(engine);
     Core::Node root("gallery");
-    engine.AddRoot(&root);
-    root.AddComponent<MBGallery>([&window] {
-        return Core::Vector2{static_cast<float>(window.logicalWidth()), static_cast<float>(window.logicalHeight())};
-    });
+    std::unique_ptr<BackgroundDemo> demo;
+    if (backgroundDemo > 0) {
+        const Core::Vector2Int px = window.screenSize();
+        demo = BackgroundDemo::ForLevel(engine, backgroundDemo, px.x, px.y, error);
+        if (!demo) {
+            std::fprintf(stderr, "velbo: %s\n", error.c_str());
+            return 1;
+        }
+    } else {
+        engine.AddRoot(&root);
+        root.AddComponent<MBGallery>([&window] {
+            return Core::Vector2{static_cast<float>(window.logicalWidth()), static_cast<float>(window.logicalHeight())};
+        });
+    }
     // Back leaves the gallery, the top screen.
     engine.AddLateWork([&] {
         if (engine.input().backPressed()) window.Quit();

@@ -44,6 +44,8 @@ struct HeadlessVisualPool::Shared {
         std::vector<std::shared_ptr<HeadlessVisualHandle>> occupied;
         int created = 0;
     };
+    // Freed handles nobody else holds any more, given out again instead of a new allocation.
+    std::vector<std::shared_ptr<HeadlessVisualHandle>> spareHandles;
     std::array<Pool, EVISUAL_KIND_COUNT> pools;
     // Positions answered by the last stand Hit; reused by the next one.
     std::vector<Core::Vector2> hitPositions;
@@ -58,6 +60,12 @@ class HeadlessVisualHandle final : public IVisualHandle {
   public:
     HeadlessVisualHandle(std::shared_ptr<HeadlessVisual> v, std::weak_ptr<HeadlessVisualPool::Shared> pool)
         : _visual(std::move(v)), _pool(std::move(pool)) {}
+
+    // A spare handle taken into use again for another visual.
+    void Reuse(std::shared_ptr<HeadlessVisual> v) {
+        _visual = std::move(v);
+        _freed = false;
+    }
 
     const HeadlessVisual& State() const { return *_visual; }
 
@@ -146,6 +154,7 @@ class HeadlessVisualHandle final : public IVisualHandle {
             p.occupied[_slot]->_slot = _slot;
         }
         p.occupied.pop_back();
+        pool->spareHandles.push_back(std::move(self));
     }
 
     size_t _slot = 0; // index in its pool's occupied list while not freed
@@ -206,7 +215,15 @@ VisualRef HeadlessVisualPool::Provide(EVisualKind kind, const IVisualHandle* par
     if (kind == EVisualKind::ON_OFF_CHEST) v->AnimatorState = kChestStart;
     if (kind == EVisualKind::OPEN_CLOSE) v->AnimatorState = kCaseStart;
 
-    auto handle = std::make_shared<HeadlessVisualHandle>(std::move(v), _shared);
+    std::shared_ptr<HeadlessVisualHandle> handle;
+    auto& spares = _shared->spareHandles;
+    while (!spares.empty() && !handle) {
+        // One still held elsewhere must stay freed for its holder.
+        if (spares.back().use_count() == 1) handle = std::move(spares.back());
+        spares.pop_back();
+    }
+    if (handle) handle->Reuse(std::move(v));
+    else handle = std::make_shared<HeadlessVisualHandle>(std::move(v), _shared);
     handle->_slot = pool.occupied.size();
     pool.occupied.push_back(handle);
     return handle;

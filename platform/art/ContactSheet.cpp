@@ -7,8 +7,7 @@
 #include <memory>
 #include <sstream>
 
-#include <cairo.h>
-
+#include "platform/art/CairoImage.h"
 #include "platform/art/SpriteRaster.h"
 
 namespace Velbo::Art {
@@ -63,32 +62,6 @@ Placed SampleCell(const std::string& code) {
     if (auto it = items.find(code); it != items.end())
         return {it->second, {}};
     return {};
-}
-
-struct SurfaceDeleter {
-    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-};
-struct ContextDeleter {
-    void operator()(cairo_t* c) const { cairo_destroy(c); }
-};
-using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
-
-// A cairo surface over a copy of the image, premultiplied as cairo wants it.
-Surface ToSurface(const RgbaImage& img) {
-    Surface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, img.width, img.height));
-    unsigned char* data = cairo_image_surface_get_data(s.get());
-    const int stride = cairo_image_surface_get_stride(s.get());
-    const std::uint8_t* src = img.pixels.data();
-    for (int y = 0; y < img.height; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<size_t>(y) * stride);
-        for (int x = 0; x < img.width; ++x, src += 4) {
-            const std::uint32_t a = src[3];
-            row[x] = (a << 24) | (((src[0] * a + 127) / 255) << 16) | (((src[1] * a + 127) / 255) << 8) |
-                     ((src[2] * a + 127) / 255);
-        }
-    }
-    cairo_surface_mark_dirty(s.get());
-    return s;
 }
 
 void SetColour(cairo_t* cr, Core::Color c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
@@ -217,7 +190,7 @@ bool WriteContactSheet(const Core::Theme& theme, const std::string& path, const 
     const int sheetH = options.boardOnly ? gridTop : gridTop + rows * (kTile + kLabel) + kMargin;
 
     Surface sheet(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, sheetW, sheetH));
-    std::unique_ptr<cairo_t, ContextDeleter> crp(cairo_create(sheet.get()));
+    Context crp(cairo_create(sheet.get()));
     cairo_t* cr = crp.get();
     cairo_set_source_rgb(cr, 0.16, 0.17, 0.22);
     cairo_paint(cr);
@@ -238,25 +211,12 @@ bool WriteContactSheet(const Core::Theme& theme, const std::string& path, const 
         cairo_paint(cr);
         cairo_restore(cr);
     };
-    auto draw = [&](const std::string& name, double cx, double cy, double maxW, double maxH, bool fit) {
+    // Shrunk to fit maxW x maxH when larger, centred.
+    auto drawFitted = [&](const std::string& name, double cx, double cy, double maxW, double maxH) {
         const auto it = byName.find(name);
         if (it == byName.end())
-            return false;
-        const RgbaImage& img = *it->second;
-        Surface s = ToSurface(img);
-        double k = 1.0;
-        if (fit)
-            k = std::min({1.0, maxW / img.width, maxH / img.height});
-        const Core::SpriteLook* look = theme.FindSprite(name);
-        cairo_save(cr);
-        // The pivot sits on (cx, cy); y of the pivot counts from the bottom.
-        const double px = fit ? 0.5 : look->pivot.x, py = fit ? 0.5 : look->pivot.y;
-        cairo_translate(cr, cx - img.width * k * px, cy - img.height * k * (1.0 - py));
-        cairo_scale(cr, k, k);
-        cairo_set_source_surface(cr, s.get(), 0, 0);
-        cairo_paint(cr);
-        cairo_restore(cr);
-        return true;
+            return;
+        drawScaled(name, cx, cy, std::min({1.0, maxW / it->second->width, maxH / it->second->height}), true);
     };
 
     // The sample board: cells, frame and items with their hint overlays, at `c` pixels a cell.
@@ -370,18 +330,12 @@ bool WriteContactSheet(const Core::Theme& theme, const std::string& path, const 
         cairo_set_source_rgb(cr, 0.78, 0.80, 0.86);
         cairo_rectangle(cr, x + 2, y + 2 + (kTile - 4) * 0.5, kTile - 4, (kTile - 4) * 0.5);
         cairo_fill(cr);
-        draw(names[i], x + kTile * 0.5, y + kTile * 0.5, kTile - 8, kTile - 8, true);
+        drawFitted(names[i], x + kTile * 0.5, y + kTile * 0.5, kTile - 8, kTile - 8);
         cairo_set_source_rgb(cr, 0.92, 0.93, 0.96);
         cairo_move_to(cr, x + 4, y + kTile + 14);
         cairo_show_text(cr, names[i].c_str());
     }
-    cairo_surface_flush(sheet.get());
-    const cairo_status_t status = cairo_surface_write_to_png(sheet.get(), path.c_str());
-    if (status != CAIRO_STATUS_SUCCESS) {
-        error = path + ": cannot be written (" + cairo_status_to_string(status) + ")";
-        return false;
-    }
-    return true;
+    return WriteSurfacePng(sheet.get(), path, error);
 }
 
 } // namespace Velbo::Art

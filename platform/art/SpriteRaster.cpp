@@ -9,8 +9,9 @@
 #include <sstream>
 #include <thread>
 
-#include <cairo.h>
 #include <librsvg/rsvg.h>
+
+#include "platform/art/CairoImage.h"
 
 namespace Velbo::Art {
 namespace {
@@ -88,12 +89,6 @@ std::string Substitute(const std::string& svg, const std::vector<std::pair<std::
     return out;
 }
 
-struct SurfaceDeleter {
-    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-};
-struct ContextDeleter {
-    void operator()(cairo_t* c) const { cairo_destroy(c); }
-};
 struct HandleDeleter {
     void operator()(RsvgHandle* h) const { g_object_unref(h); }
 };
@@ -156,14 +151,13 @@ bool RasterizeSprite(const Core::SpriteLook& look, int pixelWidth, int pixelHeig
     if (!handle)
         return false;
     GError* gerr = nullptr;
-    std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelWidth, pixelHeight));
+    Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelWidth, pixelHeight));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
         error = Where(look) + ": cannot make a " + std::to_string(pixelWidth) + "x" + std::to_string(pixelHeight) +
                 " surface";
         return false;
     }
-    std::unique_ptr<cairo_t, ContextDeleter> cr(cairo_create(surface.get()));
+    Context cr(cairo_create(surface.get()));
 
     // Stretch the whole document onto the requested size, whatever its own aspect.
     double iw = 0, ih = 0;
@@ -234,13 +228,8 @@ std::vector<RgbaImage> RasterizeAll(const std::vector<RasterJob>& jobs, int thre
     return images;
 }
 
-bool WritePng(const RgbaImage& image, const std::string& path, std::string& error) {
-    if (image.width <= 0 || image.height <= 0) {
-        error = path + ": empty image";
-        return false;
-    }
-    std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width, image.height));
+Surface ToSurface(const RgbaImage& image) {
+    Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width, image.height));
     unsigned char* data = cairo_image_surface_get_data(surface.get());
     const int stride = cairo_image_surface_get_stride(surface.get());
     const std::uint8_t* src = image.pixels.data();
@@ -253,12 +242,25 @@ bool WritePng(const RgbaImage& image, const std::string& path, std::string& erro
         }
     }
     cairo_surface_mark_dirty(surface.get());
-    const cairo_status_t status = cairo_surface_write_to_png(surface.get(), path.c_str());
+    return surface;
+}
+
+bool WriteSurfacePng(cairo_surface_t* surface, const std::string& path, std::string& error) {
+    cairo_surface_flush(surface);
+    const cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
     if (status != CAIRO_STATUS_SUCCESS) {
         error = path + ": cannot be written (" + cairo_status_to_string(status) + ")";
         return false;
     }
     return true;
+}
+
+bool WritePng(const RgbaImage& image, const std::string& path, std::string& error) {
+    if (image.width <= 0 || image.height <= 0) {
+        error = path + ": empty image";
+        return false;
+    }
+    return WriteSurfacePng(ToSurface(image).get(), path, error);
 }
 
 } // namespace Velbo::Art

@@ -13,6 +13,7 @@
 #include "core/render/SpriteRenderer.h"
 #include "core/widgets/Graphic.h"
 #include "core/widgets/RectTransform.h"
+#include "platform/sdl/MeshWrap.h"
 
 namespace Velbo::Sdl {
 
@@ -196,6 +197,18 @@ void SceneRenderer::MeshOf(const Core::Renderer& r) {
         const Core::Colour c = Core::Tint(m.colors.empty() ? Core::Colour{} : m.colors[i], mr.color);
         const Core::Vector2 uv = m.uv.empty() ? Core::Vector2{} : m.uv[i];
         _verts.push_back({xf(m.vertices[i].x, m.vertices[i].y), ToSdl(c), {uv.x, 1.f - uv.y}});
+    }
+    if (t && NeedsWrap(_verts.data() + base, static_cast<int>(m.vertices.size()))) {
+        // Repeating texture: SDL refuses coordinates outside 0..1, so the triangles are cut per repeat.
+        const std::vector<SDL_Vertex> mesh(_verts.begin() + base, _verts.end());
+        _verts.resize(static_cast<size_t>(base));
+        for (size_t k = 0; k + 2 < m.triangles.size(); k += 3)
+            AppendWrapped(mesh[static_cast<size_t>(m.triangles[k])], mesh[static_cast<size_t>(m.triangles[k + 1])],
+                          mesh[static_cast<size_t>(m.triangles[k + 2])], _verts);
+        const int count = static_cast<int>(_verts.size()) - base;
+        for (int i = 0; i < count; ++i) _idx.push_back(base + i);
+        Extend(t, count);
+        return;
     }
     for (int i : m.triangles) _idx.push_back(base + i);
     Extend(t, static_cast<int>(m.triangles.size()));

@@ -1,4 +1,4 @@
-// The shipped theme has a sprite for every name the board and effects code asks for.
+// The shipped theme has a sprite for every name the board, effects and bars code asks for.
 #include <cstdlib>
 #include <set>
 
@@ -9,6 +9,8 @@
 #include "board/visual/HeadlessVisualPool.h"
 #include "core/Theme.h"
 #include "game_screen/effects/MBRocketsEffect.h"
+#include "game_screen/hud/MBBoostActive.h"
+#include "game_screen/hud/MBGoalsAssets.h"
 
 namespace Velbo {
 namespace {
@@ -40,15 +42,11 @@ std::set<std::string> NamesTheCodeUses() {
     for (const std::string* n :
          {&rocket.RocketUpSprite, &rocket.RocketDownSprite, &rocket.RocketRightSprite, &rocket.RocketLeftSprite})
         names.insert(*n);
-    // Goal icons by goal kind, as the goals bar looks them up.
-    for (int g = 0; g < EGOAL_COUNT; ++g) {
-        std::string goal(ToString(static_cast<EGOAL>(g)));
-        if (goal == "FALLING_TOY")
-            goal = "TOY";
-        else if (goal == "BOX_COLORER")
-            goal = "BOX_COLORED";
-        names.insert("GoalIcon." + goal);
-    }
+    // Goal icons by goal kind and gift icons by gift kind, as the bars and banner look them up.
+    for (int g = 0; g < EGOAL_COUNT; ++g)
+        names.insert(MBGoalsAssets::GetAssets(static_cast<EGOAL>(g)));
+    for (int g = 0; g <= static_cast<int>(Gifts::EGift::SU_BST_COLORFULL); ++g)
+        names.insert(MBBoostActive::GiftSprite(static_cast<Gifts::EGift>(g)));
     return names;
 }
 

@@ -1,0 +1,308 @@
+#include "game_screen/cells/SceneVisualPool.h"
+
+#include <array>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "core/Node.h"
+#include "game_screen/cells/CellVisuals.h"
+
+namespace Velbo {
+
+namespace {
+
+const char* kindName(EVisualKind kind) {
+    switch (kind) {
+    case EVisualKind::ONLY_SPRITE: return "sprite";
+    case EVisualKind::TWO_SPRITE: return "brick";
+    case EVisualKind::STAND_WOOD: return "stand_wood";
+    case EVisualKind::MAGIC_BOTTLES_STAND: return "magic_stand";
+    case EVisualKind::ON_OFF_CHEST: return "onoff_chest";
+    case EVisualKind::OPEN_CLOSE: return "open_close";
+    case EVisualKind::MULTI_BOOST: return "multi_boost";
+    }
+    return "visual";
+}
+
+struct SceneVisual {
+    std::unique_ptr<Core::Node> node;
+    EVisualKind kind = EVisualKind::ONLY_SPRITE;
+    MBOnlySpriteBrick* one = nullptr;
+    MBTwoSpriteBrick* two = nullptr;
+    MBStandWood* stand = nullptr;
+    MBMagicBottlesStand* magic = nullptr;
+    MBOnOffChest* chest = nullptr;
+    MBOpenClose* openClose = nullptr;
+};
+
+class SceneVisualHandle;
+
+} // namespace
+
+struct SceneVisualPool::Shared {
+    struct Pool {
+        std::vector<std::shared_ptr<SceneVisual>> cache;
+        std::vector<std::shared_ptr<SceneVisualHandle>> occupied;
+        int created = 0;
+    };
+    Core::Node* container = nullptr;
+    BugReport bug;
+    float cellSize = 1.f;
+    std::function<void(Core::Vector2, bool)> chestEffect;
+    std::array<Pool, EVISUAL_KIND_COUNT> pools;
+
+    Pool& of(EVisualKind k) { return pools[static_cast<size_t>(k)]; }
+    void freeAllOf(EVisualKind k);
+};
+
+namespace {
+
+class SceneVisualHandle final : public IVisualHandle {
+public:
+    SceneVisualHandle(std::shared_ptr<SceneVisual> v, std::weak_ptr<SceneVisualPool::Shared> pool)
+        : _v(std::move(v)), _pool(std::move(pool)) {}
+
+    Core::Node* Node() const { return _v->node.get(); }
+
+    void SetPosition(Core::Vector2 p) override {
+        if (live()) Node()->localPosition = {p.x, p.y, Node()->localPosition.z};
+    }
+    Core::Vector2 GetPosition() const override { return {Node()->localPosition.x, Node()->localPosition.y}; }
+    void SetScale(Core::Vector2 s) override {
+        if (live()) Node()->localScale = {s.x, s.y, Node()->localScale.z};
+    }
+    Core::Vector2 GetScale() const override { return {Node()->localScale.x, Node()->localScale.y}; }
+
+    void SetSorting(int s) override {
+        if (!live()) return;
+        _sorting = s;
+        if (_v->one) _v->one->SetSorting(s);
+        if (_v->two) _v->two->SetSorting(s);
+        if (_v->stand) _v->stand->SetSorting(s);
+        if (_v->magic) _v->magic->SetSorting(s);
+        if (_v->chest) _v->chest->SetSorting(s);
+        if (_v->openClose) _v->openClose->SetSorting(s);
+    }
+    int GetSorting() const override { return _sorting; }
+    void SetVisible(bool visible) override {
+        if (live()) Node()->SetActive(visible);
+    }
+    bool IsVisible() const override { return Node()->activeSelf(); }
+
+    void SetSprite(std::string_view s) override {
+        if (!live()) return;
+        if (_v->one) _v->one->SetSprite(s);
+        if (_v->two) _v->two->SetTopSprite(s);
+    }
+    std::string_view GetSprite() const override {
+        if (_v->one) return _v->one->Renderer()->sprite;
+        if (_v->two) return _v->two->Top().Renderer()->sprite;
+        return {};
+    }
+    void SetColor(Core::Color c) override {
+        if (!live()) return;
+        if (_v->one) _v->one->SetColor(c);
+        if (_v->two) _v->two->SetTopColor(c);
+    }
+    Core::Color GetColor() const override {
+        if (_v->one) return _v->one->Renderer()->color;
+        if (_v->two) return _v->two->Top().Renderer()->color;
+        return {};
+    }
+    void SetUnderSprite(std::string_view s) override {
+        if (live() && _v->two) _v->two->SetUnderSprite(s);
+    }
+    std::string_view GetUnderSprite() const override {
+        return _v->two ? std::string_view(_v->two->Under().Renderer()->sprite) : std::string_view{};
+    }
+    void SetUnderColor(Core::Color c) override {
+        if (live() && _v->two) _v->two->SetUnderColor(c);
+    }
+    void SetUnderPos(Core::Vector2 p) override {
+        if (live() && _v->two) _v->two->SetUnderPos(p);
+    }
+
+    std::span<const Core::Vector2> Hit(int hp) override {
+        auto pool = _pool.lock();
+        if (!live() || !_v->stand || !pool) return {};
+        return _v->stand->Hit(hp, pool->container);
+    }
+    void HitColor(ECOLOR clr) override {
+        if (live() && _v->magic) _v->magic->Hit(clr);
+    }
+    void PlayOnOff(bool open) override {
+        if (live() && _v->chest) _v->chest->PlayOnOff(open);
+    }
+    void PlayOpenClose(bool open) override {
+        if (live() && _v->openClose) _v->openClose->PlayOpenClose(open);
+    }
+
+    EVisualKind Kind() const override { return _v->kind; }
+    bool IsFreed() const override { return _freed; }
+
+    void Free() override {
+        auto pool = _pool.lock();
+        if (_freed) {
+            if (pool) Report(pool->bug, "cell_release_2");
+            return;
+        }
+        _freed = true;
+        if (!pool) return;
+        // Deactivating ends the visual's own tasks (a hit animation), so a reused visual starts clean.
+        Node()->SetActive(false);
+        auto& p = pool->of(_v->kind);
+        p.cache.push_back(_v);
+        std::shared_ptr<SceneVisualHandle> self = std::move(p.occupied[_slot]);
+        if (_slot + 1 != p.occupied.size()) {
+            p.occupied[_slot] = std::move(p.occupied.back());
+            p.occupied[_slot]->_slot = _slot;
+        }
+        p.occupied.pop_back();
+    }
+
+    size_t _slot = 0;
+
+private:
+    bool live() const { return !_freed; }
+
+    std::shared_ptr<SceneVisual> _v;
+    std::weak_ptr<SceneVisualPool::Shared> _pool;
+    int _sorting = 0;
+    bool _freed = false;
+};
+
+std::shared_ptr<SceneVisual> makeVisual(EVisualKind kind, SceneVisualPool::Shared& shared) {
+    auto v = std::make_shared<SceneVisual>();
+    v->kind = kind;
+    v->node = std::make_unique<Core::Node>(kindName(kind));
+    v->node->SetActive(false);
+    v->node->SetParent(shared.container);
+    Core::Node& n = *v->node;
+    switch (kind) {
+    case EVisualKind::ONLY_SPRITE:
+    case EVisualKind::MULTI_BOOST: v->one = n.AddComponent<MBOnlySpriteBrick>(); break;
+    case EVisualKind::TWO_SPRITE: v->two = n.AddComponent<MBTwoSpriteBrick>(); break;
+    case EVisualKind::STAND_WOOD: v->stand = n.AddComponent<MBStandWood>(); break;
+    case EVisualKind::MAGIC_BOTTLES_STAND: v->magic = n.AddComponent<MBMagicBottlesStand>(); break;
+    case EVisualKind::ON_OFF_CHEST: v->chest = n.AddComponent<MBOnOffChest>(); break;
+    case EVisualKind::OPEN_CLOSE: v->openClose = n.AddComponent<MBOpenClose>(); break;
+    }
+    return v;
+}
+
+bool animated(EVisualKind kind) {
+    return kind == EVisualKind::STAND_WOOD || kind == EVisualKind::MAGIC_BOTTLES_STAND ||
+           kind == EVisualKind::ON_OFF_CHEST || kind == EVisualKind::OPEN_CLOSE;
+}
+
+} // namespace
+
+void SceneVisualPool::Shared::freeAllOf(EVisualKind k) {
+    std::vector<std::shared_ptr<SceneVisualHandle>> copy = of(k).occupied;
+    for (auto& h : copy) h->Free();
+}
+
+SceneVisualPool::SceneVisualPool(Core::Node& cellContainer, BugReport bug, float cellWorldSize)
+    : _shared(std::make_shared<Shared>()) {
+    _shared->container = &cellContainer;
+    _shared->bug = std::move(bug);
+    _shared->cellSize = cellWorldSize;
+}
+
+SceneVisualPool::~SceneVisualPool() {
+    // Outstanding handles keep their visual records; their nodes go with the pool.
+    for (auto& pool : _shared->pools) {
+        for (auto& h : pool.occupied) h->Node()->SetParent(nullptr);
+        pool.cache.clear();
+    }
+}
+
+void SceneVisualPool::SetChestEffect(std::function<void(Core::Vector2, bool)> effect) {
+    _shared->chestEffect = std::move(effect);
+}
+
+VisualRef SceneVisualPool::Provide(EVisualKind kind, const IVisualHandle* parent) {
+    auto& pool = _shared->of(kind);
+    std::shared_ptr<SceneVisual> v;
+    if (!pool.cache.empty()) {
+        v = std::move(pool.cache.back());
+        pool.cache.pop_back();
+    } else {
+        v = makeVisual(kind, *_shared);
+        ++pool.created;
+    }
+    Core::Node* parentNode = NodeOf(parent);
+    Core::Node& n = *v->node;
+    n.SetParent(parentNode ? parentNode : _shared->container);
+    n.localPosition = {0.f, 0.f, 0.f};
+    if (animated(kind)) {
+        if (v->stand) v->stand->Init();
+        if (v->magic) v->magic->Init();
+        n.localScale = {1.f, 1.f, 1.f};
+        n.localRotation = 0.f;
+        n.SetActive(true);
+        if (v->chest) {
+            v->chest->Init();
+            v->chest->OnToggled = [weak = std::weak_ptr<Shared>(_shared)](Core::Vector2 at, bool open) {
+                if (auto s = weak.lock(); s && s->chestEffect) s->chestEffect(at, open);
+            };
+        }
+        if (v->openClose) v->openClose->Init();
+    } else {
+        n.SetActive(true);
+        n.localScale = {1.f, 1.f, 1.f};
+        n.localRotation = 0.f;
+        const Core::Color white{1.f, 1.f, 1.f, 1.f};
+        if (v->one) {
+            v->one->CellWorldSize = _shared->cellSize;
+            v->one->Renderer()->sprite.clear();
+            v->one->SetColor(white);
+            v->one->SetSorting(0);
+        }
+        if (v->two) {
+            v->two->Top().CellWorldSize = v->two->Under().CellWorldSize = _shared->cellSize;
+            v->two->Top().Renderer()->sprite.clear();
+            v->two->Under().Renderer()->sprite.clear();
+            v->two->SetTopColor(white);
+            v->two->SetUnderColor(white);
+            v->two->SetUnderPos({0.f, 0.f});
+            v->two->SetSorting(0);
+        }
+    }
+    auto handle = std::make_shared<SceneVisualHandle>(std::move(v), _shared);
+    handle->_slot = pool.occupied.size();
+    pool.occupied.push_back(handle);
+    return handle;
+}
+
+void SceneVisualPool::EndOfLevel() {
+    for (int k = 0; k < EVISUAL_KIND_COUNT; ++k) _shared->freeAllOf(static_cast<EVisualKind>(k));
+}
+
+void SceneVisualPool::StartLevel(int big_hit_9, int magic_bottles_stand, int onoff, int open_close) {
+    const std::pair<EVisualKind, int> uses[] = {
+        {EVisualKind::STAND_WOOD, big_hit_9},
+        {EVisualKind::MAGIC_BOTTLES_STAND, magic_bottles_stand},
+        {EVisualKind::ON_OFF_CHEST, onoff},
+        {EVisualKind::OPEN_CLOSE, open_close},
+    };
+    for (auto [kind, count] : uses) {
+        if (count != 0) continue;
+        _shared->freeAllOf(kind);
+        _shared->of(kind).cache.clear(); // destroys their nodes
+    }
+}
+
+int SceneVisualPool::OccupiedCount(EVisualKind kind) const {
+    return static_cast<int>(_shared->of(kind).occupied.size());
+}
+int SceneVisualPool::FreeCount(EVisualKind kind) const { return static_cast<int>(_shared->of(kind).cache.size()); }
+int SceneVisualPool::CreatedCount(EVisualKind kind) const { return _shared->of(kind).created; }
+
+Core::Node* SceneVisualPool::NodeOf(const IVisualHandle* handle) {
+    if (!handle || typeid(*handle) != typeid(SceneVisualHandle)) return nullptr;
+    return static_cast<const SceneVisualHandle*>(handle)->Node();
+}
+
+} // namespace Velbo

@@ -1,0 +1,20 @@
+#pragma once
+// Repeating textures on meshes. SDL_RenderGeometry refuses any call whose texture coordinates leave
+// 0..1 (and with it every other triangle of that call), while meshes such as the board frame's
+// strips repeat their texture along them (u from 0 to 10). A triangle whose coordinates leave 0..1
+// is cut along the whole-number lines of texture space into pieces that each lie in one repeat, and
+// each piece is moved back into 0..1: the texture repeats as a wrapping sampler would repeat it.
+#include <SDL.h>
+
+#include <vector>
+
+namespace Velbo::Sdl {
+
+// Whether any coordinate of the vertices leaves 0..1.
+bool NeedsWrap(const SDL_Vertex* vertices, int count);
+
+// Appends the pieces of triangle (a, b, c) to out as a plain triangle list (three vertices each);
+// position and colour are interpolated along the cuts.
+void AppendWrapped(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, std::vector<SDL_Vertex>& out);
+
+} // namespace Velbo::Sdl

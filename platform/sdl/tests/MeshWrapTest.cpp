@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "platform/sdl/MeshWrap.h"
+
+namespace {
+
+using Velbo::Sdl::AppendWrapped;
+
+SDL_Vertex V(float x, float y, float u, float v, Uint8 r = 255) {
+    return {{x, y}, {r, 255, 255, 255}, {u, v}};
+}
+
+float Area(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+    return std::abs((b.position.x - a.position.x) * (c.position.y - a.position.y) -
+                    (c.position.x - a.position.x) * (b.position.y - a.position.y)) /
+           2.f;
+}
+
+// Texture coordinates of the input triangle at a point, by its affine map.
+SDL_FPoint UvAt(const SDL_Vertex (&t)[3], SDL_FPoint p) {
+    const float d = (t[1].position.y - t[2].position.y) * (t[0].position.x - t[2].position.x) +
+                    (t[2].position.x - t[1].position.x) * (t[0].position.y - t[2].position.y);
+    const float w0 = ((t[1].position.y - t[2].position.y) * (p.x - t[2].position.x) +
+                      (t[2].position.x - t[1].position.x) * (p.y - t[2].position.y)) / d;
+    const float w1 = ((t[2].position.y - t[0].position.y) * (p.x - t[2].position.x) +
+                      (t[0].position.x - t[2].position.x) * (p.y - t[2].position.y)) / d;
+    const float w2 = 1.f - w0 - w1;
+    return {w0 * t[0].tex_coord.x + w1 * t[1].tex_coord.x + w2 * t[2].tex_coord.x,
+            w0 * t[0].tex_coord.y + w1 * t[1].tex_coord.y + w2 * t[2].tex_coord.y};
+}
+
+struct WrapCase {
+    const char* name;
+    SDL_Vertex tri[3];
+    std::size_t pieces; // triangles of area > 0 expected at least
+};
+
+TEST(MeshWrap, PiecesCoverTheTriangleWithTheTextureRepeated) {
+    for (const WrapCase& c : {
+             WrapCase{"inside_one_repeat", {V(0, 0, 0, 0), V(10, 0, 1, 0), V(0, 10, 0, 1)}, 1},
+             // Half of a frame strip, u from 0 to 10 along it.
+             WrapCase{"strip_half", {V(0, 0, 0, 0), V(100, 10, 10, 1), V(0, 10, 0, 1)}, 10},
+             WrapCase{"negative_and_both_axes", {V(0, 0, -1.5f, -0.5f), V(30, 0, 1.5f, -0.5f), V(0, 20, -1.5f, 1.5f)}, 6},
+         }) {
+        SCOPED_TRACE(c.name);
+        std::vector<SDL_Vertex> out;
+        AppendWrapped(c.tri[0], c.tri[1], c.tri[2], out);
+        ASSERT_EQ(out.size() % 3, 0u);
+        float area = 0.f;
+        std::size_t solid = 0;
+        for (std::size_t k = 0; k < out.size(); k += 3) {
+            const float a = Area(out[k], out[k + 1], out[k + 2]);
+            area += a;
+            if (a > 1e-3f) ++solid;
+            for (std::size_t m = k; m < k + 3; ++m) {
+                const SDL_FPoint uv = out[m].tex_coord;
+                EXPECT_GE(uv.x, 0.f);
+                EXPECT_LE(uv.x, 1.f);
+                EXPECT_GE(uv.y, 0.f);
+                EXPECT_LE(uv.y, 1.f);
+                // Each piece shows the same texel the whole triangle would, one whole repeat over.
+                const SDL_FPoint want = UvAt(c.tri, out[m].position);
+                const float du = want.x - uv.x, dv = want.y - uv.y;
+                EXPECT_NEAR(du, std::round(du), 1e-3f);
+                EXPECT_NEAR(dv, std::round(dv), 1e-3f);
+            }
+        }
+        EXPECT_NEAR(area, Area(c.tri[0], c.tri[1], c.tri[2]), 1e-2f);
+        EXPECT_GE(solid, c.pieces);
+    }
+}
+
+TEST(MeshWrap, ColoursAreInterpolatedAtTheCuts) {
+    std::vector<SDL_Vertex> out;
+    AppendWrapped(V(0, 0, 0, 0, 0), V(40, 0, 2, 0, 200), V(0, 10, 0, 1, 0), out);
+    bool cut = false;
+    for (const SDL_Vertex& v : out) {
+        if (std::abs(v.position.x - 20.f) < 1e-3f && std::abs(v.position.y) < 1e-3f) {
+            cut = true;
+            EXPECT_EQ(v.color.r, 100);
+        }
+    }
+    EXPECT_TRUE(cut) << "the cut at u = 1 lies halfway along the bottom edge";
+}
+
+TEST(MeshWrap, OnlyCoordinatesOutsideZeroToOneNeedIt) {
+    const SDL_Vertex in[3] = {V(0, 0, 0, 0), V(1, 0, 1, 0), V(0, 1, 0, 1)};
+    const SDL_Vertex out[3] = {V(0, 0, 0, 0), V(1, 0, 10, 0), V(0, 1, 0, 1)};
+    EXPECT_FALSE(Velbo::Sdl::NeedsWrap(in, 3));
+    EXPECT_TRUE(Velbo::Sdl::NeedsWrap(out, 3));
+}
+
+} // namespace
