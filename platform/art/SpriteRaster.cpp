@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -16,14 +17,19 @@
 namespace Velbo::Art {
 namespace {
 
-// Template files are read once: many variants come from one file.
+// Template files are read once: many variants come from one file. A file changed on disk since
+// (an artist saving while the game runs) is read again.
 class SvgFiles {
   public:
     bool Read(const std::string& path, std::string& text) {
+        std::error_code ec;
+        const auto stamp = std::filesystem::last_write_time(path, ec);
+        if (ec)
+            return false;
         {
             std::lock_guard lock(_mutex);
-            if (auto it = _texts.find(path); it != _texts.end()) {
-                text = it->second;
+            if (auto it = _texts.find(path); it != _texts.end() && it->second.stamp == stamp) {
+                text = it->second.text;
                 return true;
             }
         }
@@ -34,13 +40,17 @@ class SvgFiles {
         s << in.rdbuf();
         text = s.str();
         std::lock_guard lock(_mutex);
-        _texts.emplace(path, text);
+        _texts[path] = {stamp, text};
         return true;
     }
 
   private:
+    struct Entry {
+        std::filesystem::file_time_type stamp;
+        std::string text;
+    };
     std::mutex _mutex;
-    std::map<std::string, std::string> _texts;
+    std::map<std::string, Entry> _texts;
 };
 
 SvgFiles& Files() {
