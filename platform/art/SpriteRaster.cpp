@@ -1,5 +1,6 @@
 #include "platform/art/SpriteRaster.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <filesystem>
@@ -222,10 +223,20 @@ std::vector<RgbaImage> RasterizeAll(const std::vector<RasterJob>& jobs, int thre
     if (threads <= 0)
         threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     threads = std::max(1, std::min<int>(threads, static_cast<int>(jobs.size())));
+    // Largest first: a full-screen picture started last would keep every other thread waiting.
+    std::vector<size_t> order(jobs.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return static_cast<long long>(jobs[a].pixelWidth) * jobs[a].pixelHeight >
+               static_cast<long long>(jobs[b].pixelWidth) * jobs[b].pixelHeight;
+    });
     std::atomic<size_t> next{0};
     auto work = [&] {
-        for (size_t i = next++; i < jobs.size(); i = next++)
+        for (size_t n = next++; n < order.size(); n = next++) {
+            const size_t i = order[n];
             RasterizeSprite(jobs[i].look, jobs[i].pixelWidth, jobs[i].pixelHeight, images[i], errs[i]);
+        }
     };
     std::vector<std::thread> pool;
     for (int t = 1; t < threads; ++t)

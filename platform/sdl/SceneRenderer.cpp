@@ -12,6 +12,7 @@
 #include "core/render/ParticleSystemRenderer.h"
 #include "core/render/SpriteRenderer.h"
 #include "core/widgets/Graphic.h"
+#include "core/widgets/MeshEffect.h"
 #include "core/widgets/RectMask2D.h"
 #include "core/widgets/RectTransform.h"
 #include "platform/sdl/MeshWrap.h"
@@ -413,6 +414,37 @@ void SceneRenderer::Particles(const Core::Renderer& r) {
     }
 }
 
+bool SceneRenderer::HasMeshEffects(const Core::Node& node) {
+    for (const Core::BaseMeshEffect* effect : node.GetComponents<Core::BaseMeshEffect>())
+        if (effect->isActiveAndEnabled()) return true;
+    return false;
+}
+
+void SceneRenderer::ApplyMeshEffects(const Core::Node& node, size_t first, size_t firstIndex) {
+    if (first == _verts.size()) return;
+    const auto effects = node.GetComponents<Core::BaseMeshEffect>();
+    // Back to the node's local space, where the effects work.
+    const Xf xf = XfOf(node);
+    const float det = xf.xx * xf.yy - xf.yx * xf.xy;
+    if (std::fabs(det) < 1e-12f) return;
+    Core::Mesh mesh;
+    for (size_t i = first; i < _verts.size(); ++i) {
+        const float px = _verts[i].position.x - xf.ox, py = _verts[i].position.y - xf.oy;
+        mesh.vertices.push_back({(px * xf.yy - py * xf.yx) / det, (py * xf.xx - px * xf.xy) / det, 0.f});
+        const SDL_Color c = _verts[i].color;
+        mesh.colors.push_back({c.r / 255.f, c.g / 255.f, c.b / 255.f, c.a / 255.f});
+    }
+    for (size_t k = firstIndex; k < _idx.size(); ++k) mesh.triangles.push_back(_idx[k] - static_cast<int>(first));
+    const size_t count = mesh.vertices.size();
+    for (const Core::BaseMeshEffect* effect : effects)
+        if (effect->isActiveAndEnabled()) effect->ModifyMesh(mesh);
+    if (mesh.vertices.size() != count) return; // an effect may not add or drop vertices
+    for (size_t i = 0; i < count; ++i) {
+        _verts[first + i].position = xf(mesh.vertices[i].x, mesh.vertices[i].y);
+        if (mesh.colors.size() == count) _verts[first + i].color = ToSdl(mesh.colors[i]);
+    }
+}
+
 bool SceneRenderer::Build(const Core::Engine& engine, const Core::Camera& camera, int width, int height) {
     _camera = &camera;
     _width = width;
@@ -432,8 +464,19 @@ bool SceneRenderer::Build(const Core::Engine& engine, const Core::Camera& camera
         _clip = ClipOf(*e.renderer->node());
         switch (e.renderer->kind()) {
         case Core::RenderKind::Sprite: Sprite(*e.renderer); break;
-        case Core::RenderKind::Image: Image(*e.renderer); break;
-        case Core::RenderKind::Text: Label(*e.renderer); break;
+        case Core::RenderKind::Image:
+        case Core::RenderKind::Text: {
+            const size_t first = _verts.size(), firstIndex = _idx.size();
+            // A graphic with mesh effects is drawn as geometry: a blit has one colour.
+            const bool blits = _blits;
+            const bool effects = HasMeshEffects(*e.renderer->node());
+            if (effects) _blits = false;
+            if (e.renderer->kind() == Core::RenderKind::Image) Image(*e.renderer);
+            else Label(*e.renderer);
+            _blits = blits;
+            if (effects) ApplyMeshEffects(*e.renderer->node(), first, firstIndex);
+            break;
+        }
         case Core::RenderKind::Mesh: MeshOf(*e.renderer); break;
         case Core::RenderKind::Line: Line(*e.renderer); break;
         case Core::RenderKind::Particles: Particles(*e.renderer); break;

@@ -74,6 +74,9 @@ class SceneRenderer {
     void Sprite(const Core::Renderer& r);
     void Image(const Core::Renderer& r);
     void Label(const Core::Renderer& r);
+    // Hands the vertices a UI graphic appended from `first` to the mesh effects on its node.
+    void ApplyMeshEffects(const Core::Node& node, size_t first, size_t firstIndex);
+    static bool HasMeshEffects(const Core::Node& node);
     void MeshOf(const Core::Renderer& r);
     void Line(const Core::Renderer& r);
     void Particles(const Core::Renderer& r);
