@@ -1,7 +1,7 @@
 // bench-needs: velbo_art
 // Start-up cost of the art: every sprite of the shipped theme rasterised at the size it is drawn in
 // the 540 x 960 window (a board cell is about 58 pixels there; UI sprites are drawn 1:1), on worker
-// threads as the game does it and on one thread for comparison.
+// threads as the game does it and on one thread for comparison; and at twice that density.
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -16,7 +16,8 @@ namespace {
 
 constexpr float kCellPixels = 58.f;
 
-std::vector<Velbo::Art::RasterJob> ShippedSet(benchmark::State& state) {
+// density: output pixels per logical pixel (2 on a 1080 x 1920 screen).
+std::vector<Velbo::Art::RasterJob> ShippedSet(benchmark::State& state, float density) {
     const char* dir = std::getenv("VELBO_ASSETS_DIR");
     const std::string assets = dir ? dir : "assets";
     Core::Theme theme;
@@ -28,7 +29,7 @@ std::vector<Velbo::Art::RasterJob> ShippedSet(benchmark::State& state) {
     std::vector<Velbo::Art::RasterJob> jobs;
     for (const auto& name : theme.SpriteNames()) {
         const Core::SpriteLook& look = *theme.FindSprite(name);
-        const float k = look.units == Core::SpriteUnits::WORLD ? kCellPixels : 1.f;
+        const float k = density * (look.units == Core::SpriteUnits::WORLD ? kCellPixels : 1.f);
         jobs.push_back({look, std::max(1, static_cast<int>(std::lround(look.size.x * k))),
                         std::max(1, static_cast<int>(std::lround(look.size.y * k)))});
     }
@@ -36,7 +37,7 @@ std::vector<Velbo::Art::RasterJob> ShippedSet(benchmark::State& state) {
 }
 
 void BM_RasterizeWholeSet(benchmark::State& state) {
-    const auto jobs = ShippedSet(state);
+    const auto jobs = ShippedSet(state, static_cast<float>(state.range(1)));
     const int threads = static_cast<int>(state.range(0));
     std::int64_t pixels = 0;
     for (const auto& j : jobs)
@@ -49,8 +50,10 @@ void BM_RasterizeWholeSet(benchmark::State& state) {
     state.counters["Mpixels"] = static_cast<double>(pixels) / 1e6;
 }
 BENCHMARK(BM_RasterizeWholeSet)
-    ->Arg(1)
-    ->Arg(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
+    ->ArgNames({"threads", "density"})
+    ->Args({1, 1})
+    ->Args({static_cast<int>(std::max(1u, std::thread::hardware_concurrency())), 1})
+    ->Args({static_cast<int>(std::max(1u, std::thread::hardware_concurrency())), 2})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -1,6 +1,6 @@
 // bench-needs: velbo_gameplay
 // Costs of the boosters on a full 9 x 9 board: a chain of bombs set off by one tap (all within the
-// tap), and whole combinations played out frame by frame with the rules' own undrawn effects,
+// tap), and whole combinations played out frame by frame as the rules' timelines pace them,
 // from the tap until nothing is locked or falling. Board set-up is not timed.
 #include <benchmark/benchmark.h>
 
@@ -115,7 +115,7 @@ void BM_BombChainInOneTap(benchmark::State& state) {
 }
 BENCHMARK(BM_BombChainInOneTap)->UseManualTime()->Repetitions(3)->ReportAggregatesOnly(true);
 
-// A whole combination on a board of bricks, tap to quiet board, with the real effects.
+// A whole combination on a board of bricks, tap to quiet board, at its real pace.
 // Arg 0: two colour balls; 1: bomb and bomb; 2: bomb and rockets; 3: colour ball and bomb.
 void BM_CombinationPlayedOut(benchmark::State& state) {
     Level9x9 lvl;

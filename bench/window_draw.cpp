@@ -35,6 +35,7 @@ void BuildBoard(Core::Node& root, int width, int height) {
     cam->orthographicSize = 4.5f * static_cast<float>(height) / static_cast<float>(width) + 0.5f;
     cam->MakeMain();
     Core::Node* bg = root.CreateChild("background");
+    if (std::getenv("NO_MESH")) bg->SetActive(false);
     auto* mr = bg->AddComponent<Core::MeshRenderer>();
     mr->texture = "BoardCell";
     for (int y = 0; y < 9; ++y)
@@ -57,7 +58,7 @@ void BuildBoard(Core::Node& root, int width, int height) {
             hint->sortingOrder = 11 + i / 9;
         }
     }
-    for (int e = 0; e < 3; ++e) {
+    for (int e = 0; e < (std::getenv("NO_PARTICLES") ? 0 : 3); ++e) {
         Core::Node* n = root.CreateChild("effect");
         n->localPosition = {2.f + 2.f * e, 4.f, 0.f};
         auto* ps = n->AddComponent<Core::ParticleSystem>();

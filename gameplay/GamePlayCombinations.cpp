@@ -91,7 +91,7 @@ Core::Task GamePlay::_animateBombAndRocket(int x, int y, std::vector<int> boosts
     _sfx().Play(SfxClips::RocketAndBombSpin);
 
     Core::SubTasks rockets; // stopped with this task, waited for at its end
-    BombAndRocketSpin spin;
+    BombAndRocketSpin spin({x, y});
     const ShownTimeline shown(_effects(), spin, &IGameEffects::ShowBombAndRocketSpin);
     for (;;) {
         if (spin.Advance(FrameTime::Now())) {
@@ -126,7 +126,7 @@ Core::Task GamePlay::_animateBombAndBomb(int x, int y, std::vector<int> boosts) 
     co_await std::move(gather);
     _sfx().Play(SfxClips::Sparks);
 
-    BombAndBombBlast blast;
+    BombAndBombBlast blast({x, y});
     const ShownTimeline shown(_effects(), blast, &IGameEffects::ShowBombAndBombBlast);
     for (;;) {
         if (blast.Advance(FrameTime::Now())) {
@@ -210,7 +210,7 @@ Core::Task GamePlay::_animateColorBallAlone(int x, int y, EItem itemType) {
 
     // Shuffled on the game source: the order decides the order in which bricks are hit.
     Core::RandomHelper::shuffleList(targets, _gameRandom());
-    ColorBallBeams beams({x, y}, targets);
+    ColorBallBeams beams({x, y}, targets, c);
     const ShownTimeline shown(_effects(), beams, &IGameEffects::ShowColorBallBeams);
     for (;;) {
         for (const ColorBallBeams::Event& e : beams.Advance(FrameTime::Now()))
@@ -239,7 +239,7 @@ Core::Task GamePlay::_animateColorBallWithRocketOrBombs(int clicked_x, int click
     _sfx().Play(SfxClips::ColorballRay);
 
     Core::RandomHelper::shuffleList(targets, _gameRandom());
-    ColorBallBeams beams({clicked_x, clicked_y}, targets);
+    ColorBallBeams beams({clicked_x, clicked_y}, targets, c);
     const ShownTimeline shown(_effects(), beams, &IGameEffects::ShowColorBallBeams);
     for (;;) {
         for (const ColorBallBeams::Event& e : beams.Advance(FrameTime::Now())) {

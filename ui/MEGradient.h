@@ -1,16 +1,13 @@
 #pragma once
-// A vertical colour gradient over a UI graphic's mesh: each vertex takes the per-channel blend from
-// bottomColor (lowest vertex) to topColor (highest), so the top edge is exactly topColor and the
-// bottom edge exactly bottomColor. A mesh without vertices is left unchanged; a mesh whose vertices
-// all lie at one height takes the middle of the blend. Does nothing while not active and enabled.
+// A vertical colour gradient over the mesh of the UI graphic (image or text) on the same node: each
+// vertex takes the per-channel blend from bottomColor (lowest vertex) to topColor (highest), so the
+// top edge is exactly topColor and the bottom edge exactly bottomColor. A mesh without vertices is
+// left unchanged; a mesh whose vertices all lie at one height takes the middle of the blend. Does
+// nothing while not active and enabled.
 #include <cstdint>
 
-#include "core/Component.h"
 #include "core/Math.h"
-
-namespace Core {
-struct Mesh;
-}
+#include "core/widgets/MeshEffect.h"
 
 namespace Core::UI {
 
@@ -20,13 +17,13 @@ struct Color32 {
     constexpr Color ToColor() const { return {r / 255.f, g / 255.f, b / 255.f, a / 255.f}; }
 };
 
-class MEGradient : public Component {
+class MEGradient : public BaseMeshEffect {
   public:
     Color32 topColor{255, 255, 255, 255};
     Color32 bottomColor{0, 0, 0, 255};
 
     // Called each time the graphic's mesh is rebuilt.
-    void ModifyMesh(Mesh& mesh) const;
+    void ModifyMesh(Mesh& mesh) const override;
 };
 
 } // namespace Core::UI

@@ -12,6 +12,7 @@
 #include "core/widgets/Button.h"
 #include "core/widgets/Canvas.h"
 #include "core/widgets/Graphic.h"
+#include "core/widgets/RectMask2D.h"
 #include "core/widgets/RectTransform.h"
 
 #ifdef VELBO_HAVE_ART
@@ -196,16 +197,15 @@ void MBGallery::Header(Core::Vector2 size) {
     Place(sub, M::margin, 50.f, size.x - 2 * M::margin, 24.f);
     auto* s = sub->AddComponent<Core::Text>();
     char buf[160];
-    std::snprintf(buf, sizeof buf, "%d sprites  \xC2\xB7  %d hint overlays  \xC2\xB7  %d particle looks", sprites, hints,
-                  looks);
+    std::snprintf(buf, sizeof buf, "%d sprites \xC2\xB7 %d hints \xC2\xB7 %d particles", sprites, hints, looks);
     s->text = buf;
     s->fontSize = 14.f;
     s->alignment = Core::TextAnchor::MiddleLeft;
     s->color = pal.accent;
     Core::Node* keys = bar->CreateChild("keys");
-    Place(keys, size.x * 0.55f, 14.f, size.x * 0.45f - M::margin, 24.f);
+    Place(keys, size.x * 0.5f, 50.f, size.x * 0.5f - M::margin, 24.f);
     auto* k = keys->AddComponent<Core::Text>();
-    k->text = "scroll: wheel, drag, arrows  \xC2\xB7  Esc quits";
+    k->text = "wheel, drag or keys scroll \xC2\xB7 Esc quits";
     k->fontSize = 12.f;
     k->alignment = Core::TextAnchor::MiddleRight;
     k->color = pal.dim;
@@ -348,7 +348,8 @@ void MBGallery::Layout(Core::Vector2 size) {
         (void)name;
         Core::Node* e = card->CreateChild("emitter");
         e->localPosition = {cw * 0.5f, -(ch - M::labelHeight) * 0.5f, 0.f};
-        const float cell = cw * 0.45f; // one board cell in the card
+        card->AddComponent<Core::RectMask2D>(); // effects stay on their card
+        const float cell = cw * 0.25f; // one board cell: a quarter of the card
         e->localScale = {cell, cell, 1.f};
         auto* ps = e->AddComponent<Core::ParticleSystem>();
 #ifdef VELBO_HAVE_ART

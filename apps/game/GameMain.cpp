@@ -3,12 +3,16 @@
 #include <CLI/CLI.hpp>
 #include <SDL.h>
 
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
+#include <algorithm>
 
 #include "apps/game/BackgroundDemo.h"
 #include "apps/game/Gallery.h"
@@ -48,6 +52,19 @@ class StoredGeometry final : public Velbo::Sdl::GeometryStore {
     void SetInt(const char* key, int value) override { Core::Storage::PreferenceStore::Default().SetInt(key, value); }
 };
 
+double ProcessCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+long PeakRssKib() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss; // kilobytes on Linux
+}
+
 } // namespace
 
 int GameMain(int argc, char** argv) {
@@ -57,7 +74,8 @@ int GameMain(int argc, char** argv) {
     bool gallery = false, fullscreen = false, windowed = false, fixedStep = false;
     std::string size, renderer, script, screenshot;
     int frames = 1;
-    bool printStartup = false;
+    bool stats = false;
+    double exitAfter = -1.0, measureIdle = 0.0;
     int backgroundDemo = 0;
     app.add_flag("--gallery", gallery, "Open on the gallery of sprites, hints, text styles and particles (the default)");
     app.add_flag("--fullscreen", fullscreen, "Fill the screen");
@@ -73,7 +91,12 @@ int GameMain(int argc, char** argv) {
     app.add_flag("--fixed-step", fixedStep, "Run every frame as exactly 1/60 s, as fast as the machine allows");
     app.add_option("--screenshot", screenshot, "Write frame N (see --frames) to this PNG, then quit");
     app.add_option("--frames", frames, "Frames to run before --screenshot (default 1)")->check(CLI::PositiveNumber);
-    app.add_flag("--print-startup", printStartup, "Print the monotonic time of the first presented frame");
+    app.add_flag("--stats", stats, "At exit print the first frame's Unix time, peak memory and frame counts");
+    app.add_option("--exit-after", exitAfter, "Quit after this many seconds (0: after the first presented frame)")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--measure-idle", measureIdle,
+                   "Let the screen settle for 3 s, then print the CPU time spent over this many seconds, and quit")
+        ->check(CLI::PositiveNumber);
     app.add_option("--background-demo", backgroundDemo, "Show only the board background of level LEVEL")
         ->check(CLI::Range(1, 99999))
         ->excludes("--gallery");
@@ -88,6 +111,8 @@ int GameMain(int argc, char** argv) {
     options.fullscreen = fullscreen;
     options.renderer = renderer;
     options.fixedStep = fixedStep;
+    // Art streams in from worker threads, so the first frame does not wait for every sprite.
+    options.rasterThreads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, 4);
     const bool scripted = !script.empty() || !screenshot.empty();
     if (!size.empty()) {
         if (!ParseSize(size, options.width, options.height)) {
@@ -166,15 +191,31 @@ int GameMain(int argc, char** argv) {
             code = 1;
         }
     } else {
-        window.Run(printStartup ? std::function<void()>([&] {
-            if (window.firstPresent() >= 0) {
-                std::printf("first-present %.6f\n", window.firstPresent());
-                std::fflush(stdout);
-                printStartup = false;
-                window.Quit();
+        const auto started = std::chrono::steady_clock::now();
+        auto seconds = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(); };
+        double idleFrom = -1.0, idleCpu = 0.0;
+        window.Run({}, [&] {
+            if (exitAfter == 0.0 && window.firstPresent() >= 0.0) window.Quit();
+            if (exitAfter > 0.0 && seconds() >= exitAfter) window.Quit();
+            if (measureIdle > 0.0) {
+                if (idleFrom < 0.0 && seconds() >= 3.0) {
+                    idleFrom = seconds();
+                    idleCpu = ProcessCpuSeconds();
+                } else if (idleFrom >= 0.0 && seconds() - idleFrom >= measureIdle) {
+                    std::printf("idle-cpu-ms %.2f over %.2f s (frames drawn %ld, skipped %ld, sleeps %ld)\n",
+                                (ProcessCpuSeconds() - idleCpu) * 1000.0, seconds() - idleFrom, window.stats().drawn,
+                                window.stats().skipped, window.stats().waits);
+                    window.Quit();
+                }
             }
-        })
-                                : std::function<void()>());
+        });
+    }
+    if (stats) {
+        std::printf("first-present-unix %.6f\n", window.firstPresent());
+        std::printf("peak-rss-kib %ld\n", PeakRssKib());
+        std::printf("frames %ld drawn %ld skipped %ld sleeps %ld\n", window.stats().frames, window.stats().drawn,
+                    window.stats().skipped, window.stats().waits);
+        std::fflush(stdout);
     }
     Core::Audio::SetBackend(nullptr);
     return code;

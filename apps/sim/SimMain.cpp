@@ -3,8 +3,6 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <limits>
 #include <sstream>
@@ -16,54 +14,20 @@
 #include "apps/sim/SimScript.h"
 #include "level/LevelSet.h"
 #include "level/ResourceStore.h"
+#include "storage/BoundedFile.h"
 
 namespace Velbo::Sim {
 namespace {
-namespace fs = std::filesystem;
-
-// The packed set of the most levels a game holds is under a megabyte; anything far larger is not
-// a level file, and reading it whole would only exhaust memory.
-constexpr std::uintmax_t kMaxLevelFileBytes = std::uintmax_t{16} << 20;
-
-bool readFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
-    std::error_code ec;
-    const auto status = fs::status(path, ec);
-    if (ec || !fs::exists(status)) {
-        error = path + ": cannot open the level file: no such file";
-        return false;
-    }
-    if (fs::is_directory(status)) {
-        error = path + ": is a folder, not a level file";
-        return false;
-    }
-    std::ifstream f(path, std::ios::binary);
-    if (!f) {
-        error = path + ": cannot open the level file";
-        return false;
-    }
-    bytes.clear();
-    char chunk[65536];
-    while (f.read(chunk, sizeof chunk) || f.gcount() > 0) {
-        bytes.insert(bytes.end(), chunk, chunk + f.gcount());
-        if (bytes.size() > kMaxLevelFileBytes) {
-            error = path + ": larger than " + std::to_string(kMaxLevelFileBytes >> 20) + " MiB, not a level file";
-            return false;
-        }
-    }
-    if (f.bad()) {
-        error = path + ": cannot read the level file";
-        return false;
-    }
-    return true;
-}
 
 // Loads the set strictly: a runner must not play a damaged file as if it were whole.
 bool loadLevels(const SimOptions& o, LevelSet& set, std::string& error) {
-    std::vector<uint8_t> bytes;
     std::string name;
+    set.GlobalBug = [](std::string_view) {};
+    set.LogError = [](std::string_view) {};
+    LevelSet::LoadReport report;
     if (o.levels) {
         name = *o.levels;
-        if (!readFile(name, bytes, error)) return false;
+        report = set.LoadFile(name);
     } else {
         const auto store = ResourceStore::Default();
         auto r = store.Read(LevelSet::RESOURCE);
@@ -71,12 +35,9 @@ bool loadLevels(const SimOptions& o, LevelSet& set, std::string& error) {
             error = r.Error.empty() ? "the shipped level file was not found" : r.Error;
             return false;
         }
-        bytes = std::move(r.Bytes);
         name = (store.Root() / std::string(LevelSet::RESOURCE)).string();
+        report = set.LoadBytes(r.Bytes, name);
     }
-    set.GlobalBug = [](std::string_view) {};
-    set.LogError = [](std::string_view) {};
-    const auto report = set.LoadBytes(bytes, name);
     if (!report.Errors.empty()) {
         error = report.Errors.front();
         return false;
@@ -91,19 +52,15 @@ bool loadLevels(const SimOptions& o, LevelSet& set, std::string& error) {
 int runScript(const SimOptions& o, const Level& level, std::istream& in, std::ostream& out, std::ostream& err) {
     std::vector<SimCommand> commands;
     ScriptError se;
-    std::ifstream file;
+    std::istringstream file;
     std::istream* script = &in;
     if (o.script) {
-        std::error_code ec;
-        if (fs::is_directory(*o.script, ec)) {
-            err << "velbo-sim: " << *o.script << ": is a folder, not a script\n";
+        std::string text, error;
+        if (!Core::Storage::ReadBoundedFile(*o.script, MAX_SCRIPT_BYTES, "script", text, error)) {
+            err << "velbo-sim: " << error << "\n";
             return 2;
         }
-        file.open(*o.script, std::ios::binary);
-        if (!file) {
-            err << "velbo-sim: " << *o.script << ": cannot open the script\n";
-            return 2;
-        }
+        file.str(std::move(text));
         script = &file;
     }
     const std::string scriptName = o.script ? *o.script : std::string("<stdin>");

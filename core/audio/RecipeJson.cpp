@@ -18,7 +18,9 @@ unsigned NameSeed(std::string_view s) {
 
 void CheckKeys(const json& o, std::initializer_list<const char*> allowed, const std::string& where) {
     if (!o.is_object()) Fail(where + "must be an object");
-    for (const auto& [key, value] : o.items()) {
+    for (const auto& item : o.items()) {
+        // A named key, not a structured binding: clang 14 cannot capture a binding in the lambda.
+        const std::string& key = item.key();
         if (key == "comment") continue;
         if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; }))
             Fail(where + "unknown key \"" + key + "\"");

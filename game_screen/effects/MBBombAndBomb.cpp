@@ -21,29 +21,51 @@ bool MBBombAndBomb::IsPlaying() const {
     return PlayFlag() || (PSExploded && PSExploded->IsPlaying());
 }
 
-EffectRoutine<MBBombAndBomb::AnimState> MBBombAndBomb::PlayEffetc(int cell_x, int cell_y) {
-    const PlayScope scope = ScopePlay([this] { PSin->node()->SetActive(false); });
+void MBBombAndBomb::BeginShow(const BombAndBombBlast& blast) {
     const float s = CELL_WORLD_SIZE;
+    const Core::Vector2Int c = blast.Cell();
     PSin->node()->SetActive(true);
     PSin->Play();
-    const Core::Vector3 rest{(static_cast<float>(cell_x) + 0.5f) * s, (static_cast<float>(cell_y) + 0.5f) * s, 0.f};
-    node()->localPosition = rest;
+    _rest = {(static_cast<float>(c.x) + 0.5f) * s, (static_cast<float>(c.y) + 0.5f) * s, 0.f};
+    node()->localPosition = _rest;
     _animObj = {};
+    _shake = {};
+    _shown = BombAndBombBlast::Phase::START;
+}
 
-    BombAndBombBlast blast;
-    Core::Task shake;
+void MBBombAndBomb::Show(const BombAndBombBlast& blast) {
+    using Phase = BombAndBombBlast::Phase;
+    const Phase now = blast.CurrentPhase();
+    if (now == Phase::SHAKE) {
+        if (!_shake.valid()) _shake = ItemUIAnimations::ShakeTransfom(node(), SHAKE);
+        _shake.Step();
+    }
+    if (_shown < Phase::EXPLODED && now >= Phase::EXPLODED) {
+        _shake = {};
+        node()->localPosition = _rest;
+        PSin->node()->SetActive(false);
+        PSExploded->Play();
+    }
+    _shown = now;
+}
+
+void MBBombAndBomb::EndShow() {
+    MyEffect::EndShow();
+    _shake = {};
+    PSin->node()->SetActive(false);
+}
+
+EffectRoutine<MBBombAndBomb::AnimState> MBBombAndBomb::PlayEffetc(int cell_x, int cell_y) {
+    const PlayScope scope = ScopePlay([this] {
+        _shake = {};
+        PSin->node()->SetActive(false);
+    });
+    BombAndBombBlast blast({cell_x, cell_y});
+    BeginShow(blast);
     for (;;) {
-        if (blast.Advance(FrameTime::Now())) {
-            shake = {};
-            node()->localPosition = rest;
-            PSin->node()->SetActive(false);
-            PSExploded->Play();
-            co_yield AnimState::START_EXPLODED;
-        }
-        if (blast.CurrentPhase() == BombAndBombBlast::Phase::SHAKE) {
-            if (!shake.valid()) shake = ItemUIAnimations::ShakeTransfom(node(), SHAKE);
-            shake.Step();
-        }
+        const bool blew = blast.Advance(FrameTime::Now());
+        Show(blast);
+        if (blew) co_yield AnimState::START_EXPLODED;
         if (blast.Done()) break;
         co_yield AnimState::IN_ANIM;
     }

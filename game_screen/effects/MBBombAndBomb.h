@@ -5,6 +5,7 @@
 // routine ends.
 #include <memory>
 
+#include "core/Task.h"
 #include "game_screen/effects/EffectLooks.h"
 #include "gameplay/timelines/CombinationTimelines.h"
 #include "game_screen/effects/EffectRoutine.h"
@@ -30,10 +31,17 @@ class MBBombAndBomb : public MyEffect {
     bool IsPlaying() const override;
 
     EffectRoutine<AnimState> PlayEffetc(int cell_x, int cell_y);
+    // Drawing a blast someone else advances: BeginShow once, Show every frame after its advance.
+    void BeginShow(const BombAndBombBlast& blast);
+    void Show(const BombAndBombBlast& blast);
+    void EndShow() override;
     EffectWait GetAnimObject() const { return _animObj; }
 
   private:
     EffectWait _animObj;
+    Core::Vector3 _rest;
+    Core::Task _shake;
+    BombAndBombBlast::Phase _shown = BombAndBombBlast::Phase::START;
 };
 
 } // namespace Velbo

@@ -44,16 +44,12 @@ bool MBBombAndRocket::IsPlaying() const {
     return PlayFlag() || (PSSource && PSSource->IsPlaying());
 }
 
-EffectRoutine<MBBombAndRocket::AnimState> MBBombAndRocket::PlayEffetc(int cell_x, int cell_y) {
-    const PlayScope scope = ScopePlay([this] {
-        Bomb->SetActive(false);
-        Rocket->SetActive(false);
-        PSRAYSIN->node()->SetActive(false);
-    });
+void MBBombAndRocket::BeginShow(const BombAndRocketSpin& spin) {
     const float s = CELL_WORLD_SIZE;
+    const Core::Vector2Int c = spin.Cell();
     _animObj = {};
-    node()->localPosition = {(static_cast<float>(cell_x) + 0.5f) * s, (static_cast<float>(cell_y) + 0.5f) * s,
-                             0.f};
+    _shown = BombAndRocketSpin::Phase::SPIN;
+    node()->localPosition = {(static_cast<float>(c.x) + 0.5f) * s, (static_cast<float>(c.y) + 0.5f) * s, 0.f};
     PSSource->duration = BombAndRocketSpin::SPIN;
     PSRAYSIN->node()->SetActive(true);
     PSRAYSIN->Play();
@@ -62,22 +58,43 @@ EffectRoutine<MBBombAndRocket::AnimState> MBBombAndRocket::PlayEffetc(int cell_x
     Rocket->localPosition = _rocketRest;
     Bomb->SetActive(true);
     Rocket->SetActive(true);
+}
 
-    BombAndRocketSpin spin;
+void MBBombAndRocket::Show(const BombAndRocketSpin& spin) {
+    using Phase = BombAndRocketSpin::Phase;
+    const Phase now = spin.CurrentPhase();
+    if (now == Phase::SPIN) {
+        const float turn = spin.SpinSpeed() * Core::Time::deltaTime();
+        Bomb->localPosition = TurnAboutUp(Bomb->localPosition, turn);
+        Rocket->localPosition = TurnAboutUp(Rocket->localPosition, turn);
+        Bomb->localRotation = 0.f;
+        Rocket->localRotation = 0.f;
+    } else if (_shown == Phase::SPIN) {
+        _hideSpin();
+        PSExploded->Play();
+    }
+    _shown = now;
+}
+
+void MBBombAndRocket::EndShow() {
+    MyEffect::EndShow();
+    _hideSpin();
+}
+
+void MBBombAndRocket::_hideSpin() {
+    Bomb->SetActive(false);
+    Rocket->SetActive(false);
+    PSRAYSIN->node()->SetActive(false);
+}
+
+EffectRoutine<MBBombAndRocket::AnimState> MBBombAndRocket::PlayEffetc(int cell_x, int cell_y) {
+    const PlayScope scope = ScopePlay([this] { _hideSpin(); });
+    BombAndRocketSpin spin({cell_x, cell_y});
+    BeginShow(spin);
     for (;;) {
-        if (spin.Advance(FrameTime::Now())) {
-            Bomb->SetActive(false);
-            Rocket->SetActive(false);
-            PSRAYSIN->node()->SetActive(false);
-            co_yield AnimState::START_EXPLODED;
-            PSExploded->Play();
-        } else if (spin.CurrentPhase() == BombAndRocketSpin::Phase::SPIN) {
-            const float turn = spin.SpinSpeed() * Core::Time::deltaTime();
-            Bomb->localPosition = TurnAboutUp(Bomb->localPosition, turn);
-            Rocket->localPosition = TurnAboutUp(Rocket->localPosition, turn);
-            Bomb->localRotation = 0.f;
-            Rocket->localRotation = 0.f;
-        }
+        const bool fired = spin.Advance(FrameTime::Now());
+        Show(spin);
+        if (fired) co_yield AnimState::START_EXPLODED;
         if (spin.Done()) break;
         co_yield AnimState::IN_ANIM;
     }

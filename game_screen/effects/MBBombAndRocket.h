@@ -8,6 +8,7 @@
 
 #include "core/Math.h"
 #include "game_screen/effects/EffectLooks.h"
+#include "gameplay/timelines/CombinationTimelines.h"
 #include "game_screen/effects/EffectRoutine.h"
 #include "game_screen/effects/MyEffect.h"
 
@@ -33,10 +34,17 @@ class MBBombAndRocket : public MyEffect {
     void Awake() override;
 
     EffectRoutine<AnimState> PlayEffetc(int cell_x, int cell_y);
+    // Drawing a spin someone else advances: BeginShow once, Show every frame after its advance.
+    void BeginShow(const BombAndRocketSpin& spin);
+    void Show(const BombAndRocketSpin& spin);
+    void EndShow() override;
     EffectWait GetAnimObject() const { return _animObj; }
 
   private:
+    void _hideSpin();
+
     EffectWait _animObj;
+    BombAndRocketSpin::Phase _shown = BombAndRocketSpin::Phase::SPIN;
     Core::Vector3 _bombRest, _rocketRest;
 };
 

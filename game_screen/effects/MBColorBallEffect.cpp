@@ -57,61 +57,78 @@ MBColorBallEffect::PlayEffetc(int cell_x, int cell_y, std::vector<Core::Vector2I
     return _play(cell_x, cell_y, color_ball);
 }
 
-EffectRoutine<MBColorBallEffect::AnimState> MBColorBallEffect::_play(int cell_x, int cell_y,
-                                                                     ECOLOR color_ball) {
-    const PlayScope scope = ScopePlay([this] { PSSource->loop = false; });
-    const Core::Vector3 centre = CellMid({cell_x, cell_y});
-    _colToCheck = cell_x;
+void MBColorBallEffect::BeginShow(const ColorBallBeams& beams) {
+    _centre = CellMid(beams.Ball());
+    _colToCheck = beams.Ball().x;
     _animObj = {};
-    node()->localPosition = centre;
+    _shown = ColorBallBeams::Phase::BEAMS;
+    _colour = beams.Colour();
+    node()->localPosition = _centre;
     PSSource->loop = true;
     static const ColorsSprites sprites("ColorBallSprites");
-    ImgSprite = std::string(sprites.Get(color_ball));
+    ImgSprite = std::string(sprites.Get(_colour));
     Img->localScale = {1.f, 1.f, 1.f};
     Img->SetActive(true);
     _breath = StartTask(_breathing());
     PSRAYSIN->node()->SetActive(true);
     PSRAYSIN->Play();
     PSSource->Play();
+    for (MBBeamEffect* beam : _beamsEffect)
+        if (beam) beam->Stop();
+    _beamsEffect.assign(beams.Targets().size(), nullptr);
+}
 
-    ColorBallBeams beams({cell_x, cell_y}, _targets);
-    const size_t n = _targets.size();
-    _beamsEffect.assign(n, nullptr);
-    bool shooting = true;
-    bool auraPlayed = false;
+void MBColorBallEffect::Show(const ColorBallBeams& beams) {
+    using Phase = ColorBallBeams::Phase;
+    const Phase now = beams.CurrentPhase();
+    if (_shown < Phase::EXPLODED && now < Phase::EXPLODED) {
+        // The beams the timeline has sent on their way.
+        for (size_t i = 0; i < _beamsEffect.size(); ++i) {
+            if (beams.Beam(static_cast<int>(i)) == ColorBallBeams::BeamState::WAITING) continue;
+            MBBeamEffect*& beam = _beamsEffect[i];
+            if (!beam && Source && (beam = Source->PlayBeamEffetc())) beam->Aim(_centre, CellMid(beams.Targets()[i]));
+            if (beam) beam->Follow(beams.BeamProgress(static_cast<int>(i)));
+        }
+    }
+    if (_shown < Phase::AURE_IN && now >= Phase::AURE_IN) {
+        PSSource->loop = false;
+        PSAUREIN->Play();
+    }
+    if (_shown < Phase::EXPLODED && now >= Phase::EXPLODED) {
+        for (MBBeamEffect*& beam : _beamsEffect) {
+            if (beam) beam->Stop();
+            beam = nullptr; // back to its pool: it may serve another ball from now on
+        }
+        PSRAYSIN->node()->SetActive(false);
+        if (Source) BricksExploded->startColor = Source->ExplosionColors(_colour).StartColor;
+        _breath.Stop();
+        Img->SetActive(false);
+        PSExploded->Play();
+        BricksExploded->Play();
+    }
+    _shown = now;
+}
+
+void MBColorBallEffect::EndShow() {
+    MyEffect::EndShow();
+    PSSource->loop = false;
+}
+
+EffectRoutine<MBColorBallEffect::AnimState> MBColorBallEffect::_play(int cell_x, int cell_y,
+                                                                     ECOLOR color_ball) {
+    const PlayScope scope = ScopePlay([this] { PSSource->loop = false; });
+    ColorBallBeams beams({cell_x, cell_y}, _targets, color_ball);
+    BeginShow(beams);
     for (;;) {
         for (const ColorBallBeams::Event& e : beams.Advance(FrameTime::Now())) {
             if (e.kind == ColorBallBeams::EventKind::BEAM_ARRIVED) {
                 _beamOnCellBCell = e.cell;
                 co_yield AnimState::BEAMARRIVED_TO_CELL;
-                continue;
+            } else {
+                co_yield AnimState::START_EXPLODED;
             }
-            shooting = false;
-            for (MBBeamEffect*& beam : _beamsEffect) {
-                if (beam) beam->Stop();
-                beam = nullptr; // back to its pool: it may serve another ball from now on
-            }
-            co_yield AnimState::START_EXPLODED;
-
-            PSRAYSIN->node()->SetActive(false);
-            if (Source) BricksExploded->startColor = Source->ExplosionColors(color_ball).StartColor;
-            _breath.Stop();
-            Img->SetActive(false);
-            PSExploded->Play();
-            BricksExploded->Play();
         }
-        // The beams the timeline has sent on their way.
-        for (size_t i = 0; shooting && i < n; ++i) {
-            if (beams.Beam(static_cast<int>(i)) == ColorBallBeams::BeamState::WAITING) continue;
-            MBBeamEffect*& beam = _beamsEffect[i];
-            if (!beam && Source && (beam = Source->PlayBeamEffetc())) beam->Aim(centre, CellMid(_targets[i]));
-            if (beam) beam->Follow(beams.BeamProgress(static_cast<int>(i)));
-        }
-        if (!auraPlayed && beams.CurrentPhase() == ColorBallBeams::Phase::AURE_IN) {
-            auraPlayed = true;
-            PSSource->loop = false;
-            PSAUREIN->Play();
-        }
+        Show(beams);
         if (beams.Done()) break;
         co_yield AnimState::IN_ANIM;
     }

@@ -21,6 +21,7 @@
 #include "game_screen/effects/EffectLooks.h"
 #include "game_screen/effects/EffectRoutine.h"
 #include "game_screen/effects/MyEffect.h"
+#include "gameplay/timelines/ColorBallBeams.h"
 
 namespace Core {
 class ParticleSystem;
@@ -47,6 +48,11 @@ class MBColorBallEffect : public MyEffect {
     bool IsPlaying() const override;
     void OnDisable() override;
 
+    // Drawing beams someone else advances: BeginShow once, Show every frame after its advance.
+    void BeginShow(const ColorBallBeams& beams);
+    void Show(const ColorBallBeams& beams);
+    void EndShow() override;
+
     EffectRoutine<AnimState> PlayEffetc(int cell_x, int cell_y, std::vector<Core::Vector2Int>& targets,
                                         ECOLOR color_ball, Core::RandomSource& game);
 
@@ -62,6 +68,9 @@ class MBColorBallEffect : public MyEffect {
     EffectRoutine<AnimState> _play(int cell_x, int cell_y, ECOLOR color_ball);
     Core::Task _breathing();
 
+    Core::Vector3 _centre;
+    ECOLOR _colour = ECOLOR::RED;
+    ColorBallBeams::Phase _shown = ColorBallBeams::Phase::BEAMS;
     int _colToCheck = -1;
     Core::Vector2Int _beamOnCellBCell{-1, -1};
     std::vector<Core::Vector2Int> _targets;

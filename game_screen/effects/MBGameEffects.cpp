@@ -12,6 +12,9 @@
 #include "game_screen/effects/MBExtraMoveToBoard.h"
 #include "game_screen/effects/MBMultiColorBall.h"
 #include "game_screen/effects/MBRocketsEffect.h"
+#include "gameplay/timelines/ColorBallBeams.h"
+#include "gameplay/timelines/CombinationTimelines.h"
+#include "gameplay/timelines/RocketFlight.h"
 
 namespace Velbo {
 
@@ -381,6 +384,52 @@ MBExtraMoveToBoard* MBGameEffects::ProvideMBExtraMoveToBoard() {
     return _playScripted<MBExtraMoveToBoard>(EEffectPool::ExtraMoveToBoard);
 }
 
+// ---- timelines the rules advance ------------------------------------------------------------
+
+template <class T, class Timeline> Core::Task MBGameEffects::_showEachFrame(T* fx, const Timeline* timeline) {
+    for (;;) {
+        fx->Show(*timeline);
+        co_await Core::NextFrame{};
+    }
+}
+
+template <class T, class Timeline> void MBGameEffects::_follow(EEffectPool which, const Timeline& timeline) {
+    EndFollowing(&timeline);
+    T* fx = _playScripted<T>(which);
+    if (!fx) return;
+    fx->BeginShow(timeline);
+    _following[&timeline] = {fx, fx->StartTask(_showEachFrame(fx, &timeline))};
+}
+
+void MBGameEffects::FollowRocketFlight(const RocketFlight& flight) {
+    _follow<MBRocketsEffect>(EEffectPool::RocketEffetc, flight);
+}
+void MBGameEffects::FollowColorBallBeams(const ColorBallBeams& beams) {
+    _follow<MBColorBallEffect>(EEffectPool::ColorBallEffect, beams);
+}
+void MBGameEffects::FollowTwoColourBallRings(const TwoColourBallRings& rings) {
+    _follow<MBMultiColorBall>(EEffectPool::MultiColorBallEffect, rings);
+}
+void MBGameEffects::FollowBombAndBombBlast(const BombAndBombBlast& blast) {
+    _follow<MBBombAndBomb>(EEffectPool::BombAndBombtEffect, blast);
+}
+void MBGameEffects::FollowBombAndRocketSpin(const BombAndRocketSpin& spin) {
+    _follow<MBBombAndRocket>(EEffectPool::BombAndRocketEffect, spin);
+}
+
+void MBGameEffects::EndFollowing(const void* timeline) {
+    const auto it = _following.find(timeline);
+    if (it == _following.end()) return;
+    Following f = it->second;
+    _following.erase(it);
+    f.task.Stop();
+    f.effect->EndShow(); // its watcher gives it back once its particles have stopped
+}
+
+void MBGameEffects::_endAllFollowing() {
+    while (!_following.empty()) EndFollowing(_following.begin()->first);
+}
+
 // ---- levels ---------------------------------------------------------------------------------
 
 void MBGameEffects::_reserveOrClear(EEffectPool which, bool present, int count) {
@@ -421,6 +470,7 @@ void MBGameEffects::StartLevel(const EffectsLevelCounts& c) {
 }
 
 void MBGameEffects::EndLevel() {
+    _endAllFollowing();
     StopAllTasks();
     for (auto& f : _factories)
         f->FreeAllOccupied();

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "board/BugReport.h"
@@ -43,6 +44,11 @@ class MBMultiColorBall;
 class MBBombAndRocket;
 class MBBombAndBomb;
 class MBExtraMoveToBoard;
+class RocketFlight;
+class ColorBallBeams;
+class TwoColourBallRings;
+class BombAndBombBlast;
+class BombAndRocketSpin;
 
 // The pools, in the order they are made and listed.
 enum class EEffectPool : int {
@@ -181,6 +187,22 @@ class MBGameEffects : public Core::Component {
     MBBombAndBomb* PlayBombAndBombEffetc();
     MBExtraMoveToBoard* ProvideMBExtraMoveToBoard();
 
+    // The paced booster steps the rules advance (IGameEffects::Show...): an effect from its pool
+    // draws the timeline every frame, after the rules have advanced it, until EndFollowing with
+    // the same object (the rules' TimelineEnded). Nothing is drawn while this is inactive.
+    void FollowRocketFlight(const RocketFlight& flight);
+    void FollowColorBallBeams(const ColorBallBeams& beams);
+    void FollowTwoColourBallRings(const TwoColourBallRings& rings);
+    void FollowBombAndBombBlast(const BombAndBombBlast& blast);
+    void FollowBombAndRocketSpin(const BombAndRocketSpin& spin);
+    void EndFollowing(const void* timeline);
+    int FollowingCount() const { return static_cast<int>(_following.size()); }
+    // The effect drawing that timeline, null when none does.
+    MyEffect* Follower(const void* timeline) const {
+        const auto it = _following.find(timeline);
+        return it == _following.end() ? nullptr : it->second.effect;
+    }
+
     // Per-level reservations of the obstacle pools (a kind the level lacks clears its pool).
     void StartLevel(const EffectsLevelCounts& counts);
     void EndLevel();
@@ -199,6 +221,15 @@ class MBGameEffects : public Core::Component {
     void _reserveOrClear(EEffectPool which, bool present, int count);
     Core::Task _playParti(ParticleHandle handle);
     Core::Task _playEffect(std::shared_ptr<ICachedItem> handle, MyEffect* effect);
+    template <class T, class Timeline> void _follow(EEffectPool which, const Timeline& timeline);
+    template <class T, class Timeline> static Core::Task _showEachFrame(T* fx, const Timeline* timeline);
+    void _endAllFollowing();
+
+    struct Following {
+        MyEffect* effect;
+        Core::TaskHandle task;
+    };
+    std::unordered_map<const void*, Following> _following;
 
     EffectPrototypes _prototypes;
     BugReport _bug;

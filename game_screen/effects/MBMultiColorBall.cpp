@@ -35,16 +35,13 @@ void MBMultiColorBall::OnDisable() {
     BGColor.a = 0.f;
 }
 
-EffectRoutine<MBMultiColorBall::AnimState> MBMultiColorBall::PlayEffetc(int cell_x, int cell_y) {
-    const PlayScope scope = ScopePlay([this] {
-        PSSource->loop = false;
-        PSECOLORENVIRMENT->Stop();
-    });
+void MBMultiColorBall::BeginShow(const TwoColourBallRings& rings) {
     const float s = CELL_WORLD_SIZE;
+    const Core::Vector2Int c = rings.Cell();
     _animObj = {};
     _expoldeCellIdx = -1;
-    node()->localPosition = {(static_cast<float>(cell_x) + 0.5f) * s, (static_cast<float>(cell_y) + 0.5f) * s,
-                             0.f};
+    _shown = TwoColourBallRings::Phase::FADE_IN;
+    node()->localPosition = {(static_cast<float>(c.x) + 0.5f) * s, (static_cast<float>(c.y) + 0.5f) * s, 0.f};
     PSSource->loop = true;
     PSScroll->duration = PSAUREIN->duration;
     PSScroll->startLifetime = PSAUREIN->duration;
@@ -53,33 +50,50 @@ EffectRoutine<MBMultiColorBall::AnimState> MBMultiColorBall::PlayEffetc(int cell
     PSScroll->Play();
     PSSource->Play();
     BGColor.a = 0.f;
+}
 
+void MBMultiColorBall::Show(const TwoColourBallRings& rings) {
     using Phase = TwoColourBallRings::Phase;
+    const Phase now = rings.CurrentPhase();
+    if (now == Phase::FADE_IN) BGColor.a = rings.FadeAlpha();
+    if (_shown < Phase::AURE_IN && now >= Phase::AURE_IN) {
+        BGColor.a = BG_ALPHA;
+        PSSource->loop = false;
+        PSECOLORENVIRMENT->Play();
+        PSAUREIN->Play();
+    }
+    if (_shown < Phase::RINGS && now >= Phase::RINGS) {
+        PSRAYSIN->node()->SetActive(false);
+        PSECOLORENVIRMENT->Stop();
+        PSExploded->Play();
+    }
+    if (_shown < Phase::EXPLODED && now >= Phase::EXPLODED) StartTask(_fadeBG(0.f, FADE_OUT));
+    _shown = now;
+}
+
+void MBMultiColorBall::EndShow() {
+    MyEffect::EndShow();
+    PSSource->loop = false;
+    PSECOLORENVIRMENT->Stop();
+}
+
+EffectRoutine<MBMultiColorBall::AnimState> MBMultiColorBall::PlayEffetc(int cell_x, int cell_y) {
+    const PlayScope scope = ScopePlay([this] {
+        PSSource->loop = false;
+        PSECOLORENVIRMENT->Stop();
+    });
     TwoColourBallRings rings(cell_x, cell_y);
-    Phase shown = Phase::FADE_IN;
+    BeginShow(rings);
     for (;;) {
         for (const TwoColourBallRings::Event& e : rings.Advance(FrameTime::Now())) {
             if (e.kind == TwoColourBallRings::EventKind::RING_CELL) {
                 _expoldeCellIdx = e.cell;
                 co_yield AnimState::EXPLODED_CELL;
-                continue;
+            } else {
+                co_yield AnimState::START_EXPLODED;
             }
-            co_yield AnimState::START_EXPLODED;
-            PSRAYSIN->node()->SetActive(false);
-            PSECOLORENVIRMENT->Stop();
-            PSExploded->Play();
         }
-        const Phase now = rings.CurrentPhase();
-        if (now == Phase::FADE_IN) BGColor.a = rings.FadeAlpha();
-        if (shown == Phase::FADE_IN && now != Phase::FADE_IN) {
-            BGColor.a = BG_ALPHA;
-            PSSource->loop = false;
-            PSECOLORENVIRMENT->Play();
-            PSAUREIN->Play();
-        }
-        if (shown != Phase::EXPLODED && shown != Phase::DONE && (now == Phase::EXPLODED || now == Phase::DONE))
-            StartTask(_fadeBG(0.f, FADE_OUT));
-        shown = now;
+        Show(rings);
         if (rings.Done()) break;
         co_yield AnimState::IN_ANIM;
     }

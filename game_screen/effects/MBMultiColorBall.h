@@ -14,6 +14,7 @@
 #include "game_screen/effects/EffectLooks.h"
 #include "game_screen/effects/EffectRoutine.h"
 #include "game_screen/effects/MyEffect.h"
+#include "gameplay/timelines/CombinationTimelines.h"
 
 namespace Core {
 class ParticleSystem;
@@ -44,6 +45,10 @@ class MBMultiColorBall : public MyEffect {
     void OnDisable() override;
 
     EffectRoutine<AnimState> PlayEffetc(int cell_x, int cell_y);
+    // Drawing rings someone else advances: BeginShow once, Show every frame after its advance.
+    void BeginShow(const TwoColourBallRings& rings);
+    void Show(const TwoColourBallRings& rings);
+    void EndShow() override;
 
     int GetExplodeCell() const { return _expoldeCellIdx; }
     EffectWait GetAnimObject() const { return _animObj; }
@@ -53,6 +58,7 @@ class MBMultiColorBall : public MyEffect {
 
     EffectWait _animObj;
     int _expoldeCellIdx = -1;
+    TwoColourBallRings::Phase _shown = TwoColourBallRings::Phase::FADE_IN;
 };
 
 } // namespace Velbo

@@ -31,6 +31,26 @@ bool MBRocketsEffect::IsPlaying() const {
     return false;
 }
 
+void MBRocketsEffect::BeginShow(const RocketFlight& flight) {
+    const float s = CELL_WORLD_SIZE;
+    const Core::Vector2Int c = flight.Start();
+    _start = {(static_cast<float>(c.x) + 0.5f) * s, (static_cast<float>(c.y) + 0.5f) * s, 0.f};
+    if (RendererA) RendererA->localPosition = _start;
+    if (RendererB) RendererB->localPosition = _start;
+    const bool vertical = flight.DirectionA().y != 0;
+    SpriteA = vertical ? RocketUpSprite : RocketRightSprite;
+    SpriteB = vertical ? RocketDownSprite : RocketLeftSprite;
+    for (Core::ParticleSystem* ps : PS)
+        if (ps) ps->Play();
+}
+
+void MBRocketsEffect::Show(const RocketFlight& flight) {
+    const Core::Vector2Int a = flight.DirectionA(), b = flight.DirectionB();
+    const float ta = flight.TravelA(), tb = flight.TravelB();
+    if (RendererA) RendererA->localPosition = _start + Core::Vector3{ta * a.x, ta * a.y, 0.f};
+    if (RendererB) RendererB->localPosition = _start + Core::Vector3{tb * b.x, tb * b.y, 0.f};
+}
+
 EffectRoutine<MBRocketsEffect::AnimState> MBRocketsEffect::PlayEffetc(int start_x, int start_y,
                                                                       EROCKET_DIRECTION direction,
                                                                       std::optional<BoardMargins> margins) {
@@ -42,19 +62,7 @@ EffectRoutine<MBRocketsEffect::AnimState> MBRocketsEffect::PlayEffetc(int start_
                                    layout->CellLeftToBoard};
     }
     RocketFlight flight(start_x, start_y, direction, *margins);
-    const bool vertical = direction == EROCKET_DIRECTION::VERTICAL;
-    const float s = CELL_WORLD_SIZE;
-    const Core::Vector3 start{(static_cast<float>(start_x) + 0.5f) * s, (static_cast<float>(start_y) + 0.5f) * s,
-                              0.f};
-    const Core::Vector2Int dirA = flight.DirectionA();
-    const Core::Vector2Int dirB = flight.DirectionB();
-    if (RendererA) RendererA->localPosition = start;
-    if (RendererB) RendererB->localPosition = start;
-    SpriteA = vertical ? RocketUpSprite : RocketRightSprite;
-    SpriteB = vertical ? RocketDownSprite : RocketLeftSprite;
-    for (Core::ParticleSystem* ps : PS)
-        if (ps) ps->Play();
-
+    BeginShow(flight);
     _rocketACell = _rocketBCell = {-1, -1};
     _rocketOnBoard = true;
     for (;;) {
@@ -78,9 +86,7 @@ EffectRoutine<MBRocketsEffect::AnimState> MBRocketsEffect::PlayEffetc(int start_
                 break;
             }
         }
-        const float a = flight.TravelA(), b = flight.TravelB();
-        if (RendererA) RendererA->localPosition = start + Core::Vector3{a * dirA.x, a * dirA.y, 0.f};
-        if (RendererB) RendererB->localPosition = start + Core::Vector3{b * dirB.x, b * dirB.y, 0.f};
+        Show(flight);
         if (flight.Done()) break;
         co_yield AnimState::IN_ANIM;
     }

@@ -31,6 +31,8 @@ class ParticleSystem;
 
 namespace Velbo {
 
+class RocketFlight;
+
 class MBRocketsEffect : public MyEffect {
   public:
     enum class AnimState : int {
@@ -60,6 +62,9 @@ class MBRocketsEffect : public MyEffect {
 
     EffectRoutine<AnimState> PlayEffetc(int start_x, int start_y, EROCKET_DIRECTION direction,
                                         std::optional<BoardMargins> margins = std::nullopt);
+    // Drawing a flight someone else advances: BeginShow once, Show every frame after its advance.
+    void BeginShow(const RocketFlight& flight);
+    void Show(const RocketFlight& flight);
 
     Core::Vector2Int GetRocketAOnCell() const { return _rocketACell; }
     Core::Vector2Int GetRocketBOnCell() const { return _rocketBCell; }
@@ -67,6 +72,7 @@ class MBRocketsEffect : public MyEffect {
     bool GetRocketOnBoard() const { return _rocketOnBoard; }
 
   private:
+    Core::Vector3 _start;
     int _colToCheck = -1;
     bool _rocketOnBoard = false;
     Core::Vector2Int _rocketACell{-1, -1};

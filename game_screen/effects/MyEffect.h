@@ -29,6 +29,9 @@ class MyEffect : public Core::Component {
     MBGameEffects* Source = nullptr;
 
     void OnDisable() override { _play->playing = false; }
+    // Ends a play that follows a timeline the rules advance (MBGameEffects::Follow...), once the
+    // rules are done with it; kinds with looping particles stop them here.
+    virtual void EndShow() { StopPlaying(); }
 
   protected:
     struct PlayState {

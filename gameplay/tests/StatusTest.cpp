@@ -195,7 +195,7 @@ TEST_P(StatusChainTest, AChainAtWorkKeepsTheJudgementPendingPastTheWatchdog) {
     LevelSpec levelSpec;
     levelSpec.board = "Y B Y B\n"
                       "R R B Y\n";
-    levelSpec.goals = {{EGOAL::RED_BRICK, c.goal}};
+    levelSpec.goals = {{EGOAL::RED_BRICK, static_cast<uint8_t>(c.goal)}};
     levelSpec.moves = 1;
     Begin(levelSpec);
     LockToken chain = gp._lockWinLose(); // the chain's lock

@@ -4,8 +4,8 @@
 
 namespace Velbo {
 
-ColorBallBeams::ColorBallBeams(Core::Vector2Int ball, std::vector<Core::Vector2Int> targets)
-    : _ball(ball), _targets(std::move(targets)) {
+ColorBallBeams::ColorBallBeams(Core::Vector2Int ball, std::vector<Core::Vector2Int> targets, ECOLOR colour)
+    : _ball(ball), _colour(colour), _targets(std::move(targets)) {
     _beams.resize(_targets.size());
     for (BeamRun& b : _beams)
         b.flight = Core::UI::Animation::LerpTween<float>(0.f, 1.f, BEAM_FLIGHT,

@@ -12,6 +12,7 @@
 #include <span>
 #include <vector>
 
+#include "board/Enums.h"
 #include "core/Math.h"
 #include "gameplay/timelines/FrameTime.h"
 #include "gameplay/timelines/ParticleClock.h"
@@ -36,7 +37,8 @@ class ColorBallBeams {
     enum class Phase : int { BEAMS, AFTER_BEAMS, AURE_IN, EXPLODED, DONE };
     enum class BeamState : int { WAITING, FLYING, ARRIVED };
 
-    ColorBallBeams(Core::Vector2Int ball, std::vector<Core::Vector2Int> targets);
+    // The ball's colour is for drawing only.
+    ColorBallBeams(Core::Vector2Int ball, std::vector<Core::Vector2Int> targets, ECOLOR colour);
 
     std::span<const Event> Advance(const FrameTime& now);
     bool Done() const { return _phase == Phase::DONE; }
@@ -44,6 +46,7 @@ class ColorBallBeams {
 
     // For drawing.
     Core::Vector2Int Ball() const { return _ball; }
+    ECOLOR Colour() const { return _colour; }
     const std::vector<Core::Vector2Int>& Targets() const { return _targets; }
     BeamState Beam(int i) const { return _beams[static_cast<size_t>(i)].state; }
     // How far beam i is on its way, 0 to 1 (eased).
@@ -58,6 +61,7 @@ class ColorBallBeams {
     void stepBeams(const FrameTime& now);
 
     Core::Vector2Int _ball;
+    ECOLOR _colour;
     std::vector<Core::Vector2Int> _targets;
     std::vector<BeamRun> _beams;
     bool _started = false;

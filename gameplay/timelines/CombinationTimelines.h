@@ -43,6 +43,7 @@ class TwoColourBallRings {
     // For drawing: the dark background's alpha during the fade in.
     float FadeAlpha() const { return _fade.Current(); }
     int LastRing() const { return _lastRing; }
+    Core::Vector2Int Cell() const { return {_x, _y}; }
 
   private:
     void ring(int r);
@@ -67,14 +68,19 @@ class BombAndBombBlast {
 
     enum class Phase : int { START, LEAD_IN, SHAKE, EXPLODED, DONE };
 
+    // At the tapped cell, where it is drawn.
+    explicit BombAndBombBlast(Core::Vector2Int cell) : _cell(cell) {}
+
     // Answers true in the frame the bombs blow.
     bool Advance(const FrameTime& now);
     bool Done() const { return _phase == Phase::DONE; }
     Phase CurrentPhase() const { return _phase; }
     // For drawing: seconds into the shake.
     float ShakeTime() const { return _shakeTimer; }
+    Core::Vector2Int Cell() const { return _cell; }
 
   private:
+    Core::Vector2Int _cell;
     Phase _phase = Phase::START;
     SecondsWait _leadIn;
     float _shakeTimer = 0.f;
@@ -91,14 +97,19 @@ class BombAndRocketSpin {
 
     enum class Phase : int { SPIN, EXPLODED, DONE };
 
+    // At the tapped cell, where it is drawn.
+    explicit BombAndRocketSpin(Core::Vector2Int cell) : _cell(cell) {}
+
     // Answers true in the frame the rockets fire.
     bool Advance(const FrameTime& now);
     bool Done() const { return _phase == Phase::DONE; }
     Phase CurrentPhase() const { return _phase; }
     // For drawing: the spin speed of this frame, degrees per second.
     float SpinSpeed() const { return _speed.Current(); }
+    Core::Vector2Int Cell() const { return _cell; }
 
   private:
+    Core::Vector2Int _cell;
     Phase _phase = Phase::SPIN;
     Core::UI::Animation::LerpTween<float> _speed{SPIN_FROM, SPIN_TO, SPIN, nullptr};
     ParticleClock _exploded{EXPLODED};

@@ -1,7 +1,9 @@
 #include "platform/art/SpriteRaster.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -16,14 +18,19 @@
 namespace Velbo::Art {
 namespace {
 
-// Template files are read once: many variants come from one file.
+// Template files are read once: many variants come from one file. A file changed on disk since
+// (an artist saving while the game runs) is read again.
 class SvgFiles {
   public:
     bool Read(const std::string& path, std::string& text) {
+        std::error_code ec;
+        const auto stamp = std::filesystem::last_write_time(path, ec);
+        if (ec)
+            return false;
         {
             std::lock_guard lock(_mutex);
-            if (auto it = _texts.find(path); it != _texts.end()) {
-                text = it->second;
+            if (auto it = _texts.find(path); it != _texts.end() && it->second.stamp == stamp) {
+                text = it->second.text;
                 return true;
             }
         }
@@ -34,13 +41,17 @@ class SvgFiles {
         s << in.rdbuf();
         text = s.str();
         std::lock_guard lock(_mutex);
-        _texts.emplace(path, text);
+        _texts[path] = {stamp, text};
         return true;
     }
 
   private:
+    struct Entry {
+        std::filesystem::file_time_type stamp;
+        std::string text;
+    };
     std::mutex _mutex;
-    std::map<std::string, std::string> _texts;
+    std::map<std::string, Entry> _texts;
 };
 
 SvgFiles& Files() {
@@ -212,10 +223,20 @@ std::vector<RgbaImage> RasterizeAll(const std::vector<RasterJob>& jobs, int thre
     if (threads <= 0)
         threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     threads = std::max(1, std::min<int>(threads, static_cast<int>(jobs.size())));
+    // Largest first: a full-screen picture started last would keep every other thread waiting.
+    std::vector<size_t> order(jobs.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return static_cast<long long>(jobs[a].pixelWidth) * jobs[a].pixelHeight >
+               static_cast<long long>(jobs[b].pixelWidth) * jobs[b].pixelHeight;
+    });
     std::atomic<size_t> next{0};
     auto work = [&] {
-        for (size_t i = next++; i < jobs.size(); i = next++)
+        for (size_t n = next++; n < order.size(); n = next++) {
+            const size_t i = order[n];
             RasterizeSprite(jobs[i].look, jobs[i].pixelWidth, jobs[i].pixelHeight, images[i], errs[i]);
+        }
     };
     std::vector<std::thread> pool;
     for (int t = 1; t < threads; ++t)

@@ -12,6 +12,8 @@
 #include "core/render/ParticleSystemRenderer.h"
 #include "core/render/SpriteRenderer.h"
 #include "core/widgets/Graphic.h"
+#include "core/widgets/MeshEffect.h"
+#include "core/widgets/RectMask2D.h"
 #include "core/widgets/RectTransform.h"
 #include "platform/sdl/MeshWrap.h"
 
@@ -35,6 +37,17 @@ Core::Rect RectOf(const Core::Node& n) {
 
 } // namespace
 
+bool SceneRenderer::OnScreen(const Xf& xf, float x0, float y0, float x1, float y1) const {
+    float a = 1e30f, b = 1e30f, c = -1e30f, d = -1e30f;
+    for (const SDL_FPoint p : {xf(x0, y0), xf(x1, y0), xf(x0, y1), xf(x1, y1)}) {
+        a = std::min(a, p.x);
+        b = std::min(b, p.y);
+        c = std::max(c, p.x);
+        d = std::max(d, p.y);
+    }
+    return c >= 0.f && d >= 0.f && a <= static_cast<float>(_width) && b <= static_cast<float>(_height);
+}
+
 float SceneRenderer::Xf::sx() const { return std::sqrt(xx * xx + xy * xy); }
 float SceneRenderer::Xf::sy() const { return std::sqrt(yx * yx + yy * yy); }
 
@@ -50,9 +63,46 @@ SceneRenderer::Xf SceneRenderer::XfOf(const Core::Node& node) const {
     return {o.x, o.y, x.x - o.x, x.y - o.y, y.x - o.x, y.y - o.y};
 }
 
-void SceneRenderer::Extend(SDL_Texture* t, int indices) {
-    if (!_batches.empty() && _batches.back().texture == t) _batches.back().count += indices;
-    else _batches.push_back({t, static_cast<int>(_idx.size()) - indices, indices});
+void SceneRenderer::Extend(SDL_Texture* t, int indices) { Range(t, static_cast<int>(_idx.size()) - indices, indices); }
+
+void SceneRenderer::Range(SDL_Texture* t, int first, int count) {
+    // Ranges only merge when they follow each other in the index list.
+    if (!_cmds.empty() && !_cmds.back().quad && _cmds.back().texture == t &&
+        _cmds.back().first + _cmds.back().count == first && SDL_RectEquals(&_cmds.back().clip, &_clip) == SDL_TRUE)
+        _cmds.back().count += count;
+    else
+        _cmds.push_back({t, _clip, false, first, count, {}, 0, 0, 0, 0, {}});
+    AddBatch(t, first, count);
+}
+
+void SceneRenderer::AddBatch(SDL_Texture* t, int first, int count) {
+    if (!_batches.empty() && _batches.back().texture == t && _batches.back().first + _batches.back().count == first &&
+        SDL_RectEquals(&_batches.back().clip, &_clip) == SDL_TRUE)
+        _batches.back().count += count;
+    else
+        _batches.push_back({t, first, count, _clip});
+}
+
+SDL_Rect SceneRenderer::ClipOf(const Core::Node& node) const {
+    for (const Core::Node* n = &node; n; n = n->parent()) {
+        const auto* mask = n->GetComponent<Core::RectMask2D>();
+        if (!mask || !mask->enabled()) continue;
+        const auto* rt = n->GetComponent<Core::RectTransform>();
+        if (!rt) return {0, 0, 0, 0};
+        const Core::Rect r = rt->rect();
+        const Xf xf = XfOf(*n);
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (const SDL_FPoint p : {xf(r.x, r.y), xf(r.xMax(), r.y), xf(r.x, r.yMax()), xf(r.xMax(), r.yMax())}) {
+            x0 = std::min(x0, p.x);
+            y0 = std::min(y0, p.y);
+            x1 = std::max(x1, p.x);
+            y1 = std::max(y1, p.y);
+        }
+        const int ix = static_cast<int>(std::round(x0)), iy = static_cast<int>(std::round(y0));
+        // An empty mask still clips everything away.
+        return {ix, iy, std::max(1, static_cast<int>(std::round(x1)) - ix), std::max(0, static_cast<int>(std::round(y1)) - iy)};
+    }
+    return {0, 0, 0, 0};
 }
 
 void SceneRenderer::Quad(SDL_Texture* t, const Xf& xf, float x0, float y0, float x1, float y1, float u0, float v0,
@@ -60,12 +110,31 @@ void SceneRenderer::Quad(SDL_Texture* t, const Xf& xf, float x0, float y0, float
     if (c.a <= 0.f) return;
     const SDL_Color col = ToSdl(c);
     const int base = static_cast<int>(_verts.size());
+    SDL_FPoint tl = xf(x0, y1), tr = xf(x1, y1), br = xf(x1, y0), bl = xf(x0, y0);
+    // Unturned quads land on whole pixels: neighbours (slices, tiles) then meet without seams.
+    const bool straight = std::fabs(xf.xy) < 1e-4f && std::fabs(xf.yx) < 1e-4f;
+    if (straight) {
+        for (SDL_FPoint* p : {&tl, &tr, &br, &bl}) {
+            p->x = std::round(p->x);
+            p->y = std::round(p->y);
+        }
+    }
     // Top-left, top-right, bottom-right, bottom-left; v runs down the texture.
-    _verts.push_back({xf(x0, y1), col, {u0, v0}});
-    _verts.push_back({xf(x1, y1), col, {u1, v0}});
-    _verts.push_back({xf(x1, y0), col, {u1, v1}});
-    _verts.push_back({xf(x0, y0), col, {u0, v1}});
+    _verts.push_back({tl, col, {u0, v0}});
+    _verts.push_back({tr, col, {u1, v0}});
+    _verts.push_back({br, col, {u1, v1}});
+    _verts.push_back({bl, col, {u0, v1}});
     for (int i : {0, 1, 2, 2, 3, 0}) _idx.push_back(base + i);
+    if (straight && t && _blits) {
+        // A mirrored node (negative scale) swaps the corners: keep the rectangle, flip the uvs.
+        float ua = u0, ub = u1, va = v0, vb = v1;
+        if (tl.x > tr.x) std::swap(ua, ub);
+        if (tl.y > bl.y) std::swap(va, vb);
+        const SDL_FRect dst{std::min(tl.x, tr.x), std::min(tl.y, bl.y), std::fabs(tr.x - tl.x), std::fabs(bl.y - tl.y)};
+        AddBatch(t, static_cast<int>(_idx.size()) - 6, 6);
+        _cmds.push_back({t, _clip, true, 0, 0, dst, ua, va, ub, vb, col});
+        return;
+    }
     Extend(t, 6);
 }
 
@@ -77,8 +146,10 @@ void SceneRenderer::Sprite(const Core::Renderer& r) {
     Core::Vector2 size = sr.size;
     if (size.x == 0.f && size.y == 0.f) size = known ? info.size : Core::Vector2{1.f, 1.f};
     const Xf xf = XfOf(*sr.node());
-    SDL_Texture* t = _textures.Get(sr.sprite, std::fabs(size.x) * xf.sx(), std::fabs(size.y) * xf.sy());
     const float x0 = -info.pivot.x * size.x, y0 = -info.pivot.y * size.y;
+    if (!OnScreen(xf, x0, y0, x0 + size.x, y0 + size.y)) return;
+    SDL_Texture* t = _textures.Get(sr.sprite, std::fabs(size.x) * xf.sx(), std::fabs(size.y) * xf.sy());
+    if (!t) return; // still being rasterised
     float u0 = 0.f, u1 = 1.f, v0 = 0.f, v1 = 1.f;
     if (sr.flipX) std::swap(u0, u1);
     if (sr.flipY) std::swap(v0, v1);
@@ -91,6 +162,7 @@ void SceneRenderer::Image(const Core::Renderer& r) {
     if (!n.GetComponent<Core::RectTransform>()) return;
     const Core::Rect rect = RectOf(n);
     const Xf xf = XfOf(n);
+    if (!OnScreen(xf, rect.x, rect.y, rect.xMax(), rect.yMax())) return;
     if (img.sprite.empty()) {
         Quad(_textures.White(), xf, rect.x, rect.y, rect.xMax(), rect.yMax(), 0.f, 0.f, 1.f, 1.f, img.color);
         return;
@@ -101,6 +173,7 @@ void SceneRenderer::Image(const Core::Renderer& r) {
         // Borders keep their natural size (shrunk only when the rectangle is smaller than both).
         const float sx = xf.sx(), sy = xf.sy();
         SDL_Texture* t = _textures.Get(img.sprite, info.size.x * sx, info.size.y * sy);
+        if (!t) return;
         float l = info.left, rr = info.right, b = info.bottom, tp = info.top;
         if (l + rr > rect.width && l + rr > 0.f) {
             const float k = rect.width / (l + rr);
@@ -134,6 +207,7 @@ void SceneRenderer::Image(const Core::Renderer& r) {
         draw.y = rect.y + (rect.height - draw.height) * 0.5f;
     }
     SDL_Texture* t = _textures.Get(img.sprite, draw.width * xf.sx(), draw.height * xf.sy());
+    if (!t) return;
     Quad(t, xf, draw.x, draw.y, draw.xMax(), draw.yMax(), 0.f, 0.f, 1.f, 1.f, img.color);
 }
 
@@ -144,6 +218,10 @@ void SceneRenderer::Label(const Core::Renderer& r) {
     const Xf xf = XfOf(n);
     const float sx = xf.sx(), sy = xf.sy();
     if (sx <= 0.f || sy <= 0.f) return;
+    const Core::Rect bounds = RectOf(n);
+    // Text may overflow its rectangle: cull on a generous box around it.
+    const float slack = txt.fontSize * 4.f;
+    if (!OnScreen(xf, bounds.x - slack, bounds.y - slack, bounds.xMax() + slack, bounds.yMax() + slack)) return;
     const int a = static_cast<int>(txt.alignment);
     const int h = a % 3, v = a / 3;
     const int px = static_cast<int>(std::lround(txt.fontSize * sy));
@@ -191,6 +269,7 @@ void SceneRenderer::MeshOf(const Core::Renderer& r) {
         SpriteInfo info;
         _textures.source().Find(mr.texture, info);
         t = _textures.Get(mr.texture, info.size.x * xf.sx(), info.size.y * xf.sy());
+        if (!t) return;
     }
     const int base = static_cast<int>(_verts.size());
     for (size_t i = 0; i < m.vertices.size(); ++i) {
@@ -198,6 +277,7 @@ void SceneRenderer::MeshOf(const Core::Renderer& r) {
         const Core::Vector2 uv = m.uv.empty() ? Core::Vector2{} : m.uv[i];
         _verts.push_back({xf(m.vertices[i].x, m.vertices[i].y), ToSdl(c), {uv.x, 1.f - uv.y}});
     }
+    int first = static_cast<int>(_idx.size());
     if (t && NeedsWrap(_verts.data() + base, static_cast<int>(m.vertices.size()))) {
         // Repeating texture: SDL refuses coordinates outside 0..1, so the triangles are cut per repeat.
         const std::vector<SDL_Vertex> mesh(_verts.begin() + base, _verts.end());
@@ -207,11 +287,82 @@ void SceneRenderer::MeshOf(const Core::Renderer& r) {
                           mesh[static_cast<size_t>(m.triangles[k + 2])], _verts);
         const int count = static_cast<int>(_verts.size()) - base;
         for (int i = 0; i < count; ++i) _idx.push_back(base + i);
-        Extend(t, count);
+    } else {
+        for (int i : m.triangles) _idx.push_back(base + i);
+    }
+    const int count = static_cast<int>(_idx.size()) - first;
+    if (!_blits || !t) {
+        Range(t, first, count);
         return;
     }
-    for (int i : m.triangles) _idx.push_back(base + i);
-    Extend(t, static_cast<int>(m.triangles.size()));
+    // The software renderer's triangle filler is slow: triangle pairs that make an unturned
+    // rectangle with a straight uv mapping (cell backgrounds, strips) are copied as quads.
+    for (int k = 0; k < count;) {
+        const int at = first + k;
+        Cmd quad{};
+        if (k + 6 <= count && RectFromPair(&_idx[at], quad)) {
+            quad.texture = t;
+            quad.clip = _clip;
+            _cmds.push_back(quad);
+            AddBatch(t, at, 6);
+            k += 6;
+            continue;
+        }
+        Range(t, at, 3); // not a rectangle: this triangle as geometry
+        k += 3;
+    }
+}
+
+bool SceneRenderer::RectFromPair(const int* tri, Cmd& out) const {
+    // Four distinct corners at two x and two y values, each corner's uv a function of its place.
+    int ids[4];
+    int n = 0;
+    for (int i = 0; i < 6; ++i) {
+        bool seen = false;
+        for (int j = 0; j < n; ++j) seen = seen || ids[j] == tri[i];
+        if (!seen) {
+            if (n == 4) return false;
+            ids[n++] = tri[i];
+        }
+    }
+    if (n != 4) return false;
+    const SDL_Vertex& a = _verts[ids[0]];
+    float x0 = a.position.x, x1 = x0, y0 = a.position.y, y1 = y0;
+    for (int id : ids) {
+        const SDL_Vertex& v = _verts[id];
+        x0 = std::min(x0, v.position.x);
+        x1 = std::max(x1, v.position.x);
+        y0 = std::min(y0, v.position.y);
+        y1 = std::max(y1, v.position.y);
+        if (std::memcmp(&v.color, &a.color, sizeof a.color) != 0) return false;
+    }
+    if (x1 - x0 < 0.5f || y1 - y0 < 0.5f) return false;
+    float uL = 0, uR = 0, vT = 0, vB = 0;
+    bool have[4] = {};
+    for (int id : ids) {
+        const SDL_Vertex& v = _verts[id];
+        const bool left = std::fabs(v.position.x - x0) < 0.01f, right = std::fabs(v.position.x - x1) < 0.01f;
+        const bool top = std::fabs(v.position.y - y0) < 0.01f, bottom = std::fabs(v.position.y - y1) < 0.01f;
+        if (left == right || top == bottom) return false;
+        float& u = left ? uL : uR;
+        float& w = top ? vT : vB;
+        bool& hu = have[left ? 0 : 1];
+        bool& hv = have[top ? 2 : 3];
+        if (hu && std::fabs(u - v.tex_coord.x) > 1e-4f) return false;
+        if (hv && std::fabs(w - v.tex_coord.y) > 1e-4f) return false;
+        u = v.tex_coord.x;
+        w = v.tex_coord.y;
+        hu = hv = true;
+    }
+    const float rx0 = std::round(x0), ry0 = std::round(y0);
+    out.quad = true;
+    out.dst = {rx0, ry0, std::round(x1) - rx0, std::round(y1) - ry0};
+    out.u0 = uL;
+    out.u1 = uR;
+    out.v0 = vT;
+    out.v1 = vB;
+    out.colour = a.color;
+    return true;
 }
 
 void SceneRenderer::Line(const Core::Renderer& r) {
@@ -227,6 +378,7 @@ void SceneRenderer::Line(const Core::Renderer& r) {
     };
     const float unit = lr.useWorldSpace ? static_cast<float>(_height) / (2.f * _camera->orthographicSize) : xf.sy();
     SDL_Texture* t = lr.texture.empty() ? _textures.White() : _textures.Get(lr.texture, 64.f, 16.f);
+    if (!t) return;
     const size_t segments = lr.loop ? n : n - 1;
     for (size_t i = 0; i < segments; ++i) {
         const float t0 = static_cast<float>(i) / segments, t1 = static_cast<float>(i + 1) / segments;
@@ -255,9 +407,41 @@ void SceneRenderer::Particles(const Core::Renderer& r) {
     const Xf xf = XfOf(*pr.node());
     // One raster for every particle of a look: they change size all the time.
     SDL_Texture* t = pr.sprite.empty() ? _textures.Dot() : _textures.Get(pr.sprite, 64.f, 64.f);
+    if (!t) return;
     for (const Core::Particle& p : ps->particles()) {
         const float h = p.size * 0.5f;
         Quad(t, xf, p.position.x - h, p.position.y - h, p.position.x + h, p.position.y + h, 0.f, 0.f, 1.f, 1.f, p.color);
+    }
+}
+
+bool SceneRenderer::HasMeshEffects(const Core::Node& node) {
+    for (const Core::BaseMeshEffect* effect : node.GetComponents<Core::BaseMeshEffect>())
+        if (effect->isActiveAndEnabled()) return true;
+    return false;
+}
+
+void SceneRenderer::ApplyMeshEffects(const Core::Node& node, size_t first, size_t firstIndex) {
+    if (first == _verts.size()) return;
+    const auto effects = node.GetComponents<Core::BaseMeshEffect>();
+    // Back to the node's local space, where the effects work.
+    const Xf xf = XfOf(node);
+    const float det = xf.xx * xf.yy - xf.yx * xf.xy;
+    if (std::fabs(det) < 1e-12f) return;
+    Core::Mesh mesh;
+    for (size_t i = first; i < _verts.size(); ++i) {
+        const float px = _verts[i].position.x - xf.ox, py = _verts[i].position.y - xf.oy;
+        mesh.vertices.push_back({(px * xf.yy - py * xf.yx) / det, (py * xf.xx - px * xf.xy) / det, 0.f});
+        const SDL_Color c = _verts[i].color;
+        mesh.colors.push_back({c.r / 255.f, c.g / 255.f, c.b / 255.f, c.a / 255.f});
+    }
+    for (size_t k = firstIndex; k < _idx.size(); ++k) mesh.triangles.push_back(_idx[k] - static_cast<int>(first));
+    const size_t count = mesh.vertices.size();
+    for (const Core::BaseMeshEffect* effect : effects)
+        if (effect->isActiveAndEnabled()) effect->ModifyMesh(mesh);
+    if (mesh.vertices.size() != count) return; // an effect may not add or drop vertices
+    for (size_t i = 0; i < count; ++i) {
+        _verts[first + i].position = xf(mesh.vertices[i].x, mesh.vertices[i].y);
+        if (mesh.colors.size() == count) _verts[first + i].color = ToSdl(mesh.colors[i]);
     }
 }
 
@@ -269,15 +453,30 @@ bool SceneRenderer::Build(const Core::Engine& engine, const Core::Camera& camera
     _verts.clear();
     _idx.clear();
     _batches.clear();
+    _cmds.clear();
+    if (SDL_RendererInfo info; SDL_GetRendererInfo(_renderer, &info) == 0)
+        _blits = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     _textures.BeginFrame();
     _text.BeginFrame();
     Core::SyncLayout(engine);
     Core::CollectDrawOrder(engine, _order);
     for (const Core::DrawEntry& e : _order) {
+        _clip = ClipOf(*e.renderer->node());
         switch (e.renderer->kind()) {
         case Core::RenderKind::Sprite: Sprite(*e.renderer); break;
-        case Core::RenderKind::Image: Image(*e.renderer); break;
-        case Core::RenderKind::Text: Label(*e.renderer); break;
+        case Core::RenderKind::Image:
+        case Core::RenderKind::Text: {
+            const size_t first = _verts.size(), firstIndex = _idx.size();
+            // A graphic with mesh effects is drawn as geometry: a blit has one colour.
+            const bool blits = _blits;
+            const bool effects = HasMeshEffects(*e.renderer->node());
+            if (effects) _blits = false;
+            if (e.renderer->kind() == Core::RenderKind::Image) Image(*e.renderer);
+            else Label(*e.renderer);
+            _blits = blits;
+            if (effects) ApplyMeshEffects(*e.renderer->node(), first, firstIndex);
+            break;
+        }
         case Core::RenderKind::Mesh: MeshOf(*e.renderer); break;
         case Core::RenderKind::Line: Line(*e.renderer); break;
         case Core::RenderKind::Particles: Particles(*e.renderer); break;
@@ -292,12 +491,45 @@ void SceneRenderer::Draw() {
     const SDL_Color c = ToSdl(_clear);
     SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, 255);
     SDL_RenderClear(_renderer);
-    for (const Batch& b : _batches)
-        SDL_RenderGeometry(_renderer, b.texture, _verts.data(), static_cast<int>(_verts.size()), _idx.data() + b.first,
-                           b.count);
+    const SDL_Rect none{0, 0, 0, 0};
+    SDL_Rect current = none;
+    auto clipTo = [&](const SDL_Rect& r) {
+        if (SDL_RectEquals(&r, &current) == SDL_TRUE) return;
+        SDL_RenderSetClipRect(_renderer, r.w > 0 ? &r : nullptr);
+        current = r;
+    };
+    if (_blits) {
+        for (const Cmd& cmd : _cmds) {
+            clipTo(cmd.clip);
+            if (!cmd.quad) {
+                SDL_RenderGeometry(_renderer, cmd.texture, _verts.data(), static_cast<int>(_verts.size()),
+                                   _idx.data() + cmd.first, cmd.count);
+                continue;
+            }
+            int tw = 0, th = 0;
+            SDL_QueryTexture(cmd.texture, nullptr, nullptr, &tw, &th);
+            const float ua = std::min(cmd.u0, cmd.u1), va = std::min(cmd.v0, cmd.v1);
+            const SDL_Rect src{static_cast<int>(std::lround(ua * tw)), static_cast<int>(std::lround(va * th)),
+                               std::max(1, static_cast<int>(std::lround(std::fabs(cmd.u1 - cmd.u0) * tw))),
+                               std::max(1, static_cast<int>(std::lround(std::fabs(cmd.v1 - cmd.v0) * th)))};
+            const int flip = (cmd.u0 > cmd.u1 ? SDL_FLIP_HORIZONTAL : 0) | (cmd.v0 > cmd.v1 ? SDL_FLIP_VERTICAL : 0);
+            SDL_SetTextureColorMod(cmd.texture, cmd.colour.r, cmd.colour.g, cmd.colour.b);
+            SDL_SetTextureAlphaMod(cmd.texture, cmd.colour.a);
+            if (flip) SDL_RenderCopyExF(_renderer, cmd.texture, &src, &cmd.dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+            else SDL_RenderCopyF(_renderer, cmd.texture, &src, &cmd.dst);
+        }
+    } else {
+        for (const Batch& b : _batches) {
+            clipTo(b.clip);
+            SDL_RenderGeometry(_renderer, b.texture, _verts.data(), static_cast<int>(_verts.size()),
+                               _idx.data() + b.first, b.count);
+        }
+    }
+    clipTo(none);
     _lastVerts.swap(_verts);
     _lastIdx.swap(_idx);
     _lastBatches.swap(_batches);
+    _lastCmds.swap(_cmds);
     _lastClear = _clear;
     _invalid = false;
     _textures.Trim();

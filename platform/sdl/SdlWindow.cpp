@@ -48,9 +48,9 @@ bool AnyBusy(const Core::Node* n) {
     return false;
 }
 
-// The monotonic clock other processes read too (a launcher measuring start-up compares with it).
-double MonotonicSeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+// Wall-clock seconds, which a launcher measuring start-up can read too (date +%s.%N).
+double WallSeconds() {
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 } // namespace
@@ -161,6 +161,7 @@ bool SdlWindow::Open(const WindowOptions& options, std::unique_ptr<SpriteSource>
 
     _sprites = sprites ? std::move(sprites) : MakeThemeSpriteSource();
     _textures = std::make_unique<TextureCache>(_renderer, *_sprites);
+    _textures->SetWorkers(options.rasterThreads);
     _text = std::make_unique<TextRenderer>(_renderer);
     std::string fontError;
     if (!_text->Open(fontError)) SDL_Log("velbo: texts are not drawn: %s", fontError.c_str());
@@ -288,11 +289,16 @@ void SdlWindow::Render() {
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(_renderer, &ow, &oh);
     bool changed = false;
+    const bool shot = !_screenshot.empty();
     if (cam) {
         cam->SetScreenSize(ow, oh);
         changed = _scene->Build(*_engine, *cam, ow, oh);
+        // A screenshot shows every sprite: wait for the rasters still being made.
+        for (int i = 0; shot && i < 3 && _textures->pending() > 0; ++i) {
+            _textures->Flush();
+            changed = _scene->Build(*_engine, *cam, ow, oh) || changed;
+        }
     }
-    const bool shot = !_screenshot.empty();
     if (!changed && !shot) {
         _changed = false;
         ++_stats.skipped;
@@ -322,12 +328,12 @@ void SdlWindow::Render() {
     }
     SDL_RenderPresent(_renderer);
     ++_stats.drawn;
-    if (_firstPresent < 0.0) _firstPresent = MonotonicSeconds();
+    if (_firstPresent < 0.0) _firstPresent = WallSeconds();
 }
 
 bool SdlWindow::Busy() const {
     if (!_engine) return false;
-    if (_engine->tasks().Count() > 0) return true;
+    if (_engine->tasks().Count() > 0 || _textures->pending() > 0) return true;
     for (const Core::Node* r : _engine->roots())
         if (!r->parent() && AnyBusy(r)) return true;
     return false;
@@ -341,7 +347,7 @@ void SdlWindow::RunFrame() {
     _engine->RunFrame(dt);
 }
 
-void SdlWindow::Run(const std::function<void()>& beforeFrame) {
+void SdlWindow::Run(const std::function<void()>& beforeFrame, const std::function<void()>& afterFrame) {
     const double step = 1.0 / 60.0;
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     _quit = false;
@@ -349,13 +355,14 @@ void SdlWindow::Run(const std::function<void()>& beforeFrame) {
         if (beforeFrame) beforeFrame();
         if (_quit) break;
         if (!_options.fixedStep && !beforeFrame && !_changed && _screenshot.empty() && !Busy()) {
-            // Nothing moves: sleep until input (or a slow tick for components that poll).
+            // Nothing moves: sleep until input (or a one-second tick for components that poll).
             ++_stats.waits;
-            SDL_WaitEventTimeout(nullptr, 250);
+            SDL_WaitEventTimeout(nullptr, 1000);
             _lastTick = SDL_GetPerformanceCounter();
         }
         const Uint64 start = SDL_GetPerformanceCounter();
         RunFrame();
+        if (afterFrame) afterFrame();
         if (!_options.fixedStep && !_vsync) {
             const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / freq;
             if (spent < step) SDL_Delay(static_cast<Uint32>((step - spent) * 1000.0));

@@ -42,6 +42,7 @@ struct WindowOptions {
     std::string renderer; // "software", "opengl" or empty for the best that works
     bool fixedStep = false;
     bool hidden = false;         // no window on screen (benchmarks)
+    int rasterThreads = 0; // sprite rasters made on this many worker threads (0: at once, on use)
     GeometryStore* geometry = nullptr; // restores and saves size and position; null remembers nothing
 };
 
@@ -62,8 +63,9 @@ class SdlWindow final : public Core::IPlatform {
 
     // One frame: pump events, run the engine frame, draw if changed.
     void RunFrame() override;
-    // Frames until Quit or the close button; `beforeFrame` runs first each frame (scripts).
-    void Run(const std::function<void()>& beforeFrame = {});
+    // Frames until Quit or the close button. `beforeFrame` runs first each frame and keeps the loop
+    // awake (scripts); `afterFrame` runs after each frame and lets it sleep (timers, measurements).
+    void Run(const std::function<void()>& beforeFrame = {}, const std::function<void()>& afterFrame = {});
     void Quit() override { _quit = true; }
     bool quitting() const override { return _quit; }
     Core::Vector2Int screenSize() const override;
@@ -92,7 +94,7 @@ class SdlWindow final : public Core::IPlatform {
     Core::Vector2 ToLogical(Core::Vector2 screen) const;
     // Busy: something runs that will change the screen without input.
     bool Busy() const;
-    // Monotonic clock time (steady_clock seconds) of the first present; negative until then.
+    // Wall-clock time (Unix seconds) of the first present; negative until then.
     double firstPresent() const { return _firstPresent; }
 
   private:

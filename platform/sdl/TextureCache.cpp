@@ -8,7 +8,66 @@ namespace Velbo::Sdl {
 
 TextureCache::TextureCache(SDL_Renderer* renderer, const SpriteSource& source) : _renderer(renderer), _source(source) {}
 
+void TextureCache::SetWorkers(int threads) {
+    if (!_workers.empty()) return;
+    for (int i = 0; i < threads; ++i) _workers.emplace_back([this] { Work(); });
+}
+
+void TextureCache::Work() {
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock<std::mutex> lock(_mutex);
+            _wake.wait(lock, [&] { return _stop || !_queue.empty(); });
+            if (_stop) return;
+            job = std::move(_queue.front());
+            _queue.pop_front();
+        }
+        job.ok = _source.Rasterize(job.sprite, job.w, job.h, job.pixels, job.error) && job.pixels.width > 0;
+        std::lock_guard<std::mutex> lock(_mutex);
+        _done.push_back(std::move(job));
+        _doneCv.notify_all();
+    }
+}
+
+void TextureCache::Collect(bool wait) {
+    std::deque<Job> done;
+    {
+        std::unique_lock<std::mutex> lock(_mutex);
+        if (wait) _doneCv.wait(lock, [&] { return static_cast<int>(_done.size()) >= _pending; });
+        done.swap(_done);
+    }
+    for (Job& j : done) {
+        --_pending;
+        _inFlight.erase(j.sprite + "@" + std::to_string(j.w) + "x" + std::to_string(j.h));
+        Store(j.sprite, j.w, j.h, j.ok ? j.pixels : Pixels{}, j.ok ? std::string() : j.error);
+    }
+}
+
+void TextureCache::Flush() {
+    if (_pending > 0) Collect(true);
+}
+
+void TextureCache::Store(const std::string& sprite, int w, int h, const Pixels& p, const std::string& error) {
+    if (p.width <= 0) {
+        if (_missing.insert(sprite).second)
+            std::fprintf(stderr, "velbo: sprite \"%s\" drawn as a placeholder: %s\n", sprite.c_str(), error.c_str());
+        return;
+    }
+    SDL_Texture* t = Upload(p);
+    if (!t) return;
+    ++rasterised;
+    _sprites[sprite].push_back({t, w, h, _clock});
+    _bytes += static_cast<size_t>(w) * h * 4;
+}
+
 TextureCache::~TextureCache() {
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _stop = true;
+    }
+    _wake.notify_all();
+    for (std::thread& t : _workers) t.join();
     for (auto& [name, list] : _sprites)
         for (Entry& e : list) SDL_DestroyTexture(e.texture);
     for (SDL_Texture* t : {_white, _dot, _placeholder})
@@ -18,8 +77,9 @@ TextureCache::~TextureCache() {
 int TextureCache::Step(float pixels) {
     if (!(pixels > 1.f)) return 1;
     if (pixels >= 2048.f) return 2048;
-    if (pixels <= 16.f) return static_cast<int>(std::ceil(pixels));
-    // Eight steps per doubling above 16 pixels.
+    // Up to 160 pixels (cells, icons, buttons) exactly the drawn size, so they are copied 1:1;
+    // above that eight steps per doubling.
+    if (pixels <= 160.f) return static_cast<int>(std::lround(pixels));
     const float k = std::ceil(8.f * std::log2(pixels) - 1e-4f);
     return std::min(2048, static_cast<int>(std::lround(std::exp2(k / 8.f))));
 }
@@ -97,21 +157,24 @@ SDL_Texture* TextureCache::Get(std::string_view sprite, float width, float heigh
         return e->texture;
     }
     if (_missing.find(sprite) != _missing.end()) return Placeholder();
+    if (!_workers.empty()) {
+        std::string key = std::string(sprite) + "@" + std::to_string(w) + "x" + std::to_string(h);
+        if (_inFlight.insert(std::move(key)).second) {
+            {
+                std::lock_guard<std::mutex> lock(_mutex);
+                _queue.push_back({std::string(sprite), w, h, {}, {}, false});
+            }
+            ++_pending;
+            _wake.notify_one();
+        }
+        return nullptr;
+    }
     Pixels p;
     std::string error;
-    if (!_source.Rasterize(sprite, w, h, p, error) || p.width <= 0) {
-        std::fprintf(stderr, "velbo: sprite \"%.*s\" drawn as a placeholder: %s\n", static_cast<int>(sprite.size()),
-                     sprite.data(), error.c_str());
-        _missing.emplace(sprite);
-        return Placeholder();
-    }
-    ++rasterised;
-    SDL_Texture* t = Upload(p);
-    if (!t) return Placeholder();
-    auto& list = _sprites[std::string(sprite)];
-    list.push_back({t, w, h, _clock});
-    _bytes += static_cast<size_t>(w) * h * 4;
-    return t;
+    const bool ok = _source.Rasterize(sprite, w, h, p, error) && p.width > 0;
+    Store(std::string(sprite), w, h, ok ? p : Pixels{}, error);
+    if (Entry* e = Slot(sprite, w, h)) return e->texture;
+    return Placeholder();
 }
 
 void TextureCache::Prewarm(const std::vector<RasterRequest>& requests, int threads) {

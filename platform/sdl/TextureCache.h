@@ -1,11 +1,15 @@
 #pragma once
 // Sprite textures at the pixel size they are drawn, rasterised on first use (or ahead, in Prewarm,
-// on worker threads) and uploaded once. Sizes are rounded up to steps of about 9 % so an animated
-// scale does not rasterise every frame; the least recently used textures go when the cache holds
+// on worker threads) and uploaded once. Up to 160 pixels the size is exact (1:1 copies); larger ones
+// are rounded up to steps of about 9 % so a big animated scale does not rasterise every frame; the least recently used textures go when the cache holds
 // more than its byte budget. An unknown sprite draws a magenta placeholder and is logged once.
 #include <SDL.h>
 
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,12 +28,20 @@ class TextureCache {
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
-    // The rounded size a sprite of about this many pixels is rasterised at (at least 1, at most 2048).
+    // The size a sprite of about this many pixels is rasterised at (at least 1, at most 2048).
     static int Step(float pixels);
 
-    // Texture of the sprite at about w x h pixels (rounded with Step); never null for a non-empty
-    // name (the placeholder stands in). Empty names answer the plain white texture.
+    // Texture of the sprite at about w x h pixels (rounded with Step). The placeholder stands in for
+    // unknown sprites; empty names answer the plain white texture. With worker threads on, a sprite
+    // not rasterised yet answers null (draw nothing) while a worker makes it; it is there a frame
+    // or two later.
     SDL_Texture* Get(std::string_view sprite, float width, float height);
+    // Rasterise on this many worker threads from now on (0: on the caller, at once).
+    void SetWorkers(int threads);
+    // Rasters queued or done but not uploaded yet.
+    int pending() const { return _pending; }
+    // Waits for every queued raster and uploads it (before a screenshot).
+    void Flush();
     SDL_Texture* White();
     // A soft round dot for particles without a sprite.
     SDL_Texture* Dot();
@@ -39,10 +51,13 @@ class TextureCache {
     // Rasterises these ahead on worker threads and uploads them.
     void Prewarm(const std::vector<RasterRequest>& requests, int threads);
     // Call once a frame before anything is looked up, and Trim after the frame is drawn.
-    void BeginFrame() { ++_clock; }
+    void BeginFrame() {
+        ++_clock;
+        if (_pending > 0) Collect(false);
+    }
     void Trim();
     size_t bytes() const { return _bytes; }
-    size_t budget = 96u << 20;
+    size_t budget = 48u << 20;
     int rasterised = 0; // sprite rasters made so far
 
   private:
@@ -56,6 +71,23 @@ class TextureCache {
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
     SDL_Texture* Upload(const Pixels& p);
+    void Store(const std::string& sprite, int w, int h, const Pixels& p, const std::string& error);
+    void Collect(bool wait);
+    void Work();
+    struct Job {
+        std::string sprite;
+        int w, h;
+        Pixels pixels;
+        std::string error;
+        bool ok = false;
+    };
+    std::vector<std::thread> _workers;
+    std::mutex _mutex;
+    std::condition_variable _wake, _doneCv;
+    std::deque<Job> _queue, _done;
+    bool _stop = false;
+    int _pending = 0;
+    std::unordered_set<std::string> _inFlight; // "name@WxH"
     SDL_Texture* Placeholder();
     Entry* Slot(std::string_view sprite, int w, int h);
 

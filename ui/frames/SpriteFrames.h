@@ -3,8 +3,8 @@
 // a loop, Duraion seconds (scaled time) for one pass; or several renderers do so out of phase.
 //
 // What a caller may rely on:
-// - Awake sets dur_per_img = Duraion / number of sprites (an empty list shows nothing and runs no
-//   cycle).
+// - dur_per_img = Duraion / number of sprites, set in Awake and again whenever the cycle starts (a
+//   screen built in code fills the sprites after Awake); an empty list shows nothing and runs no cycle.
 // - Start begins the cycle with the first sprite, at once; each sprite shows for dur_per_img.
 // - Enabling the component again after its cycle began once restarts it from the first sprite
 //   (MBMultiSpritesFrame: with the indexes each renderer had reached); while disabled nothing steps.

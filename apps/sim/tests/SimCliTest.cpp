@@ -137,17 +137,17 @@ TEST_F(SimCli, CommandLinesAnswerWithTheirStatusAndOneClearLine) {
         std::string fragment; // in standard output for status 0, in the error line otherwise
     };
     const std::vector<Case> cases = {
-        {{"--levels", (other.path() / "missing").string(), "--level", "1"}, "dump\n", 2, "missing: cannot open"},
+        {{"--levels", (other.path() / "missing").string(), "--level", "1"}, "dump\n", 2, "missing: no such file"},
         {{"--levels", garbage, "--level", "1"}, "dump\n", 2, "garbage"},
         {{"--levels", folder, "--level", "1"}, "dump\n", 2, folder + ": is a folder, not a level file"},
-        {{"--levels", "/dev/zero", "--level", "1"}, "dump\n", 2, "/dev/zero: larger than 16 MiB"},
+        {{"--levels", "/dev/zero", "--level", "1"}, "dump\n", 2, "/dev/zero: larger than 64 MiB"},
         {{"--levels", file, "--level", "1"}, "dump\nblast 1 1\n", 2, "<stdin>:2: unknown command 'blast'"},
         {{"--levels", file, "--level", "1"}, "tap 1 z\n", 2, ":1: 'z' is not a whole number"},
         {{"--levels", file, "--level", "1"}, "tap 1 12\n", 2, "off the board"},
         {{"--levels", file, "--level", "1"}, "tap 4 0 # a comment\ndump # another\n", 0, "\"type\":\"state\""},
         {{"--levels", file, "--script", folder}, "", 2, folder + ": is a folder, not a script"},
-        {{"--levels", file, "--script", "/dev/zero"}, "", 2, "/dev/zero: the script is larger than 8 MiB"},
-        {{"--levels", file, "--script", (other.path() / "nope.txt").string()}, "", 2, "cannot open the script"},
+        {{"--levels", file, "--script", "/dev/zero"}, "", 2, "/dev/zero: larger than 8 MiB"},
+        {{"--levels", file, "--script", (other.path() / "nope.txt").string()}, "", 2, "nope.txt: no such file"},
         {{"--levels", file, "--level", "0"}, "dump\n", 2, "--level: 0 is out of range (1 to 5000)"},
         {{"--levels", file, "--level", "5001"}, "dump\n", 2, "--level: 5001 is out of range (1 to 5000)"},
         {{"--levels", file, "--level", "abc"}, "dump\n", 2, "--level: 'abc' is not a whole number (1 to 5000)"},

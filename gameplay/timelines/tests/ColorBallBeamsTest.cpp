@@ -25,7 +25,7 @@ struct Played {
 };
 
 Played Play(std::vector<Core::Vector2Int> targets) {
-    ColorBallBeams beams({4, 4}, std::move(targets));
+    ColorBallBeams beams({4, 4}, std::move(targets), ECOLOR::BLUE);
     TimelineClock clock(STEP_60);
     Played p;
     for (int n = 0; n < 600 && !beams.Done(); ++n) {

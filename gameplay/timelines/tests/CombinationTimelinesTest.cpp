@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Cells, TwoBallsRings,
 // ---- Bomb and bomb, bomb and rocket, the spark
 
 TEST(BombAndBombBlast, LeadInAndShakeThenBlowsAndHoldsForItsExplosion) {
-    BombAndBombBlast blast;
+    BombAndBombBlast blast({3, 5});
     TimelineClock clock(EXACT_STEP);
     int fired = -1, fires = 0, done = -1, shakeFrom = -1;
     for (int n = 0; n < 1000 && !blast.Done(); ++n) {
@@ -91,7 +91,7 @@ TEST(BombAndBombBlast, LeadInAndShakeThenBlowsAndHoldsForItsExplosion) {
 }
 
 TEST(BombAndRocketSpin, SpinsASecondThenFiresAndHoldsForItsExplosion) {
-    BombAndRocketSpin spin;
+    BombAndRocketSpin spin({1, 7});
     TimelineClock clock(EXACT_STEP);
     float speed = 0.f;
     int fired = -1, done = -1;

@@ -1,5 +1,6 @@
 #include "platform/art/SpriteRaster.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -113,6 +114,22 @@ TEST_F(SvgFixture, SubstitutionReplacesWholeColoursOnly) {
     ASSERT_TRUE(SubstitutedSvg(look, svg, error));
     EXPECT_NE(svg.find("#3366cc80"), std::string::npos);
     EXPECT_NE(svg.find("#3366ccd"), std::string::npos);
+}
+
+TEST_F(SvgFixture, AFileChangedOnDiskIsReadAgain) {
+    Core::SpriteLook look = Write("swap", R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4">
+      <rect width="4" height="4" fill="#ff0000"/></svg>)");
+    RgbaImage img;
+    std::string error;
+    ASSERT_TRUE(RasterizeSprite(look, 4, 4, img, error)) << error;
+    EXPECT_EQ(At(img, 2, 2).r, 255);
+    Write("swap", R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4">
+      <rect width="4" height="4" fill="#0000ff"/></svg>)");
+    // A later stamp than the first write, whatever the file system's clock resolution.
+    fs::last_write_time(look.svgPath, fs::last_write_time(look.svgPath) + std::chrono::seconds(2));
+    ASSERT_TRUE(RasterizeSprite(look, 4, 4, img, error)) << error;
+    EXPECT_EQ(At(img, 2, 2).r, 0);
+    EXPECT_EQ(At(img, 2, 2).b, 255);
 }
 
 TEST_F(SvgFixture, ErrorsNameTheSpriteAndTheFile) {

@@ -118,6 +118,16 @@ TEST_F(ShippedTheme, SlicedSpritesUseTheirPixelSizeAsTheirOwnUnits) {
     }
 }
 
+TEST_F(ShippedTheme, SpritesDrawNoText) {
+    // SVG text goes through pango and fontconfig: it would make the art depend on installed fonts,
+    // and its font caches outlive the program's FcFini at exit.
+    for (const std::string& name : Theme().SpriteNames()) {
+        std::string svg, error;
+        ASSERT_TRUE(SubstitutedSvg(*Theme().FindSprite(name), svg, error)) << error;
+        EXPECT_EQ(svg.find("<text"), std::string::npos) << name;
+    }
+}
+
 TEST_F(ShippedTheme, ContactSheetIsWritten) {
     const fs::path dir = fs::path(VELBO_BUILD_DIR) / "art";
     fs::create_directories(dir);
@@ -135,7 +145,7 @@ TEST_F(ShippedTheme, ContactSheetIsWritten) {
         {"cells", {"Bricks", "Hints", "RocketHint", "BombtHint", "ColorballHint", "Rocket", "Bomb", "ColorBall", "Multi"}},
         {"obstacles", {"Box", "Colored", "Baloon", "Bubble", "Toy", "Two", "Three", "Spread", "Sand", "Wrap", "Strong",
                        "Falling", "HitAnd", "OpenClose", "OnOff", "Stand", "Magic"}},
-        {"ui", {"Button", "Icon", "Popup", "Boost", "Slider", "Map", "GoalCheck", "Coin", "Gift"}},
+        {"ui", {"Button", "Icon", "Popup", "Boost", "Slider", "Map", "GoalCheck", "Coin", "Gift", "Logo"}},
         {"goals", {"GoalIcon", "Particle", "Edge", "BoardCell", "BrickGlow"}}};
     for (const auto& [page, prefixes] : pages) {
         ContactSheetOptions o;

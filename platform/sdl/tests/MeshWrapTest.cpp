@@ -94,3 +94,67 @@ TEST(MeshWrap, OnlyCoordinatesOutsideZeroToOneNeedIt) {
 }
 
 } // namespace
+
+// Drawn through the window: a textured mesh whose texture repeats, and a mesh effect on a UI image.
+#include "core/render/MeshRenderer.h"
+#include "core/widgets/Graphic.h"
+#include "core/widgets/MeshEffect.h"
+#include "core/widgets/RectTransform.h"
+#include "platform/sdl/tests/SdlFixture.h"
+
+namespace {
+
+using SdlTest::Near;
+
+class Drawn : public SdlTest::Window {};
+
+TEST_F(Drawn, RepeatingTextureIsDrawnNotRefused) {
+    // u runs 0 to 4 along the strip; SDL alone would refuse the whole call, and every textured
+    // triangle drawn with it.
+    Core::Node* m = root.CreateChild("strip");
+    auto* mr = m->AddComponent<Core::MeshRenderer>();
+    mr->texture = "red";
+    mr->mesh.vertices = {{0.f, 0.f, 0.f}, {200.f, 0.f, 0.f}, {200.f, 40.f, 0.f}, {0.f, 40.f, 0.f}};
+    mr->mesh.triangles = {0, 3, 2, 0, 1, 2};
+    mr->mesh.uv = {{0, 0}, {4, 0}, {4, 1}, {0, 1}};
+    Core::Node* img = root.CreateChild("img");
+    img->localPosition = {100.f, 150.f, 0.f};
+    img->AddComponent<Core::RectTransform>()->sizeDelta = {40.f, 40.f};
+    img->AddComponent<Core::UIImage>()->sprite = "blue";
+    SDL_Surface* s = Shot("repeat");
+    ASSERT_TRUE(s);
+    for (int x : {10, 60, 110, 190}) EXPECT_TRUE(Near(At(s, x, 180), {255, 0, 0, 255})) << x;
+    EXPECT_TRUE(Near(At(s, 100, 50), {0, 0, 255, 255}));
+}
+
+// Colours the lower half of a graphic green, by the local y of its vertices.
+class HalfGreen : public Core::BaseMeshEffect {
+  public:
+    void ModifyMesh(Core::Mesh& mesh) const override {
+        for (std::size_t i = 0; i < mesh.vertices.size(); ++i)
+            mesh.colors[i] = mesh.vertices[i].y < 0.f ? Core::Colour{0, 1, 0, 1} : Core::Colour{1, 1, 1, 1};
+    }
+};
+
+TEST_F(Drawn, MeshEffectsSeeTheGraphicInItsLocalSpace) {
+    Core::Node* img = root.CreateChild("img");
+    img->localPosition = {100.f, 100.f, 0.f};
+    img->localScale = {2.f, 2.f, 1.f};
+    img->AddComponent<Core::RectTransform>()->sizeDelta = {40.f, 40.f}; // 80 x 80 on screen
+    img->AddComponent<Core::UIImage>();                                // plain white
+    auto* effect = img->AddComponent<HalfGreen>();
+    SDL_Surface* s = Shot("effect");
+    ASSERT_TRUE(s);
+    // Colours blend between the corners: green along the bottom row (y down), white along the top.
+    const SDL_Color bottom = At(s, 100, 139), top = At(s, 100, 60);
+    EXPECT_LT(bottom.r, 8);
+    EXPECT_EQ(bottom.g, 255);
+    EXPECT_GT(top.r, 247);
+    EXPECT_GT(top.b, 247);
+    effect->SetEnabled(false);
+    s = Shot("effect-off");
+    ASSERT_TRUE(s);
+    EXPECT_TRUE(Near(At(s, 100, 139), {255, 255, 255, 255}));
+}
+
+} // namespace

@@ -112,12 +112,12 @@ TEST_F(Draw, TextIsDrawnInItsColourInsideItsRectangle) {
     EXPECT_EQ(elsewhere, 0);
 }
 
-TEST(TextureSteps, RoundUpInSmallStepsAndStayBounded) {
+TEST(TextureSteps, ExactUpToIconSizesThenSmallStepsAndBounded) {
     struct Case { float in; int out; };
-    const Case cases[] = {{0.f, 1}, {1.f, 1}, {7.2f, 8}, {16.f, 16}, {17.f, 17}, {64.f, 64}, {65.f, 70}, {5000.f, 2048}};
+    const Case cases[] = {{0.f, 1}, {1.f, 1}, {7.2f, 7}, {57.6f, 58}, {160.f, 160}, {161.f, 166}, {5000.f, 2048}};
     for (const Case& c : cases) EXPECT_EQ(Velbo::Sdl::TextureCache::Step(c.in), c.out) << c.in;
-    // Every size lands on a step no smaller and at most about 9 % larger.
-    for (float px = 17.f; px < 2000.f; px *= 1.013f) {
+    // Above that every size lands on a step no smaller and at most about 9 % larger.
+    for (float px = 161.f; px < 2000.f; px *= 1.013f) {
         const int s = Velbo::Sdl::TextureCache::Step(px);
         EXPECT_GE(s, static_cast<int>(std::ceil(px)) - 1);
         EXPECT_LE(s, px * 1.095f + 1.f);
