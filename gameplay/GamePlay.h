@@ -9,10 +9,11 @@
 //   score. Looks and sounds go through the presentation seams, which never change the board.
 // - Every frame task runs on the component given to Init, which must outlive them; this object
 //   must outlive that component's tasks.
-// - Three lock counters keep the frame tasks apart: taps are ignored while _touch_locker > 0;
-//   no column starts falling while _faliing_locker > 0; the win/loss judgement, the shuffle and
-//   the obstacles' turn wait while _win_loose_locker > 0. A task takes its locks in its first
-//   section, which runs when it is started, so they are held before the starting code goes on.
+// - Locks keep the frame tasks apart: taps are ignored while the touch lock is held; no column
+//   starts falling while the falling lock is held; the win/loss judgement, the shuffle and the
+//   obstacles' turn wait while the win/lose lock is held. A task takes its locks as tokens in its
+//   first section, which runs when it is started, so they are held before the starting code goes
+//   on; a token gives its count back when released or when its task ends or is stopped.
 // - An item taken off the board is released exactly once, by the rule that takes it off, unless
 //   a goal flight takes it (the flight releases it on arrival).
 //
