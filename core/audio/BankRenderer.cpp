@@ -21,6 +21,7 @@ BankRenderer::~BankRenderer() {
         std::lock_guard lock(_mutex);
         _next = _slots.size(); // what has not started is dropped
     }
+    _cancel = true;
     for (std::thread& t : _threads) t.join();
 }
 
@@ -32,7 +33,7 @@ void BankRenderer::Work() {
             if (_next >= _slots.size()) return;
             i = _next++;
         }
-        Pcm pcm = RenderClip(*_slots[i].recipe, _rate);
+        Pcm pcm = RenderClip(*_slots[i].recipe, _rate, _cancel);
         {
             std::lock_guard lock(_mutex);
             _slots[i].pcm = std::move(pcm);

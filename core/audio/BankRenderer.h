@@ -1,8 +1,9 @@
 #pragma once
 // Renders a bank's clips on worker threads in the background. Sound effects go first, music loops
 // after, so the clips a screen needs first are ready first; Wait blocks only until the one clip
-// asked for is done. The renderer keeps the rendered PCM alive (and in place) until it is destroyed,
-// which joins its threads.
+// asked for is done. The renderer keeps the rendered PCM alive (and in place) until it is destroyed;
+// destroying it stops the clips still rendering and joins its threads.
+#include <atomic>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -44,6 +45,7 @@ class BankRenderer {
     mutable std::mutex _mutex;
     std::condition_variable _doneCv;
     size_t _next = 0;
+    std::atomic<bool> _cancel{false};
     int _left = 0;
     std::vector<std::thread> _threads;
 };

@@ -243,6 +243,11 @@ int FramesFor(float seconds, int sampleRate) {
 }
 
 Pcm RenderClip(const ClipRecipe& r, int rate) {
+    const std::atomic<bool> never{false};
+    return RenderClip(r, rate, never);
+}
+
+Pcm RenderClip(const ClipRecipe& r, int rate, const std::atomic<bool>& cancel) {
     Pcm pcm;
     pcm.sampleRate = rate;
     pcm.channels = 2;
@@ -253,10 +258,16 @@ Pcm RenderClip(const ClipRecipe& r, int rate) {
     std::vector<float> buf(static_cast<size_t>(bufFrames) * 2, 0.f);
     if (HasEcho(r.echo)) {
         std::vector<float> sent(buf.size(), 0.f);
-        for (const Layer& l : r.layers) RenderLayer(l, rate, buf, &sent);
+        for (const Layer& l : r.layers) {
+            if (cancel.load(std::memory_order_relaxed)) return pcm;
+            RenderLayer(l, rate, buf, &sent);
+        }
         ApplyEcho(r.echo, rate, sent, buf);
     } else {
-        for (const Layer& l : r.layers) RenderLayer(l, rate, buf, nullptr);
+        for (const Layer& l : r.layers) {
+            if (cancel.load(std::memory_order_relaxed)) return pcm;
+            RenderLayer(l, rate, buf, nullptr);
+        }
     }
     if (r.loop) {
         for (size_t k = static_cast<size_t>(frames) * 2; k < buf.size(); ++k) buf[k % (static_cast<size_t>(frames) * 2)] += buf[k];

@@ -7,6 +7,7 @@
 // and out over a few milliseconds, so they start and end at 0; loops keep their wrapped tails
 // instead, so the last frame runs into the first. Every clip is scaled to its recipe's peak, which
 // is below full scale, so nothing clips.
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -24,5 +25,7 @@ struct Pcm {
 
 int FramesFor(float seconds, int sampleRate);
 Pcm RenderClip(const ClipRecipe& recipe, int sampleRate);
+// The same, giving up (and answering no samples) once *cancel turns true; checked between layers.
+Pcm RenderClip(const ClipRecipe& recipe, int sampleRate, const std::atomic<bool>& cancel);
 
 } // namespace Core::Audio

@@ -272,10 +272,14 @@ void SceneRenderer::MeshOf(const Core::Renderer& r) {
         if (!t) return;
     }
     const int base = static_cast<int>(_verts.size());
+    // Unturned meshes land on whole pixels, as blitted quads do: pieces drawn either way then meet.
+    const bool straight = _blits && std::fabs(xf.xy) < 1e-4f && std::fabs(xf.yx) < 1e-4f;
     for (size_t i = 0; i < m.vertices.size(); ++i) {
         const Core::Colour c = Core::Tint(m.colors.empty() ? Core::Colour{} : m.colors[i], mr.color);
         const Core::Vector2 uv = m.uv.empty() ? Core::Vector2{} : m.uv[i];
-        _verts.push_back({xf(m.vertices[i].x, m.vertices[i].y), ToSdl(c), {uv.x, 1.f - uv.y}});
+        SDL_FPoint p = xf(m.vertices[i].x, m.vertices[i].y);
+        if (straight) p = {std::round(p.x), std::round(p.y)};
+        _verts.push_back({p, ToSdl(c), {uv.x, 1.f - uv.y}});
     }
     int first = static_cast<int>(_idx.size());
     if (t && NeedsWrap(_verts.data() + base, static_cast<int>(m.vertices.size()))) {

@@ -21,12 +21,18 @@ namespace {
 constexpr int kRate = 44100;
 constexpr int kChannels = 32; // how many voices sound at once
 
+// Leaves a core to the main thread, whose first frames start while the bank renders.
+int RenderThreads() {
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cores - 1, 1, 3);
+}
+
 class SdlAudioBackend final : public Core::IAudioBackend {
   public:
     explicit SdlAudioBackend(Core::Audio::SoundBank bank)
         : _bank(std::move(bank)), _lengths(_bank.Lengths()), _groups(_bank.AllGroups()),
           _renderer(std::make_unique<Core::Audio::BankRenderer>(
-              _bank, kRate, static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u)))) {
+              _bank, kRate, RenderThreads())) {
         Mix_AllocateChannels(kChannels);
         _voiceOn.assign(kChannels, 0);
         _volumeOn.assign(kChannels, 1.f);
