@@ -1,4 +1,4 @@
-// Boosters and their combinations, through the real frame loop and the real scripted effects:
+// Boosters and their combinations, through the real frame loop at the pace of the rules' timelines:
 // what each reaches, when the cells it clears fall, the blast ids on 2 x 2 items, chains, scores.
 #include <gtest/gtest.h>
 
