@@ -27,7 +27,8 @@ namespace Core {
 struct Particle {
     Vector3 position; // in the emitter's local space
     Vector3 velocity; // units per second
-    Color color;
+    Color color;      // the colour now
+    Color startColor; // the colour it was born with
     float size = 0.f;
     float age = 0.f;
     float lifetime = 0.f;
@@ -46,6 +47,17 @@ class ParticleSystem : public Component {
     float rateOverTime = 10.f; // particles per second while the cycle runs
     int burstCount = 0;        // particles at the start of each cycle
     int maxParticles = 100;    // particles beyond this are not emitted
+    // Looks only (they never change how long a system plays). Each draws from the look source only
+    // when it is used, so systems that leave them alone see the same particles as before.
+    float startSpeedMin = -1.f;       // >= 0: speeds drawn in startSpeedMin..startSpeed (else 50..100 %)
+    float startSizeMin = -1.f;        // >= 0: sizes drawn in startSizeMin..startSize
+    std::vector<Color> startColors;   // not empty: each particle takes one of them instead of startColor
+    bool colorOverLifetime = false;   // blends each particle's colour to endColor over its life
+    Color endColor{1.f, 1.f, 1.f, 0.f};
+    float gravity = 0.f;              // units per second squared towards -y
+    enum class Shape : unsigned char { Point, Circle, Box };
+    Shape shape = Shape::Point;       // where particles start: the centre, a disc, a box
+    Vector2 shapeSize;                // circle: radius in x; box: width and height
 
     void Play();
     void Stop();

@@ -11,6 +11,26 @@
 
 namespace Velbo::Game {
 
+namespace {
+// Lays the screen out again when the window's size changes (the window sizes the camera each frame).
+class FollowScreen : public Core::Component {
+  public:
+    explicit FollowScreen(GameScreenLayout& screen) : _screen(screen) {}
+    void Update() override {
+        const Core::Camera& cam = _screen.Camera();
+        const Core::Vector2Int size{cam.pixelWidth(), cam.pixelHeight()};
+        if (size == _laidOut) return;
+        _screen.SetScreenSize(size.x, size.y);
+        _laidOut = size;
+    }
+    void Start() override { _laidOut = {_screen.Camera().pixelWidth(), _screen.Camera().pixelHeight()}; }
+
+  private:
+    GameScreenLayout& _screen;
+    Core::Vector2Int _laidOut;
+};
+} // namespace
+
 struct BackgroundDemo::Parts {
     std::unique_ptr<GameScreenLayout> screen;
 };
@@ -38,6 +58,7 @@ std::unique_ptr<BackgroundDemo> BackgroundDemo::ForCells(Core::Engine& engine, c
     screen = std::make_unique<GameScreenLayout>(&engine, pixelWidth, pixelHeight);
     MBBoardBG* board = AddBoardBackground(screen->Board(), Core::Theme::Instance().GetColour("Board.BG", MBBoardBG().BG));
     board->Build(level.CellsLayer1);
+    screen->Root().AddComponent<FollowScreen>(*screen);
     screen->CentreBoard([&level](int x, int y) {
         const std::size_t i = static_cast<std::size_t>(y * BOARD_WIDTH + x);
         return i < level.CellsLayer1.size() && level.CellsLayer1[i].Layer1 != ECELL_L1_TYPE::NO_CELL;

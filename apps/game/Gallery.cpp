@@ -8,6 +8,7 @@
 #include "core/Engine.h"
 #include "core/Node.h"
 #include "core/ParticleSystem.h"
+#include "core/render/ParticleLookApply.h"
 #include "core/render/ParticleSystemRenderer.h"
 #include "core/widgets/Button.h"
 #include "core/widgets/Canvas.h"
@@ -216,6 +217,7 @@ void MBGallery::Layout(Core::Vector2 size) {
     _viewHeight = size.y;
     _cards = 0;
     _sections.clear();
+    _particles.clear();
     _page = std::make_unique<Core::Node>("page");
     _page->SetParent(node());
     _header.reset();
@@ -345,31 +347,26 @@ void MBGallery::Layout(Core::Vector2 size) {
 #endif
     y = Section("Particle looks", looks.empty() ? "none in the theme" : "tap a card to play it again", y, size.x);
     grid(looks, [&](Core::Node* card, const std::string& name) {
-        (void)name;
+        card->AddComponent<Core::RectMask2D>(); // effects stay on their card
         Core::Node* e = card->CreateChild("emitter");
         e->localPosition = {cw * 0.5f, -(ch - M::labelHeight) * 0.5f, 0.f};
-        card->AddComponent<Core::RectMask2D>(); // effects stay on their card
-        const float cell = cw * 0.25f; // one board cell: a quarter of the card
-        e->localScale = {cell, cell, 1.f};
         auto* ps = e->AddComponent<Core::ParticleSystem>();
-#ifdef VELBO_HAVE_ART
         auto* pr = e->AddComponent<Core::ParticleSystemRenderer>();
+        float scale = cw * 0.35f; // board looks: a cell is about a third of the card
+#ifdef VELBO_HAVE_ART
         if (const Core::ParticleLook* look = Core::Theme::Instance().FindParticle(name)) {
-            ps->duration = look->duration;
+            Core::ApplyParticleLook(*look, *ps, pr);
             ps->loop = false; // played once so the page comes to rest; a tap plays it again
-            ps->rateOverTime = look->rate;
-            ps->burstCount = look->burst;
-            ps->maxParticles = look->maxParticles;
-            ps->startLifetime = 0.5f * (look->lifetimeMin + look->lifetimeMax);
-            ps->startSpeed = look->speedMax;
-            ps->startSize = 0.5f * (look->sizeMin + look->sizeMax);
-            if (!look->startColours.empty()) ps->startColor = look->startColours.front();
-            pr->sprite = look->sprite;
+            // Screen looks are sized in pixels of the 540-wide screen: shrink them to the card.
+            if (std::max(look->sizeMin, look->sizeMax) > 3.f)
+                scale = std::min(0.5f, cw / std::max(1.f, look->shapeSize.x));
         }
 #else
-        e->AddComponent<Core::ParticleSystemRenderer>();
+        (void)name;
+        (void)pr;
 #endif
-        ps->Play();
+        e->localScale = {scale, scale, 1.f};
+        _particles.push_back({card, ps, false});
         auto* b = card->AddComponent<Core::Button>();
         b->onClick = [ps] {
             ps->Stop();
@@ -409,6 +406,15 @@ void MBGallery::Update() {
         _dragging = false;
     }
     if (to != _scroll) ScrollTo(to);
+    // Each effect plays once when its card first comes into view.
+    for (ParticleCard& p : _particles) {
+        if (p.played) continue;
+        const float top = p.card->localPosition.y;
+        if (top <= -_scroll - M::headerHeight + 40.f && top >= -_scroll - _viewHeight) {
+            p.played = true;
+            p.system->Play();
+        }
+    }
 }
 
 } // namespace Velbo::Game

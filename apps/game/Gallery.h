@@ -14,6 +14,7 @@
 namespace Core {
 class Camera;
 class Node;
+class ParticleSystem;
 } // namespace Core
 
 namespace Velbo::Game {
@@ -69,6 +70,12 @@ class MBGallery : public Core::Component {
     float _viewHeight = 0.f;
     int _cards = 0;
     std::vector<std::string> _sections;
+    struct ParticleCard {
+        Core::Node* card;
+        Core::ParticleSystem* system;
+        bool played;
+    };
+    std::vector<ParticleCard> _particles;
     bool _dragging = false;
     float _dragY = 0.f;
 };

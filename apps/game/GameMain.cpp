@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +17,7 @@
 
 #include "apps/game/BackgroundDemo.h"
 #include "apps/game/Gallery.h"
+#include "apps/game/LevelPlay.h"
 #include "core/Engine.h"
 #include "core/audio/AudioBackend.h"
 #include "core/Node.h"
@@ -77,6 +79,8 @@ int GameMain(int argc, char** argv) {
     bool stats = false;
     double exitAfter = -1.0, measureIdle = 0.0;
     int backgroundDemo = 0;
+    int level = 0;
+    std::uint64_t seed = 1;
     app.add_flag("--gallery", gallery, "Open on the gallery of sprites, hints, text styles and particles (the default)");
     app.add_flag("--fullscreen", fullscreen, "Fill the screen");
     app.add_flag("--windowed", windowed, "Open in a window (the default)")->excludes("--fullscreen");
@@ -97,6 +101,10 @@ int GameMain(int argc, char** argv) {
     app.add_option("--measure-idle", measureIdle,
                    "Let the screen settle for 3 s, then print the CPU time spent over this many seconds, and quit")
         ->check(CLI::PositiveNumber);
+    app.add_option("--level", level, "Play level LEVEL of the shipped set directly, skipping the map")
+        ->check(CLI::Range(1, 100000))
+        ->excludes("--gallery");
+    app.add_option("--seed", seed, "Seed of the level's random numbers (default 1)")->needs("--level");
     app.add_option("--background-demo", backgroundDemo, "Show only the board background of level LEVEL")
         ->check(CLI::Range(1, 99999))
         ->excludes("--gallery");
@@ -152,7 +160,15 @@ int GameMain(int argc, char** argv) {
     window.Attach(engine);
     Core::Node root("gallery");
     std::unique_ptr<BackgroundDemo> demo;
-    if (backgroundDemo > 0) {
+    std::unique_ptr<LevelPlay> play;
+    if (level > 0) {
+        const Core::Vector2Int px = window.screenSize();
+        play = LevelPlay::Open(engine, level, seed, px.x, px.y, error);
+        if (!play) {
+            std::fprintf(stderr, "velbo: %s\n", error.c_str());
+            return 1;
+        }
+    } else if (backgroundDemo > 0) {
         const Core::Vector2Int px = window.screenSize();
         demo = BackgroundDemo::ForLevel(engine, backgroundDemo, px.x, px.y, error);
         if (!demo) {
@@ -217,6 +233,8 @@ int GameMain(int argc, char** argv) {
                     window.stats().skipped, window.stats().waits);
         std::fflush(stdout);
     }
+    if (play) std::printf("%s\n", play->Summary().c_str());
+    play.reset(); // the level leaves before the sound back end goes
     Core::Audio::SetBackend(nullptr);
     return code;
 }

@@ -227,4 +227,60 @@ TEST_F(Particles, DrawsOnTheLookSourceOnly) {
     EXPECT_NE(Core::Random::Look().NextU64(), l.NextU64()) << "look source drawn";
 }
 
+TEST_F(Particles, LookSettingsShapeTheParticlesButNotTheTiming) {
+    // The same timing with and without the look settings: IsPlaying ends on the same frame.
+    ps->duration = 0.2f;
+    ps->startLifetime = 0.3f;
+    ps->burstCount = 40;
+    ps->maxParticles = 40;
+    ps->Play();
+    const int plain = FramesUntilStopped(*ps);
+    ps->startSpeedMin = 0.f;
+    ps->startSpeed = 0.f; // still particles: positions are where they were born
+    ps->startSizeMin = 0.1f;
+    ps->startSize = 0.2f;
+    ps->startColors = {{1.f, 0.f, 0.f, 1.f}, {0.f, 0.f, 1.f, 1.f}};
+    ps->colorOverLifetime = true;
+    ps->endColor = {1.f, 1.f, 1.f, 0.f};
+    ps->shape = Core::ParticleSystem::Shape::Box;
+    ps->shapeSize = {2.f, 1.f};
+    ps->Play();
+    engine.RunFrames(2); // born on the first, one step old after the second
+    ASSERT_EQ(ps->particleCount(), 40);
+    for (const Core::Particle& p : ps->particles()) {
+        EXPECT_LE(std::abs(p.position.x), 1.f);
+        EXPECT_LE(std::abs(p.position.y), 0.5f);
+        EXPECT_GE(p.size, 0.1f);
+        EXPECT_LE(p.size, 0.2f);
+        EXPECT_TRUE(p.startColor == ps->startColors[0] || p.startColor == ps->startColors[1]);
+        EXPECT_LT(p.color.a, 1.f); // on its way to the end colour
+        EXPECT_GT(p.color.a, 0.8f);
+    }
+    EXPECT_EQ(FramesUntilStopped(*ps) + 2, plain);
+}
+
+TEST_F(Particles, GravityPullsDownAndCirclesStayInTheirRadius) {
+    ps->startSpeedMin = 0.f;
+    ps->startSpeed = 0.f;
+    ps->gravity = 6.f;
+    ps->shape = Core::ParticleSystem::Shape::Circle;
+    ps->shapeSize = {0.5f, 0.f};
+    ps->burstCount = 20;
+    ps->rateOverTime = 0.f;
+    ps->startLifetime = 2.f;
+    ps->Play();
+    engine.RunFrame();
+    std::vector<Core::Vector3> born;
+    for (const Core::Particle& p : ps->particles()) {
+        EXPECT_LE(p.position.xy().Magnitude(), 0.5f + 1e-5f);
+        born.push_back(p.position);
+    }
+    engine.RunFrames(30); // half a second: about 0.75 units down (a little more, stepped)
+    ASSERT_EQ(ps->particles().size(), born.size());
+    for (size_t i = 0; i < born.size(); ++i) {
+        EXPECT_FLOAT_EQ(ps->particles()[i].position.x, born[i].x);
+        EXPECT_NEAR(born[i].y - ps->particles()[i].position.y, 0.5f * 6.f * 0.25f, 0.06f);
+    }
+}
+
 } // namespace

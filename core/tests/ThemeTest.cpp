@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace Core {
 namespace {
 
@@ -16,7 +18,8 @@ class ThemeFiles : public ::testing::Test {
   protected:
     void SetUp() override {
         _dir = fs::temp_directory_path() /
-               ("velbo-theme-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("velbo-theme-" + std::to_string(::getpid()) + "-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(_dir);
         fs::create_directories(_dir / "sprites");
         std::ofstream(_dir / "sprites" / "dot.svg") << "<svg xmlns='http://www.w3.org/2000/svg'/>";

@@ -56,10 +56,8 @@ EffectRoutine<MBRocketsEffect::AnimState> MBRocketsEffect::PlayEffetc(int start_
                                                                       std::optional<BoardMargins> margins) {
     const PlayScope scope = ScopePlay();
     if (!margins) {
-        margins.emplace();
-        if (const MBGameLayout* layout = MBGameLayout::Instance())
-            margins = BoardMargins{layout->CellAbvoeBoard, layout->CellUnderBoard, layout->CellRightBoard,
-                                   layout->CellLeftToBoard};
+        const MBGameLayout* layout = MBGameLayout::Instance();
+        margins = layout ? layout->Margins() : BoardMargins{};
     }
     RocketFlight flight(start_x, start_y, direction, *margins);
     BeginShow(flight);

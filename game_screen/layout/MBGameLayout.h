@@ -12,6 +12,7 @@
 // - The nodes are set up before the layout is used (GameScreenLayout does it); `Top`, `Bottom`
 //   and `BoardContainer` may be shaken (their local positions move and come back).
 // - Instance() is the thread's layout last woken, null when none is alive.
+#include "board/BoardGeometry.h"
 #include "core/Component.h"
 #include "core/Math.h"
 #include "game_screen/layout/LayoutRect.h"
@@ -38,6 +39,8 @@ class MBGameLayout : public Core::Component {
     float CellUnderBoard = 0.f;
     float CellRightBoard = 0.f;
     float CellLeftToBoard = 0.f;
+    // The four as the rules take them (the level session's margins).
+    BoardMargins Margins() const { return {CellAbvoeBoard, CellUnderBoard, CellRightBoard, CellLeftToBoard}; }
 
     // Height of the top bar as a fraction of the reported width.
     float TopBGRatio = 0.3355526f;

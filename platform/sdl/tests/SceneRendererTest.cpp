@@ -3,6 +3,7 @@
 #include "core/render/MeshRenderer.h"
 #include "core/render/SpriteRenderer.h"
 #include "core/widgets/Canvas.h"
+#include "core/widgets/RectMask2D.h"
 #include "core/widgets/Graphic.h"
 #include "core/widgets/RectTransform.h"
 #include "platform/sdl/TextureCache.h"
@@ -110,6 +111,56 @@ TEST_F(Draw, TextIsDrawnInItsColourInsideItsRectangle) {
         }
     EXPECT_GT(yellow, 300);
     EXPECT_EQ(elsewhere, 0);
+}
+
+TEST_F(Draw, TexturedRectangleMeshesAndOtherTrianglesBothDraw) {
+    // A two-triangle cell (copied as a quad by the software renderer) and a lone triangle beside it.
+    Core::Node* m = root.CreateChild("cells");
+    auto* mr = m->AddComponent<Core::MeshRenderer>();
+    mr->texture = "blue";
+    mr->mesh.vertices = {{10.f, 10.f, 0.f}, {60.f, 10.f, 0.f}, {60.f, 60.f, 0.f}, {10.f, 60.f, 0.f},
+                         {100.f, 10.f, 0.f}, {190.f, 10.f, 0.f}, {100.f, 100.f, 0.f}};
+    mr->mesh.uv = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}, {1, 0}, {0, 1}};
+    mr->mesh.triangles = {0, 1, 2, 2, 3, 0, 4, 5, 6};
+    SDL_Surface* s = Shot("textured-mesh");
+    ASSERT_TRUE(s);
+    EXPECT_TRUE(Near(At(s, 35, 165), {0, 0, 255, 255}));  // inside the cell
+    EXPECT_TRUE(Near(At(s, 120, 180), {0, 0, 255, 255})); // inside the triangle
+    EXPECT_TRUE(Near(At(s, 180, 110), {0, 0, 0, 255}));   // beyond its long edge
+    EXPECT_TRUE(Near(At(s, 80, 165), {0, 0, 0, 255}));    // between them
+}
+
+TEST_F(Draw, AMaskClipsWhatIsDrawnBelowIt) {
+    Core::Node* card = root.CreateChild("card");
+    card->localPosition = {100.f, 100.f, 0.f};
+    card->AddComponent<Core::RectTransform>()->sizeDelta = {40.f, 40.f};
+    card->AddComponent<Core::RectMask2D>();
+    Core::Node* big = card->CreateChild("big");
+    auto* sr = big->AddComponent<Core::SpriteRenderer>();
+    sr->sprite = "red";
+    sr->size = {120.f, 120.f};
+    SDL_Surface* s = Shot("mask");
+    ASSERT_TRUE(s);
+    EXPECT_TRUE(Near(At(s, 100, 100), {255, 0, 0, 255}));
+    EXPECT_TRUE(Near(At(s, 118, 118), {255, 0, 0, 255}));
+    EXPECT_TRUE(Near(At(s, 125, 100), {0, 0, 0, 255})); // inside the sprite, outside the mask
+    card->GetComponent<Core::RectMask2D>()->SetEnabled(false);
+    s = Shot("mask-off");
+    ASSERT_TRUE(s);
+    EXPECT_TRUE(Near(At(s, 125, 100), {255, 0, 0, 255}));
+}
+
+TEST_F(Draw, OffScreenSpritesAreNotRasterisedAndWorkersFinishBeforeAScreenshot) {
+    Sprite("away", "red", {5000.f, 100.f}, 0);
+    window.RunFrame();
+    EXPECT_EQ(window.textures().rasterised, 0);
+    window.textures().SetWorkers(2);
+    Sprite("here", "blue", {100.f, 100.f}, 0);
+    SDL_Surface* s = Shot("workers");
+    ASSERT_TRUE(s);
+    EXPECT_TRUE(Near(At(s, 100, 100), {0, 0, 255, 255}));
+    EXPECT_EQ(window.textures().rasterised, 1);
+    EXPECT_EQ(window.textures().pending(), 0);
 }
 
 TEST(TextureSteps, ExactUpToIconSizesThenSmallStepsAndBounded) {

@@ -1,0 +1,213 @@
+#include "game_screen/screen/GameScreen.h"
+
+#include <algorithm>
+
+#include "board/EZSortingEnum.h"
+#include "core/Camera.h"
+#include "core/Engine.h"
+#include "core/Node.h"
+#include "core/Theme.h"
+#include "core/audio/AudioSource.h"
+#include "core/render/SpriteRenderer.h"
+#include "core/widgets/Graphic.h"
+#include "core/widgets/RectTransform.h"
+#include "game_screen/background/BoardBGScene.h"
+#include "game_screen/background/MBBoardBG.h"
+#include "game_screen/effects/MBGameEffects.h"
+#include "game_screen/hud/MBBoost.h"
+#include "game_screen/hud/MBBoostActive.h"
+#include "game_screen/hud/MBGoal.h"
+#include "game_screen/layout/GameScreenLayout.h"
+#include "game_screen/screen/MBGame.h"
+#include "game_screen/sound/MBBGMusic.h"
+#include "game_screen/sound/MBSFX.h"
+#include "storage/VBStorage.h"
+
+namespace Velbo {
+
+namespace {
+
+constexpr int kGoalSlots = 4;
+constexpr int kSfxSources = 6;
+
+int order(EZSortingEnum e) { return static_cast<int>(e); }
+
+// Spreads the active goal slots evenly about the row's origin, so that one goal sits in the
+// middle of its panel and four fill it.
+class MBGoalsRow final : public Core::Component {
+public:
+    float Spacing = 80.f;
+    void LateUpdate() override {
+        std::vector<Core::Node*> shown;
+        for (Core::Node* c : node()->children())
+            if (c->activeSelf()) shown.push_back(c);
+        const float first = -Spacing * static_cast<float>(shown.size() - 1) / 2.f;
+        for (size_t i = 0; i < shown.size(); ++i)
+            shown[i]->localPosition = {first + Spacing * static_cast<float>(i), 0.f, 0.f};
+    }
+};
+
+Core::Colour themeColour(std::string_view name, Core::Colour fallback) {
+    return Core::Theme::Instance().GetColour(name, fallback);
+}
+
+// A node of the bars at (x, y) pixels from the top-left corner, w x h pixels.
+Core::Node* place(Core::Node& parent, const char* name, float x, float y, float w, float h) {
+    Core::Node* n = parent.CreateChild(name);
+    auto* rt = n->AddComponent<Core::RectTransform>();
+    rt->sizeDelta = {w, h};
+    rt->pivot = {0.5f, 0.5f};
+    n->localPosition = {x, -y, 0.f};
+    return n;
+}
+
+Core::UIImage* image(Core::Node& parent, const char* name, std::string sprite, float x, float y, float w, float h,
+                     int sortingOrder) {
+    Core::Node* n = place(parent, name, x, y, w, h);
+    auto* img = n->AddComponent<Core::UIImage>();
+    img->sprite = std::move(sprite);
+    img->preserveAspect = true;
+    img->sortingOrder = sortingOrder;
+    img->raycastTarget = false;
+    return img;
+}
+
+Core::Text* text(Core::Node& parent, const char* name, std::string s, float x, float y, float w, float h, float size,
+                 int sortingOrder) {
+    Core::Node* n = place(parent, name, x, y, w, h);
+    auto* t = n->AddComponent<Core::Text>();
+    t->text = std::move(s);
+    t->fontSize = size;
+    t->bold = true;
+    t->color = themeColour("UI.Text", {1.f, 1.f, 1.f, 1.f});
+    t->outlineWidth = 2.f;
+    t->outlineColor = themeColour("UI.TextOutline", {0.1f, 0.1f, 0.25f, 1.f});
+    t->sortingOrder = sortingOrder;
+    return t;
+}
+
+} // namespace
+
+std::unique_ptr<GameScreen> GameScreen::Create(Core::Engine& engine, int pixelWidth, int pixelHeight) {
+    std::unique_ptr<GameScreen> screen(new GameScreen());
+    screen->_layout = std::make_unique<GameScreenLayout>(&engine, pixelWidth, pixelHeight);
+    screen->_layout->Camera().MakeMain();
+    screen->_layout->Camera().backgroundColor = themeColour("Board.BG", {0.12f, 0.14f, 0.3f, 1.f});
+    screen->_root = std::make_unique<Core::Node>("GameScreenUI");
+    engine.AddRoot(screen->_root.get());
+    screen->buildHud(static_cast<float>(pixelWidth), static_cast<float>(pixelHeight));
+    return screen;
+}
+
+GameScreen::~GameScreen() {
+    if (_game) _game->AfterExit();
+    _root.reset();
+    _layout.reset();
+}
+
+Core::Camera& GameScreen::Camera() { return _layout->Camera(); }
+
+void GameScreen::buildHud(float pixelWidth, float pixelHeight) {
+    // The bars hang in world space under a node that maps one unit to one screen pixel, its origin
+    // at the view's top-left corner.
+    const Core::Vector2 view = _layout->Camera().ViewSize();
+    const float perPixel = view.y / pixelHeight;
+    Core::Node* hud = _root->CreateChild("HUD");
+    hud->localScale = {perPixel, perPixel, 1.f};
+    hud->localPosition = {-view.x / 2.f, view.y / 2.f, 0.f};
+    const float W = pixelWidth, H = pixelHeight;
+
+    // Backdrop and bars. The top bar keeps its drawn proportions across the width.
+    image(*hud, "GameBG", "GameBG", W / 2.f, H / 2.f, W, H, order(EZSortingEnum::GAME_BG))->preserveAspect = false;
+    const float topH = 0.3355526f * W, bottomH = 0.75f * topH;
+    image(*hud, "TopBG", "TopBG", W / 2.f, topH / 2.f, W, topH, order(EZSortingEnum::BARS_BG))->preserveAspect = false;
+    image(*hud, "BottomBG", "BottomBG", W / 2.f, H - bottomH / 2.f, W, bottomH, order(EZSortingEnum::BARS_BG))
+        ->preserveAspect = false;
+
+    const int onBars = order(EZSortingEnum::ON_BARS);
+    MBGame::Scene scene;
+    scene.Layout = _layout.get();
+
+    // The top bar's two panels: the moves on the left, the level and its goals on the right.
+    const float leftX = 0.157f * W, rightX = 0.633f * W;
+    image(*hud, "MovesIcon", "Icon.Moves", leftX, 0.3f * topH, 0.11f * W, 0.11f * W, onBars);
+    scene.TxtMoves = text(*hud, "TxtMoves", "0", leftX, 0.62f * topH, 0.22f * W, 0.1f * W, 46.f, onBars + 1);
+    scene.TxtLevel = text(*hud, "TxtLevel", "Level", rightX, 0.24f * topH, 0.5f * W, 30.f, 22.f, onBars);
+
+    Core::Node* goals = hud->CreateChild("Goals");
+    goals->localPosition = {rightX, -0.58f * topH, 0.f};
+    goals->AddComponent<MBGoalsRow>()->Spacing = 0.15f * W;
+    const float slotW = 0.13f * W;
+    for (int i = 0; i < kGoalSlots; ++i) {
+        Core::Node* slotNode = place(*goals, "Goal", 0.f, 0.f, slotW, slotW);
+        auto* goal = slotNode->AddComponent<MBGoal>();
+        goal->Img = image(*slotNode, "Img", "GoalIcon.RED_BRICK", 0.f, -0.05f * slotW, 0.75f * slotW, 0.75f * slotW, onBars);
+        goal->VImg = image(*slotNode, "VImg", "GoalCheck", 0.25f * slotW, 0.3f * slotW, 0.42f * slotW, 0.42f * slotW,
+                           onBars + 2);
+        goal->Txt = text(*slotNode, "Txt", "0", 0.f, 0.42f * slotW, slotW, 0.36f * slotW, 24.f, onBars + 2);
+        goal->VImg->node()->SetActive(false);
+        scene.GoalSlots.push_back(goal);
+    }
+
+    // Booster buttons along the bottom bar; their flows come with the in-game boosters.
+    Core::Node* boosts = hud->CreateChild("Boosts");
+    const char* icons[] = {"Gift.BST_HAMMER", "Gift.BST_ROW", "Gift.BST_COL", "Gift.BST_SHFFLE"};
+    for (int i = 0; i < 4; ++i) {
+        const float x = W * (0.2f + 0.2f * static_cast<float>(i));
+        const float y = H - 0.5f * bottomH;
+        Core::Node* b = place(*boosts, "Boost", x, y, 0.17f * W, 0.17f * W);
+        image(*b, "Button", "Boost.Button", 0.f, 0.f, 0.17f * W, 0.17f * W, onBars);
+        image(*b, "Icon", icons[i], 0.f, 0.f, 0.11f * W, 0.11f * W, onBars + 1);
+        image(*b, "Badge", "Boost.CountBadge", 0.055f * W, 0.055f * W, 0.06f * W, 0.06f * W, onBars + 2);
+        auto* boost = b->AddComponent<MBBoost>();
+        boost->TxtCount = text(*b, "Count", "+", 0.055f * W, 0.055f * W, 0.06f * W, 0.05f * W, 20.f, onBars + 3);
+    }
+
+    // The end card, over everything.
+    _endCard = place(*hud, "EndCard", W / 2.f, H * 0.45f, 0.8f * W, 0.3f * H);
+    auto* panel = _endCard->AddComponent<Core::UIImage>();
+    panel->sprite = "Popup.Panel";
+    panel->type = Core::UIImage::Type::Sliced;
+    panel->sortingOrder = order(EZSortingEnum::POPUPS_0);
+    _endTitle = text(*_endCard, "Title", "", 0.f, -0.06f * H, 0.7f * W, 60.f, 48.f, order(EZSortingEnum::POPUPS_1));
+    _endText = text(*_endCard, "Text", "", 0.f, 0.04f * H, 0.7f * W, 40.f, 28.f, order(EZSortingEnum::POPUPS_1));
+    _endCard->SetActive(false);
+
+    // Sound players.
+    Core::Node* sound = _root->CreateChild("Sounds");
+    std::vector<Core::AudioSource*> sources;
+    for (int i = 0; i < kSfxSources; ++i) sources.push_back(sound->AddComponent<Core::AudioSource>());
+    auto& storage = VBStorage::Instance();
+    // The sound bank names the clips of each group and the game's music playlist.
+    const Core::IAudioBackend& audio = Core::Audio::Backend();
+    std::map<std::string, std::vector<std::string>, std::less<>> groups;
+    for (const char* g : {"Match", "CansHit", "Parrot"}) groups[g] = audio.GroupClips(g);
+    scene.Sfx = sound->AddComponent<MBSFX>(sources, std::move(groups), storage.SFXMuted, Core::Random::Look());
+    Core::Node* musicNode = _root->CreateChild("Music");
+    auto* musicSource = musicNode->AddComponent<Core::AudioSource>();
+    musicSource->volume = 0.6f;
+    scene.Music = musicNode->AddComponent<MBBGMusic>(*musicSource, audio.GroupClips("GameMusic"),
+                                                     storage.BGMusicMuted, Core::Random::Look());
+
+    // The board: background meshes, the cells, the effects over them.
+    Core::Node& board = _layout->Board();
+    scene.BoardBg = AddBoardBackground(board, themeColour("Board.BG", {0.15f, 0.2f, 0.45f, 1.f}));
+    scene.CellsContainer = board.CreateChild("CellsContainer");
+    Core::Node* fxNode = board.CreateChild("Effects");
+    scene.Effects = fxNode->AddComponent<MBGameEffects>();
+
+    Core::Node* gameNode = _root->CreateChild("Game");
+    _game = gameNode->AddComponent<MBGame>(std::move(scene));
+}
+
+void GameScreen::ShowEndCard(const std::string& title, const std::string& text) {
+    _endTitle->text = title;
+    _endText->text = text;
+    _endCard->SetActive(true);
+}
+
+void GameScreen::HideEndCard() { _endCard->SetActive(false); }
+
+bool GameScreen::EndCardShown() const { return _endCard->activeSelf(); }
+
+} // namespace Velbo

@@ -1,0 +1,52 @@
+#pragma once
+// The game screen's scene, built in code: the layout with its camera, the board frame with its
+// background, cell container and effects, the bars (level, moves, goal slots, booster buttons),
+// the sound players, an end card, and the MBGame controller over them.
+//
+//   auto screen = GameScreen::Create(engine, 540, 960);
+//   DataCenter::Instance().CurrentGameData.Level = level;
+//   screen->Game().Seed = 7;
+//   screen->Game().StartTask(screen->Game().BeforeEnter());
+#include <memory>
+#include <string>
+
+namespace Core {
+class Camera;
+class Engine;
+class Node;
+class Text;
+} // namespace Core
+
+namespace Velbo {
+
+class GameScreenLayout;
+class MBGame;
+
+class GameScreen {
+public:
+    static std::unique_ptr<GameScreen> Create(Core::Engine& engine, int pixelWidth, int pixelHeight);
+    ~GameScreen();
+
+    MBGame& Game() { return *_game; }
+    Core::Camera& Camera();
+    GameScreenLayout& Layout() { return *_layout; }
+    Core::Node& Root() { return *_root; }
+
+    // Shows the card that ends a level: a title and a line under it. Hidden by HideEndCard.
+    void ShowEndCard(const std::string& title, const std::string& text);
+    void HideEndCard();
+    bool EndCardShown() const;
+
+private:
+    GameScreen() = default;
+    void buildHud(float pixelWidth, float pixelHeight);
+
+    std::unique_ptr<GameScreenLayout> _layout;
+    std::unique_ptr<Core::Node> _root; // the bars, sounds and the controller, in screen pixels
+    Core::Node* _endCard = nullptr;
+    Core::Text* _endTitle = nullptr;
+    Core::Text* _endText = nullptr;
+    MBGame* _game = nullptr;
+};
+
+} // namespace Velbo

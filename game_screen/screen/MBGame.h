@@ -1,0 +1,138 @@
+#pragma once
+// The game screen: one level played from its start flow to a win or a loss. It owns the board,
+// the goal and move counters, the rules and the level's session for its whole life and reuses
+// them for every level; a level starts with BeforeEnter (the level in DataCenter's current game
+// data) and is released with AfterExit.
+//
+// Input: a touch counts only on the frame it begins (the first finger); a touch on a board cell
+// goes to the rules as a tap; touches are refused while the level starts or once it is over.
+// Every frame the rules' status is read: WON or LOSE end the level (OnLevelEnd).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "board/BoardItems.h"
+#include "board/BugReport.h"
+#include "board/SilentItemPresentation.h"
+#include "core/Component.h"
+#include "core/Math.h"
+#include "gameplay/GameMove.h"
+#include "gameplay/GamePlay.h"
+#include "gameplay/GoalsGame.h"
+#include "gameplay/LevelSession.h"
+
+namespace Core {
+class Node;
+class Text;
+} // namespace Core
+
+namespace Velbo {
+
+class CellsSource;
+class CellsSourceHints;
+class GameScreenLayout;
+class ItemFactory;
+class MBBGMusic;
+class MBBoardBG;
+class MBGameEffects;
+class MBGoal;
+class MBSFX;
+class SceneVisualPool;
+class ScreenGameEffects;
+class ScreenItemPresentation;
+struct ItemEnv;
+
+class MBGame : public Core::Component {
+public:
+    enum class Outcome { PLAYING, WON, LOST };
+
+    // What the screen's scene gives the controller.
+    struct Scene {
+        GameScreenLayout* Layout = nullptr;
+        MBBoardBG* BoardBg = nullptr;
+        Core::Node* CellsContainer = nullptr;
+        MBGameEffects* Effects = nullptr;
+        MBSFX* Sfx = nullptr;
+        MBBGMusic* Music = nullptr;
+        std::vector<MBGoal*> GoalSlots;
+        Core::Text* TxtMoves = nullptr;
+        Core::Text* TxtLevel = nullptr;
+    };
+
+    explicit MBGame(Scene scene, BugReport bug = {});
+    ~MBGame() override;
+
+    // The seed of the next level's random sources (a level replayed with its seed and taps gives
+    // the same board).
+    std::uint64_t Seed = 1;
+    // "before enter called twice" and the like.
+    std::function<void(std::string_view)> LogException;
+    // The level ended (the status watch saw WON or LOSE).
+    std::function<void(Outcome)> OnLevelEnd;
+
+    Core::Task BeforeEnter();
+    void AfterExit();
+    void Update() override;
+
+    // The board-local centre of a cell.
+    static Core::Vector3 CellMidLPosition(int cell_x, int cell_y);
+    static Core::Vector3 CellMidLPosition(int index) { return CellMidLPosition(index % BOARD_WIDTH, index / BOARD_WIDTH); }
+
+    // The cell under a screen point (pixels, origin bottom-left), if it is on the board.
+    std::optional<Core::Vector2Int> CellAtScreen(Core::Vector2 screen) const;
+    // The screen point (pixels, origin bottom-left) of a cell's centre.
+    Core::Vector2 ScreenOfCell(int x, int y) const;
+
+    GamePlay& Rules() { return _gamePlay; }
+    const GamePlay& Rules() const { return _gamePlay; }
+    LevelSession& Session() { return _session; }
+    const BoardItems& Board() const { return _boardItems; }
+    SceneVisualPool& Pool() { return *_pool; }
+    int EaseValue() const { return _ease; }
+    Outcome Result() const { return _outcome; }
+    bool InEnter() const { return _in_enter; }
+    bool IsOver() const { return _game_over; }
+    // The board taps the rules took in this level, in order.
+    const std::vector<Core::Vector2Int>& Taps() const { return _taps; }
+    // Every internal problem reported in this level ("bug_" codes without the prefix).
+    const std::vector<std::string>& Bugs() const { return _bugs; }
+
+private:
+    Core::Task beforeEnter();
+    Core::Task startFlow(std::vector<int> bricks);
+    int computeEase();
+    void resetGoalsBar(const Level& level);
+    void boardTapped(int x, int y);
+
+    Scene _scene;
+    BugReport _bugOut;
+    std::vector<std::string> _bugs;
+    BugReport _bug;
+
+    LevelSession _session;
+    std::unique_ptr<SceneVisualPool> _pool;
+    std::unique_ptr<CellsSource> _cells;
+    std::unique_ptr<CellsSourceHints> _hints;
+    std::unique_ptr<ScreenGameEffects> _effects;
+    std::unique_ptr<ScreenItemPresentation> _itemPresentation;
+    SilentItemPresentation _silent; // when the screen has no effects
+    std::unique_ptr<ItemEnv> _env;
+    std::unique_ptr<ItemFactory> _factory;
+    BoardItems _boardItems;
+    GoalsGame _goalsGame;
+    GameMove _gameMoves;
+    GamePlay _gamePlay;
+    std::map<EGOAL, IGoalSlot*> _goalsUI;
+
+    std::vector<Core::Vector2Int> _taps;
+    Outcome _outcome = Outcome::PLAYING;
+    int _ease = 0;
+    bool _game_over = true;
+    bool did_BeforeEnter = false;
+    bool _in_enter = false;
+};
+
+} // namespace Velbo
