@@ -72,7 +72,7 @@ struct Level9x9 {
         session.Data().MovesLeft = 250;
     }
     bool Busy() const {
-        if (gp.InFalling || gp._touch_locker > 0 || gp._win_loose_locker > 0 || gp._faliing_locker > 0) return true;
+        if (gp.InFalling || gp.LockCount(ELock::TOUCH) > 0 || gp.LockCount(ELock::WIN_LOSE) > 0 || gp.LockCount(ELock::FALLING) > 0) return true;
         for (bool b : gp._cols_check_falling)
             if (b) return true;
         return false;

@@ -72,7 +72,7 @@ struct HintLevel {
             board.InsertL1(i, item);
         }
         gp.Init(session, screen, board, goals, moves);
-        gp._unlockToch();
+        gp.StartPlayBoard();
     }
     ~HintLevel() {
         node.reset();

@@ -142,7 +142,7 @@ struct Level9x9T {
         }
         session.Data().MovesLeft = 250;
         gp.Init(session, screen, board, goals, moves);
-        gp._unlockToch();
+        gp.StartPlayBoard();
     }
 };
 

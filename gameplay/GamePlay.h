@@ -9,10 +9,11 @@
 //   score. Looks and sounds go through the presentation seams, which never change the board.
 // - Every frame task runs on the component given to Init, which must outlive them; this object
 //   must outlive that component's tasks.
-// - Three lock counters keep the frame tasks apart: taps are ignored while _touch_locker > 0;
-//   no column starts falling while _faliing_locker > 0; the win/loss judgement, the shuffle and
-//   the obstacles' turn wait while _win_loose_locker > 0. A task takes its locks in its first
-//   section, which runs when it is started, so they are held before the starting code goes on.
+// - Locks keep the frame tasks apart: taps are ignored while the touch lock is held; no column
+//   starts falling while the falling lock is held; the win/loss judgement, the shuffle and the
+//   obstacles' turn wait while the win/lose lock is held. A task takes its locks as tokens in its
+//   first section, which runs when it is started, so they are held before the starting code goes
+//   on; a token gives its count back when released or when its task ends or is stopped.
 // - An item taken off the board is released exactly once, by the rule that takes it off, unless
 //   a goal flight takes it (the flight releases it on arrival).
 //
@@ -28,8 +29,10 @@
 #include "board/items/StateItems.h"
 #include "core/MatrixHelper.h"
 #include "core/ReuseList.h"
+#include "core/SubTasks.h"
 #include "core/Task.h"
 #include "gameplay/CellSet.h"
+#include "gameplay/LockToken.h"
 #include "gameplay/RulesCommand.h"
 #include "level/Level.h"
 
@@ -158,24 +161,22 @@ public:
     // ======================================================================================
     // Locks (GamePlay.cpp)
     // ======================================================================================
-    // Releasing the last touch lock runs spread_check, openclose_check, onoff_check; releasing
-    // the last win/lose lock runs spread_check, onoff_check, openclose_check.
-    void _lockToch() { _touch_locker += 1; }
-    void _unlockToch();
-    void _lockWinLoose() { _win_loose_locker += 1; }
-    void _unlockWinLoose();
-    void _lockFaliing() { _faliing_locker += 1; }
-    void _unlockFaliing() { _faliing_locker -= 1; }
+    // Each call takes one count of a lock and answers the token that gives it back. Releasing the
+    // last touch count runs spread_check, openclose_check, onoff_check; releasing the last
+    // win/lose count runs spread_check, onoff_check, openclose_check.
+    LockToken _lockTouch() { return _take(ELock::TOUCH); }
+    LockToken _lockWinLose() { return _take(ELock::WIN_LOSE); }
+    LockToken _lockFalling() { return _take(ELock::FALLING); }
+    LockToken _pauseHints() { return _take(ELock::HINTS); }
+    // How many counts of a lock are held now.
+    int LockCount(ELock lock) const { return _locks[static_cast<size_t>(lock)].count; }
+    bool IsLocked(ELock lock) const { return LockCount(lock) > 0; }
 
-    int _touch_locker = 0;
-    int _win_loose_locker = 0;
-    int _faliing_locker = 0;
-    int _ignore_updateBoardsHintsLocker = 0;
     bool _in_shufle = false;
 
     // Starts a frame task on the coroutine target; a task that cannot start is reported
-    // ("gp_task_start") and dropped.
-    void _startTask(Core::Task task);
+    // ("gp_task_start") and dropped. With an owner, the task is the owner's sub-task.
+    void _startTask(Core::Task task, Core::SubTasks* owner = nullptr);
 
     // ======================================================================================
     // Tap and match resolution (GamePlayTap.cpp)
@@ -268,7 +269,8 @@ public:
     Core::Task _rocketFire(int start_x, int start_y, EROCKET_DIRECTION direction, std::optional<int> a_bst_is);
     Core::Task _animateColorBallAlone(int x, int y, EItem itemType);
     // Fire a list of boosters one by one, 0.2 s apart; a falling one is looked for again.
-    Core::Task fireRockets(std::vector<ItemPtr> rocketShouleExolded);
+    // The rockets' flights are sub-tasks of owner.
+    Core::Task fireRockets(std::vector<ItemPtr> rocketShouleExolded, Core::SubTasks& owner);
     Core::Task _explodedBombs(std::vector<ItemPtr> bombtShouleExolded);
     // Takes the boosters off the board and moves them onto the tapped cell in 0.3 s, then
     // releases them.
@@ -433,6 +435,22 @@ public:
     Core::Vector2 _cellCentre(int index) const;
 
 private:
+    friend class LockToken;
+    struct LockState {
+        int count = 0;
+        uint32_t epoch = 0; // bumped when the lock is forced open
+    };
+    LockToken _take(ELock lock);
+    void _giveBack(ELock lock, uint32_t epoch, bool withChecks);
+    // Every count of the lock dropped; tokens taken before give nothing back.
+    void _forceOpen(ELock lock);
+    std::array<LockState, ELOCK_COUNT> _locks{};
+    // Counts held by the level's state rather than by a task: until play starts, while a loss
+    // is judged or declared (moves bought give it back), from a win's judgement to the end.
+    LockToken _beforePlayLock;
+    LockToken _outOfMovesLock;
+    LockToken _levelEndLock;
+
     // Scratch of the flood fills: the queue, and the visited set of a fill given none.
     Core::ReuseList<int> _floodQueue;
     CellSet _floodVisited;

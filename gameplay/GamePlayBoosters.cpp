@@ -174,8 +174,8 @@ Core::Task GamePlay::_rocketFire(int start_x, int start_y, EROCKET_DIRECTION dir
                                  std::optional<int> a_bst_is) {
     using E = RocketFlight::EventKind;
     const bool vertical = direction == EROCKET_DIRECTION::VERTICAL;
-    _lockWinLoose();
-    if (vertical) _lockFaliing();
+    LockToken winLose = _lockWinLose();
+    LockToken falling = vertical ? _lockFalling() : LockToken{};
 
     _sfx().Play(SfxClips::Rocket);
     const int id = a_bst_is ? *a_bst_is : bsts_generateId();
@@ -200,8 +200,8 @@ Core::Task GamePlay::_rocketFire(int start_x, int start_y, EROCKET_DIRECTION dir
                 ReportGameBoostDoFalling(e.cell.x, e.cell.x);
                 break;
             case E::LEFT_BOARD:
-                if (vertical) _unlockFaliing();
-                _unlockWinLoose();
+                falling.Release();
+                winLose.Release();
                 break;
             }
         }
@@ -229,8 +229,8 @@ bool isFalling(const std::vector<std::vector<ItemPtr>>& lists, const ItemPtr& it
 
 } // namespace
 
-Core::Task GamePlay::fireRockets(std::vector<ItemPtr> rocketShouleExolded) {
-    _lockWinLoose();
+Core::Task GamePlay::fireRockets(std::vector<ItemPtr> rocketShouleExolded, Core::SubTasks& owner) {
+    LockToken winLose = _lockWinLose();
     while (!rocketShouleExolded.empty()) {
         const ItemPtr rocket = rocketShouleExolded.front();
         if (!rocket || rocket->IsReleased()) {
@@ -244,7 +244,7 @@ Core::Task GamePlay::fireRockets(std::vector<ItemPtr> rocketShouleExolded) {
             const EROCKET_DIRECTION dir = asRocket ? asRocket->Direction : EROCKET_DIRECTION::HORIZONTAL;
             rocket->Release();
             _boardItems->InsertL1(idx, nullptr);
-            _startTask(_rocketFire(idx % WIDTH, idx / WIDTH, dir, std::nullopt));
+            _startTask(_rocketFire(idx % WIDTH, idx / WIDTH, dir, std::nullopt), &owner);
         } else if (!isFalling(_fallingItems, rocket)) {
             // Neither on the board nor on its way down: waiting for it would hold the lock for ever.
             _reportBug("bst_list_lost");
@@ -252,11 +252,11 @@ Core::Task GamePlay::fireRockets(std::vector<ItemPtr> rocketShouleExolded) {
         }
         co_await Core::Seconds{0.2f};
     }
-    _unlockWinLoose();
+    winLose.Release();
 }
 
 Core::Task GamePlay::_explodedBombs(std::vector<ItemPtr> bombtShouleExolded) {
-    _lockWinLoose();
+    LockToken winLose = _lockWinLose();
     while (!bombtShouleExolded.empty()) {
         const ItemPtr bomb = bombtShouleExolded.front();
         if (!bomb || bomb->IsReleased()) {
@@ -273,7 +273,7 @@ Core::Task GamePlay::_explodedBombs(std::vector<ItemPtr> bombtShouleExolded) {
         }
         co_await Core::Seconds{0.2f};
     }
-    _unlockWinLoose();
+    winLose.Release();
 }
 
 // ---- Helpers

@@ -13,7 +13,7 @@ namespace Velbo {
 // ---- Commands
 
 CommandResult GamePlay::Tap(int x, int y) {
-    if (_touch_locker > 0 || !_boardItems) return {ERefusal::LOCKED};
+    if (IsLocked(ELock::TOUCH) || !_boardItems) return {ERefusal::LOCKED};
     if (x < 0 || x >= WIDTH || y < 0 || y >= WIDTH) return {ERefusal::OFF_BOARD};
     const int index = y * WIDTH + x;
     if (index >= _boardItems->L1Length()) return {ERefusal::OFF_BOARD};
@@ -104,11 +104,11 @@ std::vector<int> GamePlay::GroupAt(int x, int y) const {
 }
 
 bool GamePlay::IsQuiet() const {
-    if (!_boardItems || _win_loose_locker > 0 || _faliing_locker > 0 || _in_shufle || _somethingFalls()) return false;
+    if (!_boardItems || IsLocked(ELock::WIN_LOSE) || IsLocked(ELock::FALLING) || _in_shufle || _somethingFalls()) return false;
     if (!_in_anims_idxto.empty() || (_goalsGame && !_goalsGame->isFinishedAnims())) return false;
     if (GPStatus == Status::WAITING_FOR_WIN || GPStatus == Status::WAITING_AFTER_NO_MOVES) return false;
     // The end of a level keeps taps locked for good; before it a touch lock means work under way.
-    return _touch_locker == 0 || GPStatus == Status::WON || GPStatus == Status::LOSE;
+    return !IsLocked(ELock::TOUCH) || GPStatus == Status::WON || GPStatus == Status::LOSE;
 }
 
 int GamePlay::MovesLeft() const { return _session ? _session->Data().MovesLeft : 0; }

@@ -55,7 +55,7 @@ Core::Task GamePlay::updatePhysics() {
 void GamePlay::updatePhysicsFrame(float deltaTime) {
     if (!_boardItems) return;
     const float s = CellWorldSize;
-    if (_faliing_locker == 0 && !_in_shufle) {
+    if (!IsLocked(ELock::FALLING) && !_in_shufle) {
         for (int col = 0; col < WIDTH; ++col) {
             if (_cols_check_falling[static_cast<size_t>(col)]) _checkColIfShoouldBeFalling(col);
         }
@@ -198,7 +198,7 @@ void GamePlay::_itemFellToCell(int faliing_cell_index, const ItemPtr& curFalling
 }
 
 Core::Task GamePlay::_animateToy(ItemPtr item, int cell_index, int x) {
-    _lockWinLoose();
+    LockToken winLose = _lockWinLose();
     _sfx().Play(SfxClips::ToyLanding);
     item->ActFinishFalling();
     auto* toy = dynamic_cast<ToyItem*>(item.get());
@@ -209,7 +209,7 @@ Core::Task GamePlay::_animateToy(ItemPtr item, int cell_index, int x) {
     if (!_goalSuspectedDone(item) && !item->IsReleased()) item->Release();
     if (_boardItems->GetAtL1Index(cell_index) == item) _boardItems->InsertL1(cell_index, nullptr);
     _cols_check_falling[static_cast<size_t>(x)] = true;
-    _unlockWinLoose();
+    winLose.Release();
 }
 
 void GamePlay::ClearFalling() {

@@ -31,7 +31,7 @@ bool GamePlay::_isShuffleCell(int idx) const {
 
 Core::Task GamePlay::updateBoardsHints() {
     for (;;) {
-        if (_ignore_updateBoardsHintsLocker == 0 && GPStatus != Status::WON) updateBoardHints(true);
+        if (!IsLocked(ELock::HINTS) && GPStatus != Status::WON) updateBoardHints(true);
         co_await Core::Seconds{0.25f};
     }
 }
@@ -114,7 +114,7 @@ void GamePlay::updateBoardHints(bool with_shuffle) {
         }
     }
 
-    if (with_shuffle && !_in_shufle && !moveExists && !_somethingFalls() && _win_loose_locker == 0) {
+    if (with_shuffle && !_in_shufle && !moveExists && !_somethingFalls() && !IsLocked(ELock::WIN_LOSE)) {
         _startTask(shufleBoardAnim());
     }
 }
@@ -122,11 +122,11 @@ void GamePlay::updateBoardHints(bool with_shuffle) {
 // ---- Shuffle
 
 Core::Task GamePlay::shufleBoardAnim() {
-    _lockWinLoose();
-    _lockFaliing();
-    _lockToch();
+    LockToken winLose = _lockWinLose();
+    LockToken falling = _lockFalling();
+    LockToken touch = _lockTouch();
     _in_shufle = true;
-    _ignore_updateBoardsHintsLocker += 1;
+    LockToken hints = _pauseHints();
 
     std::array<Direction, 2> dirs{Direction::UP, Direction::RIGHT};
     Core::RandomHelper::shuffleList(dirs.data(), static_cast<int>(dirs.size()), _gameRandom());
@@ -226,10 +226,10 @@ Core::Task GamePlay::shufleBoardAnim() {
     }
 
     _in_shufle = false;
-    _ignore_updateBoardsHintsLocker -= 1;
-    _unlockFaliing();
-    _unlockWinLoose();
-    _unlockToch();
+    hints.Release();
+    falling.Release();
+    winLose.Release();
+    touch.Release();
 }
 
 Core::Task GamePlay::DoShuffleBoost() {
@@ -240,7 +240,7 @@ Core::Task GamePlay::DoShuffleBoost() {
 // ---- In-game boosters
 
 bool GamePlay::CanDoShuffle() const {
-    return _boardItems && _touch_locker == 0 && !_in_shufle && !_somethingFalls() && _win_loose_locker == 0 &&
+    return _boardItems && !IsLocked(ELock::TOUCH) && !_in_shufle && !_somethingFalls() && !IsLocked(ELock::WIN_LOSE) &&
            GPStatus == Status::IDLE;
 }
 

@@ -74,7 +74,7 @@ void GamePlay::spread_check() {
         return;
     }
 
-    if (!_canSpreadInThisTurn || !_moveMade || _touch_locker > 0 || _win_loose_locker > 0) return;
+    if (!_canSpreadInThisTurn || !_moveMade || IsLocked(ELock::TOUCH) || IsLocked(ELock::WIN_LOSE)) return;
     const int to = _getSpreadTo();
     if (to != -1) {
         if (_somethingFalls() && !_boardItems->GetAtL1Index(to)) {
@@ -154,7 +154,7 @@ void GamePlay::onoff_turnStarted() {
 }
 
 void GamePlay::onoff_check() {
-    if (!_shouldCloseInThisTurn || _touch_locker > 0 || _win_loose_locker > 0) return;
+    if (!_shouldCloseInThisTurn || IsLocked(ELock::TOUCH) || IsLocked(ELock::WIN_LOSE)) return;
     _shouldCloseInThisTurn = false;
     for (auto& item : _on_off_reuseBoardList) {
         if (item && !item->IsReleased()) item->ChangeToOff();
@@ -166,7 +166,7 @@ void GamePlay::onoff_check() {
 // ---- Open/close
 
 void GamePlay::openclose_check() {
-    if (!_oc_shouldCloseInThisTurn || _touch_locker > 0 || _win_loose_locker > 0 || !_boardItems) return;
+    if (!_oc_shouldCloseInThisTurn || IsLocked(ELock::TOUCH) || IsLocked(ELock::WIN_LOSE) || !_boardItems) return;
     _oc_shouldCloseInThisTurn = false;
     const int length = _boardItems->L1Length();
     for (int i = 0; i < length; ++i) {

@@ -433,10 +433,10 @@ void GamePlay::_removeBigFromBoard(int idx, EItem eitem) {
 
 Core::Task GamePlay::_animateCreateNewBoost(int clickedX, int clickedY, ItemPtr ItemClicked,
                                             std::vector<int> match_result, EItem boost) {
-    _ignore_updateBoardsHintsLocker += 1;
-    _lockToch();
-    _lockWinLoose();
-    _lockFaliing();
+    LockToken hints = _pauseHints();
+    LockToken touch = _lockTouch();
+    LockToken winLose = _lockWinLose();
+    LockToken falling = _lockFalling();
 
     _sfx().Play(SfxClips::WhooshIn);
     if (auto* brick = dynamic_cast<ColoredBrick*>(ItemClicked.get())) brick->AddGlow();
@@ -516,10 +516,10 @@ Core::Task GamePlay::_animateCreateNewBoost(int clickedX, int clickedY, ItemPtr 
         if (booster) _effects().PlayBoostedCreated(*booster);
     }
 
-    _unlockFaliing();
-    _unlockToch();
-    _ignore_updateBoardsHintsLocker -= 1;
-    _unlockWinLoose();
+    falling.Release();
+    touch.Release();
+    hints.Release();
+    winLose.Release();
 }
 
 } // namespace Velbo

@@ -83,20 +83,21 @@ TEST_P(TurnOrderTest, ThreeChecksRunOnceInTheirOrder) {
     env.Presentation.Clear();
 
     // A rocket still flying holds the win/lose lock; a running combination holds the touch lock.
-    if (c.end != MoveEnd::AT_TAP) gp._lockWinLoose();
+    LockToken rocket = c.end != MoveEnd::AT_TAP ? gp._lockWinLose() : LockToken{};
     gp.BoardTouchedAt(0, 1);
     ASSERT_EQ(MovesLeft(), 19);
+    LockToken combination;
     if (c.end == MoveEnd::TOUCH_LOCK_LAST) {
-        gp._lockToch();
-        gp._unlockWinLoose();
+        combination = gp._lockTouch();
+        rocket.Release();
     }
     if (c.end != MoveEnd::AT_TAP) {
         EXPECT_TRUE(env.Presentation.Sounds().empty()) << "nothing acts while a lock is held";
         EXPECT_EQ(Count(EItem::SPREAD), 1);
         if (c.end == MoveEnd::TOUCH_LOCK_LAST)
-            gp._unlockToch();
+            combination.Release();
         else
-            gp._unlockWinLoose();
+            rocket.Release();
     }
     EXPECT_EQ(env.Presentation.Sounds(), c.order);
     EXPECT_EQ(Count(EItem::SPREAD), 2);
@@ -105,10 +106,8 @@ TEST_P(TurnOrderTest, ThreeChecksRunOnceInTheirOrder) {
 
     // Once per move: releasing locks again, or frames without falling, change nothing more.
     env.Presentation.Clear();
-    gp._lockToch();
-    gp._unlockToch();
-    gp._lockWinLoose();
-    gp._unlockWinLoose();
+    gp._lockTouch().Release();
+    gp._lockWinLose().Release();
     Settle();
     EXPECT_TRUE(env.Presentation.Sounds().empty()) << env.Presentation.Sounds().front();
     EXPECT_EQ(Count(EItem::SPREAD), 2);
