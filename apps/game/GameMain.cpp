@@ -79,6 +79,7 @@ int GameMain(int argc, char** argv) {
     bool stats = false;
     double exitAfter = -1.0, measureIdle = 0.0;
     int backgroundDemo = 0;
+    int rasterThreads = -1;
     int level = 0;
     std::uint64_t seed = 1;
     app.add_flag("--gallery", gallery, "Open on the gallery of sprites, hints, text styles and particles (the default)");
@@ -95,6 +96,8 @@ int GameMain(int argc, char** argv) {
     app.add_flag("--fixed-step", fixedStep, "Run every frame as exactly 1/60 s, as fast as the machine allows");
     app.add_option("--screenshot", screenshot, "Write frame N (see --frames) to this PNG, then quit");
     app.add_option("--frames", frames, "Frames to run before --screenshot (default 1)")->check(CLI::PositiveNumber);
+    app.add_option("--raster-threads", rasterThreads, "Worker threads that rasterise sprites (0: on first use, at once)")
+        ->check(CLI::Range(0, 16));
     app.add_flag("--stats", stats, "At exit print the first frame's Unix time, peak memory and frame counts");
     app.add_option("--exit-after", exitAfter, "Quit after this many seconds (0: after the first presented frame)")
         ->check(CLI::NonNegativeNumber);
@@ -120,7 +123,8 @@ int GameMain(int argc, char** argv) {
     options.renderer = renderer;
     options.fixedStep = fixedStep;
     // Art streams in from worker threads, so the first frame does not wait for every sprite.
-    options.rasterThreads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, 4);
+    options.rasterThreads = rasterThreads >= 0 ? rasterThreads
+                                               : std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, 4);
     const bool scripted = !script.empty() || !screenshot.empty();
     if (!size.empty()) {
         if (!ParseSize(size, options.width, options.height)) {
