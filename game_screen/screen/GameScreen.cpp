@@ -169,8 +169,13 @@ void GameScreen::buildHud(float pixelWidth, float pixelHeight) {
     panel->sprite = "Popup.Panel";
     panel->type = Core::UIImage::Type::Sliced;
     panel->sortingOrder = order(EZSortingEnum::POPUPS_0);
-    _endTitle = text(*_endCard, "Title", "", 0.f, -0.06f * H, 0.7f * W, 60.f, 48.f, order(EZSortingEnum::POPUPS_1));
+    _endTitle = text(*_endCard, "Title", "", 0.f, -0.06f * H, 0.7f * W, 60.f, 40.f, order(EZSortingEnum::POPUPS_1));
     _endText = text(*_endCard, "Text", "", 0.f, 0.04f * H, 0.7f * W, 40.f, 28.f, order(EZSortingEnum::POPUPS_1));
+    // Dark text on the light panel.
+    for (Core::Text* t : {_endTitle, _endText}) {
+        t->color = themeColour("UI.TextDark", {0.25f, 0.15f, 0.1f, 1.f});
+        t->outlineWidth = 0.f;
+    }
     _endCard->SetActive(false);
 
     // Sound players.
