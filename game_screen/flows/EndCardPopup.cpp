@@ -40,7 +40,11 @@ void EndCardPopup::open(Mode mode) {
         _wonPopup.state = ILevelWonPopup::State::ENTER;
         if (PrimaryText) PrimaryText->text = "Continue";
     }
-    if (Primary) Primary->node()->SetActive(true);
+    if (Primary) {
+        // Alone, the button sits in the middle of the card.
+        Primary->node()->localPosition.x = lose ? PrimaryX : 0.f;
+        Primary->node()->SetActive(true);
+    }
     if (Secondary) Secondary->node()->SetActive(lose);
     node()->SetActive(true);
 }

@@ -23,6 +23,7 @@ public:
     Core::Text* PrimaryText = nullptr;
     Core::Button* Secondary = nullptr;
     Core::Text* SecondaryText = nullptr;
+    float PrimaryX = 0.f; // beside the second button; alone it sits in the middle
 
     EndCardPopup() : _losePopup(*this), _wonPopup(*this) {}
 

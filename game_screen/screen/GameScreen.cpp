@@ -177,7 +177,7 @@ void GameScreen::buildHud(float pixelWidth, float pixelHeight) {
     panel->type = Core::UIImage::Type::Sliced;
     panel->sortingOrder = order(EZSortingEnum::POPUPS_0);
     _endPopup = card->AddComponent<EndCardPopup>();
-    _endPopup->Title = text(*card, "Title", "", 0.f, -0.09f * H, 0.7f * W, 60.f, 48.f, order(EZSortingEnum::POPUPS_1));
+    _endPopup->Title = text(*card, "Title", "", 0.f, -0.09f * H, 0.7f * W, 60.f, 40.f, order(EZSortingEnum::POPUPS_1));
     _endPopup->Line = text(*card, "Text", "", 0.f, -0.02f * H, 0.7f * W, 40.f, 28.f, order(EZSortingEnum::POPUPS_1));
     auto button = [&](const char* name, const char* sprite, float x, float w, Core::Text*& label) {
         Core::Node* b = place(*card, name, x, 0.075f * H, w, 0.075f * W * 1.2f);
@@ -190,7 +190,8 @@ void GameScreen::buildHud(float pixelWidth, float pixelHeight) {
         b->SetActive(false);
         return btn;
     };
-    _endPopup->Primary = button("Primary", "Button.Green", -0.17f * W, 0.36f * W, _endPopup->PrimaryText);
+    _endPopup->PrimaryX = -0.17f * W;
+    _endPopup->Primary = button("Primary", "Button.Green", _endPopup->PrimaryX, 0.36f * W, _endPopup->PrimaryText);
     _endPopup->Secondary = button("Secondary", "Button.Red", 0.2f * W, 0.26f * W, _endPopup->SecondaryText);
     card->SetActive(false);
     scene.WonPopup = &_endPopup->WonPopup();
