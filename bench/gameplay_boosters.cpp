@@ -66,13 +66,13 @@ struct Level9x9 {
         for (int i = 0; i < BOARD_CELLS; ++i) {
             if (const ItemPtr& old = board.GetAtL1Index(i); old && !old->IsReleased()) old->Release();
             ItemPtr item = make(i % BOARD_WIDTH, i / BOARD_WIDTH);
-            GPItemsProvider::_setPostionOnBoard(*item, i % BOARD_WIDTH, i / BOARD_WIDTH);
+            GPItemsProvider::_setPositionOnBoard(*item, i % BOARD_WIDTH, i / BOARD_WIDTH);
             board.InsertL1(i, std::move(item));
         }
         session.Data().MovesLeft = 250;
     }
     bool Busy() const {
-        if (gp.InFalling || gp._touch_locker > 0 || gp._win_loose_locker > 0 || gp._faliing_locker > 0) return true;
+        if (gp.InFalling || gp.LockCount(ELock::TOUCH) > 0 || gp.LockCount(ELock::WIN_LOSE) > 0 || gp.LockCount(ELock::FALLING) > 0) return true;
         for (bool b : gp._cols_check_falling)
             if (b) return true;
         return false;

@@ -49,14 +49,14 @@ void GamePlay::_reserveScratch(int cells) {
     _floodVisited.Reserve(cells);
 }
 
-void GamePlay::Init(LevelSession& session, Core::Component* corutineTarget, BoardItems& boardItems,
+void GamePlay::Init(LevelSession& session, Core::Component* coroutineTarget, BoardItems& boardItems,
                     GoalsGame& goalsGame, GameMove& gameMoves) {
     _session = &session;
     for (auto& list : _fallingItems) {
         list.clear();
         list.reserve(static_cast<size_t>(WIDTH));
     }
-    _corutineTarget = corutineTarget;
+    _coroutineTarget = coroutineTarget;
     _boardItems = &boardItems;
     _goalsGame = &goalsGame;
     _gameMoves = &gameMoves;
@@ -74,13 +74,13 @@ void GamePlay::Init(LevelSession& session, Core::Component* corutineTarget, Boar
     bblm_gameStart();
     _oc_shouldCloseInThisTurn = false;
     GPStatus = Status::IDLE;
-    _touch_locker += 1; // taps stay off until the play starts
+    _beforePlayLock = _lockTouch(); // taps stay off until the play starts
 }
 
 void GamePlay::StartPlayBoard() {
     _startTask(updatePhysics());
     _startTask(updateBoardsHints());
-    _unlockToch();
+    _beforePlayLock.Release();
 }
 
 void GamePlay::EndOfGameReleaseAll() {
@@ -90,33 +90,55 @@ void GamePlay::EndOfGameReleaseAll() {
     InFalling = false;
     _idxs_for_bblsm.clear();
     _in_anims_idxto.clear();
-    _win_loose_locker = 0;
-    _faliing_locker = 0;
-    _touch_locker = 0;
-    _ignore_updateBoardsHintsLocker = 0;
-    _in_shufle = false;
+    for (int k = 0; k < ELOCK_COUNT; ++k) _forceOpen(static_cast<ELock>(k));
+    _beforePlayLock = {};
+    _outOfMovesLock = {};
+    _levelEndLock = {};
+    _inShuffle = false;
 }
 
-void GamePlay::_unlockToch() {
-    _touch_locker -= 1;
-    if (_touch_locker == 0) {
+// ---- Locks
+
+void LockToken::giveBack(bool withChecks) {
+    if (GamePlay* gp = std::exchange(_gp, nullptr)) gp->_giveBack(_lock, _epoch, withChecks);
+}
+
+LockToken GamePlay::_take(ELock lock) {
+    LockState& state = _locks[static_cast<size_t>(lock)];
+    state.count += 1;
+    return LockToken(*this, lock, state.epoch);
+}
+
+void GamePlay::_giveBack(ELock lock, uint32_t epoch, bool withChecks) {
+    LockState& state = _locks[static_cast<size_t>(lock)];
+    if (state.epoch != epoch || state.count <= 0) return;
+    state.count -= 1;
+    if (state.count > 0 || !withChecks) return;
+    if (lock == ELock::TOUCH) {
         spread_check();
         openclose_check();
         onoff_check();
-    }
-}
-
-void GamePlay::_unlockWinLoose() {
-    _win_loose_locker -= 1;
-    if (_win_loose_locker == 0) {
+    } else if (lock == ELock::WIN_LOSE) {
         spread_check();
         onoff_check();
         openclose_check();
     }
 }
 
-void GamePlay::_startTask(Core::Task task) {
-    if (_corutineTarget && _corutineTarget->StartTask(std::move(task)).IsValid()) return;
+void GamePlay::_forceOpen(ELock lock) {
+    LockState& state = _locks[static_cast<size_t>(lock)];
+    state.count = 0;
+    state.epoch += 1;
+}
+
+void GamePlay::_startTask(Core::Task task, Core::SubTasks* owner) {
+    if (_coroutineTarget) {
+        Core::TaskHandle handle = _coroutineTarget->StartTask(std::move(task));
+        if (handle.IsValid()) {
+            if (owner) owner->Add(std::move(handle));
+            return;
+        }
+    }
     _reportBug("gp_task_start");
 }
 

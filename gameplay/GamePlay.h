@@ -9,10 +9,11 @@
 //   score. Looks and sounds go through the presentation seams, which never change the board.
 // - Every frame task runs on the component given to Init, which must outlive them; this object
 //   must outlive that component's tasks.
-// - Three lock counters keep the frame tasks apart: taps are ignored while _touch_locker > 0;
-//   no column starts falling while _faliing_locker > 0; the win/loss judgement, the shuffle and
-//   the obstacles' turn wait while _win_loose_locker > 0. A task takes its locks in its first
-//   section, which runs when it is started, so they are held before the starting code goes on.
+// - Locks keep the frame tasks apart: taps are ignored while the touch lock is held; no column
+//   starts falling while the falling lock is held; the win/loss judgement, the shuffle and the
+//   obstacles' turn wait while the win/lose lock is held. A task takes its locks as tokens in its
+//   first section, which runs when it is started, so they are held before the starting code goes
+//   on; a token gives its count back when released or when its task ends or is stopped.
 // - An item taken off the board is released exactly once, by the rule that takes it off, unless
 //   a goal flight takes it (the flight releases it on arrival).
 //
@@ -28,8 +29,10 @@
 #include "board/items/StateItems.h"
 #include "core/MatrixHelper.h"
 #include "core/ReuseList.h"
+#include "core/SubTasks.h"
 #include "core/Task.h"
 #include "gameplay/CellSet.h"
+#include "gameplay/LockToken.h"
 #include "gameplay/RulesCommand.h"
 #include "level/Level.h"
 
@@ -80,7 +83,7 @@ public:
     // StartPlayBoard. The session gives the level's random sources, item provider, game data,
     // layout distances (new bricks drop from at least its cells above the board, never from below
     // row 10) and bug sink; it must outlive the level.
-    void Init(LevelSession& session, Core::Component* corutineTarget, BoardItems& boardItems, GoalsGame& goalsGame,
+    void Init(LevelSession& session, Core::Component* coroutineTarget, BoardItems& boardItems, GoalsGame& goalsGame,
               GameMove& gameMoves);
     LevelSession& Session() const { return *_session; }
     // Starts the falling loop and the hint refresh, then opens the board to taps.
@@ -124,7 +127,7 @@ public:
     // about to, no shuffle, no flight to the goals bar or of a bubble, no judgement waiting.
     bool IsQuiet() const;
     Status GetStatus() const { return GPStatus; }
-    bool IsShuffling() const { return _in_shufle; }
+    bool IsShuffling() const { return _inShuffle; }
     int MovesLeft() const;
     int Score() const;
     std::span<const Goal> Goals() const;
@@ -143,7 +146,7 @@ public:
     const int MATCH_FOR_COLORBALL = 9;
     const float DIS_FALLING;
 
-    Core::Component* _corutineTarget = nullptr;
+    Core::Component* _coroutineTarget = nullptr;
     BoardItems* _boardItems = nullptr;
     GoalsGame* _goalsGame = nullptr;
     GameMove* _gameMoves = nullptr;
@@ -158,24 +161,22 @@ public:
     // ======================================================================================
     // Locks (GamePlay.cpp)
     // ======================================================================================
-    // Releasing the last touch lock runs spread_check, openclose_check, onoff_check; releasing
-    // the last win/lose lock runs spread_check, onoff_check, openclose_check.
-    void _lockToch() { _touch_locker += 1; }
-    void _unlockToch();
-    void _lockWinLoose() { _win_loose_locker += 1; }
-    void _unlockWinLoose();
-    void _lockFaliing() { _faliing_locker += 1; }
-    void _unlockFaliing() { _faliing_locker -= 1; }
+    // Each call takes one count of a lock and answers the token that gives it back. Releasing the
+    // last touch count runs spread_check, openclose_check, onoff_check; releasing the last
+    // win/lose count runs spread_check, onoff_check, openclose_check.
+    LockToken _lockTouch() { return _take(ELock::TOUCH); }
+    LockToken _lockWinLose() { return _take(ELock::WIN_LOSE); }
+    LockToken _lockFalling() { return _take(ELock::FALLING); }
+    LockToken _pauseHints() { return _take(ELock::HINTS); }
+    // How many counts of a lock are held now.
+    int LockCount(ELock lock) const { return _locks[static_cast<size_t>(lock)].count; }
+    bool IsLocked(ELock lock) const { return LockCount(lock) > 0; }
 
-    int _touch_locker = 0;
-    int _win_loose_locker = 0;
-    int _faliing_locker = 0;
-    int _ignore_updateBoardsHintsLocker = 0;
-    bool _in_shufle = false;
+    bool _inShuffle = false;
 
     // Starts a frame task on the coroutine target; a task that cannot start is reported
-    // ("gp_task_start") and dropped.
-    void _startTask(Core::Task task);
+    // ("gp_task_start") and dropped. With an owner, the task is the owner's sub-task.
+    void _startTask(Core::Task task, Core::SubTasks* owner = nullptr);
 
     // ======================================================================================
     // Tap and match resolution (GamePlayTap.cpp)
@@ -210,11 +211,11 @@ public:
     void _popStrandedBubble(int idx);
     // The wrap jelly over the cell, or null. A wrapped cell's item can neither be tapped, nor
     // join a group, nor fall.
-    const ItemPtr& _safeIfWarpWithJelly(int index) const;
+    const ItemPtr& _safeIfWrapWithJelly(int index) const;
     // Empties the four cells of a destroyed 2 x 2 item and marks its two columns.
     void _removeBigFromBoard(int idx, EItem eitem);
     bool _matchEffectPlayHitted(const ItemPtr& item, int idx);
-    bool _matchEffectExpoldedPlayEffect(const ItemPtr& item, int idx);
+    bool _matchEffectExplodedPlayEffect(const ItemPtr& item, int idx);
     void _playBig9Goal(Core::Vector2 from);
     // Gathers a group onto its tapped brick and leaves the booster there.
     Core::Task _animateCreateNewBoost(int clickedX, int clickedY, ItemPtr ItemClicked, std::vector<int> match_result,
@@ -227,9 +228,9 @@ public:
     Core::Task updatePhysics();
     // One frame of the falling loop with the frame's scaled duration.
     void updatePhysicsFrame(float deltaTime);
-    void _checkColIfShoouldBeFalling(int col);
+    void _checkColIfShouldBeFalling(int col);
     bool _canItemFall(int index, const ABSItem& item) const;
-    void _itemFellToCell(int faliing_cell_index, const ItemPtr& curFalling);
+    void _itemFellToCell(int falling_cell_index, const ItemPtr& curFalling);
     Core::Task _animateToy(ItemPtr item, int cell_index, int x);
     // Clears every column flag, releases every falling item, empties the lists.
     void ClearFalling();
@@ -261,22 +262,23 @@ public:
     // A blast of id bst_id reaches cell (cell_x, cell_y): a wrap jelly over it takes the hit,
     // otherwise its item is cleared, hit or set off. Cells off the board are ignored. A brick's
     // column is not marked: the blast that called marks it.
-    void _repoertBoostOnCell(int cell_x, int cell_y, int bst_id);
+    void _reportBoostOnCell(int cell_x, int cell_y, int bst_id);
     // One bomb explosion with a new id, chained bombs included, all within this call.
     void _explodeBomb(int cell_x, int cell_y, int index, ItemPtr bombItem);
-    // One rocket flight paced by its effect; a_bst_is: the id to use, or a new one.
-    Core::Task _rocketFire(int start_x, int start_y, EROCKET_DIRECTION direction, std::optional<int> a_bst_is);
+    // One rocket flight paced by its effect; a_bst_id: the id to use, or a new one.
+    Core::Task _rocketFire(int start_x, int start_y, EROCKET_DIRECTION direction, std::optional<int> a_bst_id);
     Core::Task _animateColorBallAlone(int x, int y, EItem itemType);
     // Fire a list of boosters one by one, 0.2 s apart; a falling one is looked for again.
-    Core::Task fireRockets(std::vector<ItemPtr> rocketShouleExolded);
-    Core::Task _explodedBombs(std::vector<ItemPtr> bombtShouleExolded);
+    // The rockets' flights are sub-tasks of owner.
+    Core::Task fireRockets(std::vector<ItemPtr> rocketsToFire, Core::SubTasks& owner);
+    Core::Task _explodedBombs(std::vector<ItemPtr> bombsToFire);
     // Takes the boosters off the board and moves them onto the tapped cell in 0.3 s, then
     // releases them.
     Core::Task _gatheredAndReleasedBoosts(int clicked_x, int clicked_y, std::vector<int> boosts);
     Core::Task _animateRocketAndRocket(int x, int y, std::vector<int> boosts);
     Core::Task _animateBombAndRocket(int x, int y, std::vector<int> boosts);
     Core::Task _animateBombAndBomb(int x, int y, std::vector<int> boosts);
-    Core::Task _animateColorBallWithRocketOrBombs(int clicked_x, int clicked_y, EItem color_ball_itam,
+    Core::Task _animateColorBallWithRocketOrBombs(int clicked_x, int clicked_y, EItem color_ball_item,
                                                   std::vector<int> boosts, bool put_bomb);
     Core::Task _animateMultiColorBall(int x, int y, std::vector<int> boosts);
     // A colour ball's blast on its targets (in the effect's order) as one match of kind target.
@@ -299,7 +301,7 @@ public:
 
     // Status changes: IDLE -> WAITING_AFTER_NO_MOVES -> LOSE when a move leaves no moves;
     // IDLE / WAITING_AFTER_NO_MOVES / LOSE -> WAITING_FOR_WIN -> WON when every goal reaches
-    // zero. Each waiting state takes a touch lock that only ResetStatusAfterBoutMove gives back.
+    // zero. Each waiting state takes a touch lock that only ResetStatusAfterBoughtMove gives back.
     // Both waits settle after 1 s once no win/lose lock is held and nothing falls. A watchdog
     // ends them anyway after WAIT_WATCHDOG seconds in which the rules did nothing (no cell
     // changed, no lock taken or given back, nothing fell, no score), or after
@@ -310,7 +312,7 @@ public:
     Core::Task _noMovesMoreMoves();
     // After moves were bought on the lost screen: IDLE, and taps open again. A touch lock still
     // held then is reported ("_touch_locker_buy_mvs") and forced open.
-    void ResetStatusAfterBoutMove();
+    void ResetStatusAfterBoughtMove();
     // Ends once no win/lose lock is held and, two frames later, nothing falls.
     Core::Task waitAnimationOnBoard();
 
@@ -345,7 +347,7 @@ public:
     // A new spreading item in the cell (a brick there is released without counting); the SPREAD
     // goal grows by one.
     void _spreadTo(int spread_to_index);
-    Core::Task _fadeSpreaItem(ItemPtr item);
+    Core::Task _fadeSpreadItem(ItemPtr item);
     // Every open/close item, on the board in index order and then in the falling lists, flips.
     void openclose_check();
     // The on/off items that were on when the move started, and not released since, switch off.
@@ -375,7 +377,7 @@ public:
     Core::ReuseList<std::shared_ptr<OnOffItem>> _on_off_reuseBoardList;
     bool _oc_shouldCloseInThisTurn = true;
     std::vector<int> _idxs_for_bblsm;
-    int _bubbles_shuold_created = 0;
+    int _bubbles_should_create = 0;
     std::vector<int> _in_anims_idxto;
 
     // ======================================================================================
@@ -391,8 +393,8 @@ public:
     // first pair of touching brick cells; a brick is recoloured when no two share a colour. Gives
     // up, changing nothing, with fewer than two such cells or none touching another. Holds the
     // touch, falling and win/lose locks for its 0.7 s.
-    Core::Task shufleBoardAnim();
-    // The in-game shuffle: runs shufleBoardAnim to its end when CanDoShuffle(), else ends at once.
+    Core::Task shuffleBoardAnim();
+    // The in-game shuffle: runs shuffleBoardAnim to its end when CanDoShuffle(), else ends at once.
     Core::Task DoShuffleBoost();
     // No lock held, no shuffle, nothing falling, status IDLE.
     bool CanDoShuffle() const;
@@ -433,6 +435,22 @@ public:
     Core::Vector2 _cellCentre(int index) const;
 
 private:
+    friend class LockToken;
+    struct LockState {
+        int count = 0;
+        uint32_t epoch = 0; // bumped when the lock is forced open
+    };
+    LockToken _take(ELock lock);
+    void _giveBack(ELock lock, uint32_t epoch, bool withChecks);
+    // Every count of the lock dropped; tokens taken before give nothing back.
+    void _forceOpen(ELock lock);
+    std::array<LockState, ELOCK_COUNT> _locks{};
+    // Counts held by the level's state rather than by a task: until play starts, while a loss
+    // is judged or declared (moves bought give it back), from a win's judgement to the end.
+    LockToken _beforePlayLock;
+    LockToken _outOfMovesLock;
+    LockToken _levelEndLock;
+
     // Scratch of the flood fills: the queue, and the visited set of a fill given none.
     Core::ReuseList<int> _floodQueue;
     CellSet _floodVisited;

@@ -36,7 +36,7 @@ bool reactsToMatch(EItem k) {
 // ---- Gathering
 
 Core::Task GamePlay::_gatheredAndReleasedBoosts(int clicked_x, int clicked_y, std::vector<int> boosts) {
-    _lockWinLoose();
+    LockToken winLose = _lockWinLose();
     const Core::Vector2 destination{static_cast<float>(clicked_x) * CellWorldSize,
                                     static_cast<float>(clicked_y) * CellWorldSize};
     std::vector<ItemPtr> gathered;
@@ -58,36 +58,39 @@ Core::Task GamePlay::_gatheredAndReleasedBoosts(int clicked_x, int clicked_y, st
     for (const ItemPtr& booster : gathered) {
         if (!booster->IsReleased()) booster->Release();
     }
-    _unlockWinLoose();
+    winLose.Release();
 }
 
 // ---- Rocket and rocket: a cross from the tapped cell
 
 Core::Task GamePlay::_animateRocketAndRocket(int x, int y, std::vector<int> boosts) {
-    _lockToch();
-    _ignore_updateBoardsHintsLocker += 1;
-    _lockWinLoose();
+    LockToken touch = _lockTouch();
+    LockToken hints = _pauseHints();
+    LockToken winLose = _lockWinLose();
     Core::Task gather = _gatheredAndReleasedBoosts(x, y, std::move(boosts));
     co_await std::move(gather);
     _effects().PlayBoostedCreated(_cellCentre(y * WIDTH + x));
     co_await Core::Seconds{0.3f};
-    _startTask(_rocketFire(x, y, EROCKET_DIRECTION::HORIZONTAL, std::nullopt));
-    _startTask(_rocketFire(x, y, EROCKET_DIRECTION::VERTICAL, std::nullopt));
-    _unlockToch();
-    _ignore_updateBoardsHintsLocker -= 1;
-    _unlockWinLoose();
+    Core::SubTasks rockets; // stopped with this task, waited for at its end
+    _startTask(_rocketFire(x, y, EROCKET_DIRECTION::HORIZONTAL, std::nullopt), &rockets);
+    _startTask(_rocketFire(x, y, EROCKET_DIRECTION::VERTICAL, std::nullopt), &rockets);
+    touch.Release();
+    hints.Release();
+    winLose.Release();
+    co_await rockets.AllEnded();
 }
 
 // ---- Bomb and rockets: three rows and three columns
 
 Core::Task GamePlay::_animateBombAndRocket(int x, int y, std::vector<int> boosts) {
-    _touch_locker += 1;
-    _ignore_updateBoardsHintsLocker += 1;
-    _win_loose_locker += 1;
+    LockToken touch = _lockTouch();
+    LockToken hints = _pauseHints();
+    LockToken winLose = _lockWinLose();
     Core::Task gather = _gatheredAndReleasedBoosts(x, y, std::move(boosts));
     co_await std::move(gather);
     _sfx().Play(SfxClips::RocketAndBombSpin);
 
+    Core::SubTasks rockets; // stopped with this task, waited for at its end
     BombAndRocketSpin spin({x, y});
     const ShownTimeline shown(_effects(), spin, &IGameEffects::ShowBombAndRocketSpin);
     for (;;) {
@@ -95,27 +98,28 @@ Core::Task GamePlay::_animateBombAndRocket(int x, int y, std::vector<int> boosts
             // The two centre rockets take an id each; the four outer ones share one.
             _bsts_id += 1;
             const int b = _bsts_id;
-            _startTask(_rocketFire(x, y, EROCKET_DIRECTION::HORIZONTAL, std::nullopt));
-            _startTask(_rocketFire(x, y, EROCKET_DIRECTION::VERTICAL, std::nullopt));
-            if (y + 1 < WIDTH) _startTask(_rocketFire(x, y + 1, EROCKET_DIRECTION::HORIZONTAL, b));
-            if (y >= 1) _startTask(_rocketFire(x, y - 1, EROCKET_DIRECTION::HORIZONTAL, b));
-            if (x + 1 < WIDTH) _startTask(_rocketFire(x + 1, y, EROCKET_DIRECTION::VERTICAL, b));
-            if (x >= 1) _startTask(_rocketFire(x - 1, y, EROCKET_DIRECTION::VERTICAL, b));
+            _startTask(_rocketFire(x, y, EROCKET_DIRECTION::HORIZONTAL, std::nullopt), &rockets);
+            _startTask(_rocketFire(x, y, EROCKET_DIRECTION::VERTICAL, std::nullopt), &rockets);
+            if (y + 1 < WIDTH) _startTask(_rocketFire(x, y + 1, EROCKET_DIRECTION::HORIZONTAL, b), &rockets);
+            if (y >= 1) _startTask(_rocketFire(x, y - 1, EROCKET_DIRECTION::HORIZONTAL, b), &rockets);
+            if (x + 1 < WIDTH) _startTask(_rocketFire(x + 1, y, EROCKET_DIRECTION::VERTICAL, b), &rockets);
+            if (x >= 1) _startTask(_rocketFire(x - 1, y, EROCKET_DIRECTION::VERTICAL, b), &rockets);
         }
         if (spin.Done()) break;
         co_await Core::NextFrame{};
     }
-    _unlockToch();
-    _ignore_updateBoardsHintsLocker -= 1;
-    _unlockWinLoose();
+    touch.Release();
+    hints.Release();
+    winLose.Release();
+    co_await rockets.AllEnded();
 }
 
 // ---- Bomb and bomb: the 7 x 7 square
 
 Core::Task GamePlay::_animateBombAndBomb(int x, int y, std::vector<int> boosts) {
-    _touch_locker += 1;
-    _ignore_updateBoardsHintsLocker += 1;
-    _win_loose_locker += 1;
+    LockToken touch = _lockTouch();
+    LockToken hints = _pauseHints();
+    LockToken winLose = _lockWinLose();
     std::vector<bool> noted(static_cast<size_t>(WIDTH), false);
     for (const int cell : boosts) noted[static_cast<size_t>(cell % WIDTH)] = true;
     Core::Task gather = _gatheredAndReleasedBoosts(x, y, std::move(boosts));
@@ -132,7 +136,7 @@ Core::Task GamePlay::_animateBombAndBomb(int x, int y, std::vector<int> boosts) 
             for (int r = 1; r <= 3; ++r) {
                 for (const int idx : Core::MatrixHelper::GetRadius(WIDTH, x, y, r)) {
                     if (idx == Core::MatrixHelper::INVALID_IDX || idx / WIDTH >= WIDTH) continue;
-                    _repoertBoostOnCell(idx % WIDTH, idx / WIDTH, id);
+                    _reportBoostOnCell(idx % WIDTH, idx / WIDTH, id);
                     noted[static_cast<size_t>(idx % WIDTH)] = true;
                 }
             }
@@ -143,9 +147,9 @@ Core::Task GamePlay::_animateBombAndBomb(int x, int y, std::vector<int> boosts) 
     }
     for (int col = 0; col < WIDTH; ++col)
         if (noted[static_cast<size_t>(col)]) _cols_check_falling[static_cast<size_t>(col)] = true;
-    _unlockToch();
-    _ignore_updateBoardsHintsLocker -= 1;
-    _unlockWinLoose();
+    touch.Release();
+    hints.Release();
+    winLose.Release();
 }
 
 // ---- Colour balls
@@ -167,7 +171,7 @@ void GamePlay::_colorBallBlast(EItem target, const std::vector<Core::Vector2Int>
                             MH::GetBottomIndex(WIDTH, idx)}) {
             if (n == MH::INVALID_IDX || n >= _boardItems->L1Length() || seen.Contains(n)) continue;
             seen.Add(n);
-            if (_safeIfWarpWithJelly(n)) {
+            if (_safeIfWrapWithJelly(n)) {
                 l2.push_back(n);
                 continue;
             }
@@ -190,9 +194,9 @@ void GamePlay::_colorBallBlast(EItem target, const std::vector<Core::Vector2Int>
 }
 
 Core::Task GamePlay::_animateColorBallAlone(int x, int y, EItem itemType) {
-    _touch_locker += 1;
-    _win_loose_locker += 1;
-    _faliing_locker += 1;
+    LockToken touch = _lockTouch();
+    LockToken winLose = _lockWinLose();
+    LockToken falling = _lockFalling();
 
     _sfx().Play(SfxClips::ColorballRay);
     const int index = y * WIDTH + x;
@@ -215,21 +219,21 @@ Core::Task GamePlay::_animateColorBallAlone(int x, int y, EItem itemType) {
         co_await Core::NextFrame{};
     }
 
-    _unlockToch();
-    _unlockWinLoose();
-    _faliing_locker -= 1;
+    touch.Release();
+    winLose.Release();
+    falling.Release();
 }
 
-Core::Task GamePlay::_animateColorBallWithRocketOrBombs(int clicked_x, int clicked_y, EItem color_ball_itam,
+Core::Task GamePlay::_animateColorBallWithRocketOrBombs(int clicked_x, int clicked_y, EItem color_ball_item,
                                                         std::vector<int> boosts, bool put_bomb) {
-    _touch_locker += 1;
-    _ignore_updateBoardsHintsLocker += 1;
-    _win_loose_locker += 1;
+    LockToken touch = _lockTouch();
+    LockToken hints = _pauseHints();
+    LockToken winLose = _lockWinLose();
     const std::vector<int> gatheredCells = boosts;
     Core::Task gather = _gatheredAndReleasedBoosts(clicked_x, clicked_y, std::move(boosts));
     co_await std::move(gather);
 
-    const ECOLOR c = BoardItems::EItemToEColor(color_ball_itam);
+    const ECOLOR c = BoardItems::EItemToEColor(color_ball_item);
     std::vector<Core::Vector2Int> targets = _getAllBricksFromTypeWithoutWrap(BoardItems::EBrickColorToEItem(c));
     std::vector<ItemPtr> made;
     _sfx().Play(SfxClips::ColorballRay);
@@ -265,21 +269,23 @@ Core::Task GamePlay::_animateColorBallWithRocketOrBombs(int clicked_x, int click
     }
 
     _session->Data().Score += put_bomb ? 50 : 25;
-    Core::Task fire = put_bomb ? _explodedBombs(std::move(made)) : fireRockets(std::move(made));
+    Core::SubTasks rockets; // stopped with this task, waited for at its end
+    Core::Task fire = put_bomb ? _explodedBombs(std::move(made)) : fireRockets(std::move(made), rockets);
     co_await std::move(fire);
 
-    _unlockToch();
-    _ignore_updateBoardsHintsLocker -= 1;
-    _unlockWinLoose();
+    touch.Release();
+    hints.Release();
+    winLose.Release();
+    co_await rockets.AllEnded();
 }
 
 // ---- Two or more colour balls: the whole board, ring by ring
 
 Core::Task GamePlay::_animateMultiColorBall(int x, int y, std::vector<int> boosts) {
-    _lockToch();
-    _ignore_updateBoardsHintsLocker += 1;
-    _lockWinLoose();
-    _lockFaliing();
+    LockToken touch = _lockTouch();
+    LockToken hints = _pauseHints();
+    LockToken winLose = _lockWinLose();
+    LockToken falling = _lockFalling();
     _sfx().Play(SfxClips::ColorballRay);
     Core::Task gather = _gatheredAndReleasedBoosts(x, y, std::move(boosts));
     co_await std::move(gather);
@@ -290,7 +296,7 @@ Core::Task GamePlay::_animateMultiColorBall(int x, int y, std::vector<int> boost
     for (;;) {
         for (const TwoColourBallRings::Event& e : rings.Advance(FrameTime::Now())) {
             if (e.kind == TwoColourBallRings::EventKind::RING_CELL) {
-                if (e.cell < _boardItems->L1Length()) _repoertBoostOnCell(e.cell % WIDTH, e.cell / WIDTH, id);
+                if (e.cell < _boardItems->L1Length()) _reportBoostOnCell(e.cell % WIDTH, e.cell / WIDTH, id);
             } else {
                 _sfx().Play(SfxClips::MultiColorballExplode);
             }
@@ -300,10 +306,10 @@ Core::Task GamePlay::_animateMultiColorBall(int x, int y, std::vector<int> boost
     }
 
     ReportGameBoostDoFalling(0, WIDTH - 1);
-    _unlockFaliing();
-    _unlockToch();
-    _ignore_updateBoardsHintsLocker -= 1;
-    _unlockWinLoose();
+    falling.Release();
+    touch.Release();
+    hints.Release();
+    winLose.Release();
 }
 
 } // namespace Velbo

@@ -24,14 +24,14 @@ using MH = Core::MatrixHelper;
 
 bool GamePlay::_isShuffleCell(int idx) const {
     const ItemPtr& item = _boardItems->GetAtL1Index(idx);
-    return item && BoardItems::isColoredBrick(item->ItemType) && !_safeIfWarpWithJelly(idx);
+    return item && BoardItems::isColoredBrick(item->ItemType) && !_safeIfWrapWithJelly(idx);
 }
 
 // ---- Hints
 
 Core::Task GamePlay::updateBoardsHints() {
     for (;;) {
-        if (_ignore_updateBoardsHintsLocker == 0 && GPStatus != Status::WON) updateBoardHints(true);
+        if (!IsLocked(ELock::HINTS) && GPStatus != Status::WON) updateBoardHints(true);
         co_await Core::Seconds{0.25f};
     }
 }
@@ -53,7 +53,7 @@ void GamePlay::updateBoardHints(bool with_shuffle) {
     for (int y = 0, i = 0; y < rows; ++y) {
         for (int x = 0; x < WIDTH && i < length; ++x, ++i) {
             const ItemPtr& item = _boardItems->GetAtL1Index(i);
-            if (!item || _safeIfWarpWithJelly(i)) continue;
+            if (!item || _safeIfWrapWithJelly(i)) continue;
             const EItem kind = item->ItemType;
             const size_t p = static_cast<size_t>((y + 1) * padded + x + 1);
             if (BoardItems::isColoredBrick(kind))
@@ -114,19 +114,19 @@ void GamePlay::updateBoardHints(bool with_shuffle) {
         }
     }
 
-    if (with_shuffle && !_in_shufle && !moveExists && !_somethingFalls() && _win_loose_locker == 0) {
-        _startTask(shufleBoardAnim());
+    if (with_shuffle && !_inShuffle && !moveExists && !_somethingFalls() && !IsLocked(ELock::WIN_LOSE)) {
+        _startTask(shuffleBoardAnim());
     }
 }
 
 // ---- Shuffle
 
-Core::Task GamePlay::shufleBoardAnim() {
-    _lockWinLoose();
-    _lockFaliing();
-    _lockToch();
-    _in_shufle = true;
-    _ignore_updateBoardsHintsLocker += 1;
+Core::Task GamePlay::shuffleBoardAnim() {
+    LockToken winLose = _lockWinLose();
+    LockToken falling = _lockFalling();
+    LockToken touch = _lockTouch();
+    _inShuffle = true;
+    LockToken hints = _pauseHints();
 
     std::array<Direction, 2> dirs{Direction::UP, Direction::RIGHT};
     Core::RandomHelper::shuffleList(dirs.data(), static_cast<int>(dirs.size()), _gameRandom());
@@ -225,22 +225,22 @@ Core::Task GamePlay::shufleBoardAnim() {
         }
     }
 
-    _in_shufle = false;
-    _ignore_updateBoardsHintsLocker -= 1;
-    _unlockFaliing();
-    _unlockWinLoose();
-    _unlockToch();
+    _inShuffle = false;
+    hints.Release();
+    falling.Release();
+    winLose.Release();
+    touch.Release();
 }
 
 Core::Task GamePlay::DoShuffleBoost() {
     if (!CanDoShuffle()) co_return;
-    co_await shufleBoardAnim();
+    co_await shuffleBoardAnim();
 }
 
 // ---- In-game boosters
 
 bool GamePlay::CanDoShuffle() const {
-    return _boardItems && _touch_locker == 0 && !_in_shufle && !_somethingFalls() && _win_loose_locker == 0 &&
+    return _boardItems && !IsLocked(ELock::TOUCH) && !_inShuffle && !_somethingFalls() && !IsLocked(ELock::WIN_LOSE) &&
            GPStatus == Status::IDLE;
 }
 
@@ -291,7 +291,7 @@ bool GamePlay::CanDoHammerOnSpecificCell(int x, int y) const {
 }
 
 void GamePlay::ReportGameBoostOnCell(int x, int y, int bst_id) {
-    _repoertBoostOnCell(x, y, bst_id);
+    _reportBoostOnCell(x, y, bst_id);
 }
 
 } // namespace Velbo

@@ -11,8 +11,8 @@
 namespace Velbo {
 
 GamePlay::ActivityMark GamePlay::_activityMark() const {
-    return ActivityMark{_boardItems ? _boardItems->ChangeCount() : 0, _touch_locker, _win_loose_locker,
-                        _faliing_locker, InFalling, _session ? _session->Data().Score : 0};
+    return ActivityMark{_boardItems ? _boardItems->ChangeCount() : 0, LockCount(ELock::TOUCH), LockCount(ELock::WIN_LOSE),
+                        LockCount(ELock::FALLING), InFalling, _session ? _session->Data().Score : 0};
 }
 
 namespace {
@@ -84,13 +84,13 @@ bool GamePlay::_goalSuspectedDone(EItem item, int count) {
 Core::Task GamePlay::waitingForWin() {
     if (GPStatus == Status::WAITING_FOR_WIN || GPStatus == Status::WON) co_return;
     GPStatus = Status::WAITING_FOR_WIN;
-    _lockToch(); // taps stay off for the rest of the level
+    _levelEndLock = _lockTouch(); // taps stay off for the rest of the level
 
     co_await Core::Seconds{1.f};
     WaitWatchdog watchdog(*this);
     for (;;) {
         const bool busy =
-            _win_loose_locker > 0 || (_goalsGame && !_goalsGame->isFinishedAnims()) || _in_shufle;
+            IsLocked(ELock::WIN_LOSE) || (_goalsGame && !_goalsGame->isFinishedAnims()) || _inShuffle;
         if (!busy) {
             co_await Core::NextFrame{};
             co_await Core::NextFrame{};
@@ -113,12 +113,12 @@ Core::Task GamePlay::_noMovesMoreMoves() {
     // A win pending or declared, or a loss already under way.
     if (GPStatus != Status::IDLE) co_return;
     GPStatus = Status::WAITING_AFTER_NO_MOVES;
-    _lockToch();
+    _outOfMovesLock = _lockTouch(); // until moves are bought
 
     co_await Core::Seconds{1.f};
     WaitWatchdog watchdog(*this);
     for (;;) {
-        if (_win_loose_locker == 0) {
+        if (!IsLocked(ELock::WIN_LOSE)) {
             co_await Core::NextFrame{};
             co_await Core::NextFrame{};
             if (!InFalling) break;
@@ -135,19 +135,20 @@ Core::Task GamePlay::_noMovesMoreMoves() {
     if (GPStatus == Status::WAITING_AFTER_NO_MOVES) GPStatus = Status::LOSE;
 }
 
-void GamePlay::ResetStatusAfterBoutMove() {
+void GamePlay::ResetStatusAfterBoughtMove() {
     GPStatus = Status::IDLE;
-    if (_touch_locker <= 0) {
-        // Nothing to give back: unlocking would take the counter below zero, and a later lock
-        // would then leave taps open.
+    if (!IsLocked(ELock::TOUCH)) {
+        // Nothing to give back: taking a count below zero would leave a later lock open.
         _reportBug("_touch_locker_buy_mvs");
-        _touch_locker = 0;
+        _forceOpen(ELock::TOUCH);
         return;
     }
-    _unlockToch();
-    if (_touch_locker > 0) {
+    // The count the loss took; without it, one count whoever holds it.
+    if (_outOfMovesLock.Held()) _outOfMovesLock.Release();
+    else _giveBack(ELock::TOUCH, _locks[static_cast<size_t>(ELock::TOUCH)].epoch, true);
+    if (IsLocked(ELock::TOUCH)) {
         _reportBug("_touch_locker_buy_mvs");
-        _touch_locker = 0;
+        _forceOpen(ELock::TOUCH);
         // The end-of-turn checks that reaching zero would have run.
         spread_check();
         openclose_check();
@@ -157,7 +158,7 @@ void GamePlay::ResetStatusAfterBoutMove() {
 
 Core::Task GamePlay::waitAnimationOnBoard() {
     for (;;) {
-        co_await Core::Until{[this] { return _win_loose_locker == 0; }};
+        co_await Core::Until{[this] { return !IsLocked(ELock::WIN_LOSE); }};
         co_await Core::NextFrame{};
         co_await Core::NextFrame{};
         if (!InFalling) co_return;

@@ -6,6 +6,7 @@
 #include "board/items/ColoredBrick.h"
 #include "core/Component.h"
 #include "core/Node.h"
+#include "core/SubTasks.h"
 #include "core/Time.h"
 #include "core/audio/AudioBackend.h"
 #include "economy/EconomyManager.h"
@@ -18,8 +19,6 @@
 #include "gameplay/GamePlay.h"
 #include "gameplay/LevelSession.h"
 #include "gameplay/presentation/IGameSounds.h"
-#include "level/DataCenter.h"
-#include "storage/VBStorage.h"
 #include "ui/Animators.h"
 
 namespace Velbo {
@@ -49,15 +48,11 @@ int LevelEndFlows::PlayOnPrice() const {
 }
 
 void LevelEndFlows::bookWin() {
+    // The progress (opened level, retries) is booked by the level's owner when the flow ends:
+    // a level opened directly for testing must not move the player's progress.
     GameData& data = _host.Session->Data();
     data.Score += data.MovesLeft * SCORE_PER_MOVE_LEFT;
-    VBStorage& storage = VBStorage::Instance();
-    storage.LastLevelRetries.SetValue(0);
     play(_host.Sounds, "LevelWon");
-    // The next level opens; a level played out of turn (level tools) never lowers the progress.
-    const int maxLevel = DataCenter::Instance().LevelSetData.MaxLevel;
-    const int next = std::min(data.LevelIdx + 1, maxLevel);
-    if (next > storage.OpenedLevel.Value) storage.OpenedLevel.SetValue(next);
 }
 
 Core::Task LevelEndFlows::WonFlow() {
@@ -104,7 +99,8 @@ Core::Task LevelEndFlows::MagicTimeShooting() {
     }
     co_await Core::Until{[this] { return _mtShootingCounter == 0; }};
     co_await Core::Seconds{MT_BEFORE_FIRE};
-    co_await _host.Rules->fireRockets(_rockets);
+    Core::SubTasks fired; // the rockets' flights, stopped with this task
+    co_await _host.Rules->fireRockets(_rockets, fired);
 
     // The board's own animations settle; a board that never settles must not hold the win.
     Core::Task settle = _host.Rules->waitAnimationOnBoard();
@@ -119,6 +115,7 @@ Core::Task LevelEndFlows::MagicTimeShooting() {
         co_await Core::NextFrame{};
         waited += Core::Time::deltaTime();
     }
+    co_await fired.AllEnded();
 }
 
 Core::Task LevelEndFlows::mtShooting(int index, Core::Vector3 from) {
@@ -157,7 +154,7 @@ Core::Task LevelEndFlows::mtShooting(int index, Core::Vector3 from) {
         co_await arrive();
         co_return;
     }
-    auto routine = fx->PlayEffetc(from, to);
+    auto routine = fx->PlayEffect(from, to);
     while (routine.Step()) {
         if (routine.State() == MBExtraMoveToBoard::EAnimState::ARRIVED) co_await arrive();
         else co_await WaitFor(fx->AnimationObj);

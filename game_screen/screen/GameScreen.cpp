@@ -179,6 +179,11 @@ void GameScreen::buildHud(float pixelWidth, float pixelHeight) {
     _endPopup = card->AddComponent<EndCardPopup>();
     _endPopup->Title = text(*card, "Title", "", 0.f, -0.09f * H, 0.7f * W, 60.f, 40.f, order(EZSortingEnum::POPUPS_1));
     _endPopup->Line = text(*card, "Text", "", 0.f, -0.02f * H, 0.7f * W, 40.f, 28.f, order(EZSortingEnum::POPUPS_1));
+    // Dark text on the light panel.
+    for (Core::Text* t : {_endPopup->Title, _endPopup->Line}) {
+        t->color = themeColour("UI.TextDark", {0.25f, 0.15f, 0.1f, 1.f});
+        t->outlineWidth = 0.f;
+    }
     auto button = [&](const char* name, const char* sprite, float x, float w, Core::Text*& label) {
         Core::Node* b = place(*card, name, x, 0.075f * H, w, 0.075f * W * 1.2f);
         auto* img = b->AddComponent<Core::UIImage>();

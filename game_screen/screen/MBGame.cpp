@@ -195,7 +195,7 @@ Core::Task MBGame::beforeEnter() {
             return idx < level.CellsLayer1.size() && level.CellsLayer1[idx].Layer1 != ECELL_L1_TYPE::NO_CELL;
         });
         const MBGameLayout& m = _scene.Layout->Layout();
-        _session.Margins = {m.CellAbvoeBoard, m.CellUnderBoard, m.CellRightBoard, m.CellLeftToBoard};
+        _session.Margins = {m.CellAboveBoard, m.CellUnderBoard, m.CellRightBoard, m.CellLeftToBoard};
     }
 
     const BoardCounts& c = built.Counts;
@@ -276,6 +276,7 @@ void MBGame::Update() {
         if (status == GamePlay::Status::WON || status == GamePlay::Status::LOSE) {
             _game_over = true;
             _outcome = status == GamePlay::Status::WON ? Outcome::WON : Outcome::LOST;
+            if (OnRulesEnd) OnRulesEnd(_outcome);
             if (_outcome == Outcome::WON) {
                 if (_scene.Music) _scene.Music->StopGame();
                 StartTask(wonFlow());

@@ -80,6 +80,9 @@ public:
     std::uint64_t Seed = 1;
     // "before enter called twice" and the like.
     std::function<void(std::string_view)> LogException;
+    // The rules judged the level won or lost, before the end flows change anything (a replay of
+    // the taps ends here).
+    std::function<void(Outcome)> OnRulesEnd;
     // The level ended: the won flow reached the won popup, or the player gave up a lost level.
     std::function<void(Outcome)> OnLevelEnd;
 

@@ -118,28 +118,28 @@ TEST_P(LoneRocketTest, ClearsItsLineOutwardAndItsCellsFallOnlyOnceItHasLeft) {
     gp.BoardTouchedAt(3, 5);
     EXPECT_EQ(Score(), 25);
     EXPECT_EQ(MovesLeft(), 19);
-    EXPECT_EQ(gp._touch_locker, 0) << "a flying rocket lets the player tap on";
-    EXPECT_EQ(gp._win_loose_locker, 1);
-    EXPECT_EQ(gp._faliing_locker, c.vertical ? 1 : 0);
+    EXPECT_EQ(gp.LockCount(ELock::TOUCH), 0) << "a flying rocket lets the player tap on";
+    EXPECT_EQ(gp.LockCount(ELock::WIN_LOSE), 1);
+    EXPECT_EQ(gp.LockCount(ELock::FALLING), c.vertical ? 1 : 0);
 
     // The frame in which each cell of the line was cleared, by its step count from the start.
     const int start = c.vertical ? 5 : 3;
     auto lineCell = [&](int k) { return c.vertical ? std::pair{3, k} : std::pair{k, 5}; };
     std::map<int, int> clearedAt;
     int frame = 0;
-    while (gp._win_loose_locker > 0 && frame < 300) {
+    while (gp.LockCount(ELock::WIN_LOSE) > 0 && frame < 300) {
         engine.RunFrame();
         ++frame;
         for (int k = 0; k < W; ++k) {
             const auto [x, y] = lineCell(k);
             if (!At(x, y) && !clearedAt.count(k)) clearedAt[k] = frame;
         }
-        if (gp._win_loose_locker > 0) {
+        if (gp.LockCount(ELock::WIN_LOSE) > 0) {
             EXPECT_EQ(FallingCount(), 0) << "nothing falls while the rocket is on its way, frame " << frame;
         }
     }
-    ASSERT_EQ(gp._win_loose_locker, 0);
-    EXPECT_EQ(gp._faliing_locker, 0);
+    ASSERT_EQ(gp.LockCount(ELock::WIN_LOSE), 0);
+    EXPECT_EQ(gp.LockCount(ELock::FALLING), 0);
     ASSERT_EQ(clearedAt.size(), static_cast<size_t>(W)) << Text();
     // A farther cell is never cleared before a nearer one.
     int last = 0;
@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(Directions, LoneRocketTest,
 TEST_F(BoostersTest, HorizontalRocketLetsEveryColumnFallTogetherWhenItLeaves) {
     StartGrid(Grid::Stripes().Set(0, 2, "RH"));
     gp.BoardTouchedAt(0, 2);
-    const int left = FramesUntil([&] { return gp._win_loose_locker == 0; });
+    const int left = FramesUntil([&] { return gp.LockCount(ELock::WIN_LOSE) == 0; });
     EXPECT_TRUE(anyColumnMarked() || FallingCount() > 0);
     engine.RunFrame();
     // Every column holds a falling item at once: nothing fell before the rocket had gone.
@@ -204,7 +204,7 @@ TEST_P(LoneBombTest, ReachesTheCellsAroundItThatLieOnTheBoardAtOnce) {
     EXPECT_EQ(static_cast<int>(empty.size()) - 1, c.reached);
     EXPECT_EQ(Score(), 50);
     EXPECT_EQ(gp._bsts_id, 1);
-    EXPECT_EQ(gp._win_loose_locker, 0) << "a bomb holds no lock";
+    EXPECT_EQ(gp.LockCount(ELock::WIN_LOSE), 0) << "a bomb holds no lock";
     EXPECT_EQ(pres.Count("PlayBombEffetc"), 1);
     EXPECT_EQ(pres.Count("sound Bomb"), 1);
     EXPECT_EQ(pres.Count("PlayBricksExplosion"), c.reached);
@@ -225,8 +225,8 @@ TEST_F(BoostersTest, LoneColourBallClearsItsColourAndCountsItForTheGoal) {
     StartGrid(g, {Goal{EGOAL::RED_BRICK, 10}});
     gp.BoardTouchedAt(4, 4);
     EXPECT_EQ(Score(), 100);
-    EXPECT_EQ(gp._touch_locker, 1);
-    EXPECT_EQ(gp._faliing_locker, 1);
+    EXPECT_EQ(gp.LockCount(ELock::TOUCH), 1);
+    EXPECT_EQ(gp.LockCount(ELock::FALLING), 1);
     EXPECT_EQ(At(4, 4), nullptr);
     Settle();
     // Four unwrapped red bricks counted; the wrapped one stays, its jelly hit by the match beside it.
@@ -234,7 +234,7 @@ TEST_F(BoostersTest, LoneColourBallClearsItsColourAndCountsItForTheGoal) {
     EXPECT_EQ(KindAt(7, 1), EItem::RED_BRICK);
     EXPECT_EQ(board.GetAtL2Index(1 * W + 7), nullptr);
     EXPECT_EQ(pres.Count("sound ColorballRay"), 1);
-    EXPECT_EQ(gp._touch_locker, 0);
+    EXPECT_EQ(gp.LockCount(ELock::TOUCH), 0);
     ExpectEveryRemovedItemReleased();
 }
 
@@ -286,7 +286,7 @@ TEST_F(BoostersTest, RocketSetsOffAColourBallOnItsWay) {
     StartGrid(g, {Goal{EGOAL::RED_BRICK, 10}});
     gp.BoardTouchedAt(0, 4);
     FramesUntil([&] { return At(5, 4) == nullptr; });
-    EXPECT_EQ(gp._touch_locker, 1) << "the colour ball holds taps while it plays";
+    EXPECT_EQ(gp.LockCount(ELock::TOUCH), 1) << "the colour ball holds taps while it plays";
     Settle();
     EXPECT_EQ(GoalLeft(EGOAL::RED_BRICK), 8);
     EXPECT_EQ(Score(), 25);
@@ -374,13 +374,13 @@ TEST_P(ComboAreaTest, ReachesItsArea) {
     gp.BoardTouchedAt(tx, ty);
     EXPECT_EQ(Score(), c.score);
     EXPECT_EQ(MovesLeft(), 19);
-    EXPECT_GT(gp._touch_locker, 0) << "a combination holds taps";
+    EXPECT_GT(gp.LockCount(ELock::TOUCH), 0) << "a combination holds taps";
     // Gathered at once: every booster has left its cell.
     for (const auto& [cell, token] : c.boosters) EXPECT_EQ(At(cell.first, cell.second), nullptr) << token;
     Settle(1200);
-    EXPECT_EQ(gp._touch_locker, 0);
-    EXPECT_EQ(gp._ignore_updateBoardsHintsLocker, 0);
-    EXPECT_EQ(gp._win_loose_locker, 0);
+    EXPECT_EQ(gp.LockCount(ELock::TOUCH), 0);
+    EXPECT_EQ(gp.LockCount(ELock::HINTS), 0);
+    EXPECT_EQ(gp.LockCount(ELock::WIN_LOSE), 0);
     EXPECT_EQ(NotOfKind(EItem::BOX), c.area);
     ExpectEveryRemovedItemReleased();
 }
@@ -403,12 +403,12 @@ TEST_F(BoostersTest, TwoColourBallsReachTheBoardRingByRing) {
     g.Set(0, 0, "CR").Set(1, 0, "CG");
     StartGrid(g);
     gp.BoardTouchedAt(0, 0);
-    EXPECT_EQ(gp._faliing_locker, 1);
+    EXPECT_EQ(gp.LockCount(ELock::FALLING), 1);
     // The frame at which each ring's boxes broke (the ring of a box is its distance to (0, 0)).
     std::map<int, std::set<int>> ringFrames;
     int frame = 0;
     size_t seen = 0;
-    while (gp._touch_locker > 0 && frame < 600) {
+    while (gp.LockCount(ELock::TOUCH) > 0 && frame < 600) {
         engine.RunFrame();
         ++frame;
         for (; seen < pres.Calls.size(); ++seen) {
@@ -418,7 +418,7 @@ TEST_F(BoostersTest, TwoColourBallsReachTheBoardRingByRing) {
             const int ring = std::max(static_cast<int>(px), static_cast<int>(py));
             ringFrames[ring].insert(frame);
         }
-        if (gp._touch_locker > 0) {
+        if (gp.LockCount(ELock::TOUCH) > 0) {
             EXPECT_FALSE(gp.InFalling) << "falling waits for the whole board";
         }
     }
@@ -453,7 +453,7 @@ TEST_F(BoostersTest, ColourBallWithBombTurnsItsColourIntoBombsExplodedAFifthOfAS
     int bombsMade = 0;
     int frame = 0;
     int explosions = 0;
-    while (gp._touch_locker > 0 && frame < 900) {
+    while (gp.LockCount(ELock::TOUCH) > 0 && frame < 900) {
         engine.RunFrame();
         ++frame;
         bombsMade = pres.Count("PlayBoostedCreated BOMB");
@@ -466,7 +466,7 @@ TEST_F(BoostersTest, ColourBallWithBombTurnsItsColourIntoBombsExplodedAFifthOfAS
     EXPECT_EQ(Score(), 350);
     Settle();
     EXPECT_EQ(GoalLeft(EGOAL::RED_BRICK), 10) << "bricks turned into bombs do not count";
-    EXPECT_EQ(gp._win_loose_locker, 0);
+    EXPECT_EQ(gp.LockCount(ELock::WIN_LOSE), 0);
     ExpectEveryRemovedItemReleased();
 }
 
@@ -599,6 +599,26 @@ TEST_F(BoostersTest, StoppedFlightStillEndsWhatItShowed) {
     EXPECT_EQ(watcher.ended, 1);
 }
 
+// A combination stopped half-way stops the rockets it started and gives back every lock they held:
+// the cells they had not reached yet stay as they are, and the next tap is taken at once.
+TEST_F(BoostersTest, StoppingACombinationStopsItsRocketsAndReopensTheBoard) {
+    StartGrid(Grid("BX1").Set(4, 4, "RH").Set(5, 4, "RV").Set(0, 0, "R").Set(1, 0, "R"));
+    const ItemPtr rowEnd = At(8, 4);
+    const ItemPtr columnEnd = At(4, 8);
+    Core::TaskHandle combination =
+        screen->StartTask(gp._animateRocketAndRocket(4, 4, {4 * BOARD_WIDTH + 4, 4 * BOARD_WIDTH + 5}));
+    // Until both rockets are on their way and hold the board.
+    FramesUntil([&] { return !gp.IsLocked(ELock::TOUCH) && gp.LockCount(ELock::WIN_LOSE) == 2; });
+    ASSERT_FALSE(combination.IsDone());
+    combination.Stop();
+    Frames(60);
+    EXPECT_FALSE(rowEnd->IsReleased()) << "the rocket was stopped with its combination";
+    EXPECT_FALSE(columnEnd->IsReleased());
+    EXPECT_EQ(gp.LockCount(ELock::WIN_LOSE), 0);
+    gp.BoardTouchedAt(0, 0);
+    EXPECT_EQ(At(0, 0), nullptr) << "taps are taken again";
+}
+
 // ---- Lists of boosters
 
 TEST_F(BoostersTest, FiringAListSkipsReleasedOnesWaitsBetweenShotsAndDropsLostOnes) {
@@ -608,14 +628,15 @@ TEST_F(BoostersTest, FiringAListSkipsReleasedOnesWaitsBetweenShotsAndDropsLostOn
     auto lost = session.Provider().ProvideRocket(EROCKET_DIRECTION::VERTICAL); // never placed
     const ItemPtr first = At(1, 1);
     const ItemPtr second = At(7, 7);
-    gp._startTask(gp.fireRockets({gone, first, lost, second}));
+    Core::SubTasks flights;
+    gp._startTask(gp.fireRockets({gone, first, lost, second}, flights));
     EXPECT_TRUE(first->IsReleased()) << "the released one is skipped at once";
     EXPECT_FALSE(second->IsReleased());
     const int frames = FramesUntil([&] { return second->IsReleased(); });
     EXPECT_EQ(frames, 24) << "0.2 s after the first, then 0.2 s after the lost one";
     EXPECT_EQ(std::count(env.Bugs.begin(), env.Bugs.end(), "bst_list_lost"), 1);
     Settle();
-    EXPECT_EQ(gp._win_loose_locker, 0);
+    EXPECT_EQ(gp.LockCount(ELock::WIN_LOSE), 0);
     lost->Release();
     ExpectEveryRemovedItemReleased();
 }

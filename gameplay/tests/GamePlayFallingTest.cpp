@@ -140,9 +140,9 @@ TEST_F(FallingTest, ItemsAlreadyFallingLandWhileAGatheringHoldsNewFalling) {
     gp.BoardTouchedAt(3, 0); // the red pair: the yellow brick starts falling
     engine.RunFrame();
     gp.BoardTouchedAt(4, 0); // five blue: gathering, falling locked
-    ASSERT_EQ(gp._faliing_locker, 1);
+    ASSERT_EQ(gp.LockCount(ELock::FALLING), 1);
     Frames(12);
-    EXPECT_EQ(gp._faliing_locker, 1);
+    EXPECT_EQ(gp.LockCount(ELock::FALLING), 1);
     EXPECT_EQ(At(3, 0), yellow) << "it kept falling and landed";
     EXPECT_EQ(At(5, 1), overGathered) << "nothing new started falling";
     Settle();
@@ -182,7 +182,7 @@ TEST_F(FallingTest, ToyOnTheBottomIsCollectedAfterItsLandingAndAFifthOfASecond) 
     ASSERT_EQ(At(0, 0), toy);
     EXPECT_EQ(pres.Count("sound ToyLanding"), 1);
     EXPECT_FALSE(toy->FinishFalling);
-    EXPECT_EQ(gp._win_loose_locker, 1) << "the win waits for the toy";
+    EXPECT_EQ(gp.LockCount(ELock::WIN_LOSE), 1) << "the win waits for the toy";
     Frames(20);
     EXPECT_EQ(At(0, 0), toy) << "still playing its landing";
     env.Presentation.FinishAnimations();
@@ -195,7 +195,7 @@ TEST_F(FallingTest, ToyOnTheBottomIsCollectedAfterItsLandingAndAFifthOfASecond) 
     EXPECT_TRUE(toy->IsReleased());
     EXPECT_EQ(goals.GetCount(EGOAL::FALLING_TOY), 0);
     EXPECT_EQ(Score(), 2 + 250);
-    EXPECT_EQ(gp._win_loose_locker, 0);
+    EXPECT_EQ(gp.LockCount(ELock::WIN_LOSE), 0);
     Settle();
     EXPECT_NE(At(0, 0), nullptr) << "the column refilled";
     ExpectEveryRemovedItemReleased();
@@ -211,7 +211,7 @@ TEST_F(FallingTest, ToyLandingOnAnItemOnlyPlaysItsLanding) {
     Settle();
     EXPECT_EQ(At(0, 1), toy);
     EXPECT_EQ(pres.Count("sound ToyLanding"), 0);
-    EXPECT_EQ(gp._win_loose_locker, 0);
+    EXPECT_EQ(gp.LockCount(ELock::WIN_LOSE), 0);
 }
 
 TEST_F(FallingTest, ToyAboveAHoleOfTheBoardReachesTheBottom) {
@@ -264,11 +264,11 @@ TEST_F(FallingTest, EndOfGameEmptiesTheListsAndOpensTheLocks) {
     screen->StopAllTasks(); // the screen stops its tasks first
     gp.EndOfGameReleaseAll();
     EXPECT_EQ(FallingCount(), 0);
-    EXPECT_EQ(gp._touch_locker, 0);
-    EXPECT_EQ(gp._faliing_locker, 0);
-    EXPECT_EQ(gp._win_loose_locker, 0);
-    EXPECT_EQ(gp._ignore_updateBoardsHintsLocker, 0);
-    EXPECT_FALSE(gp._in_shufle);
+    EXPECT_EQ(gp.LockCount(ELock::TOUCH), 0);
+    EXPECT_EQ(gp.LockCount(ELock::FALLING), 0);
+    EXPECT_EQ(gp.LockCount(ELock::WIN_LOSE), 0);
+    EXPECT_EQ(gp.LockCount(ELock::HINTS), 0);
+    EXPECT_FALSE(gp._inShuffle);
 }
 
 TEST_F(FallingTest, EndOfGameForgetsMarkedColumnsAndFalling) {

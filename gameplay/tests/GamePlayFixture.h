@@ -130,6 +130,10 @@ protected:
         engine.SetInputHook({});
     }
 
+    // A tap now would be heard: a tap off the board is refused for being off the board, not for
+    // work under way (and changes nothing either way).
+    bool TapsHeard() { return gp.Tap(-1, -1).Refused != ERefusal::LOCKED; }
+
     std::string Text() const { return FormatBoard(board); }
     int Score() const { return session.Data().Score; }
     int MovesLeft() const { return session.Data().MovesLeft; }

@@ -49,7 +49,7 @@ TEST_P(GroupSizeTest, GroupClearsOrLeavesItsBooster) {
         EXPECT_TRUE(tapped->IsReleased());
         EXPECT_EQ(pres.Count("PlayBricksExplosion"), c.size);
         EXPECT_EQ(pres.Count("random Match"), 1);
-        EXPECT_EQ(gp._touch_locker, 0);
+        EXPECT_TRUE(TapsHeard()) << "the next tap is taken at once";
     } else {
         // Gathering: only the tapped brick stays in its cell, the rest are already off the board.
         EXPECT_EQ(At(1, 0), tapped);
@@ -57,20 +57,21 @@ TEST_P(GroupSizeTest, GroupClearsOrLeavesItsBooster) {
             if (i == 1) continue;
             EXPECT_EQ(board.GetAtL1Index(i), nullptr) << "cell " << i;
         }
-        EXPECT_EQ(gp._touch_locker, 1);
-        EXPECT_EQ(gp._faliing_locker, 1);
-        EXPECT_EQ(gp._win_loose_locker, 1);
-        EXPECT_EQ(gp._ignore_updateBoardsHintsLocker, 1);
+        EXPECT_FALSE(TapsHeard()) << "a tap during the gathering changes nothing";
+        EXPECT_EQ(gp.LockCount(ELock::WIN_LOSE), 1);
+        EXPECT_EQ(gp.LockCount(ELock::HINTS), 1);
         EXPECT_EQ(pres.Count("PlayBricksExplosion"), 0);
-        Frames(30);
+        Frames(5);
+        EXPECT_FALSE(gp.InFalling) << "nothing falls into the gathered cells yet";
+        Frames(25);
         EXPECT_TRUE(tapped->IsReleased());
         ASSERT_NE(At(1, 0), nullptr);
         EXPECT_EQ(KindAt(1, 0), c.left);
         EXPECT_EQ(pres.Count("PlayBoostedCreated " + std::string(ToString(c.left))), 1);
-        EXPECT_EQ(gp._touch_locker, 0);
-        EXPECT_EQ(gp._faliing_locker, 0);
-        EXPECT_EQ(gp._win_loose_locker, 0);
-        EXPECT_EQ(gp._ignore_updateBoardsHintsLocker, 0);
+        EXPECT_TRUE(TapsHeard());
+        EXPECT_TRUE(gp.InFalling) << "the gathered cells refill";
+        EXPECT_EQ(gp.LockCount(ELock::WIN_LOSE), 0);
+        EXPECT_EQ(gp.LockCount(ELock::HINTS), 0);
     }
     Settle();
     ExpectEveryRemovedItemReleased();
@@ -149,10 +150,10 @@ TEST_F(TapTest, TapsAreIgnoredUntilPlayStartsAndWhileTouchIsLocked) {
     gp.BoardTouchedAt(0, 0);
     EXPECT_NE(At(0, 0), nullptr) << "taps stay off between Init and StartPlayBoard";
     gp.StartPlayBoard();
-    gp._lockToch();
+    LockToken held = gp._lockTouch();
     gp.BoardTouchedAt(0, 0);
     EXPECT_NE(At(0, 0), nullptr);
-    gp._unlockToch();
+    held.Release();
     gp.BoardTouchedAt(0, 0);
     EXPECT_EQ(At(0, 0), nullptr);
 }
@@ -177,7 +178,7 @@ TEST_F(TapTest, GatheringRefusesTapsAndHoldsFallingForItsDuration) {
     // Once the rocket stands, the columns above the gathered cells fall.
     Frames(16);
     EXPECT_EQ(KindAt(0, 0), EItem::ROCKET);
-    EXPECT_EQ(gp._touch_locker, 0);
+    EXPECT_EQ(gp.LockCount(ELock::TOUCH), 0);
     EXPECT_TRUE(gp.InFalling);
     Settle();
     EXPECT_EQ(At(1, 0), above) << "the purple brick fell onto the gathered cell";
@@ -188,7 +189,7 @@ TEST_F(TapTest, GatheringLastsAboutThreeTenthsOfASecond) {
     Start("R R R R R Y B Y B\n");
     TapFrame(2, 0);
     int frames = 1;
-    while (gp._touch_locker > 0 && frames < 120) {
+    while (gp.LockCount(ELock::TOUCH) > 0 && frames < 120) {
         engine.RunFrame();
         ++frames;
     }
@@ -218,7 +219,7 @@ TEST_F(TapTest, NoBoosterWhenTheTappedBrickIsGoneMeanwhile) {
     gp._markColumnOf(2);
     tapped->Release();
     Frames(30);
-    EXPECT_EQ(gp._touch_locker, 0);
+    EXPECT_EQ(gp.LockCount(ELock::TOUCH), 0);
     EXPECT_EQ(pres.Count("PlayBoostedCreated"), 0);
     Settle();
     EXPECT_TRUE(BoardItems::isColoredBrick(KindAt(2, 0))) << Text();

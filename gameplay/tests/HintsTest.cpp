@@ -66,8 +66,8 @@ class HintsTest : public GamePlayFixture {
         }
     }
     bool LocksOpen() const {
-        return gp._touch_locker == 0 && gp._win_loose_locker == 0 && gp._faliing_locker == 0 &&
-               gp._ignore_updateBoardsHintsLocker == 0 && !gp._in_shufle;
+        return gp.LockCount(ELock::TOUCH) == 0 && gp.LockCount(ELock::WIN_LOSE) == 0 && gp.LockCount(ELock::FALLING) == 0 &&
+               gp.LockCount(ELock::HINTS) == 0 && !gp._inShuffle;
     }
     bool MarkerShown(int x, int y) const {
         const ABSItem* p = At(x, y).get();
@@ -188,11 +188,11 @@ TEST_F(HintsTest, RefreshRunsEveryQuarterSecondUnlessPausedOrWon) {
     for (size_t i = 1; i < refreshFrames.size(); ++i)
         EXPECT_EQ(refreshFrames[i] - refreshFrames[i - 1], 15);
 
-    gp._ignore_updateBoardsHintsLocker = 1;
+    LockToken paused = gp._pauseHints();
     pres.Clear();
     Frames(31);
     EXPECT_EQ(pres.Count("updateHint"), 0);
-    gp._ignore_updateBoardsHintsLocker = 0;
+    paused.Release();
     Frames(16);
     EXPECT_GT(pres.Count("updateHint"), 0);
 
@@ -210,11 +210,11 @@ constexpr const char* kNoMove = "R Y R Y BX1 Y R Y R\n"
 
 TEST_F(HintsTest, BoardWithoutAGroupIsShuffledSoThatOneExists) {
     Start(kNoMove);
-    EXPECT_TRUE(gp._in_shufle);
+    EXPECT_TRUE(gp._inShuffle);
     EXPECT_EQ(crashLog, std::vector<std::string>{"start shuffle"});
-    EXPECT_EQ(gp._touch_locker, 1);
-    EXPECT_EQ(gp._win_loose_locker, 1);
-    EXPECT_EQ(gp._faliing_locker, 1);
+    EXPECT_EQ(gp.LockCount(ELock::TOUCH), 1);
+    EXPECT_EQ(gp.LockCount(ELock::WIN_LOSE), 1);
+    EXPECT_EQ(gp.LockCount(ELock::FALLING), 1);
     const auto kinds = BrickKinds();
 
     // Taps are refused while the bricks move.
@@ -244,7 +244,7 @@ TEST_F(HintsTest, BoardWithoutAGroupIsShuffledSoThatOneExists) {
 
 TEST_F(HintsTest, BoardOfDifferentColoursIsShuffledWithOneBrickRecoloured) {
     Start("R Y B G # # # # #\n");
-    ASSERT_TRUE(gp._in_shufle);
+    ASSERT_TRUE(gp._inShuffle);
     Frames(50);
     EXPECT_TRUE(LocksOpen());
     // The only touching cells are 0 and 1.
@@ -316,19 +316,19 @@ TEST_F(HintsTest, TouchingBoostersAreNoMoveSoTheBricksAreShuffled) {
 }
 
 TEST_F(HintsTest, NoShuffleWhileTheWinLockIsHeldOrSomethingFalls) {
-    gp._lockWinLoose(); // a rocket still flying
+    LockToken rocket = gp._lockWinLose(); // a rocket still flying
     Start(kNoMove);
     Frames(30);
-    EXPECT_FALSE(gp._in_shufle);
-    gp._unlockWinLoose();
+    EXPECT_FALSE(gp._inShuffle);
+    rocket.Release();
 
     gp._cols_check_falling[8] = true; // a column about to refill
-    gp._lockFaliing();
+    LockToken falling = gp._lockFalling();
     Frames(16);
-    EXPECT_FALSE(gp._in_shufle);
-    gp._unlockFaliing();
+    EXPECT_FALSE(gp._inShuffle);
+    falling.Release();
     Frames(16);
-    EXPECT_TRUE(gp._in_shufle);
+    EXPECT_TRUE(gp._inShuffle);
     EXPECT_EQ(crashLog, std::vector<std::string>{"start shuffle"});
 }
 
@@ -337,16 +337,16 @@ TEST_F(HintsTest, InGameShuffleRunsOnABoardWithGroupsAndOnlyWhenAllowed) {
           "Y B Y B Y B Y B R\n");
     const auto kinds = BrickKinds();
 
-    gp._lockToch();
+    LockToken held = gp._lockTouch();
     const Core::TaskHandle refused = screen->StartTask(gp.DoShuffleBoost());
     EXPECT_TRUE(refused.IsDone());
-    EXPECT_FALSE(gp._in_shufle);
-    gp._unlockToch();
+    EXPECT_FALSE(gp._inShuffle);
+    held.Release();
     EXPECT_TRUE(crashLog.empty());
 
     ASSERT_TRUE(gp.CanDoShuffle());
     const Core::TaskHandle shuffle = screen->StartTask(gp.DoShuffleBoost());
-    EXPECT_TRUE(gp._in_shufle);
+    EXPECT_TRUE(gp._inShuffle);
     EXPECT_FALSE(gp.CanDoShuffle());
     Frames(50);
     EXPECT_TRUE(shuffle.IsDone());
@@ -427,7 +427,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct BusyCase {
     const char* name;
-    std::function<void(GamePlay&)> make;
+    std::function<LockToken(GamePlay&)> make; // the lock it holds, if any
 };
 
 void PrintTo(const BusyCase& c, std::ostream* os) {
@@ -441,22 +441,40 @@ TEST_P(BoosterBusyTest, NoInGameBoosterWhileTheRulesAreBusy) {
           "Y B Y B Y B Y B R\n");
     ASSERT_TRUE(gp.CanDoGameBoost());
     ASSERT_TRUE(gp.CanDoShuffle());
-    GetParam().make(gp);
+    const LockToken held = GetParam().make(gp);
     EXPECT_FALSE(gp.CanDoGameBoost());
     EXPECT_FALSE(gp.CanDoShuffle());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Conditions, BoosterBusyTest,
-    ::testing::Values(BusyCase{"TouchLocked", [](GamePlay& g) { g._lockToch(); }},
-                      BusyCase{"WinLockHeld", [](GamePlay& g) { g._lockWinLoose(); }},
-                      BusyCase{"Shuffling", [](GamePlay& g) { g._in_shufle = true; }},
-                      BusyCase{"Falling", [](GamePlay& g) { g.InFalling = true; }},
-                      BusyCase{"ColumnAboutToFall", [](GamePlay& g) { g._cols_check_falling[3] = true; }},
+    ::testing::Values(BusyCase{"TouchLocked", [](GamePlay& g) { return g._lockTouch(); }},
+                      BusyCase{"WinLockHeld", [](GamePlay& g) { return g._lockWinLose(); }},
+                      BusyCase{"Shuffling", [](GamePlay& g) {
+                                   g._inShuffle = true;
+                                   return LockToken{};
+                               }},
+                      BusyCase{"Falling", [](GamePlay& g) {
+                                   g.InFalling = true;
+                                   return LockToken{};
+                               }},
+                      BusyCase{"ColumnAboutToFall", [](GamePlay& g) {
+                                   g._cols_check_falling[3] = true;
+                                   return LockToken{};
+                               }},
                       BusyCase{"WaitingForWin",
-                               [](GamePlay& g) { g.GPStatus = GamePlay::Status::WAITING_FOR_WIN; }},
-                      BusyCase{"Won", [](GamePlay& g) { g.GPStatus = GamePlay::Status::WON; }},
-                      BusyCase{"Lost", [](GamePlay& g) { g.GPStatus = GamePlay::Status::LOSE; }}),
+                               [](GamePlay& g) {
+                                   g.GPStatus = GamePlay::Status::WAITING_FOR_WIN;
+                                   return LockToken{};
+                               }},
+                      BusyCase{"Won", [](GamePlay& g) {
+                                   g.GPStatus = GamePlay::Status::WON;
+                                   return LockToken{};
+                               }},
+                      BusyCase{"Lost", [](GamePlay& g) {
+                                   g.GPStatus = GamePlay::Status::LOSE;
+                                   return LockToken{};
+                               }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- What the in-game boosters report

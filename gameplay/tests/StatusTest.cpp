@@ -35,7 +35,7 @@ class StatusTest : public GamePlayFixture {
         Note();
         if (gp.GPStatus == Status::WON && !checkedWon) {
             checkedWon = true;
-            wonWhileBusy = !goals.isFinishedAnims() || gp.InFalling || gp._win_loose_locker > 0;
+            wonWhileBusy = !goals.isFinishedAnims() || gp.InFalling || gp.LockCount(ELock::WIN_LOSE) > 0;
         }
     }
     void Run(int frames) {
@@ -105,7 +105,7 @@ TEST_F(StatusTest, WithNoMovesLeftTheLevelIsLostOnceTheBoardIsQuiet) {
     Begin(levelSpec);
     Tap(0, 0);
     EXPECT_EQ(gp.GPStatus, Status::WAITING_AFTER_NO_MOVES);
-    EXPECT_EQ(gp._touch_locker, 1) << "taps are off while the loss is judged";
+    EXPECT_EQ(gp.LockCount(ELock::TOUCH), 1) << "taps are off while the loss is judged";
 
     const int frames = RunUntil(Status::LOSE, 10 * SECOND);
     EXPECT_EQ(gp.GPStatus, Status::LOSE);
@@ -144,7 +144,7 @@ TEST_F(StatusTest, TheWinWatchdogDeclaresTheWinClearsTheFallingAndReports) {
                  "R R B Y\n";
     levelSpec.goals = {{EGOAL::RED_BRICK, 2}};
     Begin(levelSpec);
-    gp._lockWinLoose(); // held for ever
+    const LockToken chain = gp._lockWinLose(); // held for ever
     Tap(0, 0);
     // Something so far up in a falling list that it is still falling when the watchdog runs out.
     Run(SECOND / 2);
@@ -167,7 +167,7 @@ TEST_F(StatusTest, TheLossWatchdogDeclaresTheLossAndReports) {
     levelSpec.goals = {{EGOAL::RED_BRICK, 5}};
     levelSpec.moves = 1;
     Begin(levelSpec);
-    gp._lockWinLoose();
+    const LockToken chain = gp._lockWinLose();
     Tap(0, 0);
     Run(SECOND + 5 * SECOND - 15);
     EXPECT_EQ(gp.GPStatus, Status::WAITING_AFTER_NO_MOVES);
@@ -198,7 +198,7 @@ TEST_P(StatusChainTest, AChainAtWorkKeepsTheJudgementPendingPastTheWatchdog) {
     levelSpec.goals = {{EGOAL::RED_BRICK, static_cast<uint8_t>(c.goal)}};
     levelSpec.moves = 1;
     Begin(levelSpec);
-    gp._lockWinLoose(); // the chain's lock
+    LockToken chain = gp._lockWinLose(); // the chain's lock
     Tap(0, 0);
     ASSERT_NE(gp.GPStatus, Status::IDLE);
 
@@ -214,7 +214,7 @@ TEST_P(StatusChainTest, AChainAtWorkKeepsTheJudgementPendingPastTheWatchdog) {
         board.InsertL1(b, first);
     }
     EXPECT_EQ(judged, !c.bug.empty()) << "judged while the chain was at work, or never";
-    gp._unlockWinLoose(); // the chain ends
+    chain.Release(); // the chain ends
     RunUntil(c.end, 10 * SECOND);
     EXPECT_EQ(gp.GPStatus, c.end);
     for (std::string_view code : {"w_f_nom", "w_f_win"})
@@ -231,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(StatusTest, QuietBoardWaitEndsOnlyWhenNoLockIsHeldAndNothingFalls) {
     Begin("R R B Y\n");
-    gp._lockWinLoose();
+    LockToken rocket = gp._lockWinLose();
     bool done = false;
     auto waiter = [](GamePlay& g, bool& flag) -> Core::Task {
         co_await g.waitAnimationOnBoard();
@@ -240,7 +240,7 @@ TEST_F(StatusTest, QuietBoardWaitEndsOnlyWhenNoLockIsHeldAndNothingFalls) {
     screen->StartTask(waiter(gp, done));
     Run(30);
     EXPECT_FALSE(done);
-    gp._unlockWinLoose();
+    rocket.Release();
     Tap(0, 0); // the columns refill from high above
     Run(10);
     ASSERT_TRUE(gp.InFalling);
@@ -271,10 +271,10 @@ class BuyMovesTest : public StatusTest {
 
 TEST_F(BuyMovesTest, AfterBuyingMovesTheNextTapIsTakenAtOnce) {
     LoseTheLevel();
-    gp.ResetStatusAfterBoutMove();
+    gp.ResetStatusAfterBoughtMove();
     moves.AddMove(5);
     EXPECT_EQ(gp.GPStatus, Status::IDLE);
-    EXPECT_EQ(gp._touch_locker, 0);
+    EXPECT_EQ(gp.LockCount(ELock::TOUCH), 0);
     Tap(4, 0); // the green pair
     EXPECT_EQ(MovesLeft(), 4);
     EXPECT_EQ(At(4, 0), nullptr);
@@ -283,11 +283,11 @@ TEST_F(BuyMovesTest, AfterBuyingMovesTheNextTapIsTakenAtOnce) {
 
 TEST_F(BuyMovesTest, ATouchLockStillHeldAfterBuyingIsReportedAndOpened) {
     LoseTheLevel();
-    gp._lockToch(); // a task that never gave its lock back
-    gp.ResetStatusAfterBoutMove();
+    const LockToken stuck = gp._lockTouch(); // a task that never gave its lock back
+    gp.ResetStatusAfterBoughtMove();
     moves.AddMove(5);
     EXPECT_EQ(BugCount("_touch_locker_buy_mvs"), 1);
-    EXPECT_EQ(gp._touch_locker, 0);
+    EXPECT_EQ(gp.LockCount(ELock::TOUCH), 0);
     Tap(4, 0);
     EXPECT_EQ(MovesLeft(), 4);
 }
@@ -295,11 +295,11 @@ TEST_F(BuyMovesTest, ATouchLockStillHeldAfterBuyingIsReportedAndOpened) {
 TEST_F(BuyMovesTest, BuyingWithoutAHeldLockNeverTakesTheCounterBelowZero) {
     Begin("R R B Y\n");
     Step();
-    ASSERT_EQ(gp._touch_locker, 0);
-    gp.ResetStatusAfterBoutMove();
-    EXPECT_EQ(gp._touch_locker, 0);
+    ASSERT_EQ(gp.LockCount(ELock::TOUCH), 0);
+    gp.ResetStatusAfterBoughtMove();
+    EXPECT_EQ(gp.LockCount(ELock::TOUCH), 0);
     EXPECT_EQ(BugCount("_touch_locker_buy_mvs"), 1);
-    gp._lockToch();
+    const LockToken later = gp._lockTouch();
     const std::string before = Text();
     Tap(2, 0);
     EXPECT_EQ(Text(), before) << "a lock taken afterwards still keeps taps off";

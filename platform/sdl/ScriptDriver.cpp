@@ -196,9 +196,10 @@ void ScriptDriver::AddBuiltins() {
                          }});
     for (const bool down : {true, false})
         AddCommand(down ? "press" : "release", {2, 2, numbers(true), [=](const auto& a) -> Step {
-                                                     auto [x, y] = xy(a);
+                                                     // A pair, not a binding: clang 14 cannot capture a binding.
+                                                     const auto at = xy(a);
                                                      return [=](ScriptDriver& d, std::string&) {
-                                                         d.PushButton(down, x, y);
+                                                         d.PushButton(down, at.first, at.second);
                                                          return Status::Done;
                                                      };
                                                  }});

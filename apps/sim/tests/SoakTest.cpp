@@ -96,11 +96,11 @@ void checkBoard(const SimRunner& sim, const std::string& where) {
     }
     const GamePlay& gp = sim.Rules();
     if (sim.IsQuiet()) {
-        EXPECT_EQ(gp._win_loose_locker, 0) << where;
-        EXPECT_EQ(gp._faliing_locker, 0) << where;
-        EXPECT_EQ(gp._ignore_updateBoardsHintsLocker, 0) << where;
+        EXPECT_EQ(gp.LockCount(ELock::WIN_LOSE), 0) << where;
+        EXPECT_EQ(gp.LockCount(ELock::FALLING), 0) << where;
+        EXPECT_EQ(gp.LockCount(ELock::HINTS), 0) << where;
         if (gp.GPStatus == GamePlay::Status::IDLE) {
-            EXPECT_EQ(gp._touch_locker, 0) << where;
+            EXPECT_EQ(gp.LockCount(ELock::TOUCH), 0) << where;
         }
     }
     for (const auto& bug : sim.Bugs())

@@ -15,7 +15,6 @@
 #include "game_screen/flows/LevelEndFlows.h"
 #include "game_screen/flows/MBMagicTimeFireworks.h"
 #include "game_screen/screen/tests/GameScreenFixture.h"
-#include "storage/VBStorage.h"
 
 namespace Velbo {
 namespace {
@@ -74,7 +73,6 @@ TEST_F(LevelEndFlowsTest, AWonLevelTurnsItsMovesLeftIntoScoreAndRocketsAndEndsOn
     for (const Case& c : {Case{1, 0, "0"}, Case{8, 4, "3"}}) {
         SCOPED_TRACE(c.moves);
         ends.clear();
-        VBStorage::Instance().OpenedLevel.SetValue(2);
         Start(MakeLevel(FourCells(), c.moves, {{EGOAL::RED_BRICK, 2}}), 2);
         int before = 0;
         TouchCell(0, 0);
@@ -85,7 +83,6 @@ TEST_F(LevelEndFlowsTest, AWonLevelTurnsItsMovesLeftIntoScoreAndRocketsAndEndsOn
         const int left = c.moves - 1;
         EXPECT_EQ(Game().Rules().Score(), before + left * LevelEndFlows::SCORE_PER_MOVE_LEFT)
             << "paid out before any rocket fires";
-        EXPECT_EQ(VBStorage::Instance().OpenedLevel.Value, 3);
         EXPECT_TRUE(ends.empty()) << "the level ends with its flow";
 
         ASSERT_TRUE(RunUntil([&] { return !ends.empty(); }, 3600));
