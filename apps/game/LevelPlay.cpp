@@ -43,6 +43,7 @@ bool LevelPlay::start(int number, std::string& error) {
     _number = number;
     _ended = false;
     _framesSinceEnd = 0;
+    _rulesEnd.clear();
     GameData& data = DataCenter::Instance().CurrentGameData;
     data = GameData{};
     data.Level = set->GetLevel(number);
@@ -68,7 +69,10 @@ std::unique_ptr<LevelPlay> LevelPlay::Open(Core::Engine& engine, int number, std
     play->_botRandom.Seed(seed);
     play->_screen = GameScreen::Create(engine, pixelWidth, pixelHeight);
     LevelPlay* self = play.get();
-    play->_screen->Game().OnLevelEnd = [self](MBGame::Outcome outcome) {
+    MBGame& game = play->_screen->Game();
+    // The replay's end is the rules' end, before the won flow's closing bonus changes the board.
+    game.OnRulesEnd = [self](MBGame::Outcome) { self->_rulesEnd = self->EndState(); };
+    game.OnLevelEnd = [self](MBGame::Outcome outcome) {
         self->_ended = true;
         const bool won = outcome == MBGame::Outcome::WON;
         if (self->_campaign) {
@@ -164,6 +168,7 @@ std::string LevelPlay::RecordedScript() const {
 }
 
 std::string LevelPlay::EndState() const {
+    if (!_rulesEnd.empty()) return _rulesEnd;
     MBGame& game = _screen->Game();
     const GameData& data = game.Session().Data();
     nlohmann::ordered_json j;

@@ -69,6 +69,7 @@ private:
     bool _ended = false;
     bool _campaign = false;
     int _framesSinceEnd = 0;
+    std::string _rulesEnd; // the state when the rules judged the level
     Autoplay _autoplay = Autoplay::NONE;
     Core::RandomSource _botRandom{1};
     int _quietFrames = 0;
