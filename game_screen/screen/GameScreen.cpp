@@ -34,16 +34,23 @@ int order(EZSortingEnum e) { return static_cast<int>(e); }
 
 // Spreads the active goal slots evenly about the row's origin, so that one goal sits in the
 // middle of its panel and four fill it.
+// Each slot also tells the rules where it stands in the board's space, for the flights to it.
 class MBGoalsRow final : public Core::Component {
 public:
     float Spacing = 80.f;
-    void LateUpdate() override {
+    Core::Node* Board = nullptr;
+    void Update() override {
         std::vector<Core::Node*> shown;
         for (Core::Node* c : node()->children())
             if (c->activeSelf()) shown.push_back(c);
         const float first = -Spacing * static_cast<float>(shown.size() - 1) / 2.f;
-        for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t i = 0; i < shown.size(); ++i) {
             shown[i]->localPosition = {first + Spacing * static_cast<float>(i), 0.f, 0.f};
+            if (auto* goal = shown[i]->GetComponent<MBGoal>(); goal && Board) {
+                const Core::Vector3 at = Board->InverseTransformPoint(shown[i]->position());
+                goal->BoardPosition = {at.x, at.y};
+            }
+        }
     }
 };
 
@@ -136,7 +143,9 @@ void GameScreen::buildHud(float pixelWidth, float pixelHeight) {
 
     Core::Node* goals = hud->CreateChild("Goals");
     goals->localPosition = {rightX, -0.58f * topH, 0.f};
-    goals->AddComponent<MBGoalsRow>()->Spacing = 0.15f * W;
+    auto* row = goals->AddComponent<MBGoalsRow>();
+    row->Spacing = 0.15f * W;
+    row->Board = &_layout->Board();
     const float slotW = 0.13f * W;
     for (int i = 0; i < kGoalSlots; ++i) {
         Core::Node* slotNode = place(*goals, "Goal", 0.f, 0.f, slotW, slotW);
