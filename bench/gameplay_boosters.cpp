@@ -66,7 +66,7 @@ struct Level9x9 {
         for (int i = 0; i < BOARD_CELLS; ++i) {
             if (const ItemPtr& old = board.GetAtL1Index(i); old && !old->IsReleased()) old->Release();
             ItemPtr item = make(i % BOARD_WIDTH, i / BOARD_WIDTH);
-            GPItemsProvider::_setPostionOnBoard(*item, i % BOARD_WIDTH, i / BOARD_WIDTH);
+            GPItemsProvider::_setPositionOnBoard(*item, i % BOARD_WIDTH, i / BOARD_WIDTH);
             board.InsertL1(i, std::move(item));
         }
         session.Data().MovesLeft = 250;

@@ -68,7 +68,7 @@ struct HintLevel {
             } else {
                 item = factory.Brick(clrs[rng.Range(0, 4)]);
             }
-            GPItemsProvider::_setPostionOnBoard(*item, i % BOARD_WIDTH, i / BOARD_WIDTH);
+            GPItemsProvider::_setPositionOnBoard(*item, i % BOARD_WIDTH, i / BOARD_WIDTH);
             board.InsertL1(i, item);
         }
         gp.Init(session, screen, board, goals, moves);
@@ -86,7 +86,7 @@ void BM_updateBoardHints(benchmark::State& state) {
         lvl.gp.updateBoardHints(true);
         benchmark::ClobberMemory();
     }
-    if (lvl.gp._in_shufle) state.SkipWithError("the board had no move");
+    if (lvl.gp._inShuffle) state.SkipWithError("the board had no move");
 }
 BENCHMARK(BM_updateBoardHints)->Arg(0)->Arg(9)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -97,7 +97,7 @@ void BM_updateBoardHintsWithLooks(benchmark::State& state) {
         lvl.gp.updateBoardHints(true);
         benchmark::ClobberMemory();
     }
-    if (lvl.gp._in_shufle) state.SkipWithError("the board had no move");
+    if (lvl.gp._inShuffle) state.SkipWithError("the board had no move");
 }
 BENCHMARK(BM_updateBoardHintsWithLooks)->Arg(0)->Arg(9)->Repetitions(5)->ReportAggregatesOnly(true);
 

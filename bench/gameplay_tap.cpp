@@ -137,7 +137,7 @@ struct Level9x9T {
         Core::RandomSource rng(seed);
         for (int i = 0; i < BOARD_CELLS; ++i) {
             auto brick = factory.Brick(rng.Range(0, 2) == 0 ? ECOLOR::RED : ECOLOR::BLUE);
-            GPItemsProvider::_setPostionOnBoard(*brick, i % BOARD_WIDTH, i / BOARD_WIDTH);
+            GPItemsProvider::_setPositionOnBoard(*brick, i % BOARD_WIDTH, i / BOARD_WIDTH);
             board.InsertL1(i, brick);
         }
         session.Data().MovesLeft = 250;
@@ -185,17 +185,17 @@ void BM_BoardTouchedAtGroupOf(benchmark::State& state) {
         for (int i = 0; i < BOARD_CELLS; ++i) {
             const int x = i % BOARD_WIDTH, y = i / BOARD_WIDTH;
             auto brick = lvl.factory.Brick((x + y) % 2 == 0 ? ECOLOR::RED : ECOLOR::BLUE);
-            GPItemsProvider::_setPostionOnBoard(*brick, x, y);
+            GPItemsProvider::_setPositionOnBoard(*brick, x, y);
             lvl.board.InsertL1(i, brick);
         }
         for (int i = 4 * BOARD_WIDTH; i < 4 * BOARD_WIDTH + size; ++i) {
             const int x = i % BOARD_WIDTH, y = i / BOARD_WIDTH;
             auto brick = lvl.factory.Brick(ECOLOR::RED);
-            GPItemsProvider::_setPostionOnBoard(*brick, x, y);
+            GPItemsProvider::_setPositionOnBoard(*brick, x, y);
             lvl.board.InsertL1(i, brick);
             for (int n : {i - BOARD_WIDTH, i + BOARD_WIDTH}) {
                 auto other = lvl.factory.Brick(ECOLOR::BLUE);
-                GPItemsProvider::_setPostionOnBoard(*other, n % BOARD_WIDTH, n / BOARD_WIDTH);
+                GPItemsProvider::_setPositionOnBoard(*other, n % BOARD_WIDTH, n / BOARD_WIDTH);
                 lvl.board.InsertL1(n, other);
             }
         }
@@ -231,7 +231,7 @@ void BM_FloodFillFullBoard(benchmark::State& state) {
     for (int i = 0; i < BOARD_CELLS; ++i) {
         lvl.board.GetAtL1Index(i)->Release();
         auto brick = lvl.factory.Brick(ECOLOR::RED);
-        GPItemsProvider::_setPostionOnBoard(*brick, i % BOARD_WIDTH, i / BOARD_WIDTH);
+        GPItemsProvider::_setPositionOnBoard(*brick, i % BOARD_WIDTH, i / BOARD_WIDTH);
         lvl.board.InsertL1(i, brick);
     }
     for (auto _ : state) {

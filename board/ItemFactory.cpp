@@ -67,7 +67,7 @@ std::shared_ptr<StrongFishItem> ItemFactory::StrongFish() {
     return std::make_shared<StrongFishItem>(_env.Cells.ProvideStrongFish(), _env);
 }
 std::shared_ptr<HitAndRescueItem> ItemFactory::HitAndRescue() {
-    return std::make_shared<HitAndRescueItem>(_env.Cells.ProvideHitAndResuce(), _env);
+    return std::make_shared<HitAndRescueItem>(_env.Cells.ProvideHitAndRescueVisual(), _env);
 }
 std::shared_ptr<ToyItem> ItemFactory::Toy() {
     return std::make_shared<ToyItem>(_env.Cells.ProvideToy(), _env);
@@ -143,7 +143,7 @@ std::vector<std::shared_ptr<MultiHitItem>> ItemFactory::MultiHit(std::span<const
 }
 
 std::shared_ptr<ItemForGoal> ItemFactory::HitAndRescueGoal() {
-    return std::make_shared<ItemForGoal>(EItem::HIT_AND_RESCUE, _env.Cells.ProvideHitAndResuceGoal(),
+    return std::make_shared<ItemForGoal>(EItem::HIT_AND_RESCUE, _env.Cells.ProvideHitAndRescueGoal(),
                                          _env.Offsets().ShiftByCellOnly, _env);
 }
 std::shared_ptr<ItemForGoal> ItemFactory::OpenCloseGoal() {

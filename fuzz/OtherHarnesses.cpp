@@ -8,7 +8,7 @@
 #include "fuzz/Harnesses.h"
 #include "storage/BinaryHelpers.h"
 #include "storage/BinaryValueData.h"
-#include "storage/ListBinaryDate.h"
+#include "storage/ListBinaryData.h"
 #include "storage/StoredJsonData.h"
 
 namespace Velbo::Fuzz {
@@ -97,10 +97,10 @@ int StoredBinary(const uint8_t* data, size_t size) {
     Core::BinaryReader r(std::span<const uint8_t>(data, size));
     // Read the same bytes as one encoder after another, as a record of mixed fields would.
     readAndRewrite<BoolBinaryDate>(r, "bool");
-    readAndRewrite<ListBinaryDate<ByteBinaryDate, ByteBinaryDate>>(r, "byte list");
+    readAndRewrite<ListBinaryData<ByteBinaryDate, ByteBinaryDate>>(r, "byte list");
     readAndRewrite<TwoNumberOneByte>(r, "two numbers");
-    readAndRewrite<ListBinaryDate<UInt16BinaryDate, UInt16BinaryDate>>(r, "u16 list");
-    readAndRewrite<ListBinaryDate<ListBinaryDate<TwoNumberOneByte, ByteBinaryDate>, UInt16BinaryDate>>(r, "nested list");
+    readAndRewrite<ListBinaryData<UInt16BinaryDate, UInt16BinaryDate>>(r, "u16 list");
+    readAndRewrite<ListBinaryData<ListBinaryData<TwoNumberOneByte, ByteBinaryDate>, UInt16BinaryDate>>(r, "nested list");
     Bits8Falg::ReadVector(r);
     Vect2IntToByte::ReadVector(r);
     FloatAsUInt16::ReadFloat(r, 100.f);

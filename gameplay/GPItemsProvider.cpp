@@ -69,7 +69,7 @@ std::shared_ptr<ColoredBrick> GPItemsProvider::ProvideClrBrick(int cell_x, int c
     auto* f = factory();
     if (!f) return nullptr;
     auto brick = f->Brick(clr);
-    _setPostionOnBoard(*brick, cell_x, cell_y);
+    _setPositionOnBoard(*brick, cell_x, cell_y);
     return brick;
 }
 
@@ -111,7 +111,7 @@ std::shared_ptr<RocketItem> GPItemsProvider::ProvideRocket(EROCKET_DIRECTION dir
 
 std::shared_ptr<RocketItem> GPItemsProvider::ProvideRocket(int cell_x, int cell_y, EROCKET_DIRECTION direction) {
     auto rocket = ProvideRocket(direction);
-    if (rocket) _setPostionOnBoard(*rocket, cell_x, cell_y);
+    if (rocket) _setPositionOnBoard(*rocket, cell_x, cell_y);
     return rocket;
 }
 
@@ -128,7 +128,7 @@ std::shared_ptr<BombItem> GPItemsProvider::ProvideBomb() {
 
 std::shared_ptr<BombItem> GPItemsProvider::ProvideBomb(int cell_x, int cell_y) {
     auto bomb = ProvideBomb();
-    if (bomb) _setPostionOnBoard(*bomb, cell_x, cell_y);
+    if (bomb) _setPositionOnBoard(*bomb, cell_x, cell_y);
     return bomb;
 }
 
@@ -136,7 +136,7 @@ std::shared_ptr<ColorBallItem> GPItemsProvider::ProvideColorBall(int cell_x, int
     auto* f = factory();
     if (!f) return nullptr;
     auto ball = f->ColorBall(clr);
-    _setPostionOnBoard(*ball, cell_x, cell_y);
+    _setPositionOnBoard(*ball, cell_x, cell_y);
     return ball;
 }
 
@@ -163,7 +163,7 @@ std::shared_ptr<ItemForGoal> GPItemsProvider::ProvideMultiHitGoal() {
 
 // ---- Helpers
 
-void GPItemsProvider::_setPostionOnBoard(ABSItem& item, int cell_x, int cell_y) {
+void GPItemsProvider::_setPositionOnBoard(ABSItem& item, int cell_x, int cell_y) {
     const float s = CELL_WORLD_SIZE;
     item.SetSorting(ItemSortHelper::GetSortInBoardForCell(cell_y));
     item.SetPosition({static_cast<float>(cell_x) * s, static_cast<float>(cell_y) * s});
@@ -180,7 +180,7 @@ std::shared_ptr<SimpleMatchEffected> GPItemsProvider::ProvideSpread(int cell_x, 
     auto* f = factory();
     if (!f) return nullptr;
     auto spread = f->Spread();
-    _setPostionOnBoard(*spread, cell_x, cell_y);
+    _setPositionOnBoard(*spread, cell_x, cell_y);
     return spread;
 }
 
@@ -188,7 +188,7 @@ std::shared_ptr<BubbleItem> GPItemsProvider::ProvideBubble(int cell_x, int cell_
     auto* f = factory();
     if (!f) return nullptr;
     auto bubble = f->Bubble();
-    _setPostionOnBoard(*bubble, cell_x, cell_y);
+    _setPositionOnBoard(*bubble, cell_x, cell_y);
     bubble->SetSorting(ItemSortHelper::BUBBLES);
     return bubble;
 }

@@ -88,7 +88,7 @@ public:
     std::shared_ptr<ItemForGoal> ProvideMultiHitGoal();
 
     // Cell (x, y): the cell's corner and the drawing order of row y.
-    static void _setPostionOnBoard(ABSItem& item, int cell_x, int cell_y);
+    static void _setPositionOnBoard(ABSItem& item, int cell_x, int cell_y);
 
     // Items the obstacles make during play, placed at their cell: a spreading item, a bubble
     // (drawing order of the bubbles).

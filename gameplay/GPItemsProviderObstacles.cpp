@@ -10,14 +10,14 @@ namespace {
 template <class Make> auto placed(ItemFactory* f, int cell_x, int cell_y, Make make) -> decltype(make(*f)) {
     if (!f) return nullptr;
     auto item = make(*f);
-    GPItemsProvider::_setPostionOnBoard(*item, cell_x, cell_y);
+    GPItemsProvider::_setPositionOnBoard(*item, cell_x, cell_y);
     return item;
 }
 
 template <class Part>
 std::array<std::shared_ptr<Part>, 4> placedBig(std::array<std::shared_ptr<Part>, 4> parts, int cell_x,
                                                int cell_y) {
-    GPItemsProvider::_setPostionOnBoard(*parts[0], cell_x, cell_y);
+    GPItemsProvider::_setPositionOnBoard(*parts[0], cell_x, cell_y);
     return parts;
 }
 

@@ -49,14 +49,14 @@ void GamePlay::_reserveScratch(int cells) {
     _floodVisited.Reserve(cells);
 }
 
-void GamePlay::Init(LevelSession& session, Core::Component* corutineTarget, BoardItems& boardItems,
+void GamePlay::Init(LevelSession& session, Core::Component* coroutineTarget, BoardItems& boardItems,
                     GoalsGame& goalsGame, GameMove& gameMoves) {
     _session = &session;
     for (auto& list : _fallingItems) {
         list.clear();
         list.reserve(static_cast<size_t>(WIDTH));
     }
-    _corutineTarget = corutineTarget;
+    _coroutineTarget = coroutineTarget;
     _boardItems = &boardItems;
     _goalsGame = &goalsGame;
     _gameMoves = &gameMoves;
@@ -94,7 +94,7 @@ void GamePlay::EndOfGameReleaseAll() {
     _beforePlayLock = {};
     _outOfMovesLock = {};
     _levelEndLock = {};
-    _in_shufle = false;
+    _inShuffle = false;
 }
 
 // ---- Locks
@@ -132,8 +132,8 @@ void GamePlay::_forceOpen(ELock lock) {
 }
 
 void GamePlay::_startTask(Core::Task task, Core::SubTasks* owner) {
-    if (_corutineTarget) {
-        Core::TaskHandle handle = _corutineTarget->StartTask(std::move(task));
+    if (_coroutineTarget) {
+        Core::TaskHandle handle = _coroutineTarget->StartTask(std::move(task));
         if (handle.IsValid()) {
             if (owner) owner->Add(std::move(handle));
             return;

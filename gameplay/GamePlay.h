@@ -83,7 +83,7 @@ public:
     // StartPlayBoard. The session gives the level's random sources, item provider, game data,
     // layout distances (new bricks drop from at least its cells above the board, never from below
     // row 10) and bug sink; it must outlive the level.
-    void Init(LevelSession& session, Core::Component* corutineTarget, BoardItems& boardItems, GoalsGame& goalsGame,
+    void Init(LevelSession& session, Core::Component* coroutineTarget, BoardItems& boardItems, GoalsGame& goalsGame,
               GameMove& gameMoves);
     LevelSession& Session() const { return *_session; }
     // Starts the falling loop and the hint refresh, then opens the board to taps.
@@ -127,7 +127,7 @@ public:
     // about to, no shuffle, no flight to the goals bar or of a bubble, no judgement waiting.
     bool IsQuiet() const;
     Status GetStatus() const { return GPStatus; }
-    bool IsShuffling() const { return _in_shufle; }
+    bool IsShuffling() const { return _inShuffle; }
     int MovesLeft() const;
     int Score() const;
     std::span<const Goal> Goals() const;
@@ -146,7 +146,7 @@ public:
     const int MATCH_FOR_COLORBALL = 9;
     const float DIS_FALLING;
 
-    Core::Component* _corutineTarget = nullptr;
+    Core::Component* _coroutineTarget = nullptr;
     BoardItems* _boardItems = nullptr;
     GoalsGame* _goalsGame = nullptr;
     GameMove* _gameMoves = nullptr;
@@ -172,7 +172,7 @@ public:
     int LockCount(ELock lock) const { return _locks[static_cast<size_t>(lock)].count; }
     bool IsLocked(ELock lock) const { return LockCount(lock) > 0; }
 
-    bool _in_shufle = false;
+    bool _inShuffle = false;
 
     // Starts a frame task on the coroutine target; a task that cannot start is reported
     // ("gp_task_start") and dropped. With an owner, the task is the owner's sub-task.
@@ -211,11 +211,11 @@ public:
     void _popStrandedBubble(int idx);
     // The wrap jelly over the cell, or null. A wrapped cell's item can neither be tapped, nor
     // join a group, nor fall.
-    const ItemPtr& _safeIfWarpWithJelly(int index) const;
+    const ItemPtr& _safeIfWrapWithJelly(int index) const;
     // Empties the four cells of a destroyed 2 x 2 item and marks its two columns.
     void _removeBigFromBoard(int idx, EItem eitem);
     bool _matchEffectPlayHitted(const ItemPtr& item, int idx);
-    bool _matchEffectExpoldedPlayEffect(const ItemPtr& item, int idx);
+    bool _matchEffectExplodedPlayEffect(const ItemPtr& item, int idx);
     void _playBig9Goal(Core::Vector2 from);
     // Gathers a group onto its tapped brick and leaves the booster there.
     Core::Task _animateCreateNewBoost(int clickedX, int clickedY, ItemPtr ItemClicked, std::vector<int> match_result,
@@ -228,9 +228,9 @@ public:
     Core::Task updatePhysics();
     // One frame of the falling loop with the frame's scaled duration.
     void updatePhysicsFrame(float deltaTime);
-    void _checkColIfShoouldBeFalling(int col);
+    void _checkColIfShouldBeFalling(int col);
     bool _canItemFall(int index, const ABSItem& item) const;
-    void _itemFellToCell(int faliing_cell_index, const ItemPtr& curFalling);
+    void _itemFellToCell(int falling_cell_index, const ItemPtr& curFalling);
     Core::Task _animateToy(ItemPtr item, int cell_index, int x);
     // Clears every column flag, releases every falling item, empties the lists.
     void ClearFalling();
@@ -262,23 +262,23 @@ public:
     // A blast of id bst_id reaches cell (cell_x, cell_y): a wrap jelly over it takes the hit,
     // otherwise its item is cleared, hit or set off. Cells off the board are ignored. A brick's
     // column is not marked: the blast that called marks it.
-    void _repoertBoostOnCell(int cell_x, int cell_y, int bst_id);
+    void _reportBoostOnCell(int cell_x, int cell_y, int bst_id);
     // One bomb explosion with a new id, chained bombs included, all within this call.
     void _explodeBomb(int cell_x, int cell_y, int index, ItemPtr bombItem);
-    // One rocket flight paced by its effect; a_bst_is: the id to use, or a new one.
-    Core::Task _rocketFire(int start_x, int start_y, EROCKET_DIRECTION direction, std::optional<int> a_bst_is);
+    // One rocket flight paced by its effect; a_bst_id: the id to use, or a new one.
+    Core::Task _rocketFire(int start_x, int start_y, EROCKET_DIRECTION direction, std::optional<int> a_bst_id);
     Core::Task _animateColorBallAlone(int x, int y, EItem itemType);
     // Fire a list of boosters one by one, 0.2 s apart; a falling one is looked for again.
     // The rockets' flights are sub-tasks of owner.
-    Core::Task fireRockets(std::vector<ItemPtr> rocketShouleExolded, Core::SubTasks& owner);
-    Core::Task _explodedBombs(std::vector<ItemPtr> bombtShouleExolded);
+    Core::Task fireRockets(std::vector<ItemPtr> rocketsToFire, Core::SubTasks& owner);
+    Core::Task _explodedBombs(std::vector<ItemPtr> bombsToFire);
     // Takes the boosters off the board and moves them onto the tapped cell in 0.3 s, then
     // releases them.
     Core::Task _gatheredAndReleasedBoosts(int clicked_x, int clicked_y, std::vector<int> boosts);
     Core::Task _animateRocketAndRocket(int x, int y, std::vector<int> boosts);
     Core::Task _animateBombAndRocket(int x, int y, std::vector<int> boosts);
     Core::Task _animateBombAndBomb(int x, int y, std::vector<int> boosts);
-    Core::Task _animateColorBallWithRocketOrBombs(int clicked_x, int clicked_y, EItem color_ball_itam,
+    Core::Task _animateColorBallWithRocketOrBombs(int clicked_x, int clicked_y, EItem color_ball_item,
                                                   std::vector<int> boosts, bool put_bomb);
     Core::Task _animateMultiColorBall(int x, int y, std::vector<int> boosts);
     // A colour ball's blast on its targets (in the effect's order) as one match of kind target.
@@ -301,7 +301,7 @@ public:
 
     // Status changes: IDLE -> WAITING_AFTER_NO_MOVES -> LOSE when a move leaves no moves;
     // IDLE / WAITING_AFTER_NO_MOVES / LOSE -> WAITING_FOR_WIN -> WON when every goal reaches
-    // zero. Each waiting state takes a touch lock that only ResetStatusAfterBoutMove gives back.
+    // zero. Each waiting state takes a touch lock that only ResetStatusAfterBoughtMove gives back.
     // Both waits settle after 1 s once no win/lose lock is held and nothing falls. A watchdog
     // ends them anyway after WAIT_WATCHDOG seconds in which the rules did nothing (no cell
     // changed, no lock taken or given back, nothing fell, no score), or after
@@ -312,7 +312,7 @@ public:
     Core::Task _noMovesMoreMoves();
     // After moves were bought on the lost screen: IDLE, and taps open again. A touch lock still
     // held then is reported ("_touch_locker_buy_mvs") and forced open.
-    void ResetStatusAfterBoutMove();
+    void ResetStatusAfterBoughtMove();
     // Ends once no win/lose lock is held and, two frames later, nothing falls.
     Core::Task waitAnimationOnBoard();
 
@@ -347,7 +347,7 @@ public:
     // A new spreading item in the cell (a brick there is released without counting); the SPREAD
     // goal grows by one.
     void _spreadTo(int spread_to_index);
-    Core::Task _fadeSpreaItem(ItemPtr item);
+    Core::Task _fadeSpreadItem(ItemPtr item);
     // Every open/close item, on the board in index order and then in the falling lists, flips.
     void openclose_check();
     // The on/off items that were on when the move started, and not released since, switch off.
@@ -377,7 +377,7 @@ public:
     Core::ReuseList<std::shared_ptr<OnOffItem>> _on_off_reuseBoardList;
     bool _oc_shouldCloseInThisTurn = true;
     std::vector<int> _idxs_for_bblsm;
-    int _bubbles_shuold_created = 0;
+    int _bubbles_should_create = 0;
     std::vector<int> _in_anims_idxto;
 
     // ======================================================================================
@@ -393,8 +393,8 @@ public:
     // first pair of touching brick cells; a brick is recoloured when no two share a colour. Gives
     // up, changing nothing, with fewer than two such cells or none touching another. Holds the
     // touch, falling and win/lose locks for its 0.7 s.
-    Core::Task shufleBoardAnim();
-    // The in-game shuffle: runs shufleBoardAnim to its end when CanDoShuffle(), else ends at once.
+    Core::Task shuffleBoardAnim();
+    // The in-game shuffle: runs shuffleBoardAnim to its end when CanDoShuffle(), else ends at once.
     Core::Task DoShuffleBoost();
     // No lock held, no shuffle, nothing falling, status IDLE.
     bool CanDoShuffle() const;

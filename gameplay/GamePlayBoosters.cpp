@@ -48,7 +48,7 @@ GamePlay::BoostsFloodfillResult GamePlay::_boostsFloodfill(int index) {
     _boostsFloodfillReuse.Reset();
     findByFloodFill(_boostsFloodfillReuse, index, [&](int n) {
         const ItemPtr& it = _boardItems->GetAtL1Index(n);
-        if (!it || !BoardItems::isBoost(it->ItemType) || _safeIfWarpWithJelly(n)) return false;
+        if (!it || !BoardItems::isBoost(it->ItemType) || _safeIfWrapWithJelly(n)) return false;
         count(it->ItemType);
         return true;
     });
@@ -104,12 +104,12 @@ void GamePlay::_boostClicked(int x, int y, int clicked_index) {
 
 // ---- A blast reaching a cell
 
-void GamePlay::_repoertBoostOnCell(int cell_x, int cell_y, int bst_id) {
+void GamePlay::_reportBoostOnCell(int cell_x, int cell_y, int bst_id) {
     if (cell_x < 0 || cell_x >= WIDTH || cell_y < 0 || cell_y >= WIDTH) return;
     const int index = cell_y * WIDTH + cell_x;
     if (index >= _boardItems->L1Length()) return;
 
-    if (const ItemPtr jelly = _safeIfWarpWithJelly(index)) {
+    if (const ItemPtr jelly = _safeIfWrapWithJelly(index)) {
         if (IMatchEffected* effected = jelly->AsMatchEffected())
             _tryMatchExploded(jelly, index, effected->BoostExploded(index, bst_id), EBoardLayer::LAYER2);
         return;
@@ -162,7 +162,7 @@ void GamePlay::_explodeBomb(int cell_x, int cell_y, int index, ItemPtr bombItem)
     for (const auto& d : AROUND) {
         const int nx = cell_x + d[0];
         const int ny = cell_y + d[1];
-        if (nx >= 0 && nx < WIDTH && ny >= 0 && ny < WIDTH) _repoertBoostOnCell(nx, ny, id);
+        if (nx >= 0 && nx < WIDTH && ny >= 0 && ny < WIDTH) _reportBoostOnCell(nx, ny, id);
     }
     ReportGameBoostDoFalling(cell_x - 1, cell_x + 1);
     _effects().PlayBombEffetc(_cellCentre(index));
@@ -171,14 +171,14 @@ void GamePlay::_explodeBomb(int cell_x, int cell_y, int index, ItemPtr bombItem)
 // ---- Rocket
 
 Core::Task GamePlay::_rocketFire(int start_x, int start_y, EROCKET_DIRECTION direction,
-                                 std::optional<int> a_bst_is) {
+                                 std::optional<int> a_bst_id) {
     using E = RocketFlight::EventKind;
     const bool vertical = direction == EROCKET_DIRECTION::VERTICAL;
     LockToken winLose = _lockWinLose();
     LockToken falling = vertical ? _lockFalling() : LockToken{};
 
     _sfx().Play(SfxClips::Rocket);
-    const int id = a_bst_is ? *a_bst_is : bsts_generateId();
+    const int id = a_bst_id ? *a_bst_id : bsts_generateId();
     RocketFlight flight(start_x, start_y, direction, _session->Margins);
     const ShownTimeline shown(_effects(), flight, &IGameEffects::ShowRocketFlight);
 
@@ -193,7 +193,7 @@ Core::Task GamePlay::_rocketFire(int start_x, int start_y, EROCKET_DIRECTION dir
                 Core::Vector2Int& last = e.kind == E::CELL_A ? lastA : lastB;
                 if (e.cell == last) break;
                 last = e.cell;
-                _repoertBoostOnCell(e.cell.x, e.cell.y, id);
+                _reportBoostOnCell(e.cell.x, e.cell.y, id);
                 break;
             }
             case E::CHECK_FALLING:
@@ -229,17 +229,17 @@ bool isFalling(const std::vector<std::vector<ItemPtr>>& lists, const ItemPtr& it
 
 } // namespace
 
-Core::Task GamePlay::fireRockets(std::vector<ItemPtr> rocketShouleExolded, Core::SubTasks& owner) {
+Core::Task GamePlay::fireRockets(std::vector<ItemPtr> rocketsToFire, Core::SubTasks& owner) {
     LockToken winLose = _lockWinLose();
-    while (!rocketShouleExolded.empty()) {
-        const ItemPtr rocket = rocketShouleExolded.front();
+    while (!rocketsToFire.empty()) {
+        const ItemPtr rocket = rocketsToFire.front();
         if (!rocket || rocket->IsReleased()) {
-            rocketShouleExolded.erase(rocketShouleExolded.begin());
+            rocketsToFire.erase(rocketsToFire.begin());
             continue;
         }
         const int idx = findOnBoard(*_boardItems, rocket);
         if (idx >= 0) {
-            rocketShouleExolded.erase(rocketShouleExolded.begin());
+            rocketsToFire.erase(rocketsToFire.begin());
             auto* asRocket = dynamic_cast<RocketItem*>(rocket.get());
             const EROCKET_DIRECTION dir = asRocket ? asRocket->Direction : EROCKET_DIRECTION::HORIZONTAL;
             rocket->Release();
@@ -248,28 +248,28 @@ Core::Task GamePlay::fireRockets(std::vector<ItemPtr> rocketShouleExolded, Core:
         } else if (!isFalling(_fallingItems, rocket)) {
             // Neither on the board nor on its way down: waiting for it would hold the lock for ever.
             _reportBug("bst_list_lost");
-            rocketShouleExolded.erase(rocketShouleExolded.begin());
+            rocketsToFire.erase(rocketsToFire.begin());
         }
         co_await Core::Seconds{0.2f};
     }
     winLose.Release();
 }
 
-Core::Task GamePlay::_explodedBombs(std::vector<ItemPtr> bombtShouleExolded) {
+Core::Task GamePlay::_explodedBombs(std::vector<ItemPtr> bombsToFire) {
     LockToken winLose = _lockWinLose();
-    while (!bombtShouleExolded.empty()) {
-        const ItemPtr bomb = bombtShouleExolded.front();
+    while (!bombsToFire.empty()) {
+        const ItemPtr bomb = bombsToFire.front();
         if (!bomb || bomb->IsReleased()) {
-            bombtShouleExolded.erase(bombtShouleExolded.begin());
+            bombsToFire.erase(bombsToFire.begin());
             continue;
         }
         const int idx = findOnBoard(*_boardItems, bomb);
         if (idx >= 0) {
-            bombtShouleExolded.erase(bombtShouleExolded.begin());
+            bombsToFire.erase(bombsToFire.begin());
             _explodeBomb(idx % WIDTH, idx / WIDTH, idx, bomb);
         } else if (!isFalling(_fallingItems, bomb)) {
             _reportBug("bst_list_lost");
-            bombtShouleExolded.erase(bombtShouleExolded.begin());
+            bombsToFire.erase(bombsToFire.begin());
         }
         co_await Core::Seconds{0.2f};
     }
@@ -282,7 +282,7 @@ std::vector<Core::Vector2Int> GamePlay::_getAllBricksFromTypeWithoutWrap(EItem i
     std::vector<Core::Vector2Int> cells;
     for (int i = _boardItems->L1Length() - 1; i >= 0; --i) {
         const ItemPtr& it = _boardItems->GetAtL1Index(i);
-        if (it && it->ItemType == itemType && !_safeIfWarpWithJelly(i)) cells.push_back({i % WIDTH, i / WIDTH});
+        if (it && it->ItemType == itemType && !_safeIfWrapWithJelly(i)) cells.push_back({i % WIDTH, i / WIDTH});
     }
     return cells;
 }

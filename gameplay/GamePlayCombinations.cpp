@@ -136,7 +136,7 @@ Core::Task GamePlay::_animateBombAndBomb(int x, int y, std::vector<int> boosts) 
             for (int r = 1; r <= 3; ++r) {
                 for (const int idx : Core::MatrixHelper::GetRadius(WIDTH, x, y, r)) {
                     if (idx == Core::MatrixHelper::INVALID_IDX || idx / WIDTH >= WIDTH) continue;
-                    _repoertBoostOnCell(idx % WIDTH, idx / WIDTH, id);
+                    _reportBoostOnCell(idx % WIDTH, idx / WIDTH, id);
                     noted[static_cast<size_t>(idx % WIDTH)] = true;
                 }
             }
@@ -171,7 +171,7 @@ void GamePlay::_colorBallBlast(EItem target, const std::vector<Core::Vector2Int>
                             MH::GetBottomIndex(WIDTH, idx)}) {
             if (n == MH::INVALID_IDX || n >= _boardItems->L1Length() || seen.Contains(n)) continue;
             seen.Add(n);
-            if (_safeIfWarpWithJelly(n)) {
+            if (_safeIfWrapWithJelly(n)) {
                 l2.push_back(n);
                 continue;
             }
@@ -224,7 +224,7 @@ Core::Task GamePlay::_animateColorBallAlone(int x, int y, EItem itemType) {
     falling.Release();
 }
 
-Core::Task GamePlay::_animateColorBallWithRocketOrBombs(int clicked_x, int clicked_y, EItem color_ball_itam,
+Core::Task GamePlay::_animateColorBallWithRocketOrBombs(int clicked_x, int clicked_y, EItem color_ball_item,
                                                         std::vector<int> boosts, bool put_bomb) {
     LockToken touch = _lockTouch();
     LockToken hints = _pauseHints();
@@ -233,7 +233,7 @@ Core::Task GamePlay::_animateColorBallWithRocketOrBombs(int clicked_x, int click
     Core::Task gather = _gatheredAndReleasedBoosts(clicked_x, clicked_y, std::move(boosts));
     co_await std::move(gather);
 
-    const ECOLOR c = BoardItems::EItemToEColor(color_ball_itam);
+    const ECOLOR c = BoardItems::EItemToEColor(color_ball_item);
     std::vector<Core::Vector2Int> targets = _getAllBricksFromTypeWithoutWrap(BoardItems::EBrickColorToEItem(c));
     std::vector<ItemPtr> made;
     _sfx().Play(SfxClips::ColorballRay);
@@ -296,7 +296,7 @@ Core::Task GamePlay::_animateMultiColorBall(int x, int y, std::vector<int> boost
     for (;;) {
         for (const TwoColourBallRings::Event& e : rings.Advance(FrameTime::Now())) {
             if (e.kind == TwoColourBallRings::EventKind::RING_CELL) {
-                if (e.cell < _boardItems->L1Length()) _repoertBoostOnCell(e.cell % WIDTH, e.cell / WIDTH, id);
+                if (e.cell < _boardItems->L1Length()) _reportBoostOnCell(e.cell % WIDTH, e.cell / WIDTH, id);
             } else {
                 _sfx().Play(SfxClips::MultiColorballExplode);
             }

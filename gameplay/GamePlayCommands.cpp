@@ -17,7 +17,7 @@ CommandResult GamePlay::Tap(int x, int y) {
     if (x < 0 || x >= WIDTH || y < 0 || y >= WIDTH) return {ERefusal::OFF_BOARD};
     const int index = y * WIDTH + x;
     if (index >= _boardItems->L1Length()) return {ERefusal::OFF_BOARD};
-    if (!_boardItems->GetAtL1Index(index) || _safeIfWarpWithJelly(index)) return {ERefusal::NOTHING_TO_TAP};
+    if (!_boardItems->GetAtL1Index(index) || _safeIfWrapWithJelly(index)) return {ERefusal::NOTHING_TO_TAP};
     return _tapCell(x, y) ? CommandResult{} : CommandResult{ERefusal::NOTHING_TO_TAP};
 }
 
@@ -57,7 +57,7 @@ CommandResult GamePlay::Shuffle() {
 
 CommandResult GamePlay::BuyMoves(int moves) {
     if (GPStatus != Status::LOSE) return {ERefusal::NOT_LOST};
-    ResetStatusAfterBoutMove();
+    ResetStatusAfterBoughtMove();
     _gameMoves->AddMove(moves);
     return {};
 }
@@ -74,7 +74,7 @@ const ItemPtr& GamePlay::ItemAt(int x, int y, EBoardLayer layer) const {
 
 bool GamePlay::IsWrapped(int x, int y) const {
     if (!_boardItems || x < 0 || x >= WIDTH || y < 0 || y >= WIDTH) return false;
-    return static_cast<bool>(_safeIfWarpWithJelly(y * WIDTH + x));
+    return static_cast<bool>(_safeIfWrapWithJelly(y * WIDTH + x));
 }
 
 std::vector<int> GamePlay::GroupAt(int x, int y) const {
@@ -96,7 +96,7 @@ std::vector<int> GamePlay::GroupAt(int x, int y) const {
             if (n < 0 || n >= length || seen[static_cast<size_t>(n)]) continue;
             seen[static_cast<size_t>(n)] = true;
             const ItemPtr& it = _boardItems->GetAtL1Index(n);
-            if (it && it->ItemType == kind && !_safeIfWarpWithJelly(n)) group.push_back(n);
+            if (it && it->ItemType == kind && !_safeIfWrapWithJelly(n)) group.push_back(n);
         }
     }
     if (static_cast<int>(group.size()) < MIN_FOR_MATCH) group.clear();
@@ -104,7 +104,7 @@ std::vector<int> GamePlay::GroupAt(int x, int y) const {
 }
 
 bool GamePlay::IsQuiet() const {
-    if (!_boardItems || IsLocked(ELock::WIN_LOSE) || IsLocked(ELock::FALLING) || _in_shufle || _somethingFalls()) return false;
+    if (!_boardItems || IsLocked(ELock::WIN_LOSE) || IsLocked(ELock::FALLING) || _inShuffle || _somethingFalls()) return false;
     if (!_in_anims_idxto.empty() || (_goalsGame && !_goalsGame->isFinishedAnims())) return false;
     if (GPStatus == Status::WAITING_FOR_WIN || GPStatus == Status::WAITING_AFTER_NO_MOVES) return false;
     // The end of a level keeps taps locked for good; before it a touch lock means work under way.

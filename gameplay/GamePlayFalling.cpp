@@ -55,9 +55,9 @@ Core::Task GamePlay::updatePhysics() {
 void GamePlay::updatePhysicsFrame(float deltaTime) {
     if (!_boardItems) return;
     const float s = CellWorldSize;
-    if (!IsLocked(ELock::FALLING) && !_in_shufle) {
+    if (!IsLocked(ELock::FALLING) && !_inShuffle) {
         for (int col = 0; col < WIDTH; ++col) {
-            if (_cols_check_falling[static_cast<size_t>(col)]) _checkColIfShoouldBeFalling(col);
+            if (_cols_check_falling[static_cast<size_t>(col)]) _checkColIfShouldBeFalling(col);
         }
         std::fill(_cols_check_falling.begin(), _cols_check_falling.end(), false);
     }
@@ -125,14 +125,14 @@ void GamePlay::updatePhysicsFrame(float deltaTime) {
 }
 
 bool GamePlay::_canItemFall(int index, const ABSItem& item) const {
-    if (_safeIfWarpWithJelly(index)) return false;
+    if (_safeIfWrapWithJelly(index)) return false;
     const EItem k = item.ItemType;
     if (isFixedKind(k)) return false;
     if (k == EItem::FALIING_AFTER_HITTING && static_cast<const FallingAfterHittingItem&>(item).IsHitted) return false;
     return true;
 }
 
-void GamePlay::_checkColIfShoouldBeFalling(int col) {
+void GamePlay::_checkColIfShouldBeFalling(int col) {
     const float s = CellWorldSize;
     auto& list = _fallingItems[static_cast<size_t>(col)];
     std::erase_if(list, [](const ItemPtr& p) { return !p || p->IsReleased(); });
@@ -185,16 +185,16 @@ void GamePlay::_checkColIfShoouldBeFalling(int col) {
     }
 }
 
-void GamePlay::_itemFellToCell(int faliing_cell_index, const ItemPtr& curFalling) {
+void GamePlay::_itemFellToCell(int falling_cell_index, const ItemPtr& curFalling) {
     if (curFalling->ItemType != EItem::FALLING_TOY) return;
-    for (int cell = faliing_cell_index - WIDTH; cell >= 0; cell -= WIDTH) {
+    for (int cell = falling_cell_index - WIDTH; cell >= 0; cell -= WIDTH) {
         const ItemPtr& below = _boardItems->GetAtL1Index(cell);
         if (below && !isPassThrough(below->ItemType)) {
             curFalling->ActFinishFalling();
             return;
         }
     }
-    _startTask(_animateToy(curFalling, faliing_cell_index, faliing_cell_index % WIDTH));
+    _startTask(_animateToy(curFalling, falling_cell_index, falling_cell_index % WIDTH));
 }
 
 Core::Task GamePlay::_animateToy(ItemPtr item, int cell_index, int x) {

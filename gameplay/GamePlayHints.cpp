@@ -24,7 +24,7 @@ using MH = Core::MatrixHelper;
 
 bool GamePlay::_isShuffleCell(int idx) const {
     const ItemPtr& item = _boardItems->GetAtL1Index(idx);
-    return item && BoardItems::isColoredBrick(item->ItemType) && !_safeIfWarpWithJelly(idx);
+    return item && BoardItems::isColoredBrick(item->ItemType) && !_safeIfWrapWithJelly(idx);
 }
 
 // ---- Hints
@@ -53,7 +53,7 @@ void GamePlay::updateBoardHints(bool with_shuffle) {
     for (int y = 0, i = 0; y < rows; ++y) {
         for (int x = 0; x < WIDTH && i < length; ++x, ++i) {
             const ItemPtr& item = _boardItems->GetAtL1Index(i);
-            if (!item || _safeIfWarpWithJelly(i)) continue;
+            if (!item || _safeIfWrapWithJelly(i)) continue;
             const EItem kind = item->ItemType;
             const size_t p = static_cast<size_t>((y + 1) * padded + x + 1);
             if (BoardItems::isColoredBrick(kind))
@@ -114,18 +114,18 @@ void GamePlay::updateBoardHints(bool with_shuffle) {
         }
     }
 
-    if (with_shuffle && !_in_shufle && !moveExists && !_somethingFalls() && !IsLocked(ELock::WIN_LOSE)) {
-        _startTask(shufleBoardAnim());
+    if (with_shuffle && !_inShuffle && !moveExists && !_somethingFalls() && !IsLocked(ELock::WIN_LOSE)) {
+        _startTask(shuffleBoardAnim());
     }
 }
 
 // ---- Shuffle
 
-Core::Task GamePlay::shufleBoardAnim() {
+Core::Task GamePlay::shuffleBoardAnim() {
     LockToken winLose = _lockWinLose();
     LockToken falling = _lockFalling();
     LockToken touch = _lockTouch();
-    _in_shufle = true;
+    _inShuffle = true;
     LockToken hints = _pauseHints();
 
     std::array<Direction, 2> dirs{Direction::UP, Direction::RIGHT};
@@ -225,7 +225,7 @@ Core::Task GamePlay::shufleBoardAnim() {
         }
     }
 
-    _in_shufle = false;
+    _inShuffle = false;
     hints.Release();
     falling.Release();
     winLose.Release();
@@ -234,13 +234,13 @@ Core::Task GamePlay::shufleBoardAnim() {
 
 Core::Task GamePlay::DoShuffleBoost() {
     if (!CanDoShuffle()) co_return;
-    co_await shufleBoardAnim();
+    co_await shuffleBoardAnim();
 }
 
 // ---- In-game boosters
 
 bool GamePlay::CanDoShuffle() const {
-    return _boardItems && !IsLocked(ELock::TOUCH) && !_in_shufle && !_somethingFalls() && !IsLocked(ELock::WIN_LOSE) &&
+    return _boardItems && !IsLocked(ELock::TOUCH) && !_inShuffle && !_somethingFalls() && !IsLocked(ELock::WIN_LOSE) &&
            GPStatus == Status::IDLE;
 }
 
@@ -291,7 +291,7 @@ bool GamePlay::CanDoHammerOnSpecificCell(int x, int y) const {
 }
 
 void GamePlay::ReportGameBoostOnCell(int x, int y, int bst_id) {
-    _repoertBoostOnCell(x, y, bst_id);
+    _reportBoostOnCell(x, y, bst_id);
 }
 
 } // namespace Velbo

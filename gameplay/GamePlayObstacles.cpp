@@ -92,7 +92,7 @@ int GamePlay::_getSpreadTo() {
     reuseBoardList.Reset();
     for (int i = 0; i < length; ++i) {
         const ItemPtr& item = _boardItems->GetAtL1Index(i);
-        if (item && item->ItemType == EItem::SPREAD && !_safeIfWarpWithJelly(i)) reuseBoardList.Add(i);
+        if (item && item->ItemType == EItem::SPREAD && !_safeIfWrapWithJelly(i)) reuseBoardList.Add(i);
     }
     Core::RandomHelper::shuffleList(reuseBoardList, _gameRandom());
     Core::RandomHelper::shuffleList(_spreadDirections.data(), static_cast<int>(_spreadDirections.size()), _gameRandom());
@@ -114,14 +114,14 @@ void GamePlay::_spreadTo(int spread_to_index) {
     // The overgrown brick counts for no goal.
     const ItemPtr old = _boardItems->GetAtL1Index(spread_to_index);
     if (old && !old->IsReleased()) old->Release();
-    _startTask(_fadeSpreaItem(spread));
+    _startTask(_fadeSpreadItem(spread));
     _effects().PlaySpeard(_cellCentre(spread_to_index));
     _boardItems->ReplaceL1(spread_to_index, spread);
     if (_goalsGame) _goalsGame->AddToGoal(EItem::SPREAD, 1);
     _sfx().Play(SfxClips::SpreadCreated);
 }
 
-Core::Task GamePlay::_fadeSpreaItem(ItemPtr item) {
+Core::Task GamePlay::_fadeSpreadItem(ItemPtr item) {
     auto* spread = dynamic_cast<SimpleMatchEffected*>(item.get());
     if (!spread || !spread->MBUI) co_return;
     const VisualRef ui = spread->MBUI;
@@ -203,8 +203,8 @@ void GamePlay::bblm_gameStart() {
         if (over && over->ItemType == EItem::BUBBLE) onBoard += 1;
     }
     const int goal = _goalsGame ? _goalsGame->GetCount(EGOAL::BUBBLE) : 0;
-    _bubbles_shuold_created = goal - onBoard;
-    if (_bubbles_shuold_created <= 0) {
+    _bubbles_should_create = goal - onBoard;
+    if (_bubbles_should_create <= 0) {
         _reportBug("bblsm_goal_c");
         _close_all_bblsm();
     }
@@ -221,11 +221,11 @@ void GamePlay::_bubbleMakerHitted(int bmItemIdx) {
         if (!_can_put_bblon(cell)) continue;
         // Its first section reserves the cell before the next maker looks.
         _startTask(_animateBBL(bmItemIdx, maker, cell));
-        _bubbles_shuold_created -= 1;
-        if (_bubbles_shuold_created <= 0) _close_all_bblsm();
+        _bubbles_should_create -= 1;
+        if (_bubbles_should_create <= 0) _close_all_bblsm();
         return;
     }
-    if (_bubbles_shuold_created <= 0) _close_all_bblsm();
+    if (_bubbles_should_create <= 0) _close_all_bblsm();
 }
 
 // An empty cell under a fixed item is never refilled. A bubble there could never be popped (only

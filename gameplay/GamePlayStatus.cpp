@@ -90,7 +90,7 @@ Core::Task GamePlay::waitingForWin() {
     WaitWatchdog watchdog(*this);
     for (;;) {
         const bool busy =
-            IsLocked(ELock::WIN_LOSE) || (_goalsGame && !_goalsGame->isFinishedAnims()) || _in_shufle;
+            IsLocked(ELock::WIN_LOSE) || (_goalsGame && !_goalsGame->isFinishedAnims()) || _inShuffle;
         if (!busy) {
             co_await Core::NextFrame{};
             co_await Core::NextFrame{};
@@ -135,7 +135,7 @@ Core::Task GamePlay::_noMovesMoreMoves() {
     if (GPStatus == Status::WAITING_AFTER_NO_MOVES) GPStatus = Status::LOSE;
 }
 
-void GamePlay::ResetStatusAfterBoutMove() {
+void GamePlay::ResetStatusAfterBoughtMove() {
     GPStatus = Status::IDLE;
     if (!IsLocked(ELock::TOUCH)) {
         // Nothing to give back: taking a count below zero would leave a later lock open.

@@ -233,7 +233,7 @@ bool GamePlay::_tryMatchExploded(const ItemPtr& item, int idx, EffectResult effe
     }
 
     if (layer == EBoardLayer::LAYER1) _beforeItemExplodedL1(idx);
-    const bool sound = _matchEffectExpoldedPlayEffect(item, idx);
+    const bool sound = _matchEffectExplodedPlayEffect(item, idx);
     const EItem kind = item->ItemType;
     if (!_goalSuspectedDone(item) && kind != EItem::MULTI_HIT) item->Release();
 
@@ -277,7 +277,7 @@ bool GamePlay::_matchEffectPlayHitted(const ItemPtr& item, int) {
     return false;
 }
 
-bool GamePlay::_matchEffectExpoldedPlayEffect(const ItemPtr& item, int idx) {
+bool GamePlay::_matchEffectExplodedPlayEffect(const ItemPtr& item, int idx) {
     const EItem k = item->ItemType;
     const Core::Vector2 centre = _cellCentre(idx);
     if (inRange(k, EItem::BALOON, EItem::BALOON_GREEN)) {
@@ -394,7 +394,7 @@ void GamePlay::_popStrandedBubble(int idx) {
     _popBubble(bubble, idx);
 }
 
-const ItemPtr& GamePlay::_safeIfWarpWithJelly(int index) const {
+const ItemPtr& GamePlay::_safeIfWrapWithJelly(int index) const {
     static const ItemPtr none;
     const ItemPtr& over = _boardItems->GetAtL2Index(index);
     return over && over->ItemType == EItem::WRAP_JELLY ? over : none;

@@ -71,7 +71,7 @@ Core::Task GoalsGame::_animateGoal(ItemPtr item, IGoalSlot* mb_goal) {
     _animateCounter -= 1;
 }
 
-Core::Task GoalsGame::_animateResuceGoal(ItemPtr source, IGoalSlot* mb_goal) {
+Core::Task GoalsGame::_animateRescueGoal(ItemPtr source, IGoalSlot* mb_goal) {
     _animateCounter += 1; // flying from the squash on, so no win is declared in between
     const float s = CELL_WORLD_SIZE;
     auto* rescue = dynamic_cast<HitAndRescueItem*>(source.get());
@@ -120,7 +120,7 @@ void GoalsGame::_playGoalEffect(IGoalSlot* slot) {
         n->localPosition = {slot->BoardPosition.x, slot->BoardPosition.y, n->localPosition.z};
     effect->Play();
     _mbGoalWithAnim.insert(slot);
-    if (_corutineTarget && _corutineTarget->StartTask(_waitGoalEffect(effect, slot)).IsValid()) return;
+    if (_coroutineTarget && _coroutineTarget->StartTask(_waitGoalEffect(effect, slot)).IsValid()) return;
     // Nothing to wait on: the effect is free again at once.
     _mbGoalWithAnim.erase(slot);
     _freeAnim.push_back(effect);

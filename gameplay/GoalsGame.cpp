@@ -11,10 +11,10 @@ namespace {
 constexpr int MAX_GOAL_COUNT = 255; // a goal record holds one unsigned byte
 }
 
-void GoalsGame::Init(LevelSession& session, Core::Component* corutineTarget, std::map<EGOAL, IGoalSlot*> goalsUI,
+void GoalsGame::Init(LevelSession& session, Core::Component* coroutineTarget, std::map<EGOAL, IGoalSlot*> goalsUI,
                      std::span<Goal> goals, std::vector<Core::ParticleSystem*> goalsParti) {
     _session = &session;
-    _corutineTarget = corutineTarget;
+    _coroutineTarget = coroutineTarget;
     _goalsUI = std::move(goalsUI);
     _goals = goals;
     std::erase(goalsParti, nullptr);
@@ -121,7 +121,7 @@ bool GoalsGame::MaybeGoalExploded(const ItemPtr& item) {
     countDone(*g, other);
     IGoalSlot* slot = slotOf(g->GoalType);
     if (item->ItemType == EItem::HIT_AND_RESCUE) {
-        startFlight(_animateResuceGoal(item, slot), nullptr, slot);
+        startFlight(_animateRescueGoal(item, slot), nullptr, slot);
     } else {
         startFlight(_animateGoal(item, slot), item, slot);
     }
@@ -129,7 +129,7 @@ bool GoalsGame::MaybeGoalExploded(const ItemPtr& item) {
 }
 
 void GoalsGame::startFlight(Core::Task flight, const ItemPtr& item, IGoalSlot* slot) {
-    if (_corutineTarget && _corutineTarget->StartTask(std::move(flight)).IsValid()) return;
+    if (_coroutineTarget && _coroutineTarget->StartTask(std::move(flight)).IsValid()) return;
     // Nowhere to fly: the item arrives at once, so it is still released and the slot counts.
     if (item) arrive(item, slot);
     else if (slot) slot->SetGoalValue(slot->GoalValue() - 1);

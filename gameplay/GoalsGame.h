@@ -42,11 +42,11 @@ public:
     // session: the level whose score the counted units add to; it must outlive the level.
     // goals: the level's own goal records, counted down in place; they must outlive the level.
     // goalsUI: the slot of each goal kind (a kind without a slot is counted all the same).
-    // Flights run as frame tasks of corutineTarget.
+    // Flights run as frame tasks of coroutineTarget.
     // goalsParti: the goals bar's celebration effects; one plays on a slot when a unit arrives
     // there, unless the slot has one playing or none is free. They are moved to the slot's
     // BoardPosition (their node's local position), so they hang in the board's space.
-    void Init(LevelSession& session, Core::Component* corutineTarget, std::map<EGOAL, IGoalSlot*> goalsUI,
+    void Init(LevelSession& session, Core::Component* coroutineTarget, std::map<EGOAL, IGoalSlot*> goalsUI,
               std::span<Goal> goals, std::vector<Core::ParticleSystem*> goalsParti = {});
 
     // The count of the first goal of that kind; 0 when the level has none.
@@ -89,7 +89,7 @@ private:
     Core::Task _animateGoal(ItemPtr item, IGoalSlot* mb_goal);
     // The hit-and-rescue item squashes and springs back while a rescue piece rises 1.5 cells from
     // it; the piece then flies as above. Counts as flying from its start.
-    Core::Task _animateResuceGoal(ItemPtr source, IGoalSlot* mb_goal);
+    Core::Task _animateRescueGoal(ItemPtr source, IGoalSlot* mb_goal);
     // A free celebration effect plays on the slot unless one plays there already.
     void _playGoalEffect(IGoalSlot* slot);
     Core::Task _waitGoalEffect(Core::ParticleSystem* effect, IGoalSlot* slot);
@@ -100,7 +100,7 @@ private:
 
     std::span<Goal> _goals;
     std::map<EGOAL, IGoalSlot*> _goalsUI;
-    Core::Component* _corutineTarget = nullptr;
+    Core::Component* _coroutineTarget = nullptr;
     int _animateCounter = 0;
     bool _monkey_test = false;
 };

@@ -6,7 +6,7 @@
 namespace Velbo {
 
 BoardBuild SetUpLevel(LevelSession& session, const Level& level, int easeValue, BoardItems& boardItems, GoalsGame& goalsGame,
-                      GameMove& gameMoves, GamePlay& gamePlay, Core::Component* corutineTarget,
+                      GameMove& gameMoves, GamePlay& gamePlay, Core::Component* coroutineTarget,
                       LevelScreenParts screen) {
     GameData& data = session.Data();
     // The goals are counted down in the stored record, which lives as long as the level.
@@ -25,10 +25,10 @@ BoardBuild SetUpLevel(LevelSession& session, const Level& level, int easeValue, 
     BoardBuild built = BoardBuilder(provider).Build(*data.Level, boardItems);
     if (!built) return built;
 
-    goalsGame.Init(session, corutineTarget, std::move(screen.GoalsUI), data.Level->Goals,
+    goalsGame.Init(session, coroutineTarget, std::move(screen.GoalsUI), data.Level->Goals,
                    std::move(screen.GoalPartis));
     gameMoves.Init(session, std::move(screen.TxtMoves));
-    gamePlay.Init(session, corutineTarget, boardItems, goalsGame, gameMoves);
+    gamePlay.Init(session, coroutineTarget, boardItems, goalsGame, gameMoves);
     return built;
 }
 

@@ -38,9 +38,9 @@ struct LevelScreenParts {
     GameMove::MovesLabel TxtMoves;                 // the moves counter of the HUD
 };
 
-// corutineTarget: the component every frame task of the level runs on.
+// coroutineTarget: the component every frame task of the level runs on.
 BoardBuild SetUpLevel(LevelSession& session, const Level& level, int easeValue, BoardItems& boardItems, GoalsGame& goalsGame,
-                      GameMove& gameMoves, GamePlay& gamePlay, Core::Component* corutineTarget,
+                      GameMove& gameMoves, GamePlay& gamePlay, Core::Component* coroutineTarget,
                       LevelScreenParts screen = {});
 
 } // namespace Velbo

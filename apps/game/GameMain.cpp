@@ -10,6 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <vector>
 #include <memory>
 #include <string>
 #include <thread>
@@ -18,6 +21,7 @@
 #include "apps/game/BackgroundDemo.h"
 #include "apps/game/Gallery.h"
 #include "apps/game/LevelPlay.h"
+#include "board/BoardGeometry.h"
 #include "core/Engine.h"
 #include "core/audio/AudioBackend.h"
 #include "core/Node.h"
@@ -34,6 +38,44 @@
 #endif
 
 namespace Velbo::Game {
+
+namespace {
+
+bool WriteFile(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    return static_cast<bool>(out.flush());
+}
+
+// tap-cell X Y: a click on the centre of board cell (X, Y), y = 0 the bottom row.
+void AddTapCellCommand(Velbo::Sdl::ScriptDriver& driver, std::function<Core::Vector2(int, int)> cellToLogical) {
+    using Sdl = Velbo::Sdl::ScriptDriver;
+    driver.AddCommand(
+        "tap-cell",
+        {2, 2,
+         [](const std::vector<std::string>& a) -> std::string {
+             for (const auto& v : a) {
+                 double n = 0;
+                 if (!Sdl::ParseNumber(v, n) || n != static_cast<int>(n) || n < 0 || n >= BOARD_WIDTH)
+                     return "tap-cell: \"" + v + "\" is not a board cell coordinate (0 to " +
+                            std::to_string(BOARD_WIDTH - 1) + ")";
+             }
+             return {};
+         },
+         [cellToLogical](const std::vector<std::string>& a) -> Sdl::Step {
+             const int x = std::stoi(a[0]), y = std::stoi(a[1]);
+             bool down = false;
+             return [=](Sdl& d, std::string&) mutable {
+                 const Core::Vector2 at = cellToLogical(x, y);
+                 d.PushButton(!down, at.x, at.y);
+                 if (down) return Sdl::Status::Done;
+                 down = true;
+                 return Sdl::Status::Running;
+             };
+         }});
+}
+
+} // namespace
 
 namespace {
 
@@ -79,8 +121,10 @@ int GameMain(int argc, char** argv) {
     bool stats = false;
     double exitAfter = -1.0, measureIdle = 0.0;
     int backgroundDemo = 0;
+    int rasterThreads = -1;
     int level = 0;
     std::uint64_t seed = 1;
+    std::string autoplay, record, endState;
     app.add_flag("--gallery", gallery, "Open on the gallery of sprites, hints, text styles and particles (the default)");
     app.add_flag("--fullscreen", fullscreen, "Fill the screen");
     app.add_flag("--windowed", windowed, "Open in a window (the default)")->excludes("--fullscreen");
@@ -95,6 +139,8 @@ int GameMain(int argc, char** argv) {
     app.add_flag("--fixed-step", fixedStep, "Run every frame as exactly 1/60 s, as fast as the machine allows");
     app.add_option("--screenshot", screenshot, "Write frame N (see --frames) to this PNG, then quit");
     app.add_option("--frames", frames, "Frames to run before --screenshot (default 1)")->check(CLI::PositiveNumber);
+    app.add_option("--raster-threads", rasterThreads, "Worker threads that rasterise sprites (0: on first use, at once)")
+        ->check(CLI::Range(0, 16));
     app.add_flag("--stats", stats, "At exit print the first frame's Unix time, peak memory and frame counts");
     app.add_option("--exit-after", exitAfter, "Quit after this many seconds (0: after the first presented frame)")
         ->check(CLI::NonNegativeNumber);
@@ -105,6 +151,13 @@ int GameMain(int argc, char** argv) {
         ->check(CLI::Range(1, 100000))
         ->excludes("--gallery");
     app.add_option("--seed", seed, "Seed of the level's random numbers (default 1)")->needs("--level");
+    app.add_option("--autoplay", autoplay, "Let a bot play the level through the mouse: greedy or random")
+        ->check(CLI::IsMember({"greedy", "random"}))
+        ->needs("--level");
+    app.add_option("--record", record, "At the end write the level's taps to FILE as a velbo-sim script")
+        ->needs("--level");
+    app.add_option("--end-state", endState, "At the end write the level's state to FILE as velbo-sim's dump prints it")
+        ->needs("--level");
     app.add_option("--background-demo", backgroundDemo, "Show only the board background of level LEVEL")
         ->check(CLI::Range(1, 99999))
         ->excludes("--gallery");
@@ -120,7 +173,8 @@ int GameMain(int argc, char** argv) {
     options.renderer = renderer;
     options.fixedStep = fixedStep;
     // Art streams in from worker threads, so the first frame does not wait for every sprite.
-    options.rasterThreads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, 4);
+    options.rasterThreads = rasterThreads >= 0 ? rasterThreads
+                                               : std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, 4);
     const bool scripted = !script.empty() || !screenshot.empty();
     if (!size.empty()) {
         if (!ParseSize(size, options.width, options.height)) {
@@ -186,14 +240,40 @@ int GameMain(int argc, char** argv) {
         if (engine.input().backPressed()) window.Quit();
     });
 
+    Velbo::Sdl::ScriptDriver driver(window);
+    // Screen pixels (origin bottom-left) to the window's logical pixels (origin top-left).
+    auto toLogical = [&window](Core::Vector2 screen) {
+        const Core::Vector2Int px = window.screenSize();
+        return Core::Vector2{screen.x * static_cast<float>(window.logicalWidth()) / static_cast<float>(px.x),
+                             (static_cast<float>(px.y) - screen.y) * static_cast<float>(window.logicalHeight()) /
+                                 static_cast<float>(px.y)};
+    };
+    if (play) {
+        AddTapCellCommand(driver, [&](int x, int y) { return toLogical(play->CellScreenPoint(x, y)); });
+        if (!autoplay.empty())
+            play->SetAutoplay(autoplay == "greedy" ? LevelPlay::Autoplay::GREEDY : LevelPlay::Autoplay::RANDOM);
+    }
+    int framesAfterEnd = 0;
+    auto autoplayStep = [&] {
+        if (!play || autoplay.empty()) return;
+        if (auto press = play->NextPress()) {
+            const Core::Vector2 at = toLogical(press->screen);
+            driver.PushButton(press->down, at.x, at.y);
+        }
+        // A played-out level stays on screen a moment, then the run ends.
+        if (play->Ended() && ++framesAfterEnd > 90 && script.empty()) window.Quit();
+    };
+
     int code = 0;
     if (!script.empty()) {
-        Velbo::Sdl::ScriptDriver driver(window);
         if (!driver.Load(script, error)) {
             std::fprintf(stderr, "velbo: %s\n", error.c_str());
             return 1;
         }
-        window.Run([&] { driver.BeforeFrame(); });
+        window.Run([&] {
+            driver.BeforeFrame();
+            autoplayStep();
+        });
         if (driver.failed()) {
             std::fprintf(stderr, "velbo: %s\n", driver.error().c_str());
             code = 1;
@@ -210,7 +290,7 @@ int GameMain(int argc, char** argv) {
         const auto started = std::chrono::steady_clock::now();
         auto seconds = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(); };
         double idleFrom = -1.0, idleCpu = 0.0;
-        window.Run({}, [&] {
+        window.Run(autoplayStep, [&] {
             if (exitAfter == 0.0 && window.firstPresent() >= 0.0) window.Quit();
             if (exitAfter > 0.0 && seconds() >= exitAfter) window.Quit();
             if (measureIdle > 0.0) {
@@ -233,7 +313,17 @@ int GameMain(int argc, char** argv) {
                     window.stats().skipped, window.stats().waits);
         std::fflush(stdout);
     }
-    if (play) std::printf("%s\n", play->Summary().c_str());
+    if (play) {
+        std::printf("%s\n", play->Summary().c_str());
+        if (!record.empty() && !WriteFile(record, play->RecordedScript())) {
+            std::fprintf(stderr, "velbo: --record %s: cannot write the file\n", record.c_str());
+            code = 1;
+        }
+        if (!endState.empty() && !WriteFile(endState, play->EndState() + "\n")) {
+            std::fprintf(stderr, "velbo: --end-state %s: cannot write the file\n", endState.c_str());
+            code = 1;
+        }
+    }
     play.reset(); // the level leaves before the sound back end goes
     Core::Audio::SetBackend(nullptr);
     return code;

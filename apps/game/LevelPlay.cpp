@@ -2,6 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sstream>
+
+#include "apps/sim/SimBots.h"
+#include "apps/sim/StateDump.h"
 #include "game_screen/screen/GameScreen.h"
 #include "game_screen/screen/MBGame.h"
 #include "level/DataCenter.h"
@@ -21,6 +25,8 @@ std::unique_ptr<LevelPlay> LevelPlay::Open(Core::Engine& engine, int number, std
     }
     std::unique_ptr<LevelPlay> play(new LevelPlay());
     play->_number = number;
+    play->_seed = seed;
+    play->_botRandom.Seed(seed);
     GameData& data = DataCenter::Instance().CurrentGameData;
     data = GameData{};
     data.Level = set.GetLevel(number);
@@ -57,6 +63,67 @@ std::string LevelPlay::Summary() const {
     j["score"] = game.Rules().Score();
     j["moves_used"] = _moves - game.Rules().MovesLeft();
     j["taps"] = static_cast<int>(game.Taps().size());
+    return j.dump();
+}
+
+Core::Vector2 LevelPlay::CellScreenPoint(int x, int y) const { return _screen->Game().ScreenOfCell(x, y); }
+
+std::optional<LevelPlay::Press> LevelPlay::NextPress() {
+    if (_autoplay == Autoplay::NONE) return std::nullopt;
+    if (_pressed) {
+        const Press up{false, *_pressed};
+        _pressed.reset();
+        return up;
+    }
+    MBGame& game = _screen->Game();
+    if (game.InEnter() || game.IsOver()) return std::nullopt;
+    // Two quiet frames in a row, as velbo-sim settles between taps.
+    _quietFrames = game.Rules().IsQuiet() ? _quietFrames + 1 : 0;
+    if (_quietFrames < 2) return std::nullopt;
+    const auto taps = Sim::CandidateTaps(game.Board(), game.Rules());
+    if (taps.empty()) return std::nullopt;
+    Sim::Tap tap = taps.front();
+    if (_autoplay == Autoplay::GREEDY) tap = Sim::ChooseGreedy(game.Board(), game.Rules(), taps);
+    else tap = taps[static_cast<size_t>(_botRandom.Range(0, static_cast<int>(taps.size())))];
+    _quietFrames = 0;
+    _pressed = CellScreenPoint(tap.x, tap.y);
+    return Press{true, *_pressed};
+}
+
+std::string LevelPlay::RecordedScript() const {
+    const MBGame& game = _screen->Game();
+    std::ostringstream out;
+    out << "# recorded by velbo --level " << _number << " --seed " << _seed << "; replay with\n"
+        << "# velbo-sim --level " << _number << " --seed " << _seed << " --ease " << game.EaseValue()
+        << " --script FILE\n";
+    for (const Core::Vector2Int& t : game.Taps()) out << "tap " << t.x << ' ' << t.y << '\n';
+    out << "dump\n";
+    return out.str();
+}
+
+std::string LevelPlay::EndState() const {
+    MBGame& game = _screen->Game();
+    const GameData& data = game.Session().Data();
+    nlohmann::ordered_json j;
+    j["type"] = "state";
+    j["level"] = _number;
+    const char* status = "IDLE";
+    switch (game.Rules().GPStatus) {
+    case GamePlay::Status::WAITING_FOR_WIN: status = "WAITING_FOR_WIN"; break;
+    case GamePlay::Status::LOSE: status = "LOSE"; break;
+    case GamePlay::Status::IDLE: status = "IDLE"; break;
+    case GamePlay::Status::WON: status = "WON"; break;
+    case GamePlay::Status::WAITING_AFTER_NO_MOVES: status = "WAITING_AFTER_NO_MOVES"; break;
+    }
+    j["status"] = status;
+    j["moves_left"] = data.MovesLeft;
+    j["score"] = data.Score;
+    auto goals = nlohmann::ordered_json::array();
+    if (data.Level)
+        for (const Goal& g : data.Level->Goals) goals.push_back({{"type", std::string(ToString(g.GoalType))}, {"count", static_cast<int>(g.Count)}});
+    j["goals"] = goals;
+    j["layer1"] = Sim::LayerJson(game.Board(), BoardItems::EBoardLayer::LAYER1);
+    j["layer2"] = Sim::LayerJson(game.Board(), BoardItems::EBoardLayer::LAYER2);
     return j.dump();
 }
 

@@ -3,7 +3,12 @@
 // The end of the level shows a card saying won or lost.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "core/Math.h"
+#include "core/Random.h"
 
 namespace Core {
 class Camera;
@@ -27,12 +32,36 @@ public:
     std::string Summary() const;
     bool Ended() const { return _ended; }
 
+    // A bot plays the level through the input path: it waits for a quiet board, picks a tap as
+    // velbo-sim's bot of that name would, and presses the cell's centre.
+    enum class Autoplay { NONE, GREEDY, RANDOM };
+    void SetAutoplay(Autoplay kind) { _autoplay = kind; }
+    // What the autoplay does this frame: a press (down) or release at a screen point (pixels,
+    // origin bottom-left); nothing while it waits.
+    struct Press {
+        bool down = true;
+        Core::Vector2 screen;
+    };
+    std::optional<Press> NextPress();
+    // The screen point of a cell's centre (pixels, origin bottom-left).
+    Core::Vector2 CellScreenPoint(int x, int y) const;
+
+    // The taps the rules took, as a velbo-sim script that replays them.
+    std::string RecordedScript() const;
+    // The level's state as velbo-sim's dump prints it.
+    std::string EndState() const;
+
 private:
     LevelPlay() = default;
     std::unique_ptr<GameScreen> _screen;
     int _number = 0;
     int _moves = 0;
+    std::uint64_t _seed = 1;
     bool _ended = false;
+    Autoplay _autoplay = Autoplay::NONE;
+    Core::RandomSource _botRandom{1};
+    int _quietFrames = 0;
+    std::optional<Core::Vector2> _pressed;
 };
 
 } // namespace Velbo::Game

@@ -43,9 +43,9 @@ void neighbours(int idx, int length, std::vector<int>& out) {
 }
 
 // Remaining count of each goal kind.
-std::vector<int> goalsLeft(const SimRunner& runner) {
+std::vector<int> goalsLeft(const GamePlay& rules) {
     std::vector<int> left(static_cast<size_t>(EGOAL_COUNT), 0);
-    for (const Goal& g : runner.Rules().Goals())
+    for (const Goal& g : rules.Goals())
         if (ToInt(g.GoalType) < EGOAL_COUNT) left[static_cast<size_t>(ToInt(g.GoalType))] += g.Count;
     return left;
 }
@@ -67,9 +67,9 @@ double cellWorth(const GamePlay& rules, const BoardItems& b, int idx, const std:
 
 } // namespace
 
-std::vector<Tap> CandidateTaps(const SimRunner& runner) {
-    const BoardItems& b = runner.Board();
-    const GamePlay& rules = runner.Rules();
+std::vector<Tap> CandidateTaps(const SimRunner& runner) { return CandidateTaps(runner.Board(), runner.Rules()); }
+
+std::vector<Tap> CandidateTaps(const BoardItems& b, const GamePlay& rules) {
     std::vector<Tap> taps;
     std::vector<char> done(static_cast<size_t>(b.L1Length()), 0);
     for (int idx = 0; idx < b.L1Length(); ++idx) {
@@ -86,12 +86,12 @@ std::vector<Tap> CandidateTaps(const SimRunner& runner) {
     return taps;
 }
 
-double GreedyScore(const SimRunner& runner, Tap tap) {
-    const BoardItems& b = runner.Board();
-    const GamePlay& rules = runner.Rules();
+double GreedyScore(const SimRunner& runner, Tap tap) { return GreedyScore(runner.Board(), runner.Rules(), tap); }
+
+double GreedyScore(const BoardItems& b, const GamePlay& rules, Tap tap) {
     const int idx = tap.y * W + tap.x;
     if (!present(b, idx)) return -1.0;
-    const auto left = goalsLeft(runner);
+    const auto left = goalsLeft(rules);
     const EItem k = kindAt(b, idx);
     double score = 0.0;
     std::vector<int> ns;
@@ -147,13 +147,11 @@ double GreedyScore(const SimRunner& runner, Tap tap) {
     return score;
 }
 
-namespace {
-
-Tap chooseGreedy(const SimRunner& runner, const std::vector<Tap>& taps) {
+Tap ChooseGreedy(const BoardItems& b, const GamePlay& rules, const std::vector<Tap>& taps) {
     Tap best = taps.front();
     double bestScore = -1e9;
     for (const Tap& t : taps) {
-        const double s = GreedyScore(runner, t);
+        const double s = GreedyScore(b, rules, t);
         if (s > bestScore) {
             bestScore = s;
             best = t;
@@ -161,6 +159,8 @@ Tap chooseGreedy(const SimRunner& runner, const std::vector<Tap>& taps) {
     }
     return best;
 }
+
+namespace {
 
 // Lower is better: what is left of the goals, with a win far ahead of anything else.
 double evaluate(const SimRunner& r) {
@@ -250,7 +250,7 @@ PlayResult PlayOnce(const Level& level, int levelNumber, uint64_t seed, int ease
         Tap tap;
         switch (kind) {
         case BotKind::Random: tap = taps[static_cast<size_t>(botRandom.Range(0, static_cast<int>(taps.size())))]; break;
-        case BotKind::Greedy: tap = chooseGreedy(*runner, taps); break;
+        case BotKind::Greedy: tap = ChooseGreedy(runner->Board(), runner->Rules(), taps); break;
         case BotKind::Lookahead: tap = chooseLookahead(*runner, taps, level, levelNumber, seed, ease, result.taps); break;
         }
         result.taps.push_back(tap);

@@ -10,6 +10,11 @@
 #include "apps/sim/SimOptions.h"
 #include "level/Level.h"
 
+namespace Velbo {
+class BoardItems;
+class GamePlay;
+} // namespace Velbo
+
 namespace Velbo::Sim {
 
 class SimRunner;
@@ -41,6 +46,11 @@ struct BotStats {
 std::vector<Tap> CandidateTaps(const SimRunner& runner);
 // How much a tap advances the goals at once, judged from the board without playing it.
 double GreedyScore(const SimRunner& runner, Tap tap);
+// The same over any board and its rules (the game screen's autoplay plays with them).
+std::vector<Tap> CandidateTaps(const BoardItems& board, const GamePlay& rules);
+double GreedyScore(const BoardItems& board, const GamePlay& rules, Tap tap);
+// The greedy bot's pick among taps (not empty): the best GreedyScore, the first of equals.
+Tap ChooseGreedy(const BoardItems& board, const GamePlay& rules, const std::vector<Tap>& taps);
 
 PlayResult PlayOnce(const Level& level, int levelNumber, uint64_t seed, int ease, BotKind kind);
 BotStats Summarise(const std::vector<PlayResult>& results);

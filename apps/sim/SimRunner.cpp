@@ -143,7 +143,7 @@ struct SimRunner::Impl {
             return idx < level.CellsLayer1.size() && level.CellsLayer1[idx].Layer1 != ECELL_L1_TYPE::NO_CELL;
         });
         const MBGameLayout& measured = layout->Layout();
-        session.Margins = {measured.CellAbvoeBoard, measured.CellUnderBoard, measured.CellRightBoard,
+        session.Margins = {measured.CellAboveBoard, measured.CellUnderBoard, measured.CellRightBoard,
                            measured.CellLeftToBoard};
         gp.StartPlayBoard();
     }

@@ -74,10 +74,10 @@ VisualRef CellsSource::ProvideRocket(EROCKET_DIRECTION direction) {
 VisualRef CellsSource::ProvideBrickGlow(const IVisualHandle* parent) {
     return sprite(BrickGlow, parent);
 }
-VisualRef CellsSource::ProvideHitAndResuce() {
+VisualRef CellsSource::ProvideHitAndRescueVisual() {
     return sprite(HitAndRescue);
 }
-VisualRef CellsSource::ProvideHitAndResuceGoal() {
+VisualRef CellsSource::ProvideHitAndRescueGoal() {
     return sprite(HitAndRescueGoal);
 }
 VisualRef CellsSource::ProvideCloseOpenGoal() {

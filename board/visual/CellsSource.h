@@ -49,8 +49,8 @@ class CellsSource {
     VisualRef ProvideColorBall(ECOLOR clr);
     VisualRef ProvideRocket(EROCKET_DIRECTION direction); // no sprite for another direction
     VisualRef ProvideBrickGlow(const IVisualHandle* parent);
-    VisualRef ProvideHitAndResuce();
-    VisualRef ProvideHitAndResuceGoal();
+    VisualRef ProvideHitAndRescueVisual();
+    VisualRef ProvideHitAndRescueGoal();
     VisualRef ProvideCloseOpenGoal();
     VisualRef ProvideMultiHitGoal();
     VisualRef ProvideBig9Goal();

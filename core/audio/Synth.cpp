@@ -117,8 +117,8 @@ float Oscillator(Wave w, float p, float dt, float duty) {
     return 0.f;
 }
 
-// Adds one layer into the stereo float buffer (frames long, may be longer than the clip).
-// Adds the layer to `out`, and `send` times it to the echo's input `sent` (when there is one).
+// Adds the layer to the stereo buffer `out` (which may run past the clip's end), and `send` times it
+// to the echo's input `sent` when there is one.
 void RenderLayer(const Layer& l, int rate, std::vector<float>& out, std::vector<float>* sent) {
     const int frames = static_cast<int>(out.size() / 2);
     const int first = std::max(0, FramesFor(l.start, rate));

@@ -59,7 +59,7 @@ Core::Task ItemUIAnimations::CrushTransform(Core::Node* transform, float down_di
     }
 }
 
-Core::Task ItemUIAnimations::ShakeTransfom(Core::Node* t_shaked, float duration) {
+Core::Task ItemUIAnimations::ShakeTransform(Core::Node* t_shaked, float duration) {
     const Core::Vector3 q = t_shaked->localPosition;
     const float angle = Core::Random::Look().Range(0.f, TWO_PI);
     const float dx = std::cos(angle), dy = std::sin(angle);

@@ -25,7 +25,7 @@ class ItemUIAnimations {
     static Core::Task CrushTransform(Core::Node* transform, float down_dis);
     // Damped shake of 20 oscillations along a random direction (look source) for `duration`;
     // local z is 0 while it runs; ends with the transform exactly at its starting local position.
-    static Core::Task ShakeTransfom(Core::Node* t_shaked, float duration);
+    static Core::Task ShakeTransform(Core::Node* t_shaked, float duration);
 };
 
 } // namespace Velbo

@@ -5,6 +5,8 @@
 #include <typeinfo>
 #include <vector>
 
+#include "board/BoardGeometry.h"
+#include "board/EZSortingEnum.h"
 #include "core/Node.h"
 #include "game_screen/cells/CellVisuals.h"
 
@@ -66,7 +68,9 @@ public:
     Core::Node* Node() const { return _v->node.get(); }
 
     void SetPosition(Core::Vector2 p) override {
-        if (live()) Node()->localPosition = {p.x, p.y, Node()->localPosition.z};
+        if (!live()) return;
+        Node()->localPosition = {p.x, p.y, Node()->localPosition.z};
+        clip();
     }
     Core::Vector2 GetPosition() const override { return {Node()->localPosition.x, Node()->localPosition.y}; }
     void SetScale(Core::Vector2 s) override {
@@ -77,6 +81,7 @@ public:
     void SetSorting(int s) override {
         if (!live()) return;
         _sorting = s;
+        clip();
         if (_v->one) _v->one->SetSorting(s);
         if (_v->two) _v->two->SetSorting(s);
         if (_v->stand) _v->stand->SetSorting(s);
@@ -86,9 +91,11 @@ public:
     }
     int GetSorting() const override { return _sorting; }
     void SetVisible(bool visible) override {
-        if (live()) Node()->SetActive(visible);
+        if (!live()) return;
+        _visible = visible;
+        Node()->SetActive(_visible && !_clipped);
     }
-    bool IsVisible() const override { return Node()->activeSelf(); }
+    bool IsVisible() const override { return _visible; }
 
     void SetSprite(std::string_view s) override {
         if (!live()) return;
@@ -166,10 +173,28 @@ public:
 private:
     bool live() const { return !_freed; }
 
+    // Items on the board that are still above its top edge (bricks dropping in, the board has no
+    // mask) are not shown; what flies over the board and the bars (drawn above the cells) is.
+    void clip() {
+        auto pool = _pool.lock();
+        const bool onBoardLayer = _sorting <= kLastCellOrder;
+        const bool above = Node()->parent() == (pool ? pool->container : nullptr) &&
+                           Node()->localPosition.y >= kHiddenFromRow;
+        const bool clipped = onBoardLayer && above;
+        if (clipped == _clipped) return;
+        _clipped = clipped;
+        Node()->SetActive(_visible && !_clipped);
+    }
+
+    static constexpr int kLastCellOrder = static_cast<int>(EZSortingEnum::GAME_CELL_END);
+    static constexpr float kHiddenFromRow = BOARD_WIDTH - 0.5f;
+
     std::shared_ptr<SceneVisual> _v;
     std::weak_ptr<SceneVisualPool::Shared> _pool;
     int _sorting = 0;
     bool _freed = false;
+    bool _visible = true;
+    bool _clipped = false;
 };
 
 std::shared_ptr<SceneVisual> makeVisual(EVisualKind kind, SceneVisualPool::Shared& shared) {

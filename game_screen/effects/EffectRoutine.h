@@ -3,7 +3,7 @@
 // the board. Its consumer steps it and acts on each state; a state meaning "wait" comes with a wait
 // object saying what to wait for (EffectWait), which the consumer awaits in its own frame task:
 //
-//   auto play = fx->PlayEffetc(x, y);
+//   auto play = fx->PlayEffect(x, y);
 //   while (play.Step()) {
 //       if (play.State() == AnimState::IN_ANIM) co_await WaitFor(fx->GetAnimObject());
 //       else ...act on the state, then step again at once

@@ -37,7 +37,7 @@ void MBBombAndBomb::Show(const BombAndBombBlast& blast) {
     using Phase = BombAndBombBlast::Phase;
     const Phase now = blast.CurrentPhase();
     if (now == Phase::SHAKE) {
-        if (!_shake.valid()) _shake = ItemUIAnimations::ShakeTransfom(node(), SHAKE);
+        if (!_shake.valid()) _shake = ItemUIAnimations::ShakeTransform(node(), SHAKE);
         _shake.Step();
     }
     if (_shown < Phase::EXPLODED && now >= Phase::EXPLODED) {
@@ -55,7 +55,7 @@ void MBBombAndBomb::EndShow() {
     PSin->node()->SetActive(false);
 }
 
-EffectRoutine<MBBombAndBomb::AnimState> MBBombAndBomb::PlayEffetc(int cell_x, int cell_y) {
+EffectRoutine<MBBombAndBomb::AnimState> MBBombAndBomb::PlayEffect(int cell_x, int cell_y) {
     const PlayScope scope = ScopePlay([this] {
         _shake = {};
         PSin->node()->SetActive(false);

@@ -1,6 +1,6 @@
 #pragma once
 // Two bombs combined, drawn as the rules' BombAndBombBlast (gameplay/timelines) paces it: a lead-in
-// of 1 s, a shake of 2 s, the blast. Reports of PlayEffetc, stepped once per frame: IN_ANIM (one
+// of 1 s, a shake of 2 s, the blast. Reports of PlayEffect, stepped once per frame: IN_ANIM (one
 // frame; GetAnimObject() stays empty); START_EXPLODED once; IN_ANIM while PSExploded plays; the
 // routine ends.
 #include <memory>
@@ -30,7 +30,7 @@ class MBBombAndBomb : public MyEffect {
 
     bool IsPlaying() const override;
 
-    EffectRoutine<AnimState> PlayEffetc(int cell_x, int cell_y);
+    EffectRoutine<AnimState> PlayEffect(int cell_x, int cell_y);
     // Drawing a blast someone else advances: BeginShow once, Show every frame after its advance.
     void BeginShow(const BombAndBombBlast& blast);
     void Show(const BombAndBombBlast& blast);

@@ -87,7 +87,7 @@ void MBBombAndRocket::_hideSpin() {
     PSRAYSIN->node()->SetActive(false);
 }
 
-EffectRoutine<MBBombAndRocket::AnimState> MBBombAndRocket::PlayEffetc(int cell_x, int cell_y) {
+EffectRoutine<MBBombAndRocket::AnimState> MBBombAndRocket::PlayEffect(int cell_x, int cell_y) {
     const PlayScope scope = ScopePlay([this] { _hideSpin(); });
     BombAndRocketSpin spin({cell_x, cell_y});
     BeginShow(spin);

@@ -1,6 +1,6 @@
 #pragma once
 // A bomb with rockets, drawn as the rules' BombAndRocketSpin (gameplay/timelines) paces it. Reports
-// of PlayEffetc, stepped once per frame: IN_ANIM each frame while the bomb and the rocket spin for
+// of PlayEffect, stepped once per frame: IN_ANIM each frame while the bomb and the rocket spin for
 // 1 s (GetAnimObject() stays empty: one frame); START_EXPLODED once; then IN_ANIM while PSExploded
 // plays; the routine ends.
 #include <memory>
@@ -33,7 +33,7 @@ class MBBombAndRocket : public MyEffect {
     bool IsPlaying() const override;
     void Awake() override;
 
-    EffectRoutine<AnimState> PlayEffetc(int cell_x, int cell_y);
+    EffectRoutine<AnimState> PlayEffect(int cell_x, int cell_y);
     // Drawing a spin someone else advances: BeginShow once, Show every frame after its advance.
     void BeginShow(const BombAndRocketSpin& spin);
     void Show(const BombAndRocketSpin& spin);

@@ -49,7 +49,7 @@ void MBColorBallEffect::OnDisable() {
 }
 
 EffectRoutine<MBColorBallEffect::AnimState>
-MBColorBallEffect::PlayEffetc(int cell_x, int cell_y, std::vector<Core::Vector2Int>& targets,
+MBColorBallEffect::PlayEffect(int cell_x, int cell_y, std::vector<Core::Vector2Int>& targets,
                               ECOLOR color_ball, Core::RandomSource& game) {
     // Shuffled now, on the game source: the order decides the order in which bricks are hit.
     Core::RandomHelper::shuffleList(targets, game);

@@ -3,7 +3,7 @@
 // (gameplay/timelines) paces it: the beams, the in-glow and the explosion show when the timeline
 // says; the effect decides nothing of its own.
 //
-// PlayEffetc shuffles the targets in place on the game source given (the caller sees the new order and
+// PlayEffect shuffles the targets in place on the game source given (the caller sees the new order and
 // hits them in it) before anything plays. Reports of the routine, stepped once per frame:
 // - BEAMARRIVED_TO_CELL: the beam to GetBeamOnCell() has arrived (reported again in every later
 //   pass of the ball over its targets, as the timeline reports it).
@@ -53,7 +53,7 @@ class MBColorBallEffect : public MyEffect {
     void Show(const ColorBallBeams& beams);
     void EndShow() override;
 
-    EffectRoutine<AnimState> PlayEffetc(int cell_x, int cell_y, std::vector<Core::Vector2Int>& targets,
+    EffectRoutine<AnimState> PlayEffect(int cell_x, int cell_y, std::vector<Core::Vector2Int>& targets,
                                         ECOLOR color_ball, Core::RandomSource& game);
 
     Core::Vector2Int GetBeamOnCell() const { return _beamOnCellBCell; }

@@ -18,7 +18,7 @@ bool MBExtraMoveToBoard::IsPlaying() const {
     return PlayFlag() || (MAINPS && MAINPS->IsPlaying());
 }
 
-EffectRoutine<MBExtraMoveToBoard::EAnimState> MBExtraMoveToBoard::PlayEffetc(Core::Vector3 from,
+EffectRoutine<MBExtraMoveToBoard::EAnimState> MBExtraMoveToBoard::PlayEffect(Core::Vector3 from,
                                                                              Core::Vector3 to) {
     const PlayScope scope = ScopePlay();
     AnimationObj = {};

@@ -1,6 +1,6 @@
 #pragma once
 // The spark of a leftover move flying onto the board in the magic time, drawn as the rules'
-// ExtraMoveSpark (gameplay/timelines) paces it. Reports of PlayEffetc, stepped once per frame:
+// ExtraMoveSpark (gameplay/timelines) paces it. Reports of PlayEffect, stepped once per frame:
 // IN_ANIM each frame of a 0.5 s linear flight from `from` to `to` (world positions, x and y;
 // AnimationObj stays empty: one frame); ARRIVED once; then IN_ANIM while MAINPS plays; the routine
 // ends.
@@ -31,7 +31,7 @@ class MBExtraMoveToBoard : public MyEffect {
 
     bool IsPlaying() const override;
 
-    EffectRoutine<EAnimState> PlayEffetc(Core::Vector3 from, Core::Vector3 to);
+    EffectRoutine<EAnimState> PlayEffect(Core::Vector3 from, Core::Vector3 to);
 };
 
 } // namespace Velbo

@@ -164,7 +164,7 @@ void MBGameEffects::Awake() {
     if (!AnimationTransform) AnimationTransform = node()->CreateChild("AnimationTransform");
     _factories.clear();
     for (const PoolSpec& poolEntry : POOLS) {
-        FacrotyBuilder b(AnimationTransform, _bug);
+        EffectPoolBuilder b(AnimationTransform, _bug);
         b.InitWith(poolEntry.initWith).MaxItems(poolEntry.maxItems);
         EffectPrototype make = _prototypes[static_cast<size_t>(poolEntry.pool)];
         auto create = [make] { return make ? make() : nullptr; };
@@ -433,7 +433,7 @@ void MBGameEffects::_endAllFollowing() {
 // ---- levels ---------------------------------------------------------------------------------
 
 void MBGameEffects::_reserveOrClear(EEffectPool which, bool present, int count) {
-    IFacroty& p = Pool(which);
+    IEffectPool& p = Pool(which);
     if (present)
         p.Reserve(count);
     else

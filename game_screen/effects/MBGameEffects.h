@@ -28,7 +28,7 @@
 #include "core/Task.h"
 #include "game_screen/effects/CachedItem.h"
 #include "game_screen/effects/EffectLooks.h"
-#include "game_screen/effects/Facroty.h"
+#include "game_screen/effects/EffectPool.h"
 #include "game_screen/effects/MyEffect.h"
 
 namespace Core {
@@ -208,14 +208,14 @@ class MBGameEffects : public Core::Component {
     void EndLevel();
 
     // The pools, for logs and tests.
-    IFacroty& Pool(EEffectPool which) { return *_factories[static_cast<size_t>(which)]; }
-    const std::vector<std::unique_ptr<IFacroty>>& Factories() const { return _factories; }
+    IEffectPool& Pool(EEffectPool which) { return *_factories[static_cast<size_t>(which)]; }
+    const std::vector<std::unique_ptr<IEffectPool>>& Factories() const { return _factories; }
 
   private:
-    template <class T> Facroty<T>& pool(EEffectPool which) {
-        return static_cast<Facroty<T>&>(*_factories[static_cast<size_t>(which)]);
+    template <class T> EffectPool<T>& pool(EEffectPool which) {
+        return static_cast<EffectPool<T>&>(*_factories[static_cast<size_t>(which)]);
     }
-    Facroty<Core::ParticleSystem>& particles(EEffectPool which) { return pool<Core::ParticleSystem>(which); }
+    EffectPool<Core::ParticleSystem>& particles(EEffectPool which) { return pool<Core::ParticleSystem>(which); }
     Core::ParticleSystem* _playParticle(EEffectPool which, Core::Vector2 lp);
     template <class T> T* _playScripted(EEffectPool which);
     void _reserveOrClear(EEffectPool which, bool present, int count);
@@ -233,7 +233,7 @@ class MBGameEffects : public Core::Component {
 
     EffectPrototypes _prototypes;
     BugReport _bug;
-    std::vector<std::unique_ptr<IFacroty>> _factories;
+    std::vector<std::unique_ptr<IEffectPool>> _factories;
 };
 
 } // namespace Velbo

@@ -77,7 +77,7 @@ void MBMultiColorBall::EndShow() {
     PSECOLORENVIRMENT->Stop();
 }
 
-EffectRoutine<MBMultiColorBall::AnimState> MBMultiColorBall::PlayEffetc(int cell_x, int cell_y) {
+EffectRoutine<MBMultiColorBall::AnimState> MBMultiColorBall::PlayEffect(int cell_x, int cell_y) {
     const PlayScope scope = ScopePlay([this] {
         PSSource->loop = false;
         PSECOLORENVIRMENT->Stop();

@@ -2,7 +2,7 @@
 // Two or more colour balls: the whole board is reached ring by ring from the tapped cell, drawn as
 // the rules' TwoColourBallRings (gameplay/timelines) paces it; the effect decides nothing.
 //
-// Reports of PlayEffetc, stepped once per frame: IN_ANIM through the lead-in (the dark background
+// Reports of PlayEffect, stepped once per frame: IN_ANIM through the lead-in (the dark background
 // fading in, then the in-glow); START_EXPLODED once; then, for r = 1 .. the largest distance to a
 // board edge, EXPLODED_CELL for every board cell of the ring at distance r in ring-walk order
 // (GetExplodeCell()), a ring per frame 0.1 s apart; then IN_ANIM while PSExploded plays; the
@@ -44,7 +44,7 @@ class MBMultiColorBall : public MyEffect {
     bool IsPlaying() const override;
     void OnDisable() override;
 
-    EffectRoutine<AnimState> PlayEffetc(int cell_x, int cell_y);
+    EffectRoutine<AnimState> PlayEffect(int cell_x, int cell_y);
     // Drawing rings someone else advances: BeginShow once, Show every frame after its advance.
     void BeginShow(const TwoColourBallRings& rings);
     void Show(const TwoColourBallRings& rings);

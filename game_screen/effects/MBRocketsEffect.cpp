@@ -51,7 +51,7 @@ void MBRocketsEffect::Show(const RocketFlight& flight) {
     if (RendererB) RendererB->localPosition = _start + Core::Vector3{tb * b.x, tb * b.y, 0.f};
 }
 
-EffectRoutine<MBRocketsEffect::AnimState> MBRocketsEffect::PlayEffetc(int start_x, int start_y,
+EffectRoutine<MBRocketsEffect::AnimState> MBRocketsEffect::PlayEffect(int start_x, int start_y,
                                                                       EROCKET_DIRECTION direction,
                                                                       std::optional<BoardMargins> margins) {
     const PlayScope scope = ScopePlay();

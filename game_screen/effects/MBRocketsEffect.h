@@ -3,7 +3,7 @@
 // (gameplay/timelines) from the margins given, else MBGameLayout's four distances (0 without a
 // layout); the effect decides nothing of its own.
 //
-// Reports of PlayEffetc, stepped once per frame, as the flight reports them:
+// Reports of PlayEffect, stepped once per frame, as the flight reports them:
 // - ROCKET_A_ONCELL / ROCKET_B_ONCELL: a half reached the cell GetRocketAOnCell() /
 //   GetRocketBOnCell(). Every frame a half reports each board cell from its previous step count up
 //   to its current one, both included: the start cell first (by both halves), then one more cell
@@ -60,7 +60,7 @@ class MBRocketsEffect : public MyEffect {
     bool IsPlaying() const override;
     void Awake() override;
 
-    EffectRoutine<AnimState> PlayEffetc(int start_x, int start_y, EROCKET_DIRECTION direction,
+    EffectRoutine<AnimState> PlayEffect(int start_x, int start_y, EROCKET_DIRECTION direction,
                                         std::optional<BoardMargins> margins = std::nullopt);
     // Drawing a flight someone else advances: BeginShow once, Show every frame after its advance.
     void BeginShow(const RocketFlight& flight);

@@ -65,7 +65,7 @@ void GameScreenLayout::CentreBoard(const std::function<bool(int x, int y)>& hasC
     const float s = CELL_WORLD_SIZE;
     Board().localPosition = {s * static_cast<float>(right - left) / 2.f,
                              s * static_cast<float>(top - bottom) / 2.f, 0.f};
-    _layout->_calacuteBoardData();
+    _layout->_calculateBoardData();
 }
 
 } // namespace Velbo

@@ -6,7 +6,7 @@
 //
 //   Velbo::GameScreenLayout screen(engine);       // 540 x 960 portrait, board of width 9
 //   screen.CentreBoard([&](int x, int y) { return level.HasCell(x, y); });
-//   MBGameLayout::Instance()->CellAbvoeBoard ...
+//   MBGameLayout::Instance()->CellAboveBoard ...
 //
 // The object owns its nodes; it must outlive everything parented under Board(). Building it makes
 // its layout the thread's MBGameLayout::Instance() and its camera the main camera.

@@ -70,18 +70,18 @@ void MBGameLayout::Resize(float p_w, float p_h) {
         BoardContainer->localScale = {scale, scale, scale};
         BoardContainer->localPosition = {-side * scale / 2.f, -side * scale / 2.f, 0.f};
     }
-    _calacuteBoardData();
+    _calculateBoardData();
     if (BottomBG) BottomBG->ReporteSize();
 }
 
-void MBGameLayout::_calacuteBoardData() {
+void MBGameLayout::_calculateBoardData() {
     Core::Camera* cam = MainCamera ? MainCamera : Core::Camera::main();
     if (!cam || !Board) return;
     const float s = CELL_WORLD_SIZE;
     const float side = s * static_cast<float>(BOARD_WIDTH);
     const Core::Vector3 bl = Board->InverseTransformPoint(cam->ViewportToWorldPoint({0.f, 0.f, 0.f}));
     const Core::Vector3 tr = Board->InverseTransformPoint(cam->ViewportToWorldPoint({1.f, 1.f, 0.f}));
-    CellAbvoeBoard = (tr.y - side) / s;
+    CellAboveBoard = (tr.y - side) / s;
     CellUnderBoard = -bl.y / s;
     CellRightBoard = (tr.x - side) / s;
     CellLeftToBoard = -bl.x / s;

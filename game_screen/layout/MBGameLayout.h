@@ -8,7 +8,7 @@
 // - The four distances are fractional numbers of cells of the board frame (`Board`'s local
 //   space), measured through the camera after the board has been scaled and placed; never
 //   negative on a screen that shows the whole board. They change only in Resize and
-//   _calacuteBoardData (call it after moving `Board`, as the game screen does for a new level).
+//   _calculateBoardData (call it after moving `Board`, as the game screen does for a new level).
 // - The nodes are set up before the layout is used (GameScreenLayout does it); `Top`, `Bottom`
 //   and `BoardContainer` may be shaken (their local positions move and come back).
 // - Instance() is the thread's layout last woken, null when none is alive.
@@ -35,12 +35,12 @@ class MBGameLayout : public Core::Component {
     static MBGameLayout* Instance();
 
     // Cells of screen beyond the board frame, on each side.
-    float CellAbvoeBoard = 0.f;
+    float CellAboveBoard = 0.f;
     float CellUnderBoard = 0.f;
     float CellRightBoard = 0.f;
     float CellLeftToBoard = 0.f;
     // The four as the rules take them (the level session's margins).
-    BoardMargins Margins() const { return {CellAbvoeBoard, CellUnderBoard, CellRightBoard, CellLeftToBoard}; }
+    BoardMargins Margins() const { return {CellAboveBoard, CellUnderBoard, CellRightBoard, CellLeftToBoard}; }
 
     // Height of the top bar as a fraction of the reported width.
     float TopBGRatio = 0.3355526f;
@@ -71,8 +71,8 @@ class MBGameLayout : public Core::Component {
     Core::Vector2 Size() const { return _size; }
 
     void Resize(float p_w, float p_h);
-    void _calacuteBoardData();
-    void UpdateBoardPos() { _calacuteBoardData(); }
+    void _calculateBoardData();
+    void UpdateBoardPos() { _calculateBoardData(); }
 
     void Awake() override;
 

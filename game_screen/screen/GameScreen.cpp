@@ -34,16 +34,23 @@ int order(EZSortingEnum e) { return static_cast<int>(e); }
 
 // Spreads the active goal slots evenly about the row's origin, so that one goal sits in the
 // middle of its panel and four fill it.
+// Each slot also tells the rules where it stands in the board's space, for the flights to it.
 class MBGoalsRow final : public Core::Component {
 public:
     float Spacing = 80.f;
-    void LateUpdate() override {
+    Core::Node* Board = nullptr;
+    void Update() override {
         std::vector<Core::Node*> shown;
         for (Core::Node* c : node()->children())
             if (c->activeSelf()) shown.push_back(c);
         const float first = -Spacing * static_cast<float>(shown.size() - 1) / 2.f;
-        for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t i = 0; i < shown.size(); ++i) {
             shown[i]->localPosition = {first + Spacing * static_cast<float>(i), 0.f, 0.f};
+            if (auto* goal = shown[i]->GetComponent<MBGoal>(); goal && Board) {
+                const Core::Vector3 at = Board->InverseTransformPoint(shown[i]->position());
+                goal->BoardPosition = {at.x, at.y};
+            }
+        }
     }
 };
 
@@ -136,7 +143,9 @@ void GameScreen::buildHud(float pixelWidth, float pixelHeight) {
 
     Core::Node* goals = hud->CreateChild("Goals");
     goals->localPosition = {rightX, -0.58f * topH, 0.f};
-    goals->AddComponent<MBGoalsRow>()->Spacing = 0.15f * W;
+    auto* row = goals->AddComponent<MBGoalsRow>();
+    row->Spacing = 0.15f * W;
+    row->Board = &_layout->Board();
     const float slotW = 0.13f * W;
     for (int i = 0; i < kGoalSlots; ++i) {
         Core::Node* slotNode = place(*goals, "Goal", 0.f, 0.f, slotW, slotW);
@@ -169,8 +178,13 @@ void GameScreen::buildHud(float pixelWidth, float pixelHeight) {
     panel->sprite = "Popup.Panel";
     panel->type = Core::UIImage::Type::Sliced;
     panel->sortingOrder = order(EZSortingEnum::POPUPS_0);
-    _endTitle = text(*_endCard, "Title", "", 0.f, -0.06f * H, 0.7f * W, 60.f, 48.f, order(EZSortingEnum::POPUPS_1));
+    _endTitle = text(*_endCard, "Title", "", 0.f, -0.06f * H, 0.7f * W, 60.f, 40.f, order(EZSortingEnum::POPUPS_1));
     _endText = text(*_endCard, "Text", "", 0.f, 0.04f * H, 0.7f * W, 40.f, 28.f, order(EZSortingEnum::POPUPS_1));
+    // Dark text on the light panel.
+    for (Core::Text* t : {_endTitle, _endText}) {
+        t->color = themeColour("UI.TextDark", {0.25f, 0.15f, 0.1f, 1.f});
+        t->outlineWidth = 0.f;
+    }
     _endCard->SetActive(false);
 
     // Sound players.

@@ -171,7 +171,7 @@ Core::Task MBGame::beforeEnter() {
             return idx < level.CellsLayer1.size() && level.CellsLayer1[idx].Layer1 != ECELL_L1_TYPE::NO_CELL;
         });
         const MBGameLayout& m = _scene.Layout->Layout();
-        _session.Margins = {m.CellAbvoeBoard, m.CellUnderBoard, m.CellRightBoard, m.CellLeftToBoard};
+        _session.Margins = {m.CellAboveBoard, m.CellUnderBoard, m.CellRightBoard, m.CellLeftToBoard};
     }
 
     const BoardCounts& c = built.Counts;

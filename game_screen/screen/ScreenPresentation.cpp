@@ -38,6 +38,13 @@ void ScreenGameEffects::PlayBig9Goal(Core::Vector2 from) { _fx.PlayBigWoodExplod
 void ScreenGameEffects::PlaySpeard(Core::Vector2 lp) { _fx.PlaySpeard(lp); }
 void ScreenGameEffects::PlayBombEffetc(Core::Vector2 lp) { _fx.PlayBombEffetc(lp); }
 
+void ScreenGameEffects::ShowRocketFlight(const RocketFlight& flight) { _fx.FollowRocketFlight(flight); }
+void ScreenGameEffects::ShowColorBallBeams(const ColorBallBeams& beams) { _fx.FollowColorBallBeams(beams); }
+void ScreenGameEffects::ShowTwoColourBallRings(const TwoColourBallRings& rings) { _fx.FollowTwoColourBallRings(rings); }
+void ScreenGameEffects::ShowBombAndRocketSpin(const BombAndRocketSpin& spin) { _fx.FollowBombAndRocketSpin(spin); }
+void ScreenGameEffects::ShowBombAndBombBlast(const BombAndBombBlast& blast) { _fx.FollowBombAndBombBlast(blast); }
+void ScreenGameEffects::TimelineEnded(const void* timeline) { _fx.EndFollowing(timeline); }
+
 ScreenItemPresentation::~ScreenItemPresentation() {
     for (auto& [ticket, run] : _running) run.task.Stop();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // What the rules and the items show and play on the game screen: one-shot particles through the
 // effects component, sounds through the sound player, the squash of landed items on their scene
-// node. The rules' timelines (rocket flights, beams, combinations) stay with the effects.
+// node; the rules' timelines (rocket flights, beams, combinations) are handed to the effects, which
+// draw them until the rules end them.
 #include <functional>
 #include <map>
 #include <memory>
@@ -48,6 +49,14 @@ public:
     void PlayBig9Goal(Core::Vector2 from) override;
     void PlaySpeard(Core::Vector2 lp) override;
     void PlayBombEffetc(Core::Vector2 lp) override;
+
+    // The rules' paced steps, drawn by the effects until the rules end them.
+    void ShowRocketFlight(const RocketFlight& flight) override;
+    void ShowColorBallBeams(const ColorBallBeams& beams) override;
+    void ShowTwoColourBallRings(const TwoColourBallRings& rings) override;
+    void ShowBombAndRocketSpin(const BombAndRocketSpin& spin) override;
+    void ShowBombAndBombBlast(const BombAndBombBlast& blast) override;
+    void TimelineEnded(const void* timeline) override;
 
 private:
     MBGameEffects& _fx;

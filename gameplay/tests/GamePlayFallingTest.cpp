@@ -268,7 +268,7 @@ TEST_F(FallingTest, EndOfGameEmptiesTheListsAndOpensTheLocks) {
     EXPECT_EQ(gp.LockCount(ELock::FALLING), 0);
     EXPECT_EQ(gp.LockCount(ELock::WIN_LOSE), 0);
     EXPECT_EQ(gp.LockCount(ELock::HINTS), 0);
-    EXPECT_FALSE(gp._in_shufle);
+    EXPECT_FALSE(gp._inShuffle);
 }
 
 TEST_F(FallingTest, EndOfGameForgetsMarkedColumnsAndFalling) {

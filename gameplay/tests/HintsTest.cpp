@@ -67,7 +67,7 @@ class HintsTest : public GamePlayFixture {
     }
     bool LocksOpen() const {
         return gp.LockCount(ELock::TOUCH) == 0 && gp.LockCount(ELock::WIN_LOSE) == 0 && gp.LockCount(ELock::FALLING) == 0 &&
-               gp.LockCount(ELock::HINTS) == 0 && !gp._in_shufle;
+               gp.LockCount(ELock::HINTS) == 0 && !gp._inShuffle;
     }
     bool MarkerShown(int x, int y) const {
         const ABSItem* p = At(x, y).get();
@@ -210,7 +210,7 @@ constexpr const char* kNoMove = "R Y R Y BX1 Y R Y R\n"
 
 TEST_F(HintsTest, BoardWithoutAGroupIsShuffledSoThatOneExists) {
     Start(kNoMove);
-    EXPECT_TRUE(gp._in_shufle);
+    EXPECT_TRUE(gp._inShuffle);
     EXPECT_EQ(crashLog, std::vector<std::string>{"start shuffle"});
     EXPECT_EQ(gp.LockCount(ELock::TOUCH), 1);
     EXPECT_EQ(gp.LockCount(ELock::WIN_LOSE), 1);
@@ -244,7 +244,7 @@ TEST_F(HintsTest, BoardWithoutAGroupIsShuffledSoThatOneExists) {
 
 TEST_F(HintsTest, BoardOfDifferentColoursIsShuffledWithOneBrickRecoloured) {
     Start("R Y B G # # # # #\n");
-    ASSERT_TRUE(gp._in_shufle);
+    ASSERT_TRUE(gp._inShuffle);
     Frames(50);
     EXPECT_TRUE(LocksOpen());
     // The only touching cells are 0 and 1.
@@ -319,16 +319,16 @@ TEST_F(HintsTest, NoShuffleWhileTheWinLockIsHeldOrSomethingFalls) {
     LockToken rocket = gp._lockWinLose(); // a rocket still flying
     Start(kNoMove);
     Frames(30);
-    EXPECT_FALSE(gp._in_shufle);
+    EXPECT_FALSE(gp._inShuffle);
     rocket.Release();
 
     gp._cols_check_falling[8] = true; // a column about to refill
     LockToken falling = gp._lockFalling();
     Frames(16);
-    EXPECT_FALSE(gp._in_shufle);
+    EXPECT_FALSE(gp._inShuffle);
     falling.Release();
     Frames(16);
-    EXPECT_TRUE(gp._in_shufle);
+    EXPECT_TRUE(gp._inShuffle);
     EXPECT_EQ(crashLog, std::vector<std::string>{"start shuffle"});
 }
 
@@ -340,13 +340,13 @@ TEST_F(HintsTest, InGameShuffleRunsOnABoardWithGroupsAndOnlyWhenAllowed) {
     LockToken held = gp._lockTouch();
     const Core::TaskHandle refused = screen->StartTask(gp.DoShuffleBoost());
     EXPECT_TRUE(refused.IsDone());
-    EXPECT_FALSE(gp._in_shufle);
+    EXPECT_FALSE(gp._inShuffle);
     held.Release();
     EXPECT_TRUE(crashLog.empty());
 
     ASSERT_TRUE(gp.CanDoShuffle());
     const Core::TaskHandle shuffle = screen->StartTask(gp.DoShuffleBoost());
-    EXPECT_TRUE(gp._in_shufle);
+    EXPECT_TRUE(gp._inShuffle);
     EXPECT_FALSE(gp.CanDoShuffle());
     Frames(50);
     EXPECT_TRUE(shuffle.IsDone());
@@ -451,7 +451,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BusyCase{"TouchLocked", [](GamePlay& g) { return g._lockTouch(); }},
                       BusyCase{"WinLockHeld", [](GamePlay& g) { return g._lockWinLose(); }},
                       BusyCase{"Shuffling", [](GamePlay& g) {
-                                   g._in_shufle = true;
+                                   g._inShuffle = true;
                                    return LockToken{};
                                }},
                       BusyCase{"Falling", [](GamePlay& g) {

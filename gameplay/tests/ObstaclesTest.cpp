@@ -202,7 +202,7 @@ TEST_P(SeededObstaclesTest, BubblesNeverLandOnAnOccupiedOrReservedCell) {
     std::vector<int> targets = gp._in_anims_idxto;
     std::sort(targets.begin(), targets.end());
     EXPECT_EQ(targets, (std::vector<int>{0, 1}));
-    EXPECT_EQ(gp._bubbles_shuold_created, 7);
+    EXPECT_EQ(gp._bubbles_should_create, 7);
     Settle();
     EXPECT_EQ(BubblesInL2(), 3);
     ASSERT_NE(board.GetAtL2Index(3), nullptr);
@@ -391,7 +391,7 @@ constexpr const char* kMakerBoard = "Y B Y G B G Y B Y/BU\n"
 
 TEST_F(ObstaclesTest, MakersBlowOnlyTheBubblesTheGoalStillNeeds) {
     Start(ObstacleLevel(kMakerBoard, {{EGOAL::BUBBLE, 3}}));
-    EXPECT_EQ(gp._bubbles_shuold_created, 2);
+    EXPECT_EQ(gp._bubbles_should_create, 2);
     const std::vector<std::pair<int, int>> taps = {{2, 0}, {5, 0}, {4, 1}};
     std::vector<bool> onAfter;
     for (const auto& [x, y] : taps) {
@@ -453,7 +453,7 @@ class BubbleBudgetTest : public ObstaclesTest, public ::testing::WithParamInterf
 TEST_P(BubbleBudgetTest, BudgetIsTheGoalLessTheBubblesOnTheBoard) {
     const BudgetCase c = GetParam();
     Start(ObstacleLevel("R R ./BU ./BU BBM Y B Y B\n", c.goals));
-    EXPECT_EQ(gp._bubbles_shuold_created, c.budget);
+    EXPECT_EQ(gp._bubbles_should_create, c.budget);
     const bool reported = std::count(env.Bugs.begin(), env.Bugs.end(), "bblsm_goal_c") > 0;
     EXPECT_EQ(reported, c.reported);
     EXPECT_EQ(As<BubbleMakerItem>(4, 0).IsOn, !c.reported);

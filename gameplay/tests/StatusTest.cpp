@@ -271,7 +271,7 @@ class BuyMovesTest : public StatusTest {
 
 TEST_F(BuyMovesTest, AfterBuyingMovesTheNextTapIsTakenAtOnce) {
     LoseTheLevel();
-    gp.ResetStatusAfterBoutMove();
+    gp.ResetStatusAfterBoughtMove();
     moves.AddMove(5);
     EXPECT_EQ(gp.GPStatus, Status::IDLE);
     EXPECT_EQ(gp.LockCount(ELock::TOUCH), 0);
@@ -284,7 +284,7 @@ TEST_F(BuyMovesTest, AfterBuyingMovesTheNextTapIsTakenAtOnce) {
 TEST_F(BuyMovesTest, ATouchLockStillHeldAfterBuyingIsReportedAndOpened) {
     LoseTheLevel();
     const LockToken stuck = gp._lockTouch(); // a task that never gave its lock back
-    gp.ResetStatusAfterBoutMove();
+    gp.ResetStatusAfterBoughtMove();
     moves.AddMove(5);
     EXPECT_EQ(BugCount("_touch_locker_buy_mvs"), 1);
     EXPECT_EQ(gp.LockCount(ELock::TOUCH), 0);
@@ -296,7 +296,7 @@ TEST_F(BuyMovesTest, BuyingWithoutAHeldLockNeverTakesTheCounterBelowZero) {
     Begin("R R B Y\n");
     Step();
     ASSERT_EQ(gp.LockCount(ELock::TOUCH), 0);
-    gp.ResetStatusAfterBoutMove();
+    gp.ResetStatusAfterBoughtMove();
     EXPECT_EQ(gp.LockCount(ELock::TOUCH), 0);
     EXPECT_EQ(BugCount("_touch_locker_buy_mvs"), 1);
     const LockToken later = gp._lockTouch();

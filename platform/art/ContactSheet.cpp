@@ -110,7 +110,7 @@ void FillTextured(cairo_t* cr, cairo_surface_t* tex, double x, double y, double 
 
 // The board frame as the board background lays it out for a full board: strips whose texture runs
 // R = 10 times along each cell, v = 0 on the board side, and quarter-disc outer corners with
-// texture (0, 0) on the board's corner. Falls back to a flat colour when the textures are missing.
+// texture (0, 0) on the board's corner; v counts up from the texture's bottom row. Falls back to a flat colour when the textures are missing.
 void DrawFrame(cairo_t* cr, const Core::Theme& theme, double bx, double by, double side, double cell,
                Core::Color flat) {
     const double e = 0.12 * cell;
@@ -125,22 +125,23 @@ void DrawFrame(cairo_t* cr, const Core::Theme& theme, double bx, double by, doub
         return;
     }
     Surface st = ToSurface(s), ct = ToSurface(c);
-    const double ku = 10.0 / cell * s.width, kv = s.height / e, kc = c.width / e;
+    // Texture rows count v from the bottom (v = 0 is the image's last row), as meshes sample them.
+    const double ku = 10.0 / cell * s.width, kv = s.height / e, kc = c.width / e, H = s.height, Hc = c.height;
     const double right = bx + side, bottom = by + side;
     cairo_matrix_t m;
-    cairo_matrix_init(&m, ku, 0, 0, -kv, -bx * ku, by * kv); // top: v grows upwards from the board
+    cairo_matrix_init(&m, ku, 0, 0, kv, -bx * ku, H - by * kv); // top: v grows upwards from the board
     FillTextured(cr, st.get(), bx, by - e, side, e, m, true);
-    cairo_matrix_init(&m, ku, 0, 0, kv, -bx * ku, -bottom * kv); // bottom
+    cairo_matrix_init(&m, ku, 0, 0, -kv, -bx * ku, H + bottom * kv); // bottom
     FillTextured(cr, st.get(), bx, bottom, side, e, m, true);
-    cairo_matrix_init(&m, 0, -kv, -ku, 0, bottom * ku, bx * kv); // left: u runs up
+    cairo_matrix_init(&m, 0, kv, -ku, 0, bottom * ku, H - bx * kv); // left: u runs up
     FillTextured(cr, st.get(), bx - e, by, e, side, m, true);
-    cairo_matrix_init(&m, 0, kv, -ku, 0, bottom * ku, -right * kv); // right
+    cairo_matrix_init(&m, 0, -kv, -ku, 0, bottom * ku, H + right * kv); // right
     FillTextured(cr, st.get(), right, by, e, side, m, true);
     const struct {
         double x, y, sx, sy;
     } corners[] = {{bx, by, -1, -1}, {right, by, 1, -1}, {bx, bottom, -1, 1}, {right, bottom, 1, 1}};
     for (const auto& k : corners) {
-        cairo_matrix_init(&m, k.sx * kc, 0, 0, k.sy * kc, -k.x * k.sx * kc, -k.y * k.sy * kc);
+        cairo_matrix_init(&m, k.sx * kc, 0, 0, -k.sy * kc, -k.x * k.sx * kc, Hc + k.y * k.sy * kc);
         FillTextured(cr, ct.get(), k.sx < 0 ? k.x - e : k.x, k.sy < 0 ? k.y - e : k.y, e, e, m, false);
     }
 }

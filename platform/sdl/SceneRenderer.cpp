@@ -286,11 +286,7 @@ void SceneRenderer::MeshOf(const Core::Renderer& r) {
         // Repeating texture: SDL refuses coordinates outside 0..1, so the triangles are cut per repeat.
         const std::vector<SDL_Vertex> mesh(_verts.begin() + base, _verts.end());
         _verts.resize(static_cast<size_t>(base));
-        for (size_t k = 0; k + 2 < m.triangles.size(); k += 3)
-            AppendWrapped(mesh[static_cast<size_t>(m.triangles[k])], mesh[static_cast<size_t>(m.triangles[k + 1])],
-                          mesh[static_cast<size_t>(m.triangles[k + 2])], _verts);
-        const int count = static_cast<int>(_verts.size()) - base;
-        for (int i = 0; i < count; ++i) _idx.push_back(base + i);
+        AppendWrappedMesh(mesh, m.triangles.data(), m.triangles.size(), _verts, _idx);
     } else {
         for (int i : m.triangles) _idx.push_back(base + i);
     }

@@ -6,8 +6,8 @@
 #include "storage/BinaryFiles.h"
 #include "storage/BinaryHelpers.h"
 #include "storage/BinaryValueData.h"
-#include "storage/ListBinaryDate.h"
-#include "storage/StoredBinaryArry.h"
+#include "storage/ListBinaryData.h"
+#include "storage/StoredBinaryArray.h"
 #include "storage/tests/StorageTestSupport.h"
 
 using namespace Core::Storage;
@@ -81,30 +81,30 @@ TEST(BinaryEncoders, TwoNumbersAboveFifteenAreRefused) {
 }
 
 TEST(BinaryEncoders, ListWritesItsCountThenItems) {
-    ListBinaryDate<UInt16BinaryDate, ByteBinaryDate> list(
+    ListBinaryData<UInt16BinaryDate, ByteBinaryDate> list(
         {UInt16BinaryDate(1), UInt16BinaryDate(0x0203), UInt16BinaryDate(0xFFFF)});
     const Bytes bytes = written(list);
     EXPECT_EQ(bytes, (Bytes{3, 0x01, 0x00, 0x03, 0x02, 0xFF, 0xFF}));
 
     BinaryReader r(bytes);
-    ListBinaryDate<UInt16BinaryDate, ByteBinaryDate> back;
+    ListBinaryData<UInt16BinaryDate, ByteBinaryDate> back;
     ASSERT_TRUE(back.Read(r));
     ASSERT_EQ(back.GetValue().size(), 3u);
     EXPECT_EQ(back.GetValue()[1].GetValue(), 0x0203);
 
     BinaryReader cut(Bytes{3, 0x01, 0x00, 0x03});
-    ListBinaryDate<UInt16BinaryDate, ByteBinaryDate> partial;
+    ListBinaryData<UInt16BinaryDate, ByteBinaryDate> partial;
     EXPECT_FALSE(partial.Read(cut));
     EXPECT_EQ(partial.GetValue().size(), 1u) << "items read in full before the cut are kept";
 
     BinaryReader huge(Bytes{0xFF, 0xFF, 1});
-    ListBinaryDate<ByteBinaryDate, UInt16BinaryDate> claimsMore;
+    ListBinaryData<ByteBinaryDate, UInt16BinaryDate> claimsMore;
     EXPECT_FALSE(claimsMore.Read(huge)) << "a count of 65535 over one byte of items";
     EXPECT_EQ(claimsMore.GetValue().size(), 1u);
 }
 
 TEST(BinaryEncoders, ListLongerThanItsCountIsRefused) {
-    ListBinaryDate<BoolBinaryDate, ByteBinaryDate> list(std::vector<BoolBinaryDate>(256));
+    ListBinaryData<BoolBinaryDate, ByteBinaryDate> list(std::vector<BoolBinaryDate>(256));
     BinaryWriter w;
     EXPECT_FALSE(list.Write(w));
     EXPECT_NE(w.Error().find("256"), std::string::npos);
@@ -202,9 +202,9 @@ TEST(BinaryEncoders, Vector2SixteenBitEncodersScaleByThousand) {
 TEST(BinaryFiles, RecordRoundTripsThroughAFile) {
     TempDir dir;
     const auto path = dir / "list.bin";
-    ListBinaryDate<UInt16BinaryDate, ByteBinaryDate> list({UInt16BinaryDate(9), UInt16BinaryDate(10)});
+    ListBinaryData<UInt16BinaryDate, ByteBinaryDate> list({UInt16BinaryDate(9), UInt16BinaryDate(10)});
     ASSERT_TRUE(BinaryFileData::WriteToFile(path, list));
-    ListBinaryDate<UInt16BinaryDate, ByteBinaryDate> back;
+    ListBinaryData<UInt16BinaryDate, ByteBinaryDate> back;
     ASSERT_TRUE(BinaryFileData::ReadFromFile(path, back));
     ASSERT_EQ(back.GetValue().size(), 2u);
     EXPECT_EQ(back.GetValue()[1].GetValue(), 10);
@@ -258,7 +258,7 @@ TEST(BinaryFiles, KeysArePlainFileNamesInTheDataFolder) {
 TEST(BinaryFiles, StoredArrayPadsWithDefaultsAndPersists) {
     TempDir dir;
     BinaryStorgedData::SetFolder(dir.Path());
-    using Arr = StoredBinaryArry<UInt16BinaryDate, uint16_t, ByteBinaryDate>;
+    using Arr = StoredBinaryArray<UInt16BinaryDate, uint16_t, ByteBinaryDate>;
     {
         Arr arr("stars");
         arr.Init(7);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "apps/game/BackgroundDemo.h"
+#include "apps/game/tests/PngCheck.h"
 #include "core/Camera.h"
 #include "core/Colour.h"
 #include "core/Engine.h"
@@ -24,33 +25,8 @@ Velbo::Level HoledBoard() {
     return level;
 }
 
-struct Shot {
-    SDL_Surface* s = nullptr;
-    explicit Shot(const std::string& file) {
-        if (SDL_Surface* raw = IMG_Load(file.c_str())) {
-            s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-            SDL_FreeSurface(raw);
-        }
-    }
-    ~Shot() {
-        if (s) SDL_FreeSurface(s);
-    }
-    // A pixel at camera screen coordinates (y up).
-    Core::Colour At(Core::Vector2 screen) const {
-        const int x = static_cast<int>(screen.x), y = s->h - 1 - static_cast<int>(screen.y);
-        const auto* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
-        return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f};
-    }
-};
-
-::testing::AssertionResult Near(Core::Colour got, Core::Colour want, const char* where) {
-    const float d = std::max({std::abs(got.r - want.r), std::abs(got.g - want.g), std::abs(got.b - want.b)});
-    if (d <= 3.f / 255.f) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << where << ": got " << Core::ColourByte(got.r) << ","
-                                         << int(Core::ColourByte(got.g)) << "," << int(Core::ColourByte(got.b))
-                                         << " want " << int(Core::ColourByte(want.r)) << ","
-                                         << int(Core::ColourByte(want.g)) << "," << int(Core::ColourByte(want.b));
-}
+using GameTest::Near;
+using Shot = GameTest::Png;
 
 TEST(BackgroundDemoShot, CellsHolesAndFrameDrawInTheThemesColours) {
     std::string error;

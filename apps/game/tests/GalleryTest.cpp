@@ -10,6 +10,7 @@
 #include <string>
 
 #include "apps/game/Gallery.h"
+#include "apps/game/tests/PngCheck.h"
 #include "core/Colour.h"
 
 #ifdef VELBO_HAVE_ART
@@ -41,30 +42,8 @@ Outcome Velbo(const std::string& args, const std::string& env = "SDL_VIDEODRIVER
     return r;
 }
 
-struct Png {
-    SDL_Surface* s = nullptr;
-    explicit Png(const std::string& file) {
-        if (SDL_Surface* raw = IMG_Load(file.c_str())) {
-            s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-            SDL_FreeSurface(raw);
-        }
-    }
-    ~Png() {
-        if (s) SDL_FreeSurface(s);
-    }
-    SDL_Color At(int x, int y) const {
-        const auto* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
-        return {p[0], p[1], p[2], p[3]};
-    }
-};
-
-::testing::AssertionResult Matches(SDL_Color got, Core::Colour want, const char* where) {
-    const int r = Core::ColourByte(want.r), g = Core::ColourByte(want.g), b = Core::ColourByte(want.b);
-    if (std::abs(got.r - r) <= 3 && std::abs(got.g - g) <= 3 && std::abs(got.b - b) <= 3)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << where << ": got " << int(got.r) << "," << int(got.g) << "," << int(got.b)
-                                         << " want " << r << "," << g << "," << b;
-}
+using GameTest::Near;
+using GameTest::Png;
 
 class GalleryShot : public ::testing::Test {
   protected:
@@ -89,16 +68,16 @@ TEST_F(GalleryShot, TheFirstScreenShowsHeaderSectionsAndCardsInTheThemeColours) 
     ASSERT_EQ(png.s->h, 960);
     const Velbo::Game::GalleryColours pal = Velbo::Game::GalleryPalette();
     using M = Velbo::Game::GalleryMetrics;
-    EXPECT_TRUE(Matches(png.At(6, 600), pal.page, "left margin"));
-    EXPECT_TRUE(Matches(png.At(530, 20), pal.header, "header bar"));
-    EXPECT_TRUE(Matches(png.At(270, static_cast<int>(M::headerHeight) - 2), pal.rule, "header rule"));
+    EXPECT_TRUE(Near(png.At(6, 600), pal.page, "left margin"));
+    EXPECT_TRUE(Near(png.At(530, 20), pal.header, "header bar"));
+    EXPECT_TRUE(Near(png.At(270, static_cast<int>(M::headerHeight) - 2), pal.rule, "header rule"));
 #ifdef VELBO_HAVE_ART
     // The first card's corner is card colour and its middle holds art that is neither card nor page.
     const int top = static_cast<int>(M::headerHeight + 8 + M::sectionHeight + 4);
-    EXPECT_TRUE(Matches(png.At(18, top + 2), pal.card, "first card corner"));
-    const SDL_Color mid = png.At(16 + 60, top + 55);
-    EXPECT_FALSE(Matches(mid, pal.card, "first card art"));
-    EXPECT_FALSE(mid.r > 240 && mid.g < 20 && mid.b > 240) << "the first sprite is a missing-sprite placeholder";
+    EXPECT_TRUE(Near(png.At(18, top + 2), pal.card, "first card corner"));
+    const Core::Colour mid = png.At(16 + 60, top + 55);
+    EXPECT_FALSE(Near(mid, pal.card, "first card art"));
+    EXPECT_FALSE(Near(mid, {1.f, 0.f, 1.f, 1.f}, "first card art")) << "the first sprite is a missing-sprite placeholder";
 #endif
 }
 
@@ -113,8 +92,8 @@ TEST_F(GalleryShot, ScriptedScrollingReachesTheEndOfThePage) {
     ASSERT_TRUE(png.s);
     const Velbo::Game::GalleryColours pal = Velbo::Game::GalleryPalette();
     // The page ends in its margin at the bottom of the window; the header stays on top.
-    EXPECT_TRUE(Matches(png.At(270, 955), pal.page, "bottom margin"));
-    EXPECT_TRUE(Matches(png.At(530, 20), pal.header, "header after scrolling"));
+    EXPECT_TRUE(Near(png.At(270, 955), pal.page, "bottom margin"));
+    EXPECT_TRUE(Near(png.At(530, 20), pal.header, "header after scrolling"));
 }
 
 TEST(GalleryCli, HelpVersionAndBadOptions) {

@@ -57,7 +57,7 @@ TEST_F(ItemAnims, ShakeStaysOnOneDirectionAndEndsExactlyAtItsStart) {
     Core::Node bar("bar");
     const Vector3 q{0.5f, -2.f, 4.f};
     bar.localPosition = q;
-    auto h = board->StartTask(ItemUIAnimations::ShakeTransfom(&bar, 1.5f));
+    auto h = board->StartTask(ItemUIAnimations::ShakeTransform(&bar, 1.5f));
     EXPECT_EQ(Core::Random::Game().NextU64(), gameNext) << "the angle comes from the look source";
 
     std::vector<Vector3> points;
@@ -89,7 +89,7 @@ TEST_F(ItemAnims, ShakeStaysOnOneDirectionAndEndsExactlyAtItsStart) {
 TEST_F(ItemAnims, StoppedShakeLeavesTheTransformWhereItWas) {
     Core::Node bar("bar");
     bar.localPosition = {1, 1, 1};
-    auto h = board->StartTask(ItemUIAnimations::ShakeTransfom(&bar, 2.f));
+    auto h = board->StartTask(ItemUIAnimations::ShakeTransform(&bar, 2.f));
     engine.RunFrames(7);
     const Vector3 at = bar.localPosition;
     h.Stop();

@@ -28,7 +28,7 @@ class ColorBall : public ::testing::Test {
         fx = screen.effects->PlayColorBallEffetc();
         ASSERT_NE(fx, nullptr);
         startFrame = Core::Time::frameCount();
-        auto play = fx->PlayEffetc(4, 4, targets, Velbo::ECOLOR::BLUE, Core::Random::Game());
+        auto play = fx->PlayEffect(4, 4, targets, Velbo::ECOLOR::BLUE, Core::Random::Game());
         shuffled = targets;
         auto on = [this](State s) {
             Report r{Core::Time::frameCount(), static_cast<int>(s)};
@@ -64,7 +64,7 @@ TEST_F(ColorBall, ShufflesItsTargetsOnTheGameSourceForTheCaller) {
 
     std::vector<Core::Vector2Int> targets = Cells(12);
     Velbo::MBColorBallEffect* ball = screen.effects->PlayColorBallEffetc();
-    auto play = ball->PlayEffetc(4, 4, targets, Velbo::ECOLOR::RED, Core::Random::Game());
+    auto play = ball->PlayEffect(4, 4, targets, Velbo::ECOLOR::RED, Core::Random::Game());
     EXPECT_EQ(targets, expected) << "shuffled at the call, before any step";
     EXPECT_EQ(ball->Targets(), expected);
     EXPECT_EQ(Core::Random::Game().NextU64(), expectRng.NextU64()) << "exactly the shuffle's draws";
@@ -111,8 +111,8 @@ TEST_F(ColorBall, ShootsBeamsInTurnAndExplodesOnceAllHaveArrived) {
 }
 
 TEST_F(ColorBall, GivesItsBeamsAndItselfBackWhenDone) {
-    Velbo::IFacroty& beams = screen.effects->Pool(Velbo::EEffectPool::BeamEffect);
-    Velbo::IFacroty& balls = screen.effects->Pool(Velbo::EEffectPool::ColorBallEffect);
+    Velbo::IEffectPool& beams = screen.effects->Pool(Velbo::EEffectPool::BeamEffect);
+    Velbo::IEffectPool& balls = screen.effects->Pool(Velbo::EEffectPool::ColorBallEffect);
     Fire(Cells(25));
     EXPECT_EQ(beams.OccupiedCount(), 0);
     EXPECT_EQ(beams.CreatedCount(), 25) << "20 made on waking, 5 more for this ball";
@@ -135,7 +135,7 @@ TEST_F(ColorBall, WithoutTargetsExplodesAfterItsOwnWaits) {
 TEST_F(ColorBall, BreathesWhileItFlies) {
     std::vector<Core::Vector2Int> targets = Cells(3);
     Velbo::MBColorBallEffect* ball = screen.effects->PlayColorBallEffetc();
-    auto play = ball->PlayEffetc(4, 4, targets, Velbo::ECOLOR::GREEN, Core::Random::Game());
+    auto play = ball->PlayEffect(4, 4, targets, Velbo::ECOLOR::GREEN, Core::Random::Game());
     ASSERT_TRUE(play.Step());
     EXPECT_TRUE(ball->Img->activeSelf());
     EXPECT_EQ(ball->ImgSprite, "ColorBallSprites.GREEN");

@@ -57,7 +57,7 @@ TEST_P(MultiColorBallRings, ExplodesAfterItsLeadInThenReachesTheBoardRingByRing)
     int end = 0;
     float bgAtExplosion = -1.f;
     const std::vector<Report> ev = EffectsTest::Events(RunRoutine<S>(
-        screen, fx->PlayEffetc(c.x, c.y), [fx] { return fx->GetAnimObject(); },
+        screen, fx->PlayEffect(c.x, c.y), [fx] { return fx->GetAnimObject(); },
         [fx, &bgAtExplosion](Report& r) {
             r.index = fx->GetExplodeCell();
             if (r.state == 2) bgAtExplosion = fx->BGColor.a;
@@ -116,7 +116,7 @@ TEST(BombAndBomb, WaitsASecondShakesTwoThenExplodesAndWaitsForItsParticles) {
     bool moved = false;
     int end = 0;
     std::vector<Report> all = RunRoutine<S>(
-        screen, fx->PlayEffetc(3, 5), [fx] { return fx->GetAnimObject(); },
+        screen, fx->PlayEffect(3, 5), [fx] { return fx->GetAnimObject(); },
         [fx, &moved](Report&) {
             const Core::Vector3 p = fx->node()->localPosition;
             if (std::abs(p.x - 3.5f) > 1e-3f || std::abs(p.y - 5.5f) > 1e-3f) moved = true;
@@ -146,7 +146,7 @@ TEST(BombAndRocket, SpinsForASecondThenExplodesAndWaitsForItsParticles) {
     bool exploded = false;
     int end = 0;
     const std::vector<Report> ev = EffectsTest::Events(RunRoutine<S>(
-        screen, fx->PlayEffetc(1, 7), [fx] { return fx->GetAnimObject(); },
+        screen, fx->PlayEffect(1, 7), [fx] { return fx->GetAnimObject(); },
         [&](Report& r) {
             if (r.state == 1) exploded = true;
             if (r.state == 0 && !exploded) {
@@ -177,7 +177,7 @@ TEST(ExtraMoveToBoard, FliesHalfASecondArrivesOnceAndWaitsForItsSpark) {
     int end = 0;
     const Core::Vector3 from{-3.f, 8.f, 0.f}, to{2.f, 1.f, 0.f};
     const std::vector<Report> ev = EffectsTest::Events(RunRoutine<S>(
-        screen, fx->PlayEffetc(from, to), [fx] { return fx->AnimationObj; },
+        screen, fx->PlayEffect(from, to), [fx] { return fx->AnimationObj; },
         [&](Report& r) {
             if (r.state == 1) atArrival = fx->MAINPS->node()->position();
         },

@@ -6,7 +6,7 @@
 
 #include "core/ParticleSystem.h"
 #include "core/Random.h"
-#include "game_screen/effects/Facroty.h"
+#include "game_screen/effects/EffectPool.h"
 #include "game_screen/effects/MBColorBallEffect.h"
 #include "game_screen/effects/MBRocketsEffect.h"
 #include "game_screen/effects/tests/EffectTestKit.h"
@@ -26,8 +26,8 @@ struct Bugs {
 
 class Pool : public ::testing::Test {
   protected:
-    std::unique_ptr<Velbo::Facroty<Item>> Make(int initWith, int max) {
-        return Velbo::FacrotyBuilder(&free, bugs.Reporter())
+    std::unique_ptr<Velbo::EffectPool<Item>> Make(int initWith, int max) {
+        return Velbo::EffectPoolBuilder(&free, bugs.Reporter())
             .InitWith(initWith)
             .MaxItems(max)
             .Build<Item>([this] {
@@ -45,7 +45,7 @@ TEST_F(Pool, CreatesUpToItsLimitThenGivesNothing) {
     auto pool = Make(3, 5);
     EXPECT_EQ(pool->CreatedCount(), 3);
     EXPECT_EQ(pool->MaxItems(), 2);
-    std::vector<Velbo::Facroty<Item>::Handle> in;
+    std::vector<Velbo::EffectPool<Item>::Handle> in;
     for (int i = 0; i < 5; ++i) {
         in.push_back(pool->Provide());
         ASSERT_NE(in.back(), nullptr) << i;
@@ -105,7 +105,7 @@ TEST_F(Pool, ALimitHoldsAcrossReservationsAndClearingGivesItBack) {
 }
 
 TEST_F(Pool, AHandleOutlivingItsPoolFreesNothing) {
-    Velbo::Facroty<Item>::Handle h;
+    Velbo::EffectPool<Item>::Handle h;
     {
         auto pool = Make(1, 1);
         h = pool->Provide();
@@ -180,7 +180,7 @@ TEST(GameEffects, ReservesObstacleEffectsPerLevel) {
 
 TEST(GameEffects, OneShotParticlesPlayWhereAskedAndGoBackWhenTheyStop) {
     EffectsTest::Screen s;
-    Velbo::IFacroty& hits = s.effects->Pool(EEffectPool::BricksHited);
+    Velbo::IEffectPool& hits = s.effects->Pool(EEffectPool::BricksHited);
     s.effects->PlayBricksHited({2.5f, 3.5f});
     EXPECT_EQ(hits.OccupiedCount(), 1);
     const Velbo::EffectLooks looks;
@@ -268,11 +268,11 @@ TEST(GameEffects, EndLevelGivesEverythingBack) {
     s.effects->PlayBricksHited({1.f, 1.f});
     s.effects->PlayBombEffetc({1.f, 1.f});
     Velbo::MBRocketsEffect* rocket = s.effects->PlayRocketEffetc();
-    auto play = rocket->PlayEffetc(4, 4, Velbo::EROCKET_DIRECTION::VERTICAL);
+    auto play = rocket->PlayEffect(4, 4, Velbo::EROCKET_DIRECTION::VERTICAL);
     ASSERT_TRUE(play.Step());
     std::vector<Core::Vector2Int> targets{{1, 1}, {2, 2}};
     Velbo::MBColorBallEffect* ball = s.effects->PlayColorBallEffetc();
-    auto ballPlay = ball->PlayEffetc(0, 0, targets, Velbo::ECOLOR::RED, Core::Random::Game());
+    auto ballPlay = ball->PlayEffect(0, 0, targets, Velbo::ECOLOR::RED, Core::Random::Game());
     ASSERT_TRUE(ballPlay.Step());
     s.engine.RunFrames(10); // the first beam is out
     EXPECT_GT(s.effects->RunningTaskCount(), 0);

@@ -34,7 +34,7 @@ class RocketFlight : public ::testing::TestWithParam<RocketCase> {
             if (s == State::CHECK_FALLING) r.index = fx->GetCallToCheck();
             reports.push_back(r);
         };
-        screen.driver->StartTask(EffectsTest::Consume<State>(fx->PlayEffetc(c.x, c.y, c.dir), on, {}, &done));
+        screen.driver->StartTask(EffectsTest::Consume<State>(fx->PlayEffect(c.x, c.y, c.dir), on, {}, &done));
         ASSERT_TRUE(screen.RunUntil(done));
         endFrame = Core::Time::frameCount();
     }
@@ -118,7 +118,7 @@ TEST_P(RocketFlight, ReportsEachCellOutwardThenTheColumnsThenLeavesOnce) {
     // Every frame but the last ends with IN_ANIM; the routine ends when the farther half is one
     // cell beyond the screen.
     const Velbo::MBGameLayout& l = screen.screen.Layout();
-    const float dA = vertical ? l.CellAbvoeBoard + W + 1 - c.y : l.CellRightBoard + W + 1 - c.x;
+    const float dA = vertical ? l.CellAboveBoard + W + 1 - c.y : l.CellRightBoard + W + 1 - c.x;
     const float dB = vertical ? l.CellUnderBoard + 1 + c.y : l.CellLeftToBoard + 1 + c.x;
     const float flight = FlightTime(endFrame);
     EXPECT_GE(flight, std::max(dA, dB) * 0.06f);
@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RocketEffect, GoesBackToItsPoolOnceItsTrailsHaveStopped) {
     EffectsTest::Screen screen;
-    Velbo::IFacroty& pool = screen.effects->Pool(Velbo::EEffectPool::RocketEffetc);
+    Velbo::IEffectPool& pool = screen.effects->Pool(Velbo::EEffectPool::RocketEffetc);
     EXPECT_EQ(pool.FreeCount(), 30);
     Velbo::MBRocketsEffect* fx = screen.effects->PlayRocketEffetc();
     ASSERT_NE(fx, nullptr);
@@ -147,7 +147,7 @@ TEST(RocketEffect, GoesBackToItsPoolOnceItsTrailsHaveStopped) {
     EXPECT_EQ(fx->SortingA, 117);
     bool done = false;
     screen.driver->StartTask(EffectsTest::Consume<State>(
-        fx->PlayEffetc(4, 0, EROCKET_DIRECTION::VERTICAL), [](State) {}, {}, &done));
+        fx->PlayEffect(4, 0, EROCKET_DIRECTION::VERTICAL), [](State) {}, {}, &done));
     ASSERT_TRUE(screen.RunUntil(done));
     EXPECT_EQ(pool.OccupiedCount(), 1) << "its trails still play";
     EXPECT_TRUE(fx->IsPlaying());
@@ -159,10 +159,10 @@ TEST(RocketEffect, GoesBackToItsPoolOnceItsTrailsHaveStopped) {
 
 TEST(RocketEffect, ADroppedRoutineEndsThePlay) {
     EffectsTest::Screen screen;
-    Velbo::IFacroty& pool = screen.effects->Pool(Velbo::EEffectPool::RocketEffetc);
+    Velbo::IEffectPool& pool = screen.effects->Pool(Velbo::EEffectPool::RocketEffetc);
     Velbo::MBRocketsEffect* fx = screen.effects->PlayRocketEffetc();
     {
-        auto play = fx->PlayEffetc(3, 3, EROCKET_DIRECTION::HORIZONTAL);
+        auto play = fx->PlayEffect(3, 3, EROCKET_DIRECTION::HORIZONTAL);
         ASSERT_TRUE(play.Step());
     }
     EXPECT_FALSE(fx->PlayFlag());
@@ -173,7 +173,7 @@ TEST(RocketEffect, ADroppedRoutineEndsThePlay) {
     ASSERT_EQ(again, fx) << "the free stack hands the same effect back";
     auto stale = Velbo::EffectRoutine<State>();
     {
-        auto first = again->PlayEffetc(1, 1, EROCKET_DIRECTION::VERTICAL);
+        auto first = again->PlayEffect(1, 1, EROCKET_DIRECTION::VERTICAL);
         ASSERT_TRUE(first.Step());
         stale = std::move(first);
     }

@@ -36,12 +36,12 @@ TEST_P(LayoutDistances, MeasureTheScreenBeyondEachSideOfTheBoard) {
     EXPECT_EQ(Velbo::MBGameLayout::Instance(), &l);
     EXPECT_NEAR(l.CellLeftToBoard, c.left, 1e-4f);
     EXPECT_NEAR(l.CellRightBoard, c.right, 1e-4f);
-    EXPECT_NEAR(l.CellAbvoeBoard, c.above, 1e-4f);
+    EXPECT_NEAR(l.CellAboveBoard, c.above, 1e-4f);
     EXPECT_NEAR(l.CellUnderBoard, c.under, 1e-4f);
     // The whole board is on screen.
     EXPECT_GE(l.CellLeftToBoard, 0.f);
     EXPECT_GE(l.CellRightBoard, 0.f);
-    EXPECT_GE(l.CellAbvoeBoard, 0.f);
+    EXPECT_GE(l.CellAboveBoard, 0.f);
     EXPECT_GE(l.CellUnderBoard, 0.f);
 }
 
@@ -94,7 +94,7 @@ TEST(GameLayout, CentringTheBoardMovesTheDistances) {
     Velbo::GameScreenLayout screen(&engine);
     const Velbo::MBGameLayout& l = screen.Layout();
     const float left = l.CellLeftToBoard, right = l.CellRightBoard;
-    const float above = l.CellAbvoeBoard, under = l.CellUnderBoard;
+    const float above = l.CellAboveBoard, under = l.CellUnderBoard;
     // Two empty columns on the left, one empty row at the top: the frame moves -1 cell in x and
     // +0.5 cell in y.
     screen.CentreBoard([](int x, int y) { return x >= 2 && y <= 7; });
@@ -102,7 +102,7 @@ TEST(GameLayout, CentringTheBoardMovesTheDistances) {
     EXPECT_NEAR(screen.Board().localPosition.y, 0.5f, 1e-6f);
     EXPECT_NEAR(l.CellLeftToBoard, left - 1.f, 1e-4f);
     EXPECT_NEAR(l.CellRightBoard, right + 1.f, 1e-4f);
-    EXPECT_NEAR(l.CellAbvoeBoard, above - 0.5f, 1e-4f);
+    EXPECT_NEAR(l.CellAboveBoard, above - 0.5f, 1e-4f);
     EXPECT_NEAR(l.CellUnderBoard, under + 0.5f, 1e-4f);
     // No cell at all: not moved.
     screen.CentreBoard([](int, int) { return false; });
@@ -115,7 +115,7 @@ TEST(GameLayout, FollowsANewScreenSize) {
     Velbo::GameScreenLayout screen(&engine, 540, 960);
     screen.SetScreenSize(600, 800);
     EXPECT_NEAR(screen.Layout().CellLeftToBoard, 1.754781f, 1e-4f);
-    EXPECT_NEAR(screen.Layout().CellAbvoeBoard, 4.364410f, 1e-4f);
+    EXPECT_NEAR(screen.Layout().CellAboveBoard, 4.364410f, 1e-4f);
 }
 
 // Notes what the layout looked like when a size reached it.
@@ -125,7 +125,7 @@ class LayoutProbe : public Core::UI::RTResizeInvoker::ABSMBListener {
     std::vector<float> scaleSeen, aboveSeen;
     void Resize(float, float) override {
         scaleSeen.push_back(layout->BoardContainer->localScale.x);
-        aboveSeen.push_back(layout->CellAbvoeBoard);
+        aboveSeen.push_back(layout->CellAboveBoard);
     }
 };
 
@@ -151,7 +151,7 @@ TEST(GameLayout, TellsTheBackgroundChainsAfterEachLayout) {
     EXPECT_FLOAT_EQ(bgProbe->scaleSeen[0], oldScale);
     ASSERT_EQ(bottomProbe->aboveSeen.size(), 1u);
     EXPECT_FLOAT_EQ(bottomProbe->scaleSeen[0], l.BoardContainer->localScale.x);
-    EXPECT_FLOAT_EQ(bottomProbe->aboveSeen[0], l.CellAbvoeBoard);
+    EXPECT_FLOAT_EQ(bottomProbe->aboveSeen[0], l.CellAboveBoard);
 }
 
 TEST(GameLayout, WithoutACameraKeepsItsLastDistances) {
@@ -159,9 +159,9 @@ TEST(GameLayout, WithoutACameraKeepsItsLastDistances) {
     auto* l = n.AddComponent<Velbo::MBGameLayout>();
     Core::Node board("board");
     l->Board = &board;
-    l->CellAbvoeBoard = 2.5f;
+    l->CellAboveBoard = 2.5f;
     l->Resize(10.f, 20.f); // no camera on this thread, no nodes but the board: nothing breaks
-    EXPECT_FLOAT_EQ(l->CellAbvoeBoard, 2.5f);
+    EXPECT_FLOAT_EQ(l->CellAboveBoard, 2.5f);
     EXPECT_EQ(Velbo::MBGameLayout::Instance(), l);
 }
 

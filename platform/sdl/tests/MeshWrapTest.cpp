@@ -8,6 +8,7 @@
 namespace {
 
 using Velbo::Sdl::AppendWrapped;
+using Velbo::Sdl::AppendWrappedMesh;
 
 SDL_Vertex V(float x, float y, float u, float v, Uint8 r = 255) {
     return {{x, y}, {r, 255, 255, 255}, {u, v}};
@@ -71,6 +72,50 @@ TEST(MeshWrap, PiecesCoverTheTriangleWithTheTextureRepeated) {
         EXPECT_NEAR(area, Area(c.tri[0], c.tri[1], c.tri[2]), 1e-2f);
         EXPECT_GE(solid, c.pieces);
     }
+}
+
+TEST(MeshWrap, StripRectanglesAreCutIntoOneRectanglePerRepeat) {
+    struct Case {
+        const char* name;
+        std::vector<SDL_Vertex> corners; // A, B, C, D: lower left, lower right, upper right, upper left (y down)
+        std::size_t pieces;
+        std::size_t cornersEach; // 4 shared, or 6 when the mapping is turned
+    };
+    // The frame's strips: u along them, v across; a top strip runs u along x, a side strip along y.
+    for (const Case& c : {Case{"along_x", {V(0, 20, 0, 0), V(100, 20, 10, 0), V(100, 10, 10, 1), V(0, 10, 0, 1)}, 10, 4},
+                          Case{"along_y", {V(0, 100, 0, 0), V(10, 100, 0, 1), V(10, 0, 4, 1), V(0, 0, 4, 0)}, 4, 6},
+                          Case{"both", {V(0, 40, -1, 0), V(60, 40, 2, 0), V(60, 0, 2, 2), V(0, 0, -1, 2)}, 6, 4}}) {
+        SCOPED_TRACE(c.name);
+        const int tris[6] = {0, 3, 2, 0, 1, 2}; // (A, D, C), (A, B, C)
+        std::vector<SDL_Vertex> verts;
+        std::vector<int> idx;
+        AppendWrappedMesh(c.corners, tris, 6, verts, idx);
+        ASSERT_EQ(verts.size(), c.pieces * c.cornersEach);
+        ASSERT_EQ(idx.size(), c.pieces * 6);
+        const SDL_Vertex whole[3] = {c.corners[0], c.corners[1], c.corners[2]};
+        float area = 0.f;
+        for (std::size_t p = 0; p < c.pieces; ++p) {
+            const SDL_Vertex* q = &verts[p * c.cornersEach];
+            area += c.cornersEach == 4 ? Area(q[0], q[1], q[2]) + Area(q[2], q[3], q[0])
+                                       : Area(q[0], q[1], q[2]) + Area(q[3], q[4], q[5]);
+            for (std::size_t k = 0; k < c.cornersEach; ++k) {
+                const SDL_FPoint want = UvAt(whole, q[k].position);
+                EXPECT_NEAR(want.x - q[k].tex_coord.x, std::round(want.x - q[k].tex_coord.x), 1e-3f);
+                EXPECT_NEAR(want.y - q[k].tex_coord.y, std::round(want.y - q[k].tex_coord.y), 1e-3f);
+                EXPECT_GE(q[k].tex_coord.x, 0.f);
+                EXPECT_LE(q[k].tex_coord.x, 1.f);
+            }
+        }
+        EXPECT_NEAR(area, 2.f * Area(c.corners[0], c.corners[1], c.corners[2]), 1e-2f);
+    }
+    // Not a rectangle of one colour: cut triangle by triangle.
+    std::vector<SDL_Vertex> mixed{V(0, 20, 0, 0, 0), V(100, 20, 10, 0), V(100, 10, 10, 1), V(0, 10, 0, 1)};
+    const int tris[6] = {0, 3, 2, 0, 1, 2};
+    std::vector<SDL_Vertex> verts;
+    std::vector<int> idx;
+    AppendWrappedMesh(mixed, tris, 6, verts, idx);
+    EXPECT_EQ(verts.size(), idx.size());
+    EXPECT_GT(verts.size(), 40u);
 }
 
 TEST(MeshWrap, ColoursAreInterpolatedAtTheCuts) {

@@ -11,13 +11,13 @@
 
 namespace Core::Storage {
 
-template <typename T, typename K> class ListBinaryDate : public IValueBinaryData<std::vector<T>> {
+template <typename T, typename K> class ListBinaryData : public IValueBinaryData<std::vector<T>> {
     static_assert(std::is_base_of_v<IBinaryData, T> && std::is_default_constructible_v<T>);
     static_assert(std::is_base_of_v<IBinaryData, K> && std::is_base_of_v<INumberData, K>);
 
 public:
-    ListBinaryDate() = default;
-    explicit ListBinaryDate(std::vector<T> items) : _items(std::move(items)) {}
+    ListBinaryData() = default;
+    explicit ListBinaryData(std::vector<T> items) : _items(std::move(items)) {}
 
     const std::vector<T>& GetValue() const override { return _items; }
     void SetValue(const std::vector<T>& v) override { _items = v; }

@@ -22,9 +22,9 @@
 
 namespace Velbo {
 
-class IFacroty {
+class IEffectPool {
   public:
-    virtual ~IFacroty() = default;
+    virtual ~IEffectPool() = default;
     virtual void FreeAllOccupied() = 0;
     virtual void Reserve(int count) = 0;
     virtual void ClearCache() = 0;
@@ -39,25 +39,25 @@ class IFacroty {
 
 inline constexpr int UNLIMITED_ITEMS = INT_MAX;
 
-template <class T> class Facroty final : public IFacroty {
+template <class T> class EffectPool final : public IEffectPool {
   public:
     // Makes the node of a new item, holding a T.
     using CreateFunc = std::function<std::unique_ptr<Core::Node>()>;
     using Handle = std::shared_ptr<CacedItem<T>>;
 
-    Facroty(CreateFunc createFunc, int maxItems, bool clearWhenLevelEnd, Core::Node* animationTransform,
+    EffectPool(CreateFunc createFunc, int maxItems, bool clearWhenLevelEnd, Core::Node* animationTransform,
             BugReport bug)
         : _createFunc(std::move(createFunc)), _maxItems(maxItems), _clearWhenLevelEnd(clearWhenLevelEnd),
           _state(std::make_shared<PoolState<T>>()) {
         _state->animationTransform = animationTransform;
         _state->bug = std::move(bug);
     }
-    ~Facroty() override {
+    ~EffectPool() override {
         _state->occupied.clear();
         _state->cache.clear();
     }
-    Facroty(const Facroty&) = delete;
-    Facroty& operator=(const Facroty&) = delete;
+    EffectPool(const EffectPool&) = delete;
+    EffectPool& operator=(const EffectPool&) = delete;
 
     Handle Provide() {
         T* item = nullptr;
@@ -134,30 +134,30 @@ template <class T> class Facroty final : public IFacroty {
 };
 
 // Settings of a new pool: made with min(InitWith, MaxItems) free items.
-class FacrotyBuilder {
+class EffectPoolBuilder {
   public:
-    explicit FacrotyBuilder(Core::Node* animationTransform, BugReport bug = {})
+    explicit EffectPoolBuilder(Core::Node* animationTransform, BugReport bug = {})
         : _animationTransform(animationTransform), _bug(std::move(bug)) {}
 
-    FacrotyBuilder& InitWith(int n) {
+    EffectPoolBuilder& InitWith(int n) {
         _initWith = n;
         return *this;
     }
-    FacrotyBuilder& InifMax() {
+    EffectPoolBuilder& InifMax() {
         _maxItems = UNLIMITED_ITEMS;
         return *this;
     }
-    FacrotyBuilder& MaxItems(int max) {
+    EffectPoolBuilder& MaxItems(int max) {
         _maxItems = max;
         return *this;
     }
-    FacrotyBuilder& ClearWhenLevelEnd(bool flag) {
+    EffectPoolBuilder& ClearWhenLevelEnd(bool flag) {
         _clearWhenLevelEnd = flag;
         return *this;
     }
 
-    template <class T> std::unique_ptr<Facroty<T>> Build(typename Facroty<T>::CreateFunc createFunc) const {
-        auto pool = std::make_unique<Facroty<T>>(std::move(createFunc), _maxItems, _clearWhenLevelEnd,
+    template <class T> std::unique_ptr<EffectPool<T>> Build(typename EffectPool<T>::CreateFunc createFunc) const {
+        auto pool = std::make_unique<EffectPool<T>>(std::move(createFunc), _maxItems, _clearWhenLevelEnd,
                                                  _animationTransform, _bug);
         pool->Reserve(_initWith);
         return pool;

@@ -6,13 +6,13 @@
 #include <utility>
 
 #include "storage/BinaryFiles.h"
-#include "storage/ListBinaryDate.h"
+#include "storage/ListBinaryData.h"
 
 namespace Core::Storage {
 
-template <typename T, typename G, typename K> class StoredBinaryArry {
+template <typename T, typename G, typename K> class StoredBinaryArray {
 public:
-    explicit StoredBinaryArry(std::string key) : _key(std::move(key)) {}
+    explicit StoredBinaryArray(std::string key) : _key(std::move(key)) {}
 
     // Reads the list from the key's file when it exists (a damaged file keeps the items read
     // before the damage); otherwise writes an empty list at once. Then keeps `defaultValue`.
@@ -57,7 +57,7 @@ private:
 
     std::string _key;
     G _defaultValue{};
-    ListBinaryDate<T, K> data;
+    ListBinaryData<T, K> data;
 };
 
 } // namespace Core::Storage
