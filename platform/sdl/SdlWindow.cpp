@@ -155,7 +155,8 @@ bool SdlWindow::Open(const WindowOptions& options, std::unique_ptr<SpriteSource>
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(_renderer, &info) == 0) {
         _rendererName = info.name;
-        _vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        // The software renderer claims vsync but presents at once: it is paced by the loop.
+        _vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
     }
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
 

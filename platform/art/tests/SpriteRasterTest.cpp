@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace Velbo::Art {
 namespace {
@@ -32,8 +33,9 @@ void ExpectNear(Rgba got, Rgba want, int tolerance, const std::string& where) {
 class SvgFixture : public ::testing::Test {
   protected:
     void SetUp() override {
-        _dir = fs::temp_directory_path() /
-               ("velbo-raster-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        // One folder per process and test: other build trees run these tests at the same time.
+        _dir = fs::temp_directory_path() / ("velbo-raster-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(_dir);
         fs::create_directories(_dir);
     }

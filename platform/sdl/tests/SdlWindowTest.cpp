@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/ParticleSystem.h"
+#include "core/audio/AudioBackend.h"
+#include "platform/sdl/tests/SdlFixture.h"
+
+namespace {
+
+struct MemoryGeometry : Velbo::Sdl::GeometryStore {
+    std::map<std::string, int> values;
+    std::optional<int> GetInt(const char* key) override {
+        auto it = values.find(key);
+        return it == values.end() ? std::nullopt : std::optional<int>(it->second);
+    }
+    void SetInt(const char* key, int value) override { values[key] = value; }
+};
+
+Velbo::Sdl::WindowOptions Hidden() {
+    Velbo::Sdl::WindowOptions o;
+    o.renderer = "software";
+    o.hidden = true;
+    return o;
+}
+
+TEST(WindowGeometry, TheLastSizeIsRestoredAndImpossibleOnesAreNot) {
+    MemoryGeometry store;
+    Velbo::Sdl::WindowOptions o = Hidden();
+    o.geometry = &store;
+    {
+        Velbo::Sdl::SdlWindow w;
+        std::string error;
+        ASSERT_TRUE(w.Open(o, std::make_unique<SdlTest::FlatColours>(), error)) << error;
+        SDL_SetWindowSize(w.window(), 300, 420);
+    } // closing saves
+    EXPECT_EQ(store.values["window_width"], 300);
+    EXPECT_EQ(store.values["window_height"], 420);
+    {
+        Velbo::Sdl::SdlWindow w;
+        std::string error;
+        ASSERT_TRUE(w.Open(o, std::make_unique<SdlTest::FlatColours>(), error)) << error;
+        EXPECT_EQ(w.logicalWidth(), 300);
+        EXPECT_EQ(w.logicalHeight(), 420);
+    }
+    store.values["window_width"] = 5; // a damaged value falls back to the default size
+    Velbo::Sdl::SdlWindow w;
+    std::string error;
+    ASSERT_TRUE(w.Open(o, std::make_unique<SdlTest::FlatColours>(), error)) << error;
+    EXPECT_EQ(w.logicalWidth(), 540);
+    EXPECT_EQ(w.logicalHeight(), 960);
+}
+
+// Records what the window asks of the sound.
+struct PauseProbe : Core::IAudioBackend {
+    bool paused = false;
+    int calls = 0;
+    Core::VoiceId Play(std::string_view, bool, float) override { return 0; }
+    void Stop(Core::VoiceId) override {}
+    bool IsPlaying(Core::VoiceId) const override { return false; }
+    void SetVolume(Core::VoiceId, float) override {}
+    float ClipLength(std::string_view) const override { return 0.f; }
+    std::vector<std::string> GroupClips(std::string_view) const override { return {}; }
+    void PauseAll(bool p) override {
+        paused = p;
+        ++calls;
+    }
+    bool Paused() const override { return paused; }
+    void SetMuted(bool) override {}
+    bool Muted() const override { return false; }
+};
+
+void PushWindowEvent(SDL_Window* w, Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(w);
+    e.window.event = what;
+    SDL_PushEvent(&e);
+}
+
+class Events : public SdlTest::Window {};
+
+TEST_F(Events, FocusLossPausesSoundAndTheCloseButtonQuits) {
+    auto probe = std::make_unique<PauseProbe>();
+    PauseProbe* p = probe.get();
+    Core::Audio::SetBackend(std::move(probe));
+    PushWindowEvent(window.window(), SDL_WINDOWEVENT_FOCUS_LOST);
+    window.RunFrame();
+    EXPECT_TRUE(p->paused);
+    PushWindowEvent(window.window(), SDL_WINDOWEVENT_FOCUS_GAINED);
+    window.RunFrame();
+    EXPECT_FALSE(p->paused);
+    EXPECT_EQ(p->calls, 2);
+    Core::Audio::SetBackend(nullptr);
+    EXPECT_FALSE(window.quitting());
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    window.RunFrame();
+    EXPECT_TRUE(window.quitting());
+}
+
+TEST(IdleLoop, SleepsOnlyOnceNothingRunsAndTheScreenStoppedChanging) {
+    Velbo::Sdl::WindowOptions o = Hidden();
+    o.width = o.height = 200;
+    Velbo::Sdl::SdlWindow window;
+    std::string error;
+    ASSERT_TRUE(window.Open(o, std::make_unique<SdlTest::FlatColours>(), error)) << error;
+    Core::Engine engine;
+    window.Attach(engine);
+    engine.clock().SetFixedStep(true); // the effect lasts frames, not real time; the loop may still sleep
+    Core::Node root("root");
+    engine.AddRoot(&root);
+    root.CreateChild("camera")->AddComponent<Core::Camera>()->MakeMain();
+    auto* ps = root.CreateChild("fx")->AddComponent<Core::ParticleSystem>();
+    ps->duration = 0.1f;
+    ps->startLifetime = 0.1f;
+    ps->burstCount = 5;
+    ps->Play();
+    long sleepsWhilePlaying = -1, frames = 0;
+    // An event after every frame wakes any sleep at once, so the test takes no real time.
+    window.Run({}, [&] {
+        SDL_Event e{};
+        e.type = SDL_USEREVENT;
+        SDL_PushEvent(&e);
+        if (ps->IsAlive()) sleepsWhilePlaying = window.stats().waits;
+        if (++frames == 60) window.Quit();
+    });
+    EXPECT_EQ(frames, 60);
+    EXPECT_EQ(sleepsWhilePlaying, 0);
+    // Every frame once the effect is over, but the one that draws its end.
+    EXPECT_GT(window.stats().waits, 40);
+    EXPECT_LT(window.stats().drawn, 20);
+}
+
+} // namespace
