@@ -6,7 +6,7 @@
 
 namespace Velbo {
 
-// DataCenter::GameBoard::CellWorldSize has this value.
+// The one definition; DataCenter::GameBoard and GamePlay give it their own names.
 inline constexpr float CELL_WORLD_SIZE = 1.f;
 
 // Cells of screen beyond each side of the board (fractions of a cell): what a flight from the

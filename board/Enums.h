@@ -9,7 +9,8 @@
 
 namespace Velbo {
 
-// Columns and rows of the board; DataCenter::GameBoard::WIDTH is this value.
+// Columns and rows of the board, the one definition; DataCenter::GameBoard::WIDTH and
+// GamePlay::WIDTH name it too.
 inline constexpr int BOARD_WIDTH = 9;
 inline constexpr int BOARD_CELLS = BOARD_WIDTH * BOARD_WIDTH;
 

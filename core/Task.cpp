@@ -9,7 +9,13 @@ namespace detail {
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPoolFrames = true; // let the sanitizer see every frame's own allocation
+constexpr bool kPoolFrames = false; // let the sanitizer see every frame's own allocation
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPoolFrames = false;
+#else
+constexpr bool kPoolFrames = true;
+#endif
 #else
 constexpr bool kPoolFrames = true;
 #endif

@@ -13,10 +13,7 @@
 namespace Velbo {
 
 GamePlay::GamePlay()
-    : WIDTH(BOARD_WIDTH),
-      CellWorldSize(CELL_WORLD_SIZE),
-      DIS_FALLING(CELL_WORLD_SIZE * 1.3f),
-      reuseBoardList(WIDTH * WIDTH),
+    : reuseBoardList(WIDTH * WIDTH),
       _boostsFloodfillReuse(WIDTH * WIDTH),
       _matchColorFloodfillReuse(WIDTH * WIDTH),
       _bubbleMakerReuse(WIDTH * WIDTH),

@@ -23,6 +23,7 @@
 #include <span>
 #include <vector>
 
+#include "board/BoardGeometry.h"
 #include "board/BoardItems.h"
 #include "board/BugReport.h"
 #include "board/IMatchEffected.h"
@@ -137,14 +138,14 @@ public:
     // ======================================================================================
     // Constants and shared state
     // ======================================================================================
-    const int WIDTH;
-    const float CellWorldSize;
+    static constexpr int WIDTH = BOARD_WIDTH;
+    static constexpr float CellWorldSize = CELL_WORLD_SIZE;
     const float FALL_CELLS_FOR_SEC = 12.f;
     const int MIN_FOR_MATCH = 2;
     const int MATCH_FOR_ROCKET = 5;
     const int MATCH_FOR_BOMB = 7;
     const int MATCH_FOR_COLORBALL = 9;
-    const float DIS_FALLING;
+    static constexpr float DIS_FALLING = CELL_WORLD_SIZE * 1.3f;
 
     Core::Component* _coroutineTarget = nullptr;
     BoardItems* _boardItems = nullptr;

@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 
+#include "board/BoardGeometry.h"
 #include "board/Enums.h"
 #include "level/Goods.h"
 #include "level/Level.h"
@@ -26,11 +27,11 @@ struct MapData {
     bool NewRoyalBlastStage = false;     // the winning streak advanced in the level just won
 };
 
+// The board's geometry under the names the game data gives it; defined in board/.
 struct GameBoard {
     static constexpr int WIDTH = BOARD_WIDTH;
-    static constexpr float CellWorldSize = 1.0f; // one cell in scene units
+    static constexpr float CellWorldSize = CELL_WORLD_SIZE; // one cell in scene units
 };
-static_assert(GameBoard::WIDTH == BOARD_WIDTH);
 
 struct Settings {
     // Past this opened level the winning streak is open and counts wins.

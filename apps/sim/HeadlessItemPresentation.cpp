@@ -6,6 +6,8 @@
 
 namespace Velbo::Sim {
 
+HeadlessItemPresentation::HeadlessItemPresentation(Core::Component* owner) : _owner(owner) {}
+
 HeadlessItemPresentation::~HeadlessItemPresentation() {
     for (auto& [ticket, run] : _running) run.task.Stop();
 }

@@ -19,7 +19,8 @@ namespace Velbo::Sim {
 class HeadlessItemPresentation final : public IItemPresentation {
 public:
     // Animations run as frame tasks of owner.
-    explicit HeadlessItemPresentation(Core::Component* owner) : _owner(owner) {}
+    // Out of line: the map below holds nodes, complete only in the source file.
+    explicit HeadlessItemPresentation(Core::Component* owner);
     ~HeadlessItemPresentation() override;
 
     void PlaySmallWoodExploded(Core::Vector2) override {}
