@@ -4,43 +4,52 @@
 
 namespace Core::Audio {
 
-BankRenderer::BankRenderer(const SoundBank& bank, int sampleRate, int threads) : _rate(sampleRate) {
-    for (const std::string& name : bank.ClipNames()) _slots.push_back(Slot{bank.Find(name), {}, false});
+BankRenderer::BankRenderer(const SoundBank& bank, int sampleRate, int threads, bool loopsOnDemand) : _rate(sampleRate) {
+    for (const std::string& name : bank.ClipNames()) _slots.push_back(Slot{bank.Find(name), {}, false, false});
     // Effects before music; within each, the longest first so no thread is left alone at the end.
     std::stable_sort(_slots.begin(), _slots.end(), [](const Slot& a, const Slot& b) {
         if (a.recipe->loop != b.recipe->loop) return !a.recipe->loop;
         return a.recipe->length * a.recipe->layers.size() > b.recipe->length * b.recipe->layers.size();
     });
     for (size_t i = 0; i < _slots.size(); ++i) _index[_slots[i].recipe->name] = i;
-    _left = static_cast<int>(_slots.size());
+    _queued = loopsOnDemand ? static_cast<size_t>(std::count_if(_slots.begin(), _slots.end(),
+                                                                [](const Slot& s) { return !s.recipe->loop; }))
+                            : _slots.size();
+    _left = static_cast<int>(_queued);
     for (int t = 0; t < std::max(1, threads); ++t) _threads.emplace_back([this] { Work(); });
 }
 
 BankRenderer::~BankRenderer() {
     {
         std::lock_guard lock(_mutex);
-        _next = _slots.size(); // what has not started is dropped
+        _next = _queued; // what has not started is dropped
     }
     _cancel = true;
     for (std::thread& t : _threads) t.join();
 }
 
+void BankRenderer::Render(Slot& s) {
+    Pcm pcm = RenderClip(*s.recipe, _rate, _cancel);
+    {
+        std::lock_guard lock(_mutex);
+        s.pcm = std::move(pcm);
+        s.done = true;
+        --_left;
+    }
+    _doneCv.notify_all();
+}
+
 void BankRenderer::Work() {
     for (;;) {
-        size_t i;
+        Slot* s = nullptr;
         {
             std::lock_guard lock(_mutex);
-            if (_next >= _slots.size()) return;
-            i = _next++;
+            while (_next < _queued && _slots[_next].started) ++_next;
+            if (_next >= _queued) return;
+            s = &_slots[_next++];
+            s->started = true;
         }
-        Pcm pcm = RenderClip(*_slots[i].recipe, _rate, _cancel);
-        {
-            std::lock_guard lock(_mutex);
-            _slots[i].pcm = std::move(pcm);
-            _slots[i].done = true;
-            --_left;
-        }
-        _doneCv.notify_all();
+        Render(*s);
     }
 }
 
@@ -49,6 +58,14 @@ const Pcm* BankRenderer::Wait(std::string_view clip) {
     if (it == _index.end()) return nullptr;
     Slot& s = _slots[it->second];
     std::unique_lock lock(_mutex);
+    if (!s.started) {
+        // Nobody has taken it (an on-demand loop, or one still queued): render it here rather than wait.
+        s.started = true;
+        if (it->second >= _queued) ++_left;
+        lock.unlock();
+        Render(s);
+        lock.lock();
+    }
     _doneCv.wait(lock, [&] { return s.done; });
     return &s.pcm;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Renders a bank's clips on worker threads in the background. Sound effects go first, music loops
 // after, so the clips a screen needs first are ready first; Wait blocks only until the one clip
-// asked for is done. The renderer keeps the rendered PCM alive (and in place) until it is destroyed;
+// asked for is done. With loopsOnDemand the loops are left out of the background work and rendered
+// by the first Wait for them: a screen that plays no music never holds its megabytes. The renderer keeps the rendered PCM alive (and in place) until it is destroyed;
 // destroying it stops the clips still rendering and joins its threads.
 #include <atomic>
 #include <condition_variable>
@@ -20,7 +21,7 @@ namespace Core::Audio {
 class BankRenderer {
   public:
     // The bank must outlive the renderer.
-    BankRenderer(const SoundBank& bank, int sampleRate, int threads);
+    BankRenderer(const SoundBank& bank, int sampleRate, int threads, bool loopsOnDemand = false);
     ~BankRenderer();
     BankRenderer(const BankRenderer&) = delete;
     BankRenderer& operator=(const BankRenderer&) = delete;
@@ -35,8 +36,10 @@ class BankRenderer {
     struct Slot {
         const ClipRecipe* recipe = nullptr;
         Pcm pcm;
+        bool started = false;
         bool done = false;
     };
+    void Render(Slot& s);
     void Work();
 
     const int _rate;
@@ -45,6 +48,7 @@ class BankRenderer {
     mutable std::mutex _mutex;
     std::condition_variable _doneCv;
     size_t _next = 0;
+    size_t _queued = 0; // slots [0, _queued) render in the background
     std::atomic<bool> _cancel{false};
     int _left = 0;
     std::vector<std::thread> _threads;

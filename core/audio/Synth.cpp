@@ -205,18 +205,23 @@ void RenderLayer(const Layer& l, int rate, std::vector<float>& out, std::vector<
 
 bool HasEcho(const Echo& e) { return e.delay > 0.f && e.mix > 0.f; }
 
-// Repeats of `sent` (what the layers sent to the echo) mixed into buf.
-void ApplyEcho(const Echo& e, int rate, const std::vector<float>& sent, std::vector<float>& buf) {
+// Repeats of `sent` (what the layers sent to the echo) mixed into buf. The feedback line is built
+// in place in `sent` (line[i] = sent[i] + fb * line[i - d], and the wet signal is line[i - d]), so a
+// music loop needs no third full-length buffer.
+void ApplyEcho(const Echo& e, int rate, std::vector<float>& sent, std::vector<float>& buf) {
     const int frames = static_cast<int>(buf.size() / 2);
     // Slightly different delays per side give some width.
     const int d[2] = {std::max(1, FramesFor(e.delay, rate)), std::max(1, FramesFor(e.delay * 1.13f, rate))};
-    std::vector<float> wet(buf.size(), 0.f);
     for (int i = 0; i < frames; ++i)
         for (int c = 0; c < 2; ++c) {
             const int j = i - d[c];
-            if (j >= 0) wet[2 * i + c] = sent[2 * j + c] + e.feedback * wet[2 * j + c];
+            if (j >= 0) sent[2 * i + c] += e.feedback * sent[2 * j + c];
         }
-    for (size_t k = 0; k < buf.size(); ++k) buf[k] += e.mix * wet[k];
+    for (int i = 0; i < frames; ++i)
+        for (int c = 0; c < 2; ++c) {
+            const int j = i - d[c];
+            if (j >= 0) buf[2 * i + c] += e.mix * sent[2 * j + c];
+        }
 }
 
 float Tail(const ClipRecipe& r) {

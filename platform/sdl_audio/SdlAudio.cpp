@@ -4,6 +4,8 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -20,6 +22,21 @@ namespace {
 
 constexpr int kRate = 44100;
 constexpr int kChannels = 32; // how many voices sound at once
+// How long the device mixes silence before it is paused; long enough that a burst of taps does not
+// pause and wake it between every clip.
+constexpr std::chrono::milliseconds kIdleAfter{500};
+
+SDL_AudioDeviceID g_device = 0; // the mixer's device; 0 when none is open
+
+bool OpenMixer() { return Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) == 0; }
+
+// SDL_mixer 2.6 does not tell which device it opened. It is the only device this process opens
+// and it starts unpaused, so it is the one id that reports playing.
+SDL_AudioDeviceID FindMixerDevice() {
+    for (SDL_AudioDeviceID id = 1; id < 64; ++id)
+        if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING) return id;
+    return 0;
+}
 
 // Leaves a core to the main thread, whose first frames start while the bank renders.
 int RenderThreads() {
@@ -32,22 +49,37 @@ class SdlAudioBackend final : public Core::IAudioBackend {
     explicit SdlAudioBackend(Core::Audio::SoundBank bank)
         : _bank(std::move(bank)), _lengths(_bank.Lengths()), _groups(_bank.AllGroups()),
           _renderer(std::make_unique<Core::Audio::BankRenderer>(
-              _bank, kRate, RenderThreads())) {
+              _bank, kRate, RenderThreads(), /*loopsOnDemand=*/true)) {
         Mix_AllocateChannels(kChannels);
         _voiceOn.assign(kChannels, 0);
         _volumeOn.assign(kChannels, 1.f);
+        // The mixer marks a paused channel with the tick it paused at, so a pause in SDL's first
+        // millisecond (tick 0) does nothing.
+        while (SDL_GetTicks() == 0) SDL_Delay(1);
+        _quietSince = std::chrono::steady_clock::now();
+        if (g_device) _idler = std::thread([this] { IdleWatch(); });
     }
 
     ~SdlAudioBackend() override {
-        Mix_HaltChannel(-1);
+        {
+            std::lock_guard lock(_mutex);
+            _closing = true;
+        }
+        _idleCv.notify_all();
+        if (_idler.joinable()) _idler.join();
+        if (!_closed) Mix_HaltChannel(-1);
         for (auto& [name, chunk] : _chunks) Mix_FreeChunk(chunk);
-        Mix_CloseAudio();
+        if (!_closed) Mix_CloseAudio();
+        g_device = 0;
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         _renderer.reset(); // the PCM the chunks pointed into goes last
     }
 
     Core::VoiceId Play(std::string_view clip, bool loop, float volume) override {
         std::lock_guard lock(_mutex);
+        if (_lengths.find(clip) == _lengths.end()) return 0;
+        WakeLocked(); // first: the mixer makes no chunk while its device is closed
+        if (_closed) return _next++;
         Mix_Chunk* chunk = ChunkLocked(clip);
         if (!chunk) return 0;
         const Core::VoiceId id = _next++;
@@ -99,8 +131,13 @@ class SdlAudioBackend final : public Core::IAudioBackend {
         std::lock_guard lock(_mutex);
         if (paused == _paused) return;
         _paused = paused;
-        if (paused) Mix_Pause(-1);
-        else Mix_Resume(-1);
+        if (_closed) return; // no voice to freeze or resume
+        if (paused) {
+            Mix_Pause(-1);
+        } else {
+            Mix_Resume(-1);
+            if (Mix_Playing(-1) > 0) WakeLocked();
+        }
     }
     bool Paused() const override {
         std::lock_guard lock(_mutex);
@@ -110,6 +147,7 @@ class SdlAudioBackend final : public Core::IAudioBackend {
     void SetMuted(bool muted) override {
         std::lock_guard lock(_mutex);
         _muted = muted;
+        if (_closed) return; // applied per voice as it starts
         for (int ch = 0; ch < kChannels; ++ch) ApplyVolumeLocked(ch);
     }
     bool Muted() const override {
@@ -118,6 +156,54 @@ class SdlAudioBackend final : public Core::IAudioBackend {
     }
 
   private:
+    // Once nothing has been heard for kIdleAfter the device is closed (no voice left) or paused
+    // (focus-paused voices only): SDL's device thread keeps waking for silence even when paused,
+    // which is most of an idle screen's CPU time. The next Play opens it again.
+    void IdleWatch() {
+        std::unique_lock lock(_mutex);
+        while (!_closing) {
+            if (_asleep || _closed) {
+                _idleCv.wait(lock);
+                continue;
+            }
+            _idleCv.wait_for(lock, kIdleAfter / 4);
+            if (_closing || _asleep || _closed) continue;
+            const auto now = std::chrono::steady_clock::now();
+            if (!_paused && Mix_Playing(-1) > 0) {
+                _quietSince = now;
+            } else if (now - _quietSince >= kIdleAfter) {
+                if (Mix_Playing(-1) == 0) {
+                    Mix_CloseAudio();
+                    g_device = 0;
+                    _closed = true;
+                    _voiceOn.assign(kChannels, 0);
+                    _channelOf.clear();
+                } else {
+                    SDL_PauseAudioDevice(g_device, 1);
+                    _asleep = true;
+                }
+            }
+        }
+    }
+
+    // Before a voice starts. A reopened device mixes the voice from its first buffer, so the clip
+    // loses nothing; it starts as late as the open takes.
+    void WakeLocked() {
+        _quietSince = std::chrono::steady_clock::now();
+        if (_closed) {
+            if (!OpenMixer()) return; // the device went away: voices stay silent
+            Mix_AllocateChannels(kChannels);
+            g_device = FindMixerDevice();
+            _closed = false;
+        } else if (_asleep) {
+            SDL_PauseAudioDevice(g_device, 0);
+            _asleep = false;
+        } else {
+            return;
+        }
+        _idleCv.notify_all();
+    }
+
     Mix_Chunk* ChunkLocked(std::string_view clip) {
         if (auto it = _chunks.find(clip); it != _chunks.end()) return it->second;
         const Core::Audio::Pcm* pcm = _renderer->Wait(clip);
@@ -156,6 +242,12 @@ class SdlAudioBackend final : public Core::IAudioBackend {
     Core::VoiceId _next = 1;
     bool _paused = false;
     bool _muted = false;
+    std::thread _idler;
+    std::condition_variable _idleCv;
+    std::chrono::steady_clock::time_point _quietSince;
+    bool _asleep = false; // paused, holding focus-paused voices
+    bool _closed = false; // closed, holding no voice
+    bool _closing = false;
 };
 
 } // namespace
@@ -168,12 +260,17 @@ std::unique_ptr<Core::IAudioBackend> CreateSdlAudioBackend(const std::string& as
         return bank.MakeHeadlessBackend();
     }
     // No format changes allowed: SDL converts for the hardware, so the bank renders in one format.
-    if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
+    if (!OpenMixer()) {
         std::fprintf(stderr, "velbo: no sound device (%s); playing silently\n", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return bank.MakeHeadlessBackend();
     }
+    g_device = FindMixerDevice();
     return std::make_unique<SdlAudioBackend>(std::move(bank));
+}
+
+bool SdlAudioDeviceRunning() {
+    return g_device && SDL_GetAudioDeviceStatus(g_device) == SDL_AUDIO_PLAYING;
 }
 
 } // namespace Velbo

@@ -30,6 +30,22 @@ TEST(BankRenderer, GivesEveryClipAsRenderedAloneAndNothingForUnknownOnes) {
     }
 }
 
+TEST(BankRenderer, LoopsOnDemandAreLeftOutUntilFirstAskedFor) {
+    const Core::Audio::SoundBank bank = AudioTest::Bank(kBank);
+    for (int threads : {1, 3}) {
+        Core::Audio::BankRenderer r(bank, 22050, threads, /*loopsOnDemand=*/true);
+        r.WaitAll();
+        EXPECT_TRUE(r.Ready("Pop"));
+        EXPECT_TRUE(r.Ready("Hiss"));
+        EXPECT_FALSE(r.Ready("Tune")) << "on " << threads;
+        const Core::Audio::Pcm* pcm = r.Wait("Tune");
+        ASSERT_NE(pcm, nullptr);
+        EXPECT_EQ(pcm->samples, Core::Audio::RenderClip(*bank.Find("Tune"), 22050).samples);
+        EXPECT_EQ(r.Wait("Tune"), pcm); // rendered once, kept in place
+        r.WaitAll();
+    }
+}
+
 TEST(BankRenderer, DestroyedAtOnceWhileRenderingIsFine) {
     const Core::Audio::SoundBank bank = AudioTest::Bank(kBank);
     for (int i = 0; i < 20; ++i) Core::Audio::BankRenderer r(bank, 44100, 2);

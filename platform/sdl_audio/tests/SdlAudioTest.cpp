@@ -39,6 +39,16 @@ bool StopsWithin(const Core::IAudioBackend& b, Core::VoiceId v, std::chrono::mil
     return !b.IsPlaying(v);
 }
 
+// Polls until the device is (or is not) mixing, up to `limit`.
+bool DeviceBecomes(bool running, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (Velbo::SdlAudioDeviceRunning() == running) return true;
+        std::this_thread::sleep_for(10ms);
+    }
+    return Velbo::SdlAudioDeviceRunning() == running;
+}
+
 class SdlAudio : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -112,6 +122,36 @@ TEST_F(SdlAudio, MoreOverlappingPlaysThanChannelsAreDroppedNotFailed) {
     EXPECT_EQ(playing, 32);
 }
 
+TEST_F(SdlAudio, TheDeviceSleepsAfterSilenceAndAPlayWakesItWithItsTimingKept) {
+    EXPECT_TRUE(DeviceBecomes(false, 3000ms)) << "nothing has played since the device opened";
+    const float length = BankLength("LevelWon");
+    const auto start = std::chrono::steady_clock::now();
+    const Core::VoiceId v = backend->Play("LevelWon", false, 1.f);
+    EXPECT_TRUE(Velbo::SdlAudioDeviceRunning()) << "woken before the voice starts";
+    EXPECT_TRUE(backend->IsPlaying(v));
+    ASSERT_TRUE(StopsWithin(*backend, v, 5000ms));
+    // Played out in real time: a device still asleep would never end it, a skipped start ends it early.
+    EXPECT_GE(std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count(), 0.9f * length);
+    EXPECT_TRUE(DeviceBecomes(false, 3000ms)) << "asleep again once it is over";
+}
+
+TEST_F(SdlAudio, AVoiceKeepsTheDeviceAwakeAndFocusPausedVoicesDoNot) {
+    const Core::VoiceId loop = backend->Play("Click", true, 0.2f);
+    std::this_thread::sleep_for(1000ms); // twice the idle delay
+    EXPECT_TRUE(Velbo::SdlAudioDeviceRunning());
+    backend->PauseAll(true);
+    EXPECT_TRUE(DeviceBecomes(false, 3000ms));
+    EXPECT_TRUE(backend->IsPlaying(loop));
+    backend->PauseAll(false);
+    EXPECT_TRUE(Velbo::SdlAudioDeviceRunning()) << "resuming a voice wakes the device";
+    backend->Stop(loop);
+    EXPECT_TRUE(DeviceBecomes(false, 3000ms));
+    backend->PauseAll(true);
+    backend->PauseAll(false);
+    std::this_thread::sleep_for(100ms);
+    EXPECT_FALSE(Velbo::SdlAudioDeviceRunning()) << "nothing to resume: it stays asleep";
+}
+
 TEST(SdlAudioOpen, ABankThatCannotBeReadIsNamed) {
     std::string error;
     EXPECT_EQ(Velbo::CreateSdlAudioBackend("/nonexistent/assets", error), nullptr);
@@ -126,6 +166,7 @@ TEST(SdlAudioOpen, NoDeviceGivesASilentBackEndWithTheSameTiming) {
     ASSERT_NE(backend, nullptr) << error;
     EXPECT_FLOAT_EQ(backend->ClipLength("LevelWon"), BankLength("LevelWon"));
     EXPECT_NE(backend->Play("LevelWon", false, 1.f), 0u);
+    EXPECT_FALSE(Velbo::SdlAudioDeviceRunning());
 }
 
 } // namespace
