@@ -22,9 +22,9 @@ namespace {
 
 constexpr int kRate = 44100;
 constexpr int kChannels = 32; // how many voices sound at once
-// How long the device mixes silence before it is paused; long enough that a burst of taps does not
-// pause and wake it between every clip.
-constexpr std::chrono::milliseconds kIdleAfter{500};
+// How long the device mixes silence before it is closed: closing waits out the device thread's last
+// buffer (tens of ms, under the back end's lock), so it should not fall between the taps of a move.
+constexpr std::chrono::milliseconds kIdleAfter{1000};
 
 SDL_AudioDeviceID g_device = 0; // the mixer's device; 0 when none is open
 

@@ -15,8 +15,8 @@ namespace Velbo {
 
 std::unique_ptr<Core::IAudioBackend> CreateSdlAudioBackend(const std::string& assetsDir, std::string& error);
 
-// Whether the sound device is mixing now. It is paused after half a second with no voice playing (or
-// only focus-paused ones) and runs again on the next Play, so a silent screen costs no CPU. False
+// Whether the sound device is mixing now. It is closed after a second with no voice playing (paused when
+// only focus-paused ones are left) and runs again on the next Play, so a silent screen costs no CPU. False
 // with no device.
 bool SdlAudioDeviceRunning();
 

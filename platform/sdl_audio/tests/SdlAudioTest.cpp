@@ -137,7 +137,7 @@ TEST_F(SdlAudio, TheDeviceSleepsAfterSilenceAndAPlayWakesItWithItsTimingKept) {
 
 TEST_F(SdlAudio, AVoiceKeepsTheDeviceAwakeAndFocusPausedVoicesDoNot) {
     const Core::VoiceId loop = backend->Play("Click", true, 0.2f);
-    std::this_thread::sleep_for(1000ms); // twice the idle delay
+    std::this_thread::sleep_for(1500ms); // longer than the idle delay
     EXPECT_TRUE(Velbo::SdlAudioDeviceRunning());
     backend->PauseAll(true);
     EXPECT_TRUE(DeviceBecomes(false, 3000ms));
