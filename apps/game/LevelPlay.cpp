@@ -39,6 +39,8 @@ std::unique_ptr<LevelPlay> LevelPlay::Open(Core::Engine& engine, int number, std
     LevelPlay* self = play.get();
     std::string* failure = &error;
     game.LogException = [failure](std::string_view what) { *failure = std::string(what); };
+    // The replay's end is the rules' end, before the won flow's closing bonus changes the board.
+    game.OnRulesEnd = [self](MBGame::Outcome) { self->_rulesEnd = self->EndState(); };
     game.OnLevelEnd = [self](MBGame::Outcome outcome) {
         self->_ended = true;
         const bool won = outcome == MBGame::Outcome::WON;
@@ -102,6 +104,7 @@ std::string LevelPlay::RecordedScript() const {
 }
 
 std::string LevelPlay::EndState() const {
+    if (!_rulesEnd.empty()) return _rulesEnd;
     MBGame& game = _screen->Game();
     const GameData& data = game.Session().Data();
     nlohmann::ordered_json j;

@@ -58,6 +58,7 @@ private:
     int _moves = 0;
     std::uint64_t _seed = 1;
     bool _ended = false;
+    std::string _rulesEnd; // the state when the rules judged the level
     Autoplay _autoplay = Autoplay::NONE;
     Core::RandomSource _botRandom{1};
     int _quietFrames = 0;

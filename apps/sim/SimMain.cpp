@@ -49,7 +49,8 @@ bool loadLevels(const SimOptions& o, LevelSet& set, std::string& error) {
     return true;
 }
 
-int runScript(const SimOptions& o, const Level& level, std::istream& in, std::ostream& out, std::ostream& err) {
+int runScript(const SimOptions& o, const Level& level, std::istream& in, std::ostream& out,
+              std::ostream& err) {
     std::vector<SimCommand> commands;
     ScriptError se;
     std::istringstream file;
@@ -82,15 +83,33 @@ int runScript(const SimOptions& o, const Level& level, std::istream& in, std::os
         bool accepted = true;
         bool settled = true;
         switch (cmd.kind) {
-        case SimCommand::Kind::Tap: runner.Tap(cmd.x, cmd.y); break;
-        case SimCommand::Kind::Settle: settled = runner.Settle(); break;
-        case SimCommand::Kind::Frames: runner.Frames(cmd.count); break;
-        case SimCommand::Kind::Hammer: accepted = runner.Hammer(cmd.x, cmd.y); break;
-        case SimCommand::Kind::Row: accepted = runner.Row(cmd.x, cmd.y); break;
-        case SimCommand::Kind::Col: accepted = runner.Col(cmd.x, cmd.y); break;
-        case SimCommand::Kind::Shuffle: accepted = runner.Shuffle(); break;
-        case SimCommand::Kind::BuyMoves: accepted = runner.BuyMoves(); break;
-        case SimCommand::Kind::Dump: buffer << runner.State().dump() << '\n'; break;
+        case SimCommand::Kind::Tap:
+            runner.Tap(cmd.x, cmd.y);
+            break;
+        case SimCommand::Kind::Settle:
+            settled = runner.Settle();
+            break;
+        case SimCommand::Kind::Frames:
+            runner.Frames(cmd.count);
+            break;
+        case SimCommand::Kind::Hammer:
+            accepted = runner.Hammer(cmd.x, cmd.y);
+            break;
+        case SimCommand::Kind::Row:
+            accepted = runner.Row(cmd.x, cmd.y);
+            break;
+        case SimCommand::Kind::Col:
+            accepted = runner.Col(cmd.x, cmd.y);
+            break;
+        case SimCommand::Kind::Shuffle:
+            accepted = runner.Shuffle();
+            break;
+        case SimCommand::Kind::BuyMoves:
+            accepted = runner.BuyMoves();
+            break;
+        case SimCommand::Kind::Dump:
+            buffer << runner.State().dump() << '\n';
+            break;
         }
         if (!accepted) {
             nlohmann::ordered_json j;
@@ -98,20 +117,16 @@ int runScript(const SimOptions& o, const Level& level, std::istream& in, std::os
             j["command"] = CommandName(cmd.kind);
             buffer << j.dump() << '\n';
         }
-        if (!settled) err << "velbo-sim: " << scriptName << ":" << cmd.line << ": the board did not settle in 60 s\n";
+        if (!settled)
+            err << "velbo-sim: " << scriptName << ":" << cmd.line << ": the board did not settle in 60 s\n";
     }
     out << buffer.str();
     return 0;
 }
 
-} // namespace
-
-namespace {
-
 // A whole number in [lo, hi], checked on the text so that a value out of range, a sign where none
 // is allowed or trailing junk is refused rather than clamped or wrapped by the conversion.
-template <typename T>
-CLI::Validator wholeNumber(T lo, T hi) {
+template <typename T> CLI::Validator wholeNumber(T lo, T hi) {
     const std::string range = std::to_string(lo) + " to " + std::to_string(hi);
     return CLI::Validator(
         [lo, hi, range](std::string& text) -> std::string {
@@ -121,8 +136,9 @@ CLI::Validator wholeNumber(T lo, T hi) {
             if (ptr == end && ec == std::errc() && v >= lo && v <= hi) return {};
             const bool digits = !text.empty() && text.find_first_not_of("-0123456789") == std::string::npos &&
                                 text.find('-', 1) == std::string::npos && text != "-";
-            return (digits ? ShortenedWord(text) + " is out of range" : "'" + ShortenedWord(text) + "' is not a whole number") +
-                   " (" + range + ")";
+            const std::string shown = ShortenedWord(text);
+            return (digits ? shown + " is out of range" : "'" + shown + "' is not a whole number") + " (" +
+                   range + ")";
         },
         range, "");
 }
@@ -130,13 +146,14 @@ CLI::Validator wholeNumber(T lo, T hi) {
 // Help lines show the option and its value's name only; ranges, defaults and what goes with what
 // are said in words in the description and the footer.
 class PlainFormatter : public CLI::Formatter {
-public:
+  public:
     std::string make_option_opts(const CLI::Option* opt) const override {
         return opt->get_option_text().empty() ? std::string() : " " + opt->get_option_text();
     }
 };
 
-int parse(CLI::App& app, const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool& done) {
+int parse(CLI::App& app, const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+          bool& done) {
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     done = true;
     try {
@@ -171,7 +188,8 @@ int run(const SimOptions& o, std::istream& in, std::ostream& out, std::ostream& 
     }
     if (o.bot) return RunBots(o, level, out, err);
     if (!o.script && inIsTerminal)
-        err << "velbo-sim: reading commands from standard input, one a line; end with Ctrl-D (--help lists them)\n";
+        err << "velbo-sim: reading commands from standard input, one a line; end with Ctrl-D (--help lists "
+               "them)\n";
     return runScript(o, level, in, out, err);
 }
 
@@ -183,22 +201,25 @@ int SimMain(const std::vector<std::string>& args, std::istream& in, std::ostream
     CLI::App app{"Plays a level headless and prints what happens, one JSON object a line.", "velbo-sim"};
     app.formatter(std::make_shared<PlainFormatter>());
     app.set_version_flag("--version", std::string("velbo-sim ") + VELBO_VERSION);
-    app.footer("Usage forms:\n"
-               "  velbo-sim [--levels FILE] [--level N] [--seed S] [--ease E] [--script FILE] [--events]\n"
-               "  velbo-sim [--levels FILE] [--level N] --bot random|greedy|lookahead [--plays K] [--seed S]"
-               " [--jobs J]\n"
-               "  velbo-sim --demo\n"
-               "Options that would do nothing in a form are refused (--plays and --jobs need --bot).\n"
-               "Script commands, one a line ('#' starts a comment; x 0-8 from the left, y 0-8 from the bottom):\n"
-               "  tap X Y, settle, frames N, hammer X Y, row X Y, col X Y, shuffle, buy-moves, dump");
+    app.footer(
+        "Usage forms:\n"
+        "  velbo-sim [--levels FILE] [--level N] [--seed S] [--ease E] [--script FILE] [--events]\n"
+        "  velbo-sim [--levels FILE] [--level N] --bot random|greedy|lookahead [--plays K] [--seed S]"
+        " [--jobs J]\n"
+        "  velbo-sim --demo\n"
+        "Options that would do nothing in a form are refused (--plays and --jobs need --bot).\n"
+        "Script commands, one a line ('#' starts a comment; x 0-8 from the left, y 0-8 from the bottom):\n"
+        "  tap X Y, settle, frames N, hammer X Y, row X Y, col X Y, shuffle, buy-moves, dump");
     const SimOptions defaults;
-    auto* levels = app.add_option("--levels", o.levels, "level file (the packed set); the shipped set when absent")
-                       ->option_text("FILE");
-    auto* level = app.add_option("--level", o.level,
-                                 "level number, 1 to " + std::to_string(MAX_LEVEL) + " (default " +
-                                     std::to_string(defaults.level) + "); past the file's end levels repeat from 100")
-                      ->option_text("N")
-                      ->check(wholeNumber(1, MAX_LEVEL));
+    auto* levels =
+        app.add_option("--levels", o.levels, "level file (the packed set); the shipped set when absent")
+            ->option_text("FILE");
+    auto* level =
+        app.add_option("--level", o.level,
+                       "level number, 1 to " + std::to_string(MAX_LEVEL) + " (default " +
+                           std::to_string(defaults.level) + "); past the file's end levels repeat from 100")
+            ->option_text("N")
+            ->check(wholeNumber(1, MAX_LEVEL));
     auto* seed = app.add_option("--seed", o.seed,
                                 "seed of the game's random numbers, 0 to 2^64-1 (default " +
                                     std::to_string(defaults.seed) + ")")
@@ -209,7 +230,8 @@ int SimMain(const std::vector<std::string>& args, std::istream& in, std::ostream
                                     ", none): refill bricks make one colour rare, another every E+1 bricks")
                      ->option_text("E")
                      ->check(wholeNumber(0, 1000));
-    auto* script = app.add_option("--script", o.script, "script file; standard input when absent")->option_text("FILE");
+    auto* script =
+        app.add_option("--script", o.script, "script file; standard input when absent")->option_text("FILE");
     auto* events = app.add_flag("--events", o.events, "print every analytics event as it is reported");
     auto* demo = app.add_flag("--demo", o.demo, "play the built-in demo board with a short scripted game");
     auto* bot = app.add_option("--bot", o.bot, "play with a bot instead of a script")
@@ -229,7 +251,8 @@ int SimMain(const std::vector<std::string>& args, std::istream& in, std::ostream
                      ->needs(bot);
     // Options that would do nothing are refused, so that a mistyped command line never looks as if it worked.
     bot->excludes(script)->excludes(events);
-    for (auto* other : {levels, level, seed, ease, script, events, bot, plays, jobs}) demo->excludes(other);
+    for (auto* other : {levels, level, seed, ease, script, events, bot, plays, jobs})
+        demo->excludes(other);
 
     bool done = false;
     if (const int status = parse(app, args, out, err, done); done) return status;

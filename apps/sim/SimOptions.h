@@ -16,7 +16,7 @@ struct SimOptions {
     int ease = 0;
     std::optional<std::string> script; // standard input when absent
     bool events = false;
-    bool demo = false;                 // the built-in demo board with a scripted play
+    bool demo = false; // the built-in demo board with a scripted play
     // Bots
     std::optional<std::string> bot; // random | greedy | lookahead
     int plays = 1;

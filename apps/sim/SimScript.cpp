@@ -23,9 +23,9 @@ struct CommandShape {
 };
 
 constexpr CommandShape kCommands[] = {
-    {"tap", SimCommand::Kind::Tap, 2},       {"settle", SimCommand::Kind::Settle, 0},
-    {"frames", SimCommand::Kind::Frames, 1}, {"hammer", SimCommand::Kind::Hammer, 2},
-    {"row", SimCommand::Kind::Row, 2},       {"col", SimCommand::Kind::Col, 2},
+    {"tap", SimCommand::Kind::Tap, 2},         {"settle", SimCommand::Kind::Settle, 0},
+    {"frames", SimCommand::Kind::Frames, 1},   {"hammer", SimCommand::Kind::Hammer, 2},
+    {"row", SimCommand::Kind::Row, 2},         {"col", SimCommand::Kind::Col, 2},
     {"shuffle", SimCommand::Kind::Shuffle, 0}, {"buy-moves", SimCommand::Kind::BuyMoves, 0},
     {"dump", SimCommand::Kind::Dump, 0},
 };
@@ -82,7 +82,8 @@ bool ParseScript(std::istream& in, std::vector<SimCommand>& out, ScriptError& er
             return false;
         }
         std::vector<std::string> args;
-        for (std::string w; words >> w;) args.push_back(w);
+        for (std::string w; words >> w;)
+            args.push_back(w);
         if (static_cast<int>(args.size()) != shape->args) {
             error = {lineNo, std::string("'") + shape->name + "' takes " + std::to_string(shape->args) +
                                  " number(s), got " + std::to_string(args.size())};
@@ -111,8 +112,8 @@ bool ParseScript(std::istream& in, std::vector<SimCommand>& out, ScriptError& er
         } else if (shape->args == 1) {
             cmd.count = values[0];
             if (cmd.count < 0 || cmd.count > MAX_FRAMES) {
-                error = {lineNo, "frame count " + args[0] + " is out of range (0 to " + std::to_string(MAX_FRAMES) +
-                                     ")"};
+                error = {lineNo, "frame count " + args[0] + " is out of range (0 to " +
+                                     std::to_string(MAX_FRAMES) + ")"};
                 return false;
             }
         }

@@ -13,7 +13,14 @@
 #include "core/widgets/RectTransform.h"
 #include "game_screen/background/BoardBGScene.h"
 #include "game_screen/background/MBBoardBG.h"
+#include "core/ParticleSystem.h"
+#include "core/Random.h"
+#include "core/render/ParticleLookApply.h"
+#include "core/render/ParticleSystemRenderer.h"
+#include "core/widgets/Button.h"
 #include "game_screen/effects/MBGameEffects.h"
+#include "game_screen/flows/EndCardPopup.h"
+#include "game_screen/flows/MBMagicTimeFireworks.h"
 #include "game_screen/hud/MBBoost.h"
 #include "game_screen/hud/MBBoostActive.h"
 #include "game_screen/hud/MBGoal.h"
@@ -172,20 +179,65 @@ void GameScreen::buildHud(float pixelWidth, float pixelHeight) {
         boost->TxtCount = text(*b, "Count", "+", 0.055f * W, 0.055f * W, 0.06f * W, 0.05f * W, 20.f, onBars + 3);
     }
 
-    // The end card, over everything.
-    _endCard = place(*hud, "EndCard", W / 2.f, H * 0.45f, 0.8f * W, 0.3f * H);
-    auto* panel = _endCard->AddComponent<Core::UIImage>();
+    // The end card, over everything: the level-end flows' popups until the real ones come.
+    Core::Node* card = place(*hud, "EndCard", W / 2.f, H * 0.45f, 0.8f * W, 0.3f * H);
+    auto* panel = card->AddComponent<Core::UIImage>();
     panel->sprite = "Popup.Panel";
     panel->type = Core::UIImage::Type::Sliced;
     panel->sortingOrder = order(EZSortingEnum::POPUPS_0);
-    _endTitle = text(*_endCard, "Title", "", 0.f, -0.06f * H, 0.7f * W, 60.f, 40.f, order(EZSortingEnum::POPUPS_1));
-    _endText = text(*_endCard, "Text", "", 0.f, 0.04f * H, 0.7f * W, 40.f, 28.f, order(EZSortingEnum::POPUPS_1));
+    _endPopup = card->AddComponent<EndCardPopup>();
+    _endPopup->Title = text(*card, "Title", "", 0.f, -0.09f * H, 0.7f * W, 60.f, 40.f, order(EZSortingEnum::POPUPS_1));
+    _endPopup->Line = text(*card, "Text", "", 0.f, -0.02f * H, 0.7f * W, 40.f, 28.f, order(EZSortingEnum::POPUPS_1));
     // Dark text on the light panel.
-    for (Core::Text* t : {_endTitle, _endText}) {
+    for (Core::Text* t : {_endPopup->Title, _endPopup->Line}) {
         t->color = themeColour("UI.TextDark", {0.25f, 0.15f, 0.1f, 1.f});
         t->outlineWidth = 0.f;
     }
-    _endCard->SetActive(false);
+    auto button = [&](const char* name, const char* sprite, float x, float w, Core::Text*& label) {
+        Core::Node* b = place(*card, name, x, 0.075f * H, w, 0.075f * W * 1.2f);
+        auto* img = b->AddComponent<Core::UIImage>();
+        img->sprite = sprite;
+        img->type = Core::UIImage::Type::Sliced;
+        img->sortingOrder = order(EZSortingEnum::POPUPS_1);
+        label = text(*b, "Label", "", 0.f, 0.f, w, 30.f, 26.f, order(EZSortingEnum::POPUPS_2));
+        auto* btn = b->AddComponent<Core::Button>();
+        b->SetActive(false);
+        return btn;
+    };
+    _endPopup->PrimaryX = -0.17f * W;
+    _endPopup->Primary = button("Primary", "Button.Green", _endPopup->PrimaryX, 0.36f * W, _endPopup->PrimaryText);
+    _endPopup->Secondary = button("Secondary", "Button.Red", 0.2f * W, 0.26f * W, _endPopup->SecondaryText);
+    card->SetActive(false);
+    scene.WonPopup = &_endPopup->WonPopup();
+    scene.LosePopup = &_endPopup->LosePopup();
+
+    // The fireworks after a win, over the darkened screen; their looks are sized in pixels.
+    Core::Node* fwNode = hud->CreateChild("Fireworks");
+    fwNode->SetActive(false); // each activation plays the show
+    _fireworks = fwNode->AddComponent<MBMagicTimeFireworks>();
+    Core::UIImage* shade = image(*fwNode, "BlackBG", "UI.White", W / 2.f, H / 2.f, W, H, order(EZSortingEnum::POPUPS_0));
+    shade->preserveAspect = false;
+    _fireworks->BlackBG = shade;
+    _fireworks->BlackBG->color = {0.f, 0.f, 0.f, 0.f};
+    _fireworks->ScreenMin = {0.f, -H};
+    _fireworks->ScreenSize = {W, H};
+    _fireworks->Looks = &Core::Random::Look();
+    auto particles = [&](const char* name, std::string_view look) {
+        Core::Node* n = fwNode->CreateChild(name);
+        auto* ps = n->AddComponent<Core::ParticleSystem>();
+        auto* pr = n->AddComponent<Core::ParticleSystemRenderer>();
+        pr->sortingOrder = order(EZSortingEnum::POPUPS_1);
+        if (const Core::ParticleLook* l = Core::Theme::Instance().FindParticle(look)) Core::ApplyParticleLook(*l, *ps, pr);
+        ps->loop = false;
+        return ps;
+    };
+    for (int i = 0; i < 5; ++i)
+        _fireworks->FWS.push_back({particles("Shooting", "Fireworks.Shooting"), particles("Burst", "Fireworks.Burst")});
+    Core::Text* done = text(*fwNode, "TextLevelCompleated", "Level Complete!", 0.f, 0.f, W, 80.f, 56.f,
+                            order(EZSortingEnum::POPUPS_2));
+    _fireworks->TextLevelCompleated = done->node();
+    _fireworks->TextHeight = 80.f;
+    scene.Fireworks = _fireworks;
 
     // Sound players.
     Core::Node* sound = _root->CreateChild("Sounds");
@@ -197,6 +249,7 @@ void GameScreen::buildHud(float pixelWidth, float pixelHeight) {
     std::map<std::string, std::vector<std::string>, std::less<>> groups;
     for (const char* g : {"Match", "CansHit", "Parrot"}) groups[g] = audio.GroupClips(g);
     scene.Sfx = sound->AddComponent<MBSFX>(sources, std::move(groups), storage.SFXMuted, Core::Random::Look());
+    _fireworks->Sounds = scene.Sfx;
     Core::Node* musicNode = _root->CreateChild("Music");
     auto* musicSource = musicNode->AddComponent<Core::AudioSource>();
     musicSource->volume = 0.6f;
@@ -214,14 +267,10 @@ void GameScreen::buildHud(float pixelWidth, float pixelHeight) {
     _game = gameNode->AddComponent<MBGame>(std::move(scene));
 }
 
-void GameScreen::ShowEndCard(const std::string& title, const std::string& text) {
-    _endTitle->text = title;
-    _endText->text = text;
-    _endCard->SetActive(true);
-}
+void GameScreen::ShowEndCard(const std::string& title, const std::string& text) { _endPopup->ShowText(title, text); }
 
-void GameScreen::HideEndCard() { _endCard->SetActive(false); }
+void GameScreen::HideEndCard() { _endPopup->Hide(); }
 
-bool GameScreen::EndCardShown() const { return _endCard->activeSelf(); }
+bool GameScreen::EndCardShown() const { return _endPopup->Shown(); }
 
 } // namespace Velbo

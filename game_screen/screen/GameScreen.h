@@ -19,8 +19,10 @@ class Text;
 
 namespace Velbo {
 
+class EndCardPopup;
 class GameScreenLayout;
 class MBGame;
+class MBMagicTimeFireworks;
 
 class GameScreen {
 public:
@@ -32,10 +34,14 @@ public:
     GameScreenLayout& Layout() { return *_layout; }
     Core::Node& Root() { return *_root; }
 
-    // Shows the card that ends a level: a title and a line under it. Hidden by HideEndCard.
+    // Shows the card that ends a level: a title and a line under it (the buttons the level-end
+    // flows put on it stay). Hidden by HideEndCard.
     void ShowEndCard(const std::string& title, const std::string& text);
     void HideEndCard();
     bool EndCardShown() const;
+    // The card as the level-end flows' popups, and the fireworks after a win.
+    EndCardPopup& EndCard() { return *_endPopup; }
+    MBMagicTimeFireworks& Fireworks() { return *_fireworks; }
 
 private:
     GameScreen() = default;
@@ -43,9 +49,8 @@ private:
 
     std::unique_ptr<GameScreenLayout> _layout;
     std::unique_ptr<Core::Node> _root; // the bars, sounds and the controller, in screen pixels
-    Core::Node* _endCard = nullptr;
-    Core::Text* _endTitle = nullptr;
-    Core::Text* _endText = nullptr;
+    EndCardPopup* _endPopup = nullptr;
+    MBMagicTimeFireworks* _fireworks = nullptr;
     MBGame* _game = nullptr;
 };
 

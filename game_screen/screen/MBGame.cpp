@@ -14,6 +14,9 @@
 #include "game_screen/background/MBBoardBG.h"
 #include "game_screen/cells/SceneVisualPool.h"
 #include "game_screen/effects/MBGameEffects.h"
+#include "game_screen/flows/LevelEndFlows.h"
+#include "game_screen/flows/LevelEndSeams.h"
+#include "game_screen/flows/MBMagicTimeFireworks.h"
 #include "game_screen/hud/MBGoal.h"
 #include "game_screen/hud/MBGoalsAssets.h"
 #include "game_screen/layout/GameScreenLayout.h"
@@ -34,6 +37,26 @@ MBGame::MBGame(Scene scene, BugReport bug) : _scene(std::move(scene)), _bugOut(s
         _bugs.emplace_back(code);
         if (_bugOut) _bugOut(code);
     };
+    LevelEndFlows::Host host;
+    host.Tasks = this;
+    host.Rules = &_gamePlay;
+    host.Moves = &_gameMoves;
+    host.Board = &_boardItems;
+    host.Session = &_session;
+    host.BoardNode = _scene.Layout ? &_scene.Layout->Board() : nullptr;
+    host.MovesText = _scene.TxtMoves ? _scene.TxtMoves->node() : nullptr;
+    host.Effects = _scene.Effects;
+    host.Sounds = _scene.Sfx;
+    host.SoundMuted = [sfx = _scene.Sfx] { return !sfx || sfx->IsMuted(); };
+    host.Fireworks = _scene.Fireworks;
+    host.WonPopup = _scene.WonPopup;
+    host.LosePopup = _scene.LosePopup;
+    host.PlayOn = [this] {
+        _game_over = false;
+        _outcome = Outcome::PLAYING;
+    };
+    host.Bug = _bug;
+    _endFlows = std::make_unique<LevelEndFlows>(std::move(host));
 }
 
 MBGame::~MBGame() = default;
@@ -103,6 +126,7 @@ Core::Task MBGame::beforeEnter() {
     _taps.clear();
     _bugs.clear();
     _outcome = Outcome::PLAYING;
+    _endFlows->Reset();
 
     // The level of the hand-over record, played in this screen's own session.
     GameData& handed = DataCenter::Instance().CurrentGameData;
@@ -252,15 +276,35 @@ void MBGame::Update() {
         if (status == GamePlay::Status::WON || status == GamePlay::Status::LOSE) {
             _game_over = true;
             _outcome = status == GamePlay::Status::WON ? Outcome::WON : Outcome::LOST;
-            if (_outcome == Outcome::WON && _scene.Music) _scene.Music->StopGame();
-            if (OnLevelEnd) OnLevelEnd(_outcome);
+            if (OnRulesEnd) OnRulesEnd(_outcome);
+            if (_outcome == Outcome::WON) {
+                if (_scene.Music) _scene.Music->StopGame();
+                StartTask(wonFlow());
+            } else {
+                StartTask(lostFlow()); // the music plays on while the offer is up
+            }
         }
     }
+}
+
+Core::Task MBGame::wonFlow() {
+    co_await _endFlows->WonFlow();
+    if (OnLevelEnd) OnLevelEnd(Outcome::WON);
+}
+
+Core::Task MBGame::lostFlow() {
+    co_await _endFlows->LostFlow();
+    if (_endFlows->StateNow() != LevelEndFlows::EState::GAVE_UP) co_return; // played on
+    if (_scene.Music) _scene.Music->StopGame();
+    if (OnLevelEnd) OnLevelEnd(Outcome::LOST);
 }
 
 void MBGame::AfterExit() {
     did_BeforeEnter = false;
     StopAllTasks();
+    if (_scene.Fireworks) _scene.Fireworks->node()->SetActive(false);
+    if (_scene.WonPopup) _scene.WonPopup->Hide();
+    if (_scene.LosePopup) _scene.LosePopup->Hide();
     if (_scene.Effects) _scene.Effects->EndLevel();
     for (int i = 0; i < _boardItems.L1Length(); ++i) _boardItems.InsertL1(i, nullptr);
     _gamePlay.EndOfGameReleaseAll();

@@ -6,7 +6,9 @@
 //
 // Input: a touch counts only on the frame it begins (the first finger); a touch on a board cell
 // goes to the rules as a tap; touches are refused while the level starts or once it is over.
-// Every frame the rules' status is read: WON or LOSE end the level (OnLevelEnd).
+// Every frame the rules' status is read: WON starts the won flow (magic time, fireworks, the won
+// popup), LOSE the lost flow ("Play On" for coins or give up); OnLevelEnd tells when either has
+// reached its end (the won popup is up, or the player gave up).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -34,6 +36,10 @@ namespace Velbo {
 class CellsSource;
 class CellsSourceHints;
 class GameScreenLayout;
+class ILevelLosePopup;
+class ILevelWonPopup;
+class LevelEndFlows;
+class MBMagicTimeFireworks;
 class ItemFactory;
 class MBBGMusic;
 class MBBoardBG;
@@ -60,6 +66,10 @@ public:
         std::vector<MBGoal*> GoalSlots;
         Core::Text* TxtMoves = nullptr;
         Core::Text* TxtLevel = nullptr;
+        // The level-end flows' popups and show.
+        MBMagicTimeFireworks* Fireworks = nullptr;
+        ILevelWonPopup* WonPopup = nullptr;
+        ILevelLosePopup* LosePopup = nullptr;
     };
 
     explicit MBGame(Scene scene, BugReport bug = {});
@@ -70,7 +80,10 @@ public:
     std::uint64_t Seed = 1;
     // "before enter called twice" and the like.
     std::function<void(std::string_view)> LogException;
-    // The level ended (the status watch saw WON or LOSE).
+    // The rules judged the level won or lost, before the end flows change anything (a replay of
+    // the taps ends here).
+    std::function<void(Outcome)> OnRulesEnd;
+    // The level ended: the won flow reached the won popup, or the player gave up a lost level.
     std::function<void(Outcome)> OnLevelEnd;
 
     Core::Task BeforeEnter();
@@ -93,6 +106,7 @@ public:
     SceneVisualPool& Pool() { return *_pool; }
     int EaseValue() const { return _ease; }
     Outcome Result() const { return _outcome; }
+    LevelEndFlows& EndFlows() { return *_endFlows; }
     bool InEnter() const { return _in_enter; }
     bool IsOver() const { return _game_over; }
     // The board taps the rules took in this level, in order.
@@ -106,6 +120,8 @@ private:
     int computeEase();
     void resetGoalsBar(const Level& level);
     void boardTapped(int x, int y);
+    Core::Task wonFlow();
+    Core::Task lostFlow();
 
     Scene _scene;
     BugReport _bugOut;
@@ -126,6 +142,7 @@ private:
     GameMove _gameMoves;
     GamePlay _gamePlay;
     std::map<EGOAL, IGoalSlot*> _goalsUI;
+    std::unique_ptr<LevelEndFlows> _endFlows;
 
     std::vector<Core::Vector2Int> _taps;
     Outcome _outcome = Outcome::PLAYING;

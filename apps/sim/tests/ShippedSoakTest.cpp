@@ -57,8 +57,8 @@ struct PlayTally {
 // One play of one level; the commands played are kept as a velbo-sim script.
 void playOnce(const Level& level, int number, uint64_t seed, int ease, PlayTally& tally) {
     SimRunner sim({level, number, seed, ease, nullptr});
-    const std::string replay = " | velbo-sim --level " + std::to_string(number) + " --seed " + std::to_string(seed) +
-                               " --ease " + std::to_string(ease) + " --events";
+    const std::string replay = " | velbo-sim --level " + std::to_string(number) + " --seed " +
+                               std::to_string(seed) + " --ease " + std::to_string(ease) + " --events";
     if (!sim.Error().empty()) {
         tally.findings.push_back("level " + std::to_string(number) + ": " + sim.Error());
         return;
@@ -71,8 +71,8 @@ void playOnce(const Level& level, int number, uint64_t seed, int ease, PlayTally
     int buys = 0;
     bool judgedLost = false;
     auto finding = [&](const std::string& what) {
-        tally.findings.push_back("level " + std::to_string(number) + " seed " + std::to_string(seed) + ": " + what +
-                                 "\n  replay: " + script + replay);
+        tally.findings.push_back("level " + std::to_string(number) + " seed " + std::to_string(seed) + ": " +
+                                 what + "\n  replay: " + script + replay);
     };
     auto check = [&]() {
         const auto& bugs = sim.Bugs();
@@ -117,7 +117,8 @@ void playOnce(const Level& level, int number, uint64_t seed, int ease, PlayTally
         } else if (pick < 82) {
             const auto candidates = Velbo::Sim::CandidateTaps(sim);
             if (!candidates.empty() && pick < 72) {
-                const auto t = candidates[static_cast<size_t>(r.Range(0, static_cast<int>(candidates.size())))];
+                const auto t =
+                    candidates[static_cast<size_t>(r.Range(0, static_cast<int>(candidates.size())))];
                 command("tap " + std::to_string(t.x) + " " + std::to_string(t.y));
                 sim.Tap(t.x, t.y);
             } else {
@@ -165,14 +166,17 @@ TEST(ShippedSoak, RandomPlayWithBoostersAndBoughtMovesFindsNothing) {
     // The short form: a spread of levels, among them ones where the loss used to be judged early.
     std::vector<int> levels;
     if (everyLevel()) {
-        for (int n = 1; n <= count; ++n) levels.push_back(n);
+        for (int n = 1; n <= count; ++n)
+            levels.push_back(n);
     } else {
         levels = {1, 12, 31, 41, 58, 85, 101, 152, 255, 463, 477, count};
-        levels.erase(std::remove_if(levels.begin(), levels.end(), [count](int n) { return n > count; }), levels.end());
+        levels.erase(std::remove_if(levels.begin(), levels.end(), [count](int n) { return n > count; }),
+                     levels.end());
     }
     const int plays = envInt("VELBO_SOAK_PLAYS", 1);
-    const int jobs = std::min(envInt("VELBO_SOAK_JOBS", static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))),
-                              static_cast<int>(levels.size()));
+    const int jobs = std::min(
+        envInt("VELBO_SOAK_JOBS", static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))),
+        static_cast<int>(levels.size()));
 
     // The rules keep per-thread state: each thread plays one level at a time.
     std::atomic<size_t> next{0};
@@ -193,24 +197,30 @@ TEST(ShippedSoak, RandomPlayWithBoostersAndBoughtMovesFindsNothing) {
             total.bought += t.bought;
             total.won += t.won;
             total.lost += t.lost;
-            for (const auto& [name, n] : t.bugs) total.bugs[name] += n;
+            for (const auto& [name, n] : t.bugs)
+                total.bugs[name] += n;
             total.findings.insert(total.findings.end(), t.findings.begin(), t.findings.end());
         }
     };
     std::vector<std::thread> threads;
-    for (int j = 0; j < jobs; ++j) threads.emplace_back(work);
-    for (auto& t : threads) t.join();
+    for (int j = 0; j < jobs; ++j)
+        threads.emplace_back(work);
+    for (auto& t : threads)
+        t.join();
 
     std::string bugs;
-    for (const auto& [name, n] : total.bugs) bugs += " " + name + " x" + std::to_string(n);
-    std::printf("soak: %zu levels, %d plays, %d taps, %d boosters used (%d refused), %d moves bought, %d won, %d "
-                "lost; bug events:%s; %zu finding(s)\n",
-                levels.size(), static_cast<int>(levels.size()) * plays, total.taps, total.boosters, total.refused,
-                total.bought, total.won, total.lost, bugs.empty() ? " none" : bugs.c_str(), total.findings.size());
+    for (const auto& [name, n] : total.bugs)
+        bugs += " " + name + " x" + std::to_string(n);
+    std::printf(
+        "soak: %zu levels, %d plays, %d taps, %d boosters used (%d refused), %d moves bought, %d won, %d "
+        "lost; bug events:%s; %zu finding(s)\n",
+        levels.size(), static_cast<int>(levels.size()) * plays, total.taps, total.boosters, total.refused,
+        total.bought, total.won, total.lost, bugs.empty() ? " none" : bugs.c_str(), total.findings.size());
     // Play must really happen on every level.
     EXPECT_GT(total.taps, static_cast<int>(levels.size()) * plays * 5);
     EXPECT_GT(total.boosters, 0);
     std::sort(total.findings.begin(), total.findings.end());
-    for (size_t i = 0; i < std::min<size_t>(total.findings.size(), 20); ++i) ADD_FAILURE() << total.findings[i];
+    for (size_t i = 0; i < std::min<size_t>(total.findings.size(), 20); ++i)
+        ADD_FAILURE() << total.findings[i];
     if (total.findings.size() > 20) ADD_FAILURE() << total.findings.size() - 20 << " more finding(s)";
 }

@@ -33,7 +33,8 @@ SimRun sim(std::vector<std::string> args, const std::string& script = "") {
 std::vector<nlohmann::json> lines(const std::string& text) {
     std::vector<nlohmann::json> out;
     std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line));
+    for (std::string line; std::getline(in, line);)
+        out.push_back(nlohmann::json::parse(line));
     return out;
 }
 
@@ -43,7 +44,7 @@ Level withBubbleMaker(Level level) {
 }
 
 class SimCli : public ::testing::Test {
-protected:
+  protected:
     TempDir dir;
     std::string file = WriteLevels(dir, {BrickLevel(20, {{EGOAL::RED_BRICK, 30}, {EGOAL::BOX, 1}}),
                                          withBubbleMaker(BrickLevel(3, {{EGOAL::BLUE_BRICK, 99}}))});
@@ -115,7 +116,8 @@ TEST_F(SimCli, EventsArePrintedAsReported) {
     ASSERT_EQ(r.status, 0) << r.err;
     const auto out = lines(r.out);
     ASSERT_EQ(out.size(), 2u);
-    EXPECT_EQ(out[0], nlohmann::json::parse(R"({"type":"event","name":"bug_bblsm_goal_c","params":{"lvl":2}})"));
+    EXPECT_EQ(out[0],
+              nlohmann::json::parse(R"({"type":"event","name":"bug_bblsm_goal_c","params":{"lvl":2}})"));
     EXPECT_EQ(out[1]["type"], "state");
     const SimRun quiet = sim({"--levels", file, "--level", "2"}, "dump\n");
     EXPECT_EQ(lines(quiet.out).size(), 1u);
@@ -137,23 +139,41 @@ TEST_F(SimCli, CommandLinesAnswerWithTheirStatusAndOneClearLine) {
         std::string fragment; // in standard output for status 0, in the error line otherwise
     };
     const std::vector<Case> cases = {
-        {{"--levels", (other.path() / "missing").string(), "--level", "1"}, "dump\n", 2, "missing: no such file"},
+        {{"--levels", (other.path() / "missing").string(), "--level", "1"},
+         "dump\n",
+         2,
+         "missing: no such file"},
         {{"--levels", garbage, "--level", "1"}, "dump\n", 2, "garbage"},
         {{"--levels", folder, "--level", "1"}, "dump\n", 2, folder + ": is a folder, not a level file"},
         {{"--levels", "/dev/zero", "--level", "1"}, "dump\n", 2, "/dev/zero: larger than 64 MiB"},
         {{"--levels", file, "--level", "1"}, "dump\nblast 1 1\n", 2, "<stdin>:2: unknown command 'blast'"},
         {{"--levels", file, "--level", "1"}, "tap 1 z\n", 2, ":1: 'z' is not a whole number"},
         {{"--levels", file, "--level", "1"}, "tap 1 12\n", 2, "off the board"},
-        {{"--levels", file, "--level", "1"}, "tap 4 0 # a comment\ndump # another\n", 0, "\"type\":\"state\""},
+        {{"--levels", file, "--level", "1"},
+         "tap 4 0 # a comment\ndump # another\n",
+         0,
+         "\"type\":\"state\""},
         {{"--levels", file, "--script", folder}, "", 2, folder + ": is a folder, not a script"},
         {{"--levels", file, "--script", "/dev/zero"}, "", 2, "/dev/zero: larger than 8 MiB"},
-        {{"--levels", file, "--script", (other.path() / "nope.txt").string()}, "", 2, "nope.txt: no such file"},
+        {{"--levels", file, "--script", (other.path() / "nope.txt").string()},
+         "",
+         2,
+         "nope.txt: no such file"},
         {{"--levels", file, "--level", "0"}, "dump\n", 2, "--level: 0 is out of range (1 to 5000)"},
         {{"--levels", file, "--level", "5001"}, "dump\n", 2, "--level: 5001 is out of range (1 to 5000)"},
-        {{"--levels", file, "--level", "abc"}, "dump\n", 2, "--level: 'abc' is not a whole number (1 to 5000)"},
+        {{"--levels", file, "--level", "abc"},
+         "dump\n",
+         2,
+         "--level: 'abc' is not a whole number (1 to 5000)"},
         {{"--levels", file, "--level", "2x"}, "dump\n", 2, "'2x' is not a whole number"},
-        {{"--levels", file, "--seed", "-1"}, "dump\n", 2, "--seed: -1 is out of range (0 to 18446744073709551615)"},
-        {{"--levels", file, "--seed", "18446744073709551616"}, "dump\n", 2, "18446744073709551616 is out of range"},
+        {{"--levels", file, "--seed", "-1"},
+         "dump\n",
+         2,
+         "--seed: -1 is out of range (0 to 18446744073709551615)"},
+        {{"--levels", file, "--seed", "18446744073709551616"},
+         "dump\n",
+         2,
+         "18446744073709551616 is out of range"},
         {{"--levels", file, "--seed", "18446744073709551615"}, "dump\n", 0, "\"type\":\"state\""},
         {{"--levels", file, "--ease", "1001"}, "dump\n", 2, "--ease: 1001 is out of range (0 to 1000)"},
         {{"--levels", file, "--bot", "clever"}, "", 2, "--bot"},
@@ -168,18 +188,21 @@ TEST_F(SimCli, CommandLinesAnswerWithTheirStatusAndOneClearLine) {
     };
     for (const auto& c : cases) {
         std::string shown;
-        for (const auto& a : c.args) shown += a + " ";
+        for (const auto& a : c.args)
+            shown += a + " ";
         const SimRun r = sim(c.args, c.script);
         EXPECT_EQ(r.status, c.status) << shown << "\n" << r.err;
         if (c.status == 0) {
             EXPECT_EQ(r.err, "") << shown;
-            EXPECT_NE(r.out.find(c.fragment), std::string::npos) << shown << ": " << c.fragment << " not in: " << r.out;
+            EXPECT_NE(r.out.find(c.fragment), std::string::npos)
+                << shown << ": " << c.fragment << " not in: " << r.out;
             continue;
         }
         EXPECT_TRUE(r.out.empty()) << shown << ": " << r.out;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << shown << ": " << r.err;
         EXPECT_EQ(r.err.rfind("velbo-sim: ", 0), 0u) << shown << ": " << r.err;
-        EXPECT_NE(r.err.find(c.fragment), std::string::npos) << shown << ": " << c.fragment << " not in: " << r.err;
+        EXPECT_NE(r.err.find(c.fragment), std::string::npos)
+            << shown << ": " << c.fragment << " not in: " << r.err;
     }
 }
 
@@ -194,7 +217,8 @@ TEST(SimDemo, EveryGlyphOnTheBoardIsInTheLegendAndNoneIsAHoleToken) {
     std::set<char> drawn;
     while (std::getline(in, line))
         if (line.rfind("  ", 0) == 0)
-            for (size_t i = 2; i < line.size(); i += 2) drawn.insert(line[i]);
+            for (size_t i = 2; i < line.size(); i += 2)
+                drawn.insert(line[i]);
     ASSERT_FALSE(drawn.empty()) << r.out;
     EXPECT_EQ(drawn.count('#'), 0u) << "'#' is a hole in level files";
     for (const char g : drawn) {
@@ -206,8 +230,9 @@ TEST(SimDemo, EveryGlyphOnTheBoardIsInTheLegendAndNoneIsAHoleToken) {
 TEST_F(SimCli, HelpShowsTheDefaults) {
     const SimRun r = sim({"--help"});
     ASSERT_EQ(r.status, 0);
-    for (const char* line : {"1 to 5000 (default 1)", "0 to 2^64-1 (default 1)", "0 to 1024 (default 0: every core)",
-                             "0 to 1000 (default 0, none)", "1 to 1000000 (default 1)"})
+    for (const char* line :
+         {"1 to 5000 (default 1)", "0 to 2^64-1 (default 1)", "0 to 1024 (default 0: every core)",
+          "0 to 1000 (default 0, none)", "1 to 1000000 (default 1)"})
         EXPECT_NE(r.out.find(line), std::string::npos) << line << " not in:\n" << r.out;
 }
 
@@ -231,14 +256,17 @@ TEST_F(SimCli, ProgramRunsFromTheCommandLine) {
     ASSERT_NE(p, nullptr);
     std::string out;
     char buf[4096];
-    while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    while (size_t n = std::fread(buf, 1, sizeof buf, p))
+        out.append(buf, n);
     EXPECT_EQ(::pclose(p), 0) << out;
     EXPECT_EQ(lines(out).at(0)["type"], "state");
 }
 
 TEST_F(SimCli, BotStatisticsDoNotDependOnThreads) {
-    const SimRun one = sim({"--levels", file, "--level", "1", "--bot", "greedy", "--plays", "6", "--jobs", "1"});
-    const SimRun many = sim({"--levels", file, "--level", "1", "--bot", "greedy", "--plays", "6", "--jobs", "4"});
+    const SimRun one =
+        sim({"--levels", file, "--level", "1", "--bot", "greedy", "--plays", "6", "--jobs", "1"});
+    const SimRun many =
+        sim({"--levels", file, "--level", "1", "--bot", "greedy", "--plays", "6", "--jobs", "4"});
     ASSERT_EQ(one.status, 0) << one.err;
     EXPECT_EQ(one.out, many.out);
     const auto j = lines(one.out).at(0);
@@ -246,6 +274,7 @@ TEST_F(SimCli, BotStatisticsDoNotDependOnThreads) {
     EXPECT_EQ(j["plays"], 6);
     EXPECT_GE(j["win_rate"].get<double>(), 0.0);
     EXPECT_LE(j["moves_used"]["p10"].get<int>(), j["moves_used"]["p90"].get<int>());
-    const SimRun again = sim({"--levels", file, "--level", "1", "--bot", "greedy", "--plays", "6", "--jobs", "3"});
+    const SimRun again =
+        sim({"--levels", file, "--level", "1", "--bot", "greedy", "--plays", "6", "--jobs", "3"});
     EXPECT_EQ(one.out, again.out);
 }

@@ -11,8 +11,9 @@ using Velbo::Sim::SimCommand;
 using namespace std::string_view_literals;
 
 TEST(SimScript, ParsesEveryCommandSkippingCommentsAndBlanks) {
-    std::istringstream in("# a comment\n\ntap 3 4 # after a command\nsettle\r\nframes 10#tight\nhammer 0 8\nrow 1 2\n"
-                          "col 8 0\n  shuffle\nbuy-moves\ndump\n   # indented\n");
+    std::istringstream in(
+        "# a comment\n\ntap 3 4 # after a command\nsettle\r\nframes 10#tight\nhammer 0 8\nrow 1 2\n"
+        "col 8 0\n  shuffle\nbuy-moves\ndump\n   # indented\n");
     std::vector<SimCommand> cmds;
     ScriptError err;
     ASSERT_TRUE(ParseScript(in, cmds, err)) << err.message;
@@ -45,7 +46,8 @@ TEST(SimScript, RejectsBadLinesWithTheirLineNumber) {
         {"frames 99999999999999\n", 1, "not a whole number"},
         {"tap 1 2 3 # one too many\n", 1, "takes 2"},
         {"dump\ntap 1\0 2\n"sv, 2, "NUL byte"},
-        {"frobnicate-every-cell-of-the-board-until-it-gives-up\n", 1, "'frobnicate-every-cell-of-the-board-until...'"},
+        {"frobnicate-every-cell-of-the-board-until-it-gives-up\n", 1,
+         "'frobnicate-every-cell-of-the-board-until...'"},
     };
     for (const auto& c : cases) {
         std::istringstream in{std::string(c.script)};

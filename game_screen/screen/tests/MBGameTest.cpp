@@ -16,71 +16,14 @@
 #include "game_screen/screen/GameScreen.h"
 #include "game_screen/screen/MBGame.h"
 #include "level/DataCenter.h"
+#include "game_screen/screen/tests/GameScreenFixture.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 namespace Velbo {
 namespace {
 
-// Rows written top first: R Y B bricks, '#' a cell that is not there.
-Level MakeLevel(const std::vector<std::string>& rows, int moves, std::vector<Goal> goals) {
-    Level level;
-    level.ActiveColors.RED = level.ActiveColors.YELLOW = level.ActiveColors.BLUE = true;
-    level.Moves = static_cast<uint8_t>(moves);
-    level.Goals = std::move(goals);
-    level.CellsLayer1.assign(BOARD_CELLS, CellLayer1{ECELL_L1_TYPE::NO_CELL});
-    for (size_t r = 0; r < rows.size(); ++r) {
-        const int y = BOARD_WIDTH - 1 - static_cast<int>(r);
-        for (int x = 0; x < BOARD_WIDTH && x < static_cast<int>(rows[r].size()); ++x) {
-            ECELL_L1_TYPE code = ECELL_L1_TYPE::NO_CELL;
-            switch (rows[r][static_cast<size_t>(x)]) {
-            case 'R': code = ECELL_L1_TYPE::RED_BRICK; break;
-            case 'Y': code = ECELL_L1_TYPE::YELLOW_BRICK; break;
-            case 'B': code = ECELL_L1_TYPE::BLUE_BRICK; break;
-            default: break;
-            }
-            level.CellsLayer1[static_cast<size_t>(y * BOARD_WIDTH + x)].Layer1 = code;
-        }
-    }
-    return level;
-}
-
-class MBGameTest : public ::testing::Test {
-protected:
-    MBGameTest() {
-        platform.Attach(engine);
-        screen = GameScreen::Create(engine, 540, 960);
-        screen->Game().OnLevelEnd = [this](MBGame::Outcome o) { ends.push_back(o); };
-    }
-    ~MBGameTest() override { screen.reset(); }
-
-    void Start(const Level& level, int number = 2) {
-        GameData& data = DataCenter::Instance().CurrentGameData;
-        data = GameData{};
-        data.Level = level;
-        data.LevelIdx = number;
-        DataCenter::Instance().CurrentMapData = MapData{};
-        ASSERT_TRUE(Game().StartTask(Game().BeforeEnter()).IsValid());
-        platform.RunFrames(5);
-        ASSERT_FALSE(Game().InEnter());
-    }
-    MBGame& Game() { return screen->Game(); }
-    void TouchCell(int x, int y) {
-        const Core::Vector2 at = Game().ScreenOfCell(x, y);
-        engine.input().PointerDown(at);
-        platform.RunFrame();
-        engine.input().PointerUp(at);
-        platform.RunFrame();
-    }
-    void Settle() {
-        for (int i = 0; i < 600 && !Game().Rules().IsQuiet(); ++i) platform.RunFrame();
-        platform.RunFrames(2);
-    }
-
-    Core::Engine engine;
-    Headless::HeadlessPlatform platform;
-    std::unique_ptr<GameScreen> screen;
-    std::vector<MBGame::Outcome> ends;
-};
+using MBGameTest = ScreenTests::GameScreenFixture;
+using ScreenTests::MakeLevel;
 
 TEST_F(MBGameTest, TheUsedCellsSitInTheMiddleOfTheBoardFrame) {
     // Two empty columns on the left, none on the right: the frame moves one cell to the left.
@@ -157,7 +100,8 @@ TEST_F(MBGameTest, ALevelWonEndsOnceAndLeavingGivesEveryVisualBack) {
     std::vector<std::string> rows(BOARD_WIDTH, "RRYBYBYBY");
     Start(MakeLevel(rows, 10, {{EGOAL::RED_BRICK, 3}}));
     TouchCell(0, 0);
-    for (int i = 0; i < 600 && ends.empty(); ++i) platform.RunFrame();
+    // The won flow (magic time, fireworks) runs before the level counts as ended.
+    for (int i = 0; i < 3000 && ends.empty(); ++i) platform.RunFrame();
     ASSERT_EQ(ends, (std::vector<MBGame::Outcome>{MBGame::Outcome::WON}));
     EXPECT_TRUE(Game().IsOver());
     TouchCell(3, 3);
@@ -177,9 +121,9 @@ TEST_F(MBGameTest, TheLastMoveSpentWithGoalsLeftLosesTheLevel) {
     std::vector<std::string> rows(BOARD_WIDTH, "RRYBYBYBY");
     Start(MakeLevel(rows, 1, {{EGOAL::RED_BRICK, 60}}));
     TouchCell(0, 0);
-    for (int i = 0; i < 900 && ends.empty(); ++i) platform.RunFrame();
-    EXPECT_EQ(ends, (std::vector<MBGame::Outcome>{MBGame::Outcome::LOST}));
+    for (int i = 0; i < 900 && Game().Result() == MBGame::Outcome::PLAYING; ++i) platform.RunFrame();
     EXPECT_EQ(Game().Result(), MBGame::Outcome::LOST);
+    EXPECT_TRUE(ends.empty()) << "the level is not over while more moves are offered";
 }
 
 TEST_F(MBGameTest, StartingASecondTimeWithoutLeavingIsReportedAndKeepsTheBoard) {

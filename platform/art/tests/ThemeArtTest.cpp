@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include "platform/art/ContactSheet.h"
@@ -12,6 +14,17 @@
 
 namespace Velbo::Art {
 namespace {
+
+// The sheet's labels go through cairo's font cache; empty it at exit so that leak checkers see only
+// what the code under test keeps.
+class FontCaches : public ::testing::Environment {
+  public:
+    void TearDown() override {
+        cairo_debug_reset_static_data();
+        FcFini();
+    }
+};
+[[maybe_unused]] ::testing::Environment* const kFontCaches = ::testing::AddGlobalTestEnvironment(new FontCaches);
 
 namespace fs = std::filesystem;
 

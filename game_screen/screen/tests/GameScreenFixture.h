@@ -1,0 +1,86 @@
+#pragma once
+// The game screen played headless: a level built from rows of text, started on a fresh screen,
+// with touches on cells and frames run at fixed steps.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Engine.h"
+#include "core/Node.h"
+#include "game_screen/screen/GameScreen.h"
+#include "game_screen/screen/MBGame.h"
+#include "level/DataCenter.h"
+#include "platform/headless/HeadlessPlatform.h"
+
+namespace Velbo::ScreenTests {
+
+// Rows written top first: R Y B bricks, '#' a cell that is not there.
+inline Level MakeLevel(const std::vector<std::string>& rows, int moves, std::vector<Goal> goals) {
+    Level level;
+    level.ActiveColors.RED = level.ActiveColors.YELLOW = level.ActiveColors.BLUE = true;
+    level.Moves = static_cast<uint8_t>(moves);
+    level.Goals = std::move(goals);
+    level.CellsLayer1.assign(BOARD_CELLS, CellLayer1{ECELL_L1_TYPE::NO_CELL});
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const int y = BOARD_WIDTH - 1 - static_cast<int>(r);
+        for (int x = 0; x < BOARD_WIDTH && x < static_cast<int>(rows[r].size()); ++x) {
+            ECELL_L1_TYPE code = ECELL_L1_TYPE::NO_CELL;
+            switch (rows[r][static_cast<size_t>(x)]) {
+            case 'R': code = ECELL_L1_TYPE::RED_BRICK; break;
+            case 'Y': code = ECELL_L1_TYPE::YELLOW_BRICK; break;
+            case 'B': code = ECELL_L1_TYPE::BLUE_BRICK; break;
+            default: break;
+            }
+            level.CellsLayer1[static_cast<size_t>(y * BOARD_WIDTH + x)].Layer1 = code;
+        }
+    }
+    return level;
+}
+
+class GameScreenFixture : public ::testing::Test {
+protected:
+    GameScreenFixture() {
+        platform.Attach(engine);
+        screen = GameScreen::Create(engine, 540, 960);
+        screen->Game().OnLevelEnd = [this](MBGame::Outcome o) { ends.push_back(o); };
+    }
+    ~GameScreenFixture() override { screen.reset(); }
+
+    void Start(const Level& level, int number = 2) {
+        GameData& data = DataCenter::Instance().CurrentGameData;
+        data = GameData{};
+        data.Level = level;
+        data.LevelIdx = number;
+        DataCenter::Instance().CurrentMapData = MapData{};
+        ASSERT_TRUE(Game().StartTask(Game().BeforeEnter()).IsValid());
+        platform.RunFrames(5);
+        ASSERT_FALSE(Game().InEnter());
+    }
+    MBGame& Game() { return screen->Game(); }
+    void TouchCell(int x, int y) {
+        const Core::Vector2 at = Game().ScreenOfCell(x, y);
+        engine.input().PointerDown(at);
+        platform.RunFrame();
+        engine.input().PointerUp(at);
+        platform.RunFrame();
+    }
+    // Runs frames until cond holds (at most maxFrames); answers whether it came to hold.
+    bool RunUntil(const std::function<bool()>& cond, int maxFrames) {
+        for (int i = 0; i < maxFrames && !cond(); ++i) platform.RunFrame();
+        return cond();
+    }
+    void Settle() {
+        for (int i = 0; i < 600 && !Game().Rules().IsQuiet(); ++i) platform.RunFrame();
+        platform.RunFrames(2);
+    }
+
+    Core::Engine engine;
+    Headless::HeadlessPlatform platform;
+    std::unique_ptr<GameScreen> screen;
+    std::vector<MBGame::Outcome> ends;
+};
+
+} // namespace Velbo::ScreenTests
