@@ -1,0 +1,89 @@
+#include "flow/PopupScene.h"
+
+#include "core/widgets/Canvas.h"
+
+namespace Velbo::PopupScene {
+
+namespace {
+const Core::Colour WHITE{1.f, 1.f, 1.f, 1.f};
+const Core::Colour OUTLINE{0.16f, 0.1f, 0.3f, 1.f};
+} // namespace
+
+Core::Node* Root(Core::Node* parent, const std::string& name, int sortingOrder) {
+    Core::Node* root = parent->CreateChild(name);
+    root->AddComponent<Core::RectTransform>()->Stretch();
+    root->AddComponent<Core::Canvas>()->sortingOrder = sortingOrder;
+    return root;
+}
+
+Core::UIImage* Blocker(Core::Node* root) {
+    Core::Node* n = root->CreateChild("TouchBlockerBlack");
+    n->AddComponent<Core::RectTransform>()->Stretch();
+    auto* img = n->AddComponent<Core::UIImage>();
+    img->color = {0.f, 0.f, 0.f, 0.f};
+    img->raycastTarget = true;
+    return img;
+}
+
+Core::RectTransform* Place(Core::Node* n, Core::Vector2 pos, Core::Vector2 size) {
+    auto* rt = n->AddComponent<Core::RectTransform>();
+    rt->anchoredPosition = pos;
+    rt->sizeDelta = size;
+    n->localPosition = {pos.x, pos.y, 0.f};
+    return rt;
+}
+
+Core::Node* Panel(Core::Node* root, Core::Vector2 size) {
+    Core::Node* n = root->CreateChild("PopupContainer");
+    Place(n, {}, size);
+    auto* img = n->AddComponent<Core::UIImage>();
+    img->sprite = "Popup.Panel";
+    img->type = Core::UIImage::Type::Sliced;
+    img->color = WHITE;
+    return n;
+}
+
+Core::Text* Label(Core::Node* parent, const std::string& name, const std::string& text, Core::Vector2 pos,
+                  Core::Vector2 size, float fontSize) {
+    Core::Node* n = parent->CreateChild(name);
+    Place(n, pos, size);
+    auto* t = n->AddComponent<Core::Text>();
+    t->text = text;
+    t->fontSize = fontSize;
+    t->bold = true;
+    t->color = WHITE;
+    t->outlineWidth = fontSize * 0.08f;
+    t->outlineColor = OUTLINE;
+    return t;
+}
+
+Core::UIImage* Icon(Core::Node* parent, const std::string& name, const std::string& sprite, Core::Vector2 pos,
+                    Core::Vector2 size) {
+    Core::Node* n = parent->CreateChild(name);
+    Place(n, pos, size);
+    auto* img = n->AddComponent<Core::UIImage>();
+    img->sprite = sprite;
+    img->preserveAspect = true;
+    img->color = WHITE;
+    img->raycastTarget = false; // icons sit on buttons: the button takes the tap
+    return img;
+}
+
+Core::Button* SpriteButton(Core::Node* parent, const std::string& name, const std::string& sprite,
+                           const std::string& label, Core::Vector2 pos, Core::Vector2 size) {
+    Core::Node* n = parent->CreateChild(name);
+    Place(n, pos, size);
+    auto* img = n->AddComponent<Core::UIImage>();
+    img->sprite = sprite;
+    // Text buttons stretch their sprite; icon buttons keep its shape.
+    if (label.empty())
+        img->preserveAspect = true;
+    else
+        img->type = Core::UIImage::Type::Sliced;
+    img->color = WHITE;
+    auto* b = n->AddComponent<Core::Button>();
+    if (!label.empty()) Label(n, "Label", label, {}, size, size.y * 0.42f);
+    return b;
+}
+
+} // namespace Velbo::PopupScene

@@ -1,0 +1,32 @@
+#pragma once
+// Small builders shared by the popups built in code: a full-screen root with its own canvas, the
+// dimmer, the panel, buttons, texts and icons, all with their looks from the theme.
+#include <string>
+#include "core/Math.h"
+#include "core/Node.h"
+#include "core/widgets/Button.h"
+#include "core/widgets/Graphic.h"
+#include "core/widgets/RectTransform.h"
+
+namespace Velbo::PopupScene {
+
+// Popups draw above the screens and the map; each popup above the one built before it.
+inline constexpr int POPUP_SORTING_ORDER = 100;
+
+// A node covering the parent's rectangle (the screen), drawn at sortingOrder.
+Core::Node* Root(Core::Node* parent, const std::string& name, int sortingOrder);
+// A full-screen black image, transparent until an entrance dims it; it takes every tap behind it.
+Core::UIImage* Blocker(Core::Node* root);
+// The panel, centred on the screen, with "Popup.Panel" sliced over it.
+Core::Node* Panel(Core::Node* root, Core::Vector2 size);
+// A rectangle of the given size whose centre sits at pos in the parent's space.
+Core::RectTransform* Place(Core::Node* n, Core::Vector2 pos, Core::Vector2 size);
+Core::Text* Label(Core::Node* parent, const std::string& name, const std::string& text, Core::Vector2 pos,
+                  Core::Vector2 size, float fontSize);
+Core::UIImage* Icon(Core::Node* parent, const std::string& name, const std::string& sprite, Core::Vector2 pos,
+                    Core::Vector2 size);
+// A sprite button with an optional centred label (empty: none).
+Core::Button* SpriteButton(Core::Node* parent, const std::string& name, const std::string& sprite,
+                           const std::string& label, Core::Vector2 pos, Core::Vector2 size);
+
+} // namespace Velbo::PopupScene
