@@ -47,13 +47,6 @@ protected:
     Core::Node& Button(EKind kind) {
         return *screen->Root().Find("HUD/Boosts")->children()[static_cast<size_t>(kind)];
     }
-    void Click(const Core::Node& n) {
-        const Core::Vector3 s = screen->Camera().WorldToScreenPoint(n.position());
-        engine.input().PointerDown({s.x, s.y});
-        platform.RunFrame();
-        engine.input().PointerUp({s.x, s.y});
-        platform.RunFrame();
-    }
     // Taps the button and waits until the banner asks for a target.
     void StartUse(EKind kind) {
         Click(Button(kind));
