@@ -290,7 +290,9 @@ int GameMain(int argc, char** argv) {
         const auto started = std::chrono::steady_clock::now();
         auto seconds = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(); };
         double idleFrom = -1.0, idleCpu = 0.0;
-        window.Run(autoplayStep, [&] {
+        // Only autoplay needs a step before every frame; without it the loop may sleep when idle.
+        const std::function<void()> before = autoplay.empty() ? std::function<void()>() : std::function<void()>(autoplayStep);
+        window.Run(before, [&] {
             if (exitAfter == 0.0 && window.firstPresent() >= 0.0) window.Quit();
             if (exitAfter > 0.0 && seconds() >= exitAfter) window.Quit();
             if (measureIdle > 0.0) {

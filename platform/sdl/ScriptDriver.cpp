@@ -157,8 +157,8 @@ void ScriptDriver::DumpScene(std::FILE* out) const {
         else if (kind == "node" && n.GetComponent<Core::Camera>()) kind = "camera";
         j["kind"] = kind;
         float r[4];
-        if (ScreenRect(n, r)) j["rect"] = {std::round(r[0] * 10) / 10, std::round(r[1] * 10) / 10,
-                                           std::round(r[2] * 10) / 10, std::round(r[3] * 10) / 10};
+        auto tenth = [](float v) { return std::round(static_cast<double>(v) * 10.0) / 10.0; };
+        if (ScreenRect(n, r)) j["rect"] = {tenth(r[0]), tenth(r[1]), tenth(r[2]), tenth(r[3])};
         else j["rect"] = nullptr;
         if (!sprite.empty()) j["sprite"] = sprite;
         if (!text.empty()) j["text"] = text;

@@ -364,7 +364,9 @@ void SdlWindow::Run(const std::function<void()>& beforeFrame, const std::functio
         const Uint64 start = SDL_GetPerformanceCounter();
         RunFrame();
         if (afterFrame) afterFrame();
-        if (!_options.fixedStep && !_vsync) {
+        // Paced to 60 frames a second even with vsync: some drivers (a virtual display) claim it and
+        // present at once; with working vsync the present has already taken the frame's time.
+        if (!_options.fixedStep) {
             const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / freq;
             if (spent < step) SDL_Delay(static_cast<Uint32>((step - spent) * 1000.0));
         }
