@@ -113,7 +113,7 @@ long PeakRssKib() {
 
 int GameMain(int argc, char** argv) {
     CLI::App app{"Velbo, a tap-to-blast puzzle game.\n"
-                 "Without options it opens the window on the gallery of the game's art."};
+                 "Without options it opens the window on the player's game at the highest level opened."};
     app.set_version_flag("--version", std::string("velbo ") + VELBO_VERSION);
     bool gallery = false, fullscreen = false, windowed = false, fixedStep = false;
     std::string size, renderer, script, screenshot;
@@ -125,7 +125,7 @@ int GameMain(int argc, char** argv) {
     int level = 0;
     std::uint64_t seed = 1;
     std::string autoplay, record, endState;
-    app.add_flag("--gallery", gallery, "Open on the gallery of sprites, hints, text styles and particles (the default)");
+    app.add_flag("--gallery", gallery, "Open on the gallery of sprites, hints, text styles and particles");
     app.add_flag("--fullscreen", fullscreen, "Fill the screen");
     app.add_flag("--windowed", windowed, "Open in a window (the default)")->excludes("--fullscreen");
     app.add_option("--size", size, "Window size in logical pixels, WxH (default 540x960, else the last size)");
@@ -153,11 +153,11 @@ int GameMain(int argc, char** argv) {
     app.add_option("--seed", seed, "Seed of the level's random numbers (default 1)")->needs("--level");
     app.add_option("--autoplay", autoplay, "Let a bot play the level through the mouse: greedy or random")
         ->check(CLI::IsMember({"greedy", "random"}))
-        ->needs("--level");
+        ->excludes("--gallery");
     app.add_option("--record", record, "At the end write the level's taps to FILE as a velbo-sim script")
-        ->needs("--level");
+        ->excludes("--gallery");
     app.add_option("--end-state", endState, "At the end write the level's state to FILE as velbo-sim's dump prints it")
-        ->needs("--level");
+        ->excludes("--gallery");
     app.add_option("--background-demo", backgroundDemo, "Show only the board background of level LEVEL")
         ->check(CLI::Range(1, 99999))
         ->excludes("--gallery");
@@ -166,7 +166,6 @@ int GameMain(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         return app.exit(e);
     }
-    (void)gallery; // the gallery is the only screen until the game screen is built
 
     Velbo::Sdl::WindowOptions options;
     options.fullscreen = fullscreen;
@@ -229,13 +228,20 @@ int GameMain(int argc, char** argv) {
             std::fprintf(stderr, "velbo: %s\n", error.c_str());
             return 1;
         }
+    } else if (!gallery) {
+        const Core::Vector2Int px = window.screenSize();
+        play = LevelPlay::OpenCampaign(engine, px.x, px.y, error);
+        if (!play) {
+            std::fprintf(stderr, "velbo: %s\n", error.c_str());
+            return 1;
+        }
     } else {
         engine.AddRoot(&root);
         root.AddComponent<MBGallery>([&window] {
             return Core::Vector2{static_cast<float>(window.logicalWidth()), static_cast<float>(window.logicalHeight())};
         });
     }
-    // Back leaves the gallery, the top screen.
+    // Back leaves the top screen: the gallery, or the game (its progress is already stored).
     engine.AddLateWork([&] {
         if (engine.input().backPressed()) window.Quit();
     });
@@ -255,6 +261,7 @@ int GameMain(int argc, char** argv) {
     }
     int framesAfterEnd = 0;
     auto autoplayStep = [&] {
+        if (play) play->Frame();
         if (!play || autoplay.empty()) return;
         if (auto press = play->NextPress()) {
             const Core::Vector2 at = toLogical(press->screen);

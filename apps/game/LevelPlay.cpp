@@ -1,58 +1,122 @@
 #include "apps/game/LevelPlay.h"
 
-#include <nlohmann/json.hpp>
-
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <sstream>
+
+#include <nlohmann/json.hpp>
 
 #include "apps/sim/SimBots.h"
 #include "apps/sim/StateDump.h"
+#include "core/Engine.h"
 #include "game_screen/screen/GameScreen.h"
 #include "game_screen/screen/MBGame.h"
 #include "level/DataCenter.h"
 #include "level/LevelSet.h"
+#include "storage/VBStorage.h"
 
 namespace Velbo::Game {
 
-std::unique_ptr<LevelPlay> LevelPlay::Open(Core::Engine& engine, int number, std::uint64_t seed, int pixelWidth,
-                                           int pixelHeight, std::string& error) {
-    LevelSet set;
-    std::string problem;
-    set.LogError = [&problem](std::string_view line) { problem = std::string(line); };
-    set.GlobalBug = [](std::string_view) {};
-    if (!set.Load().Found || set.PlayableCount() == 0) {
-        error = "--level: no level set to read" + (problem.empty() ? std::string() : ": " + problem);
-        return nullptr;
+namespace {
+
+// The shipped level set, read once for the program's run.
+const LevelSet* Levels(std::string& error) {
+    static LevelSet set;
+    static std::string problem;
+    static bool loaded = false, ok = false;
+    if (!loaded) {
+        loaded = true;
+        set.LogError = [](std::string_view line) { problem = std::string(line); };
+        set.GlobalBug = [](std::string_view) {};
+        ok = set.Load().Found && set.PlayableCount() > 0;
     }
-    std::unique_ptr<LevelPlay> play(new LevelPlay());
-    play->_number = number;
-    play->_seed = seed;
-    play->_botRandom.Seed(seed);
+    if (!ok) error = "no level set to read" + (problem.empty() ? std::string() : ": " + problem);
+    return ok ? &set : nullptr;
+}
+
+} // namespace
+
+bool LevelPlay::start(int number, std::string& error) {
+    const LevelSet* set = Levels(error);
+    if (!set) return false;
+    _number = number;
+    _ended = false;
+    _framesSinceEnd = 0;
+    _rulesEnd.clear();
     GameData& data = DataCenter::Instance().CurrentGameData;
     data = GameData{};
-    data.Level = set.GetLevel(number);
+    data.Level = set->GetLevel(number);
     data.LevelIdx = number;
-    play->_moves = data.Level->Moves;
-
-    play->_screen = GameScreen::Create(engine, pixelWidth, pixelHeight);
-    MBGame& game = play->_screen->Game();
-    game.Seed = seed;
-    LevelPlay* self = play.get();
+    _moves = data.Level->Moves;
+    _screen->HideEndCard();
+    MBGame& game = _screen->Game();
+    game.Seed = _seed;
     std::string* failure = &error;
     game.LogException = [failure](std::string_view what) { *failure = std::string(what); };
+    if (!game.StartTask(game.BeforeEnter()).IsValid() || !error.empty()) {
+        if (error.empty()) error = "level " + std::to_string(number) + ": the game screen could not start";
+        return false;
+    }
+    game.LogException = [](std::string_view what) { std::fprintf(stderr, "velbo: %.*s\n", int(what.size()), what.data()); };
+    return true;
+}
+
+std::unique_ptr<LevelPlay> LevelPlay::Open(Core::Engine& engine, int number, std::uint64_t seed, int pixelWidth,
+                                           int pixelHeight, std::string& error) {
+    std::unique_ptr<LevelPlay> play(new LevelPlay());
+    play->_seed = seed;
+    play->_botRandom.Seed(seed);
+    play->_screen = GameScreen::Create(engine, pixelWidth, pixelHeight);
+    LevelPlay* self = play.get();
+    MBGame& game = play->_screen->Game();
     // The replay's end is the rules' end, before the won flow's closing bonus changes the board.
     game.OnRulesEnd = [self](MBGame::Outcome) { self->_rulesEnd = self->EndState(); };
     game.OnLevelEnd = [self](MBGame::Outcome outcome) {
         self->_ended = true;
         const bool won = outcome == MBGame::Outcome::WON;
-        self->_screen->ShowEndCard(won ? "Level Complete!" : "Out of Moves",
-                                   won ? "Score " + std::to_string(self->_screen->Game().Rules().Score())
-                                       : "Press Esc to leave");
+        if (self->_campaign) {
+            VBStorage& records = VBStorage::Instance();
+            if (won) {
+                records.OpenedLevel.SetValue(std::max(records.OpenedLevel.Value, self->_number + 1));
+                records.LastLevelRetries.SetValue(0);
+            } else {
+                records.LastLevelRetries.SetValue(records.LastLevelRetries.Value + 1);
+            }
+        }
+        const std::string score = "Score " + std::to_string(self->_screen->Game().Rules().Score());
+        const std::string next = self->_campaign ? (won ? "\nTap to play the next level" : "\nTap to try again") : "";
+        self->_screen->ShowEndCard(won ? "Level Complete!" : "Out of Moves", (won ? score : std::string("So close!")) + next);
     };
-    if (!game.StartTask(game.BeforeEnter()).IsValid() || !error.empty()) {
-        if (error.empty()) error = "--level " + std::to_string(number) + ": the game screen could not start";
+    if (!play->start(number, error)) {
+        error = "--level " + std::to_string(number) + ": " + error;
         return nullptr;
     }
     return play;
+}
+
+std::unique_ptr<LevelPlay> LevelPlay::OpenCampaign(Core::Engine& engine, int pixelWidth, int pixelHeight,
+                                                   std::string& error) {
+    const int opened = std::max(1, VBStorage::Instance().OpenedLevel.Value);
+    // Each try of a level deals a new board.
+    const auto seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    auto play = Open(engine, opened, seed, pixelWidth, pixelHeight, error);
+    if (play) play->_campaign = true;
+    return play;
+}
+
+void LevelPlay::Frame() {
+    if (!_campaign || !_ended) return;
+    // A moment for the card to be read before a tap goes on.
+    if (++_framesSinceEnd < 30) return;
+    const Core::Engine* engine = Core::Engine::Current();
+    if (!engine || !engine->input().touchBegan()) return;
+    const int next = std::max(1, VBStorage::Instance().OpenedLevel.Value);
+    MBGame& game = _screen->Game();
+    game.AfterExit();
+    _seed = _seed * 6364136223846793005ull + 1442695040888963407ull;
+    std::string error;
+    if (!start(next, error)) std::fprintf(stderr, "velbo: level %d: %s\n", next, error.c_str());
 }
 
 LevelPlay::~LevelPlay() = default;

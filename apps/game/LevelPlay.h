@@ -25,6 +25,14 @@ class LevelPlay {
 public:
     static std::unique_ptr<LevelPlay> Open(Core::Engine& engine, int number, std::uint64_t seed, int pixelWidth,
                                            int pixelHeight, std::string& error);
+    // The player's game: the opened level from the player's records; a win opens the next level
+    // (stored at once), a loss counts a retry; after the end card a tap goes on to the next level
+    // or the same one again.
+    static std::unique_ptr<LevelPlay> OpenCampaign(Core::Engine& engine, int pixelWidth, int pixelHeight,
+                                                   std::string& error);
+    // Called once a frame: in the player's game, moves on after a level's end card.
+    void Frame();
+    int LevelNumber() const { return _number; }
     ~LevelPlay();
 
     GameScreen& Screen() { return *_screen; }
@@ -53,11 +61,14 @@ public:
 
 private:
     LevelPlay() = default;
+    bool start(int number, std::string& error);
     std::unique_ptr<GameScreen> _screen;
     int _number = 0;
     int _moves = 0;
     std::uint64_t _seed = 1;
     bool _ended = false;
+    bool _campaign = false;
+    int _framesSinceEnd = 0;
     std::string _rulesEnd; // the state when the rules judged the level
     Autoplay _autoplay = Autoplay::NONE;
     Core::RandomSource _botRandom{1};

@@ -60,7 +60,7 @@ class GalleryShot : public ::testing::Test {
 
 TEST_F(GalleryShot, TheFirstScreenShowsHeaderSectionsAndCardsInTheThemeColours) {
     const std::string file = Shot("gallery.png");
-    const Outcome r = Velbo("--screenshot " + file + " --frames 3");
+    const Outcome r = Velbo("--gallery --screenshot " + file + " --frames 3");
     ASSERT_EQ(r.code, 0) << r.out;
     Png png(file);
     ASSERT_TRUE(png.s);
@@ -86,7 +86,7 @@ TEST_F(GalleryShot, ScriptedScrollingReachesTheEndOfThePage) {
     const fs::path script = fs::temp_directory_path() / "velbo-gallery-end.script";
     std::ofstream(script) << "expect-node gallery/header/bar/title\nkey End\nwait-frames 2\nscreenshot " << file
                           << "\nquit\n";
-    const Outcome r = Velbo("--fixed-step --input-script " + script.string());
+    const Outcome r = Velbo("--gallery --fixed-step --input-script " + script.string());
     ASSERT_EQ(r.code, 0) << r.out;
     Png png(file);
     ASSERT_TRUE(png.s);
@@ -113,7 +113,7 @@ TEST(GalleryCli, HelpVersionAndBadOptions) {
 TEST(GalleryCli, AFailingScriptLineNamesItsLineAndFailsTheRun) {
     const fs::path script = fs::temp_directory_path() / "velbo-gallery-fail.script";
     std::ofstream(script) << "wait-frames 2\nexpect-node gallery/nowhere 0.1\nquit\n";
-    const Outcome r = Velbo("--fixed-step --input-script " + script.string());
+    const Outcome r = Velbo("--gallery --fixed-step --input-script " + script.string());
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.out.find(script.string() + ":2: expect-node: \"gallery/nowhere\" is not active after 0.1 s"),
               std::string::npos)

@@ -92,6 +92,22 @@ TEST_F(LevelPlay, TheGreedyBotWinsLevelOneOnScreenAndTheRunnerReplaysItToTheSame
     }
 }
 
+TEST_F(LevelPlay, APlayersWinOpensTheNextLevelForTheNextRun) {
+    // A first run with no options plays the first level; the bot wins it.
+    const Outcome first = RunCommand(Velbo("--autoplay greedy --fixed-step"));
+    ASSERT_EQ(first.code, 0) << first.out;
+    const auto played = nlohmann::json::parse(first.out.substr(first.out.rfind('{')));
+    EXPECT_EQ(played["level"], 1);
+    ASSERT_EQ(played["result"], "won") << first.out;
+
+    // The next run, same data folder, opens level 2.
+    const Outcome second = RunCommand(Velbo("--screenshot " + (dir / "second.png").string() + " --frames 5"));
+    ASSERT_EQ(second.code, 0) << second.out;
+    const auto next = nlohmann::json::parse(second.out.substr(second.out.rfind('{')));
+    EXPECT_EQ(next["level"], 2);
+    EXPECT_EQ(next["result"], "playing");
+}
+
 TEST_F(LevelPlay, TapCellClicksABoardCellAndBadCellsAreRefusedWithTheirLine) {
     const fs::path good = dir / "tap.txt";
     std::ofstream(good) << "wait-frames 10\n"
