@@ -5,10 +5,13 @@
 // data) and is released with AfterExit.
 //
 // Input: a touch counts only on the frame it begins (the first finger); a touch on a board cell
-// goes to the rules as a tap; touches are refused while the level starts or once it is over.
+// goes to the rules as a tap, or, while a booster waits for its target, becomes the target (a
+// touch off the board or the back key cancels the booster); touches are refused while the level
+// starts or once it is over.
 // Every frame the rules' status is read: WON starts the won flow (magic time, fireworks, the won
 // popup), LOSE the lost flow ("Play On" for coins or give up); OnLevelEnd tells when either has
 // reached its end (the won popup is up, or the player gave up).
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -38,7 +41,11 @@ class CellsSourceHints;
 class GameScreenLayout;
 class ILevelLosePopup;
 class ILevelWonPopup;
+class BoosterFlows;
 class LevelEndFlows;
+class MBBoost;
+class MBBoostActive;
+class MBGameBoostsAnims;
 class MBMagicTimeFireworks;
 class ItemFactory;
 class MBBGMusic;
@@ -70,6 +77,10 @@ public:
         MBMagicTimeFireworks* Fireworks = nullptr;
         ILevelWonPopup* WonPopup = nullptr;
         ILevelLosePopup* LosePopup = nullptr;
+        // The in-game boosters: their buttons (hammer, row, column, shuffle), banner and looks.
+        std::array<MBBoost*, 4> BoostButtons{};
+        MBBoostActive* BoostActive = nullptr;
+        MBGameBoostsAnims* BoostsAnims = nullptr;
     };
 
     explicit MBGame(Scene scene, BugReport bug = {});
@@ -107,6 +118,7 @@ public:
     int EaseValue() const { return _ease; }
     Outcome Result() const { return _outcome; }
     LevelEndFlows& EndFlows() { return *_endFlows; }
+    BoosterFlows& Boosters() { return *_boosters; }
     bool InEnter() const { return _in_enter; }
     bool IsOver() const { return _game_over; }
     // The board taps the rules took in this level, in order.
@@ -143,6 +155,7 @@ private:
     GamePlay _gamePlay;
     std::map<EGOAL, IGoalSlot*> _goalsUI;
     std::unique_ptr<LevelEndFlows> _endFlows;
+    std::unique_ptr<BoosterFlows> _boosters;
 
     std::vector<Core::Vector2Int> _taps;
     Outcome _outcome = Outcome::PLAYING;
