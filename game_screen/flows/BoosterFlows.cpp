@@ -198,8 +198,13 @@ Core::Task BoosterFlows::hammer(int x, int y) {
     co_await moveNode(h, {hit.x, bottom, 0.f}, hit, HAMMER_IN, Animators::easeOutBack);
 
     if (anim) {
+        // The swing follows the animator: raised back, then brought down on the cell.
         anim->Play("hammer_hit");
-        co_await Core::Until{[anim] { return anim->IsInState("hammer_after_hit"); }};
+        while (!anim->IsInState("hammer_after_hit") && !anim->IsInState("hammer_hit_finish")) {
+            if (h) h->localRotation = -SWING_DEGREES * anim->normalizedTime();
+            co_await Core::NextFrame{};
+        }
+        if (h) h->localRotation = SWING_DEGREES;
     }
     play("BstHammer");
     reportCell(x, y, _host.Rules->bsts_generateId());
@@ -211,6 +216,7 @@ Core::Task BoosterFlows::hammer(int x, int y) {
     co_await Core::Until{[a, anim] {
         return (!a || !a->HammerPS || !a->HammerPS->IsPlaying()) && (!anim || anim->IsInState("hammer_hit_finish"));
     }};
+    if (h) h->localRotation = 0.f;
     const Core::Vector3 from = h ? h->localPosition : hit;
     co_await moveNode(h, from, {hit.x, bottom, 0.f}, HAMMER_OUT, Animators::easeInBack);
 

@@ -53,6 +53,7 @@ public:
     static constexpr float HAMMER_OUT = 0.5f;
     static constexpr float SWEEP = 1.5f;
     static constexpr float REFUSED_WAIT = 0.5f;
+    static constexpr float SWING_DEGREES = 35.f;
 
     struct Host {
         Core::Component* Tasks = nullptr;

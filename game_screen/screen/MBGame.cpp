@@ -69,6 +69,9 @@ MBGame::MBGame(Scene scene, BugReport bug) : _scene(std::move(scene)), _bugOut(s
     boosts.Sounds = _scene.Sfx;
     boosts.Layout = _scene.Layout ? &_scene.Layout->Layout() : nullptr;
     boosts.InputOpen = [this] { return did_BeforeEnter && !_in_enter && !_game_over; };
+    boosts.BuyGoodFlow = [this](EGoods kind, bool& bought) -> Core::Task {
+        if (BuyGoodFlow) co_await BuyGoodFlow(kind, bought);
+    };
     _boosters = std::make_unique<BoosterFlows>(std::move(boosts));
     for (size_t k = 0; k < _scene.BoostButtons.size(); ++k)
         if (MBBoost* b = _scene.BoostButtons[k])

@@ -28,6 +28,7 @@
 #include "gameplay/GamePlay.h"
 #include "gameplay/GoalsGame.h"
 #include "gameplay/LevelSession.h"
+#include "level/Goods.h"
 
 namespace Core {
 class Node;
@@ -94,6 +95,9 @@ public:
     // The rules judged the level won or lost, before the end flows change anything (a replay of
     // the taps ends here).
     std::function<void(Outcome)> OnRulesEnd;
+    // The buy popup of a good, for a booster tapped with no stock: runs to its end and sets
+    // `bought`. Empty until the popups come: such a tap then does nothing.
+    std::function<Core::Task(EGoods, bool& bought)> BuyGoodFlow;
     // The level ended: the won flow reached the won popup, or the player gave up a lost level.
     std::function<void(Outcome)> OnLevelEnd;
 

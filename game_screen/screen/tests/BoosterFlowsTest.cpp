@@ -156,5 +156,24 @@ TEST_F(BoosterFlowsTest, WithoutStockTheButtonShowsPlusAndNoTargetIsAsked) {
     EXPECT_EQ(Game().Taps().size(), 1u) << "the board takes taps as before";
 }
 
+TEST_F(BoosterFlowsTest, ABoosterBoughtOnTheSpotGoesStraightToItsTargetChoice) {
+    Stock(EKind::COL, 0);
+    std::vector<EGoods> offered;
+    Game().BuyGoodFlow = [&](EGoods kind, bool& bought) -> Core::Task {
+        offered.push_back(kind);
+        co_await Core::Seconds{0.2f}; // the popup is up a moment
+        IAP::GetGood(kind)->GiveBoosts(3);
+        bought = true;
+    };
+    Start(MakeLevel(Board(), 10, {{EGOAL::RED_BRICK, 50}}));
+    StartUse(EKind::COL);
+    EXPECT_EQ(offered, (std::vector<EGoods>{EGoods::BST_COL}));
+    EXPECT_EQ(Button(EKind::COL).GetComponent<MBBoost>()->TxtCount->text, "3") << "counts refreshed after the purchase";
+    TouchCell(1, 4);
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(IAP::GetGood(EGoods::BST_COL)->Count(), 2);
+    EXPECT_EQ(cells.size(), static_cast<size_t>(BOARD_WIDTH));
+}
+
 } // namespace
 } // namespace Velbo
