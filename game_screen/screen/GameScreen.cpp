@@ -227,14 +227,14 @@ void GameScreen::buildHud(float pixelWidth, float pixelHeight) {
     auto* bannerBg = banner->AddComponent<Core::UIImage>();
     bannerBg->sprite = "Boost.Banner";
     bannerBg->preserveAspect = false;
-    bannerBg->sortingOrder = order(EZSortingEnum::POPUPS_0);
+    bannerBg->sortingOrder = order(EZSortingEnum::POPUPS_1); // over the goal counts
     auto* active = banner->AddComponent<MBBoostActive>();
     active->ImgBlack = shade;
     active->TopBar = banner;
     active->ImgBoost = image(*banner, "Icon", "Gift.BST_HAMMER", -0.34f * W, 0.f, 0.16f * W, 0.16f * W,
-                             order(EZSortingEnum::POPUPS_1));
-    active->Title = text(*banner, "Title", "", 0.08f * W, -0.2f * topH, 0.6f * W, 40.f, 32.f, order(EZSortingEnum::POPUPS_1));
-    active->Text = text(*banner, "Text", "", 0.08f * W, 0.12f * topH, 0.66f * W, 60.f, 20.f, order(EZSortingEnum::POPUPS_1));
+                             order(EZSortingEnum::POPUPS_2));
+    active->Title = text(*banner, "Title", "", 0.08f * W, -0.2f * topH, 0.6f * W, 40.f, 32.f, order(EZSortingEnum::POPUPS_2));
+    active->Text = text(*banner, "Text", "", 0.08f * W, 0.12f * topH, 0.66f * W, 60.f, 20.f, order(EZSortingEnum::POPUPS_2));
     shade->node()->SetActive(false);
     banner->SetActive(false);
     scene.BoostActive = active;

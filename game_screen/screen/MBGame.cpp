@@ -143,6 +143,8 @@ Core::Task MBGame::beforeEnter() {
     _bugs.clear();
     _outcome = Outcome::PLAYING;
     _endFlows->Reset();
+    // The goods come with the start-up; a level opened directly needs them too.
+    if (!IAP::GetGood(EGoods::BST_HAMMER)) IAP::InitGoodsManager();
     _boosters->BeforeEnter();
 
     // The level of the hand-over record, played in this screen's own session.
