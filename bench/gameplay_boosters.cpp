@@ -71,19 +71,13 @@ struct Level9x9 {
         }
         session.Data().MovesLeft = 250;
     }
-    bool Busy() const {
-        if (gp.InFalling || gp.LockCount(ELock::TOUCH) > 0 || gp.LockCount(ELock::WIN_LOSE) > 0 || gp.LockCount(ELock::FALLING) > 0) return true;
-        for (bool b : gp._cols_check_falling)
-            if (b) return true;
-        return false;
-    }
     // Frames until the board is quiet.
     int Settle() {
         int n = 0;
         do {
             engine.RunFrame();
             ++n;
-        } while (Busy() && n < 2000);
+        } while (!gp.IsQuiet() && n < 2000);
         return n;
     }
 };

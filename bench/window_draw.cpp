@@ -5,7 +5,6 @@
 // runs it under Xvfb, where it is llvmpipe). Figures are milliseconds per frame.
 #include <benchmark/benchmark.h>
 
-#include <SDL.h>
 
 #include <cstdlib>
 #include <memory>

@@ -5,6 +5,7 @@
 #include "core/Node.h"
 #include "economy/Good.h"
 #include "economy/VBGoodsManager.h"
+#include "flow/MBBuyGoodPopup.h"
 #include "flow/MBPopups.h"
 #include "level/DataCenter.h"
 #include "ui/popups/PopupEntrance.h"
@@ -74,8 +75,17 @@ void MBStartGame::refreshBoost(MBStartBoost& boost) {
     boost.UpdateCount();
 }
 
+void MBStartGame::OnDisable() {
+    MBPopup::OnDisable();
+    if (State == EState::ON_SHOP && Popups && Popups->BuyGoodPopup && Popups->BuyGoodPopup->node())
+        Popups->BuyGoodPopup->node()->SetActive(false);
+}
+
 Core::Task MBStartGame::Play() {
     DidSpendCoins = false;
+    // A purchase cut short leaves them hidden.
+    if (PopupContainer) PopupContainer->SetActive(true);
+    if (TouchBlocker) TouchBlocker->SetActive(true);
     ResetBlocker();
     State = EState::ENTER;
     for (MBStartBoost* b : boosts()) refreshBoost(*b);

@@ -70,6 +70,9 @@ class MBStartGame : public Core::UI::MBPopup<StartGameState> {
     void XClicked() { Act(EState::XClicked); }
     void BoostClicked(MBStartBoost& boost);
 
+    // Closed in the middle of a purchase (its owner's scene going away): the offer goes with it.
+    void OnDisable() override;
+
   protected:
     void BackKey() override { XClicked(); }
 

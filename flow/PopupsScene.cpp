@@ -23,7 +23,7 @@ Core::Text* TitleRibbon(Core::Node* panel, float panelHeight, const std::string&
 }
 
 Core::Button* CloseButton(Core::Node* panel, V2 panelSize) {
-    return SpriteButton(panel, "Close", "Button.Close", "", {panelSize.x * 0.5f - 30.f, panelSize.y * 0.5f - 70.f},
+    return SpriteButton(panel, "Close", "Button.Close", "", {panelSize.x * 0.5f - 46.f, panelSize.y * 0.5f - 74.f},
                         {64.f, 64.f});
 }
 
@@ -90,8 +90,8 @@ MBBuyGoodPopup* BuildBuyGood(Core::Node* parent) {
     p->Description = Label(panel, "Description", "", {0.f, -20.f}, {400.f, 80.f}, 24.f);
     Core::Button* buy = SpriteButton(panel, "Buy", "Button.Green", "", {0.f, -170.f}, {260.f, 96.f});
     buy->onClick = [p] { p->BuyClicked(); };
-    Icon(buy->node(), "Coin", "Coin", {-70.f, 0.f}, {56.f, 56.f});
-    p->Price = Label(buy->node(), "Price", "", {30.f, 0.f}, {140.f, 60.f}, 40.f);
+    Icon(buy->node(), "Coin", "Coin", {-62.f, 0.f}, {52.f, 52.f});
+    p->Price = Label(buy->node(), "Price", "", {26.f, 0.f}, {130.f, 60.f}, 40.f);
     return p;
 }
 

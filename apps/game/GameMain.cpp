@@ -268,7 +268,8 @@ int GameMain(int argc, char** argv) {
             driver.PushButton(press->down, at.x, at.y);
         }
         // A played-out level stays on screen a moment, then the run ends.
-        if (play->Ended() && ++framesAfterEnd > 90 && script.empty()) window.Quit();
+        // A lost level waits on its card for a player; the bot does not buy moves.
+        if ((play->Ended() || play->RulesLost()) && ++framesAfterEnd > 90 && script.empty()) window.Quit();
     };
 
     int code = 0;

@@ -132,6 +132,8 @@ std::string LevelPlay::Summary() const {
     return j.dump();
 }
 
+bool LevelPlay::RulesLost() const { return _screen->Game().Rules().GPStatus == GamePlay::Status::LOSE; }
+
 Core::Vector2 LevelPlay::CellScreenPoint(int x, int y) const { return _screen->Game().ScreenOfCell(x, y); }
 
 std::optional<LevelPlay::Press> LevelPlay::NextPress() {

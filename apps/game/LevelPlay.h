@@ -39,6 +39,8 @@ public:
     // One JSON line: level, result, score, moves used, taps.
     std::string Summary() const;
     bool Ended() const { return _ended; }
+    // The rules judged the level lost (the lost card then waits for the player).
+    bool RulesLost() const;
 
     // A bot plays the level through the input path: it waits for a quiet board, picks a tap as
     // velbo-sim's bot of that name would, and presses the cell's centre.

@@ -46,15 +46,6 @@ class SettingsPopup : public PopupsFixture {
     Core::Button* Button(const char* name) const { return ButtonIn(popup->PopupContainer, name); }
     // The last thing asked for was a click, with the effects on.
     bool ClickHeard() const { return !asked.empty() && asked.back().clip == "Click" && !asked.back().muted; }
-    // A tap whose release (the click) is the frame then inspected.
-    void TapAndHold(const Core::Button* b) {
-        const Core::Vector3 w = b->node()->position();
-        const Core::Vector2 at{w.x + 270.f, w.y + 480.f};
-        engine.input().PointerDown(at);
-        platform.RunFrame();
-        engine.input().PointerUp(at);
-        platform.RunFrame();
-    }
 
     struct Asked {
         std::string clip;
@@ -86,7 +77,7 @@ TEST_F(SettingsPopup, EachButtonSetsItsStateOnlyFromIdle) {
         EXPECT_TRUE(asked.empty()) << "no click while entering";
         EXPECT_FALSE(sfx->IsMuted()) << "the switches wait for the entrance too";
         Frames(ENTRANCE_FRAMES);
-        TapAndHold(Button(c.button));
+        Tap(Button(c.button));
         EXPECT_EQ(popup->State, c.state) << c.button;
         EXPECT_TRUE(ClickHeard()) << c.button;
         asked.clear();
@@ -106,7 +97,7 @@ TEST_F(SettingsPopup, TheBackKeyContinuesOnlyOnceEntered) {
 
 TEST_F(SettingsPopup, EffectsToggleIsStoredShownAndSilentWhenSwitchedOff) {
     OpenIdle();
-    TapAndHold(Button("Sfx"));
+    Tap(Button("Sfx"));
     EXPECT_TRUE(sfx->IsMuted());
     EXPECT_EQ(store.GetInt(std::string(VBStorage::KEY_SFX_MUTED)), 1);
     EXPECT_TRUE(popup->NoSfx->activeSelf());
@@ -114,7 +105,7 @@ TEST_F(SettingsPopup, EffectsToggleIsStoredShownAndSilentWhenSwitchedOff) {
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_FALSE(ClickHeard()) << "switching effects off is silent";
 
-    TapAndHold(Button("Sfx"));
+    Tap(Button("Sfx"));
     EXPECT_FALSE(sfx->IsMuted());
     EXPECT_EQ(store.GetInt(std::string(VBStorage::KEY_SFX_MUTED)), 0);
     EXPECT_FALSE(popup->NoSfx->activeSelf());
@@ -125,7 +116,7 @@ TEST_F(SettingsPopup, EffectsToggleIsStoredShownAndSilentWhenSwitchedOff) {
 
 TEST_F(SettingsPopup, MusicToggleIsStoredAndTheMarksShowTheStoredSettingsOnOpening) {
     OpenIdle();
-    TapAndHold(Button("Music"));
+    Tap(Button("Music"));
     EXPECT_TRUE(music->IsMuted());
     EXPECT_EQ(store.GetInt(std::string(VBStorage::KEY_BG_MUSIC_MUTED)), 1);
     EXPECT_TRUE(popup->NoBGMusic->activeSelf());

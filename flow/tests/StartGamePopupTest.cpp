@@ -195,6 +195,22 @@ TEST_F(StartGamePopup, TheBackKeyInEachState) {
     EXPECT_EQ(popup->State, EState::XClicked) << "idle: as the close button";
 }
 
+TEST_F(StartGamePopup, ClosedWhileShoppingTakesTheOfferAlongAndOpensWholeAgain) {
+    Empty(EGoods::SU_BST_BOMB);
+    OpenIdle();
+    Tap(popup->BombBoost->STBstBUtton);
+    ASSERT_TRUE(Shopping());
+    popup->node()->SetActive(false);
+    EXPECT_FALSE(Shopping());
+    Open();
+    Frames(ENTRANCE_FRAMES);
+    EXPECT_EQ(popup->State, EState::IDLE);
+    EXPECT_TRUE(popup->PopupContainer->activeSelf());
+    EXPECT_TRUE(popup->TouchBlocker->activeSelf());
+    Tap(Go());
+    EXPECT_EQ(popup->State, EState::PLAY_CLICKED);
+}
+
 TEST_F(StartGamePopup, ShowsTheCrownOfTheStreakStageOnly) {
     struct Case {
         int stage;

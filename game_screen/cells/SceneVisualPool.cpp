@@ -187,7 +187,9 @@ private:
     }
 
     static constexpr int kLastCellOrder = static_cast<int>(EZSortingEnum::GAME_CELL_END);
-    static constexpr float kHiddenFromRow = BOARD_WIDTH - 0.5f;
+    // A visual stands up to 0.6 cell above its cell's corner (bricks): one whose corner is half a
+    // cell above the top row is hidden.
+    static constexpr float kHiddenFromRow = BOARD_WIDTH + 0.1f;
 
     std::shared_ptr<SceneVisual> _v;
     std::weak_ptr<SceneVisualPool::Shared> _pool;
@@ -200,9 +202,9 @@ private:
 std::shared_ptr<SceneVisual> makeVisual(EVisualKind kind, SceneVisualPool::Shared& shared) {
     auto v = std::make_shared<SceneVisual>();
     v->kind = kind;
+    // Made active and parentless so that its components wake and build their parts now, whatever
+    // parent it gets later (a glow under a brick that is hidden, say).
     v->node = std::make_unique<Core::Node>(kindName(kind));
-    v->node->SetActive(false);
-    v->node->SetParent(shared.container);
     Core::Node& n = *v->node;
     switch (kind) {
     case EVisualKind::ONLY_SPRITE:
@@ -213,6 +215,8 @@ std::shared_ptr<SceneVisual> makeVisual(EVisualKind kind, SceneVisualPool::Share
     case EVisualKind::ON_OFF_CHEST: v->chest = n.AddComponent<MBOnOffChest>(); break;
     case EVisualKind::OPEN_CLOSE: v->openClose = n.AddComponent<MBOpenClose>(); break;
     }
+    n.SetActive(false);
+    n.SetParent(shared.container);
     return v;
 }
 

@@ -19,6 +19,8 @@
 #include "core/render/ParticleSystemRenderer.h"
 #include "core/widgets/Button.h"
 #include "game_screen/effects/MBGameEffects.h"
+#include "core/Animator.h"
+#include "game_screen/flows/BoosterFlows.h"
 #include "game_screen/flows/EndCardPopup.h"
 #include "game_screen/flows/MBMagicTimeFireworks.h"
 #include "game_screen/hud/MBBoost.h"
@@ -100,6 +102,41 @@ Core::Text* text(Core::Node& parent, const char* name, std::string s, float x, f
     return t;
 }
 
+// The boosters' looks over the board, in cell units.
+MBGameBoostsAnims* AddBoostsAnims(Core::Node& board) {
+    Core::Node* root = board.CreateChild("BoostsAnims");
+    auto* anims = root->AddComponent<MBGameBoostsAnims>();
+    const int over = order(EZSortingEnum::ON_BOARD_ANIM_ALPHA_3);
+    auto sprite = [&](const char* name, const char* look, float size) {
+        Core::Node* n = root->CreateChild(name);
+        auto* sr = n->AddComponent<Core::SpriteRenderer>();
+        sr->sprite = look;
+        sr->size = {size, size};
+        sr->sortingOrder = over;
+        n->SetActive(false);
+        return n;
+    };
+    auto particles = [&](Core::Node& parent, const char* name, std::string_view look, bool loop) {
+        Core::Node* n = parent.CreateChild(name);
+        auto* ps = n->AddComponent<Core::ParticleSystem>();
+        auto* pr = n->AddComponent<Core::ParticleSystemRenderer>();
+        pr->sortingOrder = over - 1;
+        if (const Core::ParticleLook* l = Core::Theme::Instance().FindParticle(look)) Core::ApplyParticleLook(*l, *ps, pr);
+        ps->loop = loop;
+        return ps;
+    };
+    anims->Hammer = sprite("Hammer", "Gift.BST_HAMMER", 1.6f);
+    anims->HammerAnimator = anims->Hammer->AddComponent<Core::Animator>();
+    MBGameBoostsAnims::AddHammerStates(*anims->HammerAnimator);
+    anims->HammerPSStars = particles(*anims->Hammer, "Stars", "ExtraMoveStars", true);
+    anims->HammerPS = particles(*root, "HammerHit", "BricksExplosion", false);
+    anims->RowBst = sprite("RowBst", "Gift.BST_ROW", 1.6f);
+    anims->RowBstPSStars = particles(*anims->RowBst, "Stars", "ExtraMoveStars", true);
+    anims->ColBst = sprite("ColBst", "Gift.BST_COL", 1.4f);
+    anims->ColBstPSStars = particles(*anims->ColBst, "Stars", "ExtraMoveStars", true);
+    return anims;
+}
+
 } // namespace
 
 std::unique_ptr<GameScreen> GameScreen::Create(Core::Engine& engine, int pixelWidth, int pixelHeight) {
@@ -177,7 +214,30 @@ void GameScreen::buildHud(float pixelWidth, float pixelHeight) {
         image(*b, "Badge", "Boost.CountBadge", 0.055f * W, 0.055f * W, 0.06f * W, 0.06f * W, onBars + 2);
         auto* boost = b->AddComponent<MBBoost>();
         boost->TxtCount = text(*b, "Count", "+", 0.055f * W, 0.055f * W, 0.06f * W, 0.05f * W, 20.f, onBars + 3);
+        boost->Btn = b->AddComponent<Core::Button>();
+        scene.BoostButtons[static_cast<size_t>(i)] = boost;
     }
+
+    // The booster banner over the top bar; the shade under the cells darkens all but the board's
+    // items, so the target stays clear.
+    Core::UIImage* shade = image(*hud, "BoostShade", "UI.White", W / 2.f, H / 2.f, W, H, order(EZSortingEnum::UNDER_CELLS));
+    shade->preserveAspect = false;
+    shade->color = {0.f, 0.f, 0.f, 0.f};
+    Core::Node* banner = place(*hud, "BoostActive", W / 2.f, 0.5f * topH, 0.94f * W, 0.8f * topH);
+    auto* bannerBg = banner->AddComponent<Core::UIImage>();
+    bannerBg->sprite = "Boost.Banner";
+    bannerBg->preserveAspect = false;
+    bannerBg->sortingOrder = order(EZSortingEnum::POPUPS_1); // over the goal counts
+    auto* active = banner->AddComponent<MBBoostActive>();
+    active->ImgBlack = shade;
+    active->TopBar = banner;
+    active->ImgBoost = image(*banner, "Icon", "Gift.BST_HAMMER", -0.34f * W, 0.f, 0.16f * W, 0.16f * W,
+                             order(EZSortingEnum::POPUPS_2));
+    active->Title = text(*banner, "Title", "", 0.08f * W, -0.2f * topH, 0.6f * W, 40.f, 32.f, order(EZSortingEnum::POPUPS_2));
+    active->Text = text(*banner, "Text", "", 0.08f * W, 0.12f * topH, 0.66f * W, 60.f, 20.f, order(EZSortingEnum::POPUPS_2));
+    shade->node()->SetActive(false);
+    banner->SetActive(false);
+    scene.BoostActive = active;
 
     // The end card, over everything: the level-end flows' popups until the real ones come.
     Core::Node* card = place(*hud, "EndCard", W / 2.f, H * 0.45f, 0.8f * W, 0.3f * H);
@@ -215,9 +275,9 @@ void GameScreen::buildHud(float pixelWidth, float pixelHeight) {
     Core::Node* fwNode = hud->CreateChild("Fireworks");
     fwNode->SetActive(false); // each activation plays the show
     _fireworks = fwNode->AddComponent<MBMagicTimeFireworks>();
-    Core::UIImage* shade = image(*fwNode, "BlackBG", "UI.White", W / 2.f, H / 2.f, W, H, order(EZSortingEnum::POPUPS_0));
-    shade->preserveAspect = false;
-    _fireworks->BlackBG = shade;
+    Core::UIImage* fwShade = image(*fwNode, "BlackBG", "UI.White", W / 2.f, H / 2.f, W, H, order(EZSortingEnum::POPUPS_0));
+    fwShade->preserveAspect = false;
+    _fireworks->BlackBG = fwShade;
     _fireworks->BlackBG->color = {0.f, 0.f, 0.f, 0.f};
     _fireworks->ScreenMin = {0.f, -H};
     _fireworks->ScreenSize = {W, H};
@@ -262,6 +322,7 @@ void GameScreen::buildHud(float pixelWidth, float pixelHeight) {
     scene.CellsContainer = board.CreateChild("CellsContainer");
     Core::Node* fxNode = board.CreateChild("Effects");
     scene.Effects = fxNode->AddComponent<MBGameEffects>();
+    scene.BoostsAnims = AddBoostsAnims(board);
 
     Core::Node* gameNode = _root->CreateChild("Game");
     _game = gameNode->AddComponent<MBGame>(std::move(scene));

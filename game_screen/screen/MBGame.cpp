@@ -14,7 +14,9 @@
 #include "game_screen/background/MBBoardBG.h"
 #include "game_screen/cells/SceneVisualPool.h"
 #include "game_screen/effects/MBGameEffects.h"
+#include "game_screen/flows/BoosterFlows.h"
 #include "game_screen/flows/LevelEndFlows.h"
+#include "game_screen/hud/MBBoost.h"
 #include "game_screen/flows/LevelEndSeams.h"
 #include "game_screen/flows/MBMagicTimeFireworks.h"
 #include "game_screen/hud/MBGoal.h"
@@ -57,6 +59,23 @@ MBGame::MBGame(Scene scene, BugReport bug) : _scene(std::move(scene)), _bugOut(s
     };
     host.Bug = _bug;
     _endFlows = std::make_unique<LevelEndFlows>(std::move(host));
+
+    BoosterFlows::Host boosts;
+    boosts.Tasks = this;
+    boosts.Rules = &_gamePlay;
+    boosts.Anims = _scene.BoostsAnims;
+    boosts.Banner = _scene.BoostActive;
+    boosts.Buttons = _scene.BoostButtons;
+    boosts.Sounds = _scene.Sfx;
+    boosts.Layout = _scene.Layout ? &_scene.Layout->Layout() : nullptr;
+    boosts.InputOpen = [this] { return did_BeforeEnter && !_in_enter && !_game_over; };
+    boosts.BuyGoodFlow = [this](EGoods kind, bool& bought) -> Core::Task {
+        if (BuyGoodFlow) co_await BuyGoodFlow(kind, bought);
+    };
+    _boosters = std::make_unique<BoosterFlows>(std::move(boosts));
+    for (size_t k = 0; k < _scene.BoostButtons.size(); ++k)
+        if (MBBoost* b = _scene.BoostButtons[k])
+            b->OnBoostClicked = [this, k] { _boosters->Clicked(static_cast<BoosterFlows::EKind>(k)); };
 }
 
 MBGame::~MBGame() = default;
@@ -127,6 +146,9 @@ Core::Task MBGame::beforeEnter() {
     _bugs.clear();
     _outcome = Outcome::PLAYING;
     _endFlows->Reset();
+    // The goods come with the start-up; a level opened directly needs them too.
+    if (!IAP::GetGood(EGoods::BST_HAMMER)) IAP::InitGoodsManager();
+    _boosters->BeforeEnter();
 
     // The level of the hand-over record, played in this screen's own session.
     GameData& handed = DataCenter::Instance().CurrentGameData;
@@ -267,8 +289,16 @@ void MBGame::Update() {
     const Core::Engine* engine = Core::Engine::Current();
     if (engine && !_in_enter && !_game_over) {
         const Core::Input& input = engine->input();
+        // While a booster waits for its target, the back key and a touch off the board cancel it.
+        if (_boosters->InBoostFlow() && input.backPressed()) _boosters->BoostClick(-1, -1);
         if (input.touchBegan()) {
-            if (const auto cell = CellAtScreen(input.position())) boardTapped(cell->x, cell->y);
+            const auto cell = CellAtScreen(input.position());
+            if (_boosters->InBoostFlow()) {
+                if (cell) _boosters->BoostClick(cell->x, cell->y);
+                else _boosters->BoostClick(-1, -1);
+            } else if (cell) {
+                boardTapped(cell->x, cell->y);
+            }
         }
     }
     if (!_game_over && did_BeforeEnter && !_in_enter) {

@@ -5,10 +5,13 @@
 // data) and is released with AfterExit.
 //
 // Input: a touch counts only on the frame it begins (the first finger); a touch on a board cell
-// goes to the rules as a tap; touches are refused while the level starts or once it is over.
+// goes to the rules as a tap, or, while a booster waits for its target, becomes the target (a
+// touch off the board or the back key cancels the booster); touches are refused while the level
+// starts or once it is over.
 // Every frame the rules' status is read: WON starts the won flow (magic time, fireworks, the won
 // popup), LOSE the lost flow ("Play On" for coins or give up); OnLevelEnd tells when either has
 // reached its end (the won popup is up, or the player gave up).
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -25,6 +28,7 @@
 #include "gameplay/GamePlay.h"
 #include "gameplay/GoalsGame.h"
 #include "gameplay/LevelSession.h"
+#include "level/Goods.h"
 
 namespace Core {
 class Node;
@@ -38,7 +42,11 @@ class CellsSourceHints;
 class GameScreenLayout;
 class ILevelLosePopup;
 class ILevelWonPopup;
+class BoosterFlows;
 class LevelEndFlows;
+class MBBoost;
+class MBBoostActive;
+class MBGameBoostsAnims;
 class MBMagicTimeFireworks;
 class ItemFactory;
 class MBBGMusic;
@@ -70,6 +78,10 @@ public:
         MBMagicTimeFireworks* Fireworks = nullptr;
         ILevelWonPopup* WonPopup = nullptr;
         ILevelLosePopup* LosePopup = nullptr;
+        // The in-game boosters: their buttons (hammer, row, column, shuffle), banner and looks.
+        std::array<MBBoost*, 4> BoostButtons{};
+        MBBoostActive* BoostActive = nullptr;
+        MBGameBoostsAnims* BoostsAnims = nullptr;
     };
 
     explicit MBGame(Scene scene, BugReport bug = {});
@@ -83,6 +95,9 @@ public:
     // The rules judged the level won or lost, before the end flows change anything (a replay of
     // the taps ends here).
     std::function<void(Outcome)> OnRulesEnd;
+    // The buy popup of a good, for a booster tapped with no stock: runs to its end and sets
+    // `bought`. Empty until the popups come: such a tap then does nothing.
+    std::function<Core::Task(EGoods, bool& bought)> BuyGoodFlow;
     // The level ended: the won flow reached the won popup, or the player gave up a lost level.
     std::function<void(Outcome)> OnLevelEnd;
 
@@ -107,6 +122,7 @@ public:
     int EaseValue() const { return _ease; }
     Outcome Result() const { return _outcome; }
     LevelEndFlows& EndFlows() { return *_endFlows; }
+    BoosterFlows& Boosters() { return *_boosters; }
     bool InEnter() const { return _in_enter; }
     bool IsOver() const { return _game_over; }
     // The board taps the rules took in this level, in order.
@@ -143,6 +159,7 @@ private:
     GamePlay _gamePlay;
     std::map<EGOAL, IGoalSlot*> _goalsUI;
     std::unique_ptr<LevelEndFlows> _endFlows;
+    std::unique_ptr<BoosterFlows> _boosters;
 
     std::vector<Core::Vector2Int> _taps;
     Outcome _outcome = Outcome::PLAYING;

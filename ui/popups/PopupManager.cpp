@@ -31,12 +31,18 @@ PopupManager& PopupManager::Instance() {
     return instance;
 }
 
-PopupManager::~PopupManager() { Attach(nullptr); }
+// The engine may be gone first (the process-wide manager outlives the game's engine): the late work
+// checks that the manager is still there instead of being removed here.
+PopupManager::~PopupManager() = default;
 
 void PopupManager::Attach(Core::Engine* engine) {
     if (_engine && _lateWork) _engine->RemoveLateWork(_lateWork);
     _engine = engine;
-    _lateWork = engine ? engine->AddLateWork([this] { Apply(); }) : 0;
+    std::weak_ptr<char> alive = _alive;
+    _lateWork = engine ? engine->AddLateWork([this, alive] {
+        if (!alive.expired()) Apply();
+    })
+                       : 0;
 }
 
 void PopupManager::PushDialog(Core::Component* pop_up, std::shared_ptr<IPopupCB> cb) {

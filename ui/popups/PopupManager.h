@@ -57,7 +57,8 @@ class PopupManager {
     PopupManager& operator=(const PopupManager&) = delete;
 
     void Init() {}
-    // Apply() then runs in the late step of every frame of engine (null detaches).
+    // Apply() then runs in the late step of every frame of engine (null detaches; the engine must
+    // still be alive when detaching or attaching elsewhere).
     void Attach(Core::Engine* engine);
 
     void PushDialog(Core::Component* pop_up, std::shared_ptr<IPopupCB> cb = {});

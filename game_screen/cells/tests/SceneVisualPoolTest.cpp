@@ -213,6 +213,39 @@ TEST_F(SceneVisualPoolTest, FreeingAStandEndsItsHitAnimation) {
     EXPECT_FALSE(VisualOf<MBStandWood>(again)->InHitAnimation());
 }
 
+TEST_F(SceneVisualPoolTest, AVisualMadeUnderAHiddenParentHasItsPartsAtOnce) {
+    VisualRef brick = source.ProvideColorBrick(ECOLOR::RED);
+    brick->SetVisible(false);
+    VisualRef glow = source.ProvideBrickGlow(brick.get()); // its first node, under a hidden brick
+    glow->SetSorting(30);
+    glow->SetColor({1.f, 1.f, 1.f, 0.5f});
+    EXPECT_EQ(glow->GetSprite(), "BrickGlow");
+    EXPECT_EQ(glow->GetSorting(), 30);
+    brick->SetVisible(true);
+    EXPECT_TRUE(SceneVisualPool::NodeOf(glow)->activeInHierarchy());
+}
+
+TEST_F(SceneVisualPoolTest, ItemsAboveTheTopRowAreHiddenUntilTheyDropIn) {
+    const struct {
+        float y;
+        int sorting;
+        bool shown;
+    } cases[] = {
+        {8.6f, 100, true},   // a brick of the top row
+        {9.05f, 100, true},  // a brick a little above, mostly in the top cell
+        {9.2f, 100, false},  // dropping in from above the board
+        {12.f, 131, true},   // a flight to the goals bar, drawn above the bars
+    };
+    for (const auto& c : cases) {
+        VisualRef v = source.ProvideColorBrick(ECOLOR::BLUE);
+        v->SetSorting(c.sorting);
+        v->SetPosition({3.5f, c.y});
+        EXPECT_EQ(SceneVisualPool::NodeOf(v)->activeSelf(), c.shown) << c.y;
+        EXPECT_TRUE(v->IsVisible()) << "hidden by the board's edge, not by its item";
+        v->Free();
+    }
+}
+
 TEST_F(SceneVisualPoolTest, AGlowHangsUnderItsBrick) {
     VisualRef brick = source.ProvideColorBrick(ECOLOR::YELLOW);
     VisualRef glow = source.ProvideBrickGlow(brick.get());

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Camera.h"
 #include "core/Engine.h"
 #include "core/Node.h"
 #include "game_screen/screen/GameScreen.h"
@@ -65,6 +66,14 @@ protected:
         engine.input().PointerDown(at);
         platform.RunFrame();
         engine.input().PointerUp(at);
+        platform.RunFrame();
+    }
+    // A real click on a node of the bars: press and release over its middle.
+    void Click(const Core::Node& n) {
+        const Core::Vector3 s = screen->Camera().WorldToScreenPoint(n.position());
+        engine.input().PointerDown({s.x, s.y});
+        platform.RunFrame();
+        engine.input().PointerUp({s.x, s.y});
         platform.RunFrame();
     }
     // Runs frames until cond holds (at most maxFrames); answers whether it came to hold.

@@ -26,14 +26,6 @@ class LevelEndFlowsTest : public ScreenTests::GameScreenFixture {
 protected:
     LevelEndFlows& Flows() { return Game().EndFlows(); }
     EndCardPopup& Card() { return screen->EndCard(); }
-    // A real click on a node of the bars: press and release over its middle.
-    void Click(const Core::Node& n) {
-        const Core::Vector3 s = screen->Camera().WorldToScreenPoint(n.position());
-        engine.input().PointerDown({s.x, s.y});
-        platform.RunFrame();
-        engine.input().PointerUp({s.x, s.y});
-        platform.RunFrame();
-    }
     void SetCoins(int coins) {
         EconomyManager& e = EconomyManager::Instance();
         e.AddCoins(coins - e.Coins());

@@ -79,6 +79,19 @@ TEST_F(MBGameTest, ATouchThatBeginsOnACellTapsItOnceAndAHeldTouchDoesNothing) {
     EXPECT_EQ(Game().Taps().size(), 2u);
 }
 
+TEST_F(MBGameTest, AGroupOfNineGathersIntoAColourBallOnScreen) {
+    // Every column one colour: a tap on the top of the red column gathers nine bricks, each with
+    // a glow under it, into a colour ball.
+    std::vector<std::string> rows(BOARD_WIDTH, "RYBRYBRYB");
+    Start(MakeLevel(rows, 10, {{EGOAL::RED_BRICK, 30}}));
+    TouchCell(0, 8);
+    for (int i = 0; i < 600 && !Game().Rules().IsQuiet(); ++i) platform.RunFrame();
+    // The ball falls to the bottom of the emptied column.
+    const ItemPtr& made = Game().Board().GetAtL1Index(0);
+    ASSERT_TRUE(made);
+    EXPECT_TRUE(BoardItems::isColoredBall(made->ItemType)) << ToString(made->ItemType);
+}
+
 TEST_F(MBGameTest, TheGoalsBarShowsTheLevelsGoalsAndTheMovesCounter) {
     std::vector<std::string> rows(BOARD_WIDTH, "RYBRYBRYB");
     Start(MakeLevel(rows, 12, {{EGOAL::RED_BRICK, 7}, {EGOAL::BLUE_BRICK, 4}}));

@@ -228,3 +228,33 @@ TEST(PopupManager, ClearAllHidesTheCurrentAndForgetsTheStack) {
 
 } // namespace
 } // namespace Core::UI
+
+namespace Core::UI {
+namespace {
+
+// Either may go first: a test's manager before its engine, the process-wide one after the game's.
+TEST(PopupManager, OutlivingOrOutlivedByItsEngineIsSafe) {
+    Core::Engine engine;
+    Core::Node root("screen");
+    engine.AddRoot(&root);
+    Core::Node* n = root.CreateChild("A");
+    auto* popup = n->AddComponent<MBTemplatePopup>();
+    n->SetActive(false);
+    {
+        PopupManager early;
+        early.Attach(&engine);
+        early.PushDialog(popup);
+    }
+    engine.RunFrame();
+    EXPECT_FALSE(n->activeSelf()) << "a gone manager switches nothing";
+
+    auto late = std::make_unique<PopupManager>();
+    {
+        Core::Engine shortLived;
+        late->Attach(&shortLived);
+    }
+    late.reset();
+}
+
+} // namespace
+} // namespace Core::UI

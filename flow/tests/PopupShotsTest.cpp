@@ -1,0 +1,120 @@
+// Draws each popup, entered, through the real window back end (dummy video driver, software
+// renderer) and keeps the pictures under the build folder for a person to look at.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "core/Camera.h"
+#include "core/Engine.h"
+#include "core/Node.h"
+#include "core/Theme.h"
+#include "core/widgets/Canvas.h"
+#include "core/widgets/RectTransform.h"
+#include "economy/tests/EconomyTestSupport.h"
+#include "flow/MBBuyGoodPopup.h"
+#include "flow/MBGameSettings.h"
+#include "flow/MBPopups.h"
+#include "flow/MBStartGame.h"
+#include "flow/PopupsScene.h"
+#include "level/ResourceStore.h"
+#include "platform/sdl/SdlWindow.h"
+
+#ifndef VELBO_SHOTS_DIR
+#define VELBO_SHOTS_DIR "build/screenshots"
+#endif
+
+namespace Velbo {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PopupShots : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ::setenv("SDL_RENDER_DRIVER", "software", 1);
+#ifdef VELBO_HAVE_ART
+        std::string themeError;
+        Core::Theme::Instance().Load(ResourceStore::DefaultRoot().string(), themeError);
+#endif
+        Sdl::WindowOptions o;
+        o.renderer = "software";
+        o.fixedStep = true;
+        o.hidden = true;
+        std::string error;
+        ASSERT_TRUE(window.Open(o, nullptr, error)) << error;
+        window.Attach(engine);
+        engine.AddRoot(&root);
+        Core::Node* camNode = root.CreateChild("Camera");
+        camNode->localPosition = {0.f, 0.f, -10.f};
+        auto* cam = camNode->AddComponent<Core::Camera>();
+        cam->orthographicSize = 480.f;
+        cam->backgroundColor = {0.35f, 0.6f, 0.85f, 1.f};
+        cam->MakeMain();
+        screen = root.CreateChild("Screen");
+        screen->AddComponent<Core::RectTransform>()->sizeDelta = {540.f, 960.f};
+        // Something behind the popups, so that the dimmer shows.
+        Core::Node* bg = screen->CreateChild("Behind");
+        bg->AddComponent<Core::RectTransform>()->Stretch({40.f, 40.f}, {-40.f, -40.f});
+        bg->AddComponent<Core::Canvas>();
+        bg->AddComponent<Core::UIImage>()->color = {0.95f, 0.8f, 0.3f, 1.f};
+        popups = BuildPopups(screen, &run.Goods);
+        popups->Sounds = [](std::string_view) {};
+        popups->OnBoughtBoost = [](std::string_view) {};
+        fs::create_directories(VELBO_SHOTS_DIR);
+    }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) window.RunFrame();
+    }
+    // Waits for the entrance, then draws one frame into the picture.
+    void Shoot(const std::function<bool()>& idle, const std::string& name) {
+        for (int i = 0; i < 120 && !idle(); ++i) window.RunFrame();
+        ASSERT_TRUE(idle()) << name << " never reached IDLE";
+        const fs::path file = fs::path(VELBO_SHOTS_DIR) / ("popup_" + name + ".png");
+        fs::remove(file);
+        window.RequestScreenshot(file.string());
+        window.RunFrame();
+        EXPECT_EQ(window.screenshotError(), "") << name;
+        EXPECT_GT(fs::file_size(file), 1000u) << name;
+    }
+
+    EconomyTest::TempDir dir;
+    Core::Storage::PreferenceStore store{dir.Path() / "prefs.db"};
+    EconomyTest::GameRun run{store};
+    Sdl::SdlWindow window;
+    Core::Engine engine;
+    Core::Node root{"root"};
+    Core::Node* screen = nullptr;
+    MBPopups* popups = nullptr;
+};
+
+TEST_F(PopupShots, EachPopupEntered) {
+    std::map<IAP::EGoods, bool> chosen{{IAP::EGoods::SU_BST_BOMB, true}};
+    while (run.Get(IAP::EGoods::SU_BST_COLORFULL).TryTake()) {
+    }
+    MBStartGame* start = popups->StartGame;
+    start->SUBoost = &chosen;
+    start->StreakStage = [] { return 2; };
+    start->SetData(14, MBStartGame::EPopupType::FAILED);
+    start->node()->SetActive(true);
+    start->StartTask(start->Play());
+    Shoot([start] { return start->IsIdle(); }, "start_game");
+
+    start->BoostClicked(*start->ColorballBoost);
+    Shoot([this] { return popups->BuyGoodPopup->IsIdle(); }, "buy_good");
+    popups->BuyGoodPopup->XClicked();
+    Frames(3);
+    start->node()->SetActive(false);
+
+    MBGameSettings* settings = popups->GameSettings;
+    settings->Music = {[] { return true; }, [](bool) {}};
+    settings->Sfx = {[] { return false; }, [](bool) {}};
+    settings->node()->SetActive(true);
+    settings->StartTask(settings->PlayEnter());
+    Shoot([settings] { return settings->IsIdle(); }, "settings");
+}
+
+} // namespace
+} // namespace Velbo
