@@ -2,6 +2,8 @@
 // Small builders shared by the popups built in code: a full-screen root with its own canvas, the
 // dimmer, the panel, buttons, texts and icons, all with their looks from the theme.
 #include <string>
+
+#include "board/EZSortingEnum.h"
 #include "core/Math.h"
 #include "core/Node.h"
 #include "core/widgets/Button.h"
@@ -10,8 +12,8 @@
 
 namespace Velbo::PopupScene {
 
-// Popups draw above the screens and the map; each popup above the one built before it.
-inline constexpr int POPUP_SORTING_ORDER = 100;
+// Popups draw above the screens, their bars and the map; each popup above the one built before it.
+inline constexpr int POPUP_SORTING_ORDER = static_cast<int>(EZSortingEnum::POPUPS_0);
 
 // A node covering the parent's rectangle (the screen), drawn at sortingOrder.
 Core::Node* Root(Core::Node* parent, const std::string& name, int sortingOrder);

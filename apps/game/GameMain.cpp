@@ -243,7 +243,12 @@ int GameMain(int argc, char** argv) {
     }
     // Back leaves the top screen: the gallery, or the game (its progress is already stored).
     engine.AddLateWork([&] {
-        if (engine.input().backPressed()) window.Quit();
+        if (play) {
+            // The level's own back key opens its settings; their "back" leaves.
+            if (play->QuitAsked()) window.Quit();
+        } else if (engine.input().backPressed()) {
+            window.Quit();
+        }
     });
 
     Velbo::Sdl::ScriptDriver driver(window);

@@ -10,7 +10,14 @@
 #include "apps/sim/SimBots.h"
 #include "apps/sim/StateDump.h"
 #include "core/Engine.h"
+#include "core/Node.h"
+#include "core/widgets/RectTransform.h"
+#include "flow/MBGameSettings.h"
+#include "flow/MBPopups.h"
+#include "flow/PopupsScene.h"
 #include "game_screen/screen/GameScreen.h"
+#include "game_screen/sound/MBBGMusic.h"
+#include "game_screen/sound/MBSFX.h"
 #include "game_screen/screen/MBGame.h"
 #include "level/DataCenter.h"
 #include "level/LevelSet.h"
@@ -88,11 +95,60 @@ std::unique_ptr<LevelPlay> LevelPlay::Open(Core::Engine& engine, int number, std
         const std::string next = self->_campaign ? (won ? "\nTap to play the next level" : "\nTap to try again") : "";
         self->_screen->ShowEndCard(won ? "Level Complete!" : "Out of Moves", (won ? score : std::string("So close!")) + next);
     };
+    play->buildPopups(pixelWidth, pixelHeight);
+    game.OpenSettings = [self] {
+        MBGame& g = self->_screen->Game();
+        if (!g.InputHeld) g.StartTask(self->settingsFlow());
+    };
     if (!play->start(number, error)) {
         error = "--level " + std::to_string(number) + ": " + error;
         return nullptr;
     }
     return play;
+}
+
+void LevelPlay::buildPopups(int pixelWidth, int pixelHeight) {
+    // The popups hang in the bars' pixel space, over a rectangle the size of the screen.
+    Core::Node* hud = _screen->Root().Find("HUD");
+    if (!hud) return;
+    Core::Node* layer = hud->CreateChild("Popups");
+    auto* rt = layer->AddComponent<Core::RectTransform>();
+    rt->sizeDelta = {static_cast<float>(pixelWidth), static_cast<float>(pixelHeight)};
+    layer->localPosition = {pixelWidth / 2.f, -pixelHeight / 2.f, 0.f};
+    _popups = BuildPopups(layer);
+    _popups->Init();
+    if (MBGameSettings* settings = _popups->GameSettings) {
+        if (MBSFX::Instance) settings->Sfx = MuteSwitch::Of(*MBSFX::Instance);
+        if (MBBGMusic::Instance) settings->Music = MuteSwitch::Of(*MBBGMusic::Instance);
+    }
+}
+
+// The settings over a level in play: the game goes on underneath, only its input is held.
+Core::Task LevelPlay::settingsFlow() {
+    MBGameSettings* settings = _popups ? _popups->GameSettings : nullptr;
+    if (!settings) co_return;
+    MBGame& game = _screen->Game();
+    game.InputHeld = true;
+    _popups->PlaySound("PopupIn");
+    settings->node()->SetActive(true);
+    settings->StartTask(settings->PlayEnter());
+    using S = MBGameSettings::EState;
+    while (settings->State != S::XClicked && settings->State != S::RETRY && settings->State != S::BACK) {
+        if (game.IsOver()) break; // the level ended under the popup
+        co_await Core::NextFrame{};
+    }
+    const S chosen = settings->State;
+    settings->node()->SetActive(false);
+    game.InputHeld = false;
+    if (chosen == S::RETRY) restart();
+    else if (chosen == S::BACK) _quitAsked = true;
+}
+
+void LevelPlay::restart() {
+    MBGame& game = _screen->Game();
+    game.AfterExit();
+    std::string error;
+    if (!start(_number, error)) std::fprintf(stderr, "velbo: level %d: %s\n", _number, error.c_str());
 }
 
 std::unique_ptr<LevelPlay> LevelPlay::OpenCampaign(Core::Engine& engine, int pixelWidth, int pixelHeight,

@@ -17,6 +17,11 @@ class Engine;
 
 namespace Velbo {
 class GameScreen;
+class MBPopups;
+} // namespace Velbo
+
+namespace Core {
+class Task;
 }
 
 namespace Velbo::Game {
@@ -64,6 +69,18 @@ public:
 private:
     LevelPlay() = default;
     bool start(int number, std::string& error);
+    void buildPopups(int pixelWidth, int pixelHeight);
+    Core::Task settingsFlow();
+    void restart();
+
+    MBPopups* _popups = nullptr;
+    bool _quitAsked = false;
+
+public:
+    // The settings' "back" asked to leave the level (there is no map yet: the program ends).
+    bool QuitAsked() const { return _quitAsked; }
+
+private:
     std::unique_ptr<GameScreen> _screen;
     int _number = 0;
     int _moves = 0;

@@ -182,7 +182,7 @@ void GameScreen::buildHud(float pixelWidth, float pixelHeight) {
     // The top bar's two panels: the moves on the left, the level and its goals on the right.
     const float leftX = 0.157f * W, rightX = 0.633f * W;
     image(*hud, "MovesIcon", "Icon.Moves", leftX, 0.3f * topH, 0.11f * W, 0.11f * W, onBars);
-    scene.TxtMoves = text(*hud, "TxtMoves", "0", leftX, 0.62f * topH, 0.22f * W, 0.1f * W, 46.f, onBars + 1);
+    scene.TxtMoves = text(*hud, "TxtMoves", "0", leftX, 0.62f * topH, 0.22f * W, 0.1f * W, 46.f, onBars);
     scene.TxtLevel = text(*hud, "TxtLevel", "Level", rightX, 0.24f * topH, 0.5f * W, 30.f, 22.f, onBars);
 
     Core::Node* goals = hud->CreateChild("Goals");
@@ -196,8 +196,8 @@ void GameScreen::buildHud(float pixelWidth, float pixelHeight) {
         auto* goal = slotNode->AddComponent<MBGoal>();
         goal->Img = image(*slotNode, "Img", "GoalIcon.RED_BRICK", 0.f, -0.05f * slotW, 0.75f * slotW, 0.75f * slotW, onBars);
         goal->VImg = image(*slotNode, "VImg", "GoalCheck", 0.25f * slotW, 0.3f * slotW, 0.42f * slotW, 0.42f * slotW,
-                           onBars + 2);
-        goal->Txt = text(*slotNode, "Txt", "0", 0.f, 0.42f * slotW, slotW, 0.36f * slotW, 24.f, onBars + 2);
+                           onBars);
+        goal->Txt = text(*slotNode, "Txt", "0", 0.f, 0.42f * slotW, slotW, 0.36f * slotW, 24.f, onBars);
         goal->VImg->node()->SetActive(false);
         scene.GoalSlots.push_back(goal);
     }
@@ -210,10 +210,10 @@ void GameScreen::buildHud(float pixelWidth, float pixelHeight) {
         const float y = H - 0.5f * bottomH;
         Core::Node* b = place(*boosts, "Boost", x, y, 0.17f * W, 0.17f * W);
         image(*b, "Button", "Boost.Button", 0.f, 0.f, 0.17f * W, 0.17f * W, onBars);
-        image(*b, "Icon", icons[i], 0.f, 0.f, 0.11f * W, 0.11f * W, onBars + 1);
-        image(*b, "Badge", "Boost.CountBadge", 0.055f * W, 0.055f * W, 0.06f * W, 0.06f * W, onBars + 2);
+        image(*b, "Icon", icons[i], 0.f, 0.f, 0.11f * W, 0.11f * W, onBars);
+        image(*b, "Badge", "Boost.CountBadge", 0.055f * W, 0.055f * W, 0.06f * W, 0.06f * W, onBars);
         auto* boost = b->AddComponent<MBBoost>();
-        boost->TxtCount = text(*b, "Count", "+", 0.055f * W, 0.055f * W, 0.06f * W, 0.05f * W, 20.f, onBars + 3);
+        boost->TxtCount = text(*b, "Count", "+", 0.055f * W, 0.055f * W, 0.06f * W, 0.05f * W, 20.f, onBars);
         boost->Btn = b->AddComponent<Core::Button>();
         scene.BoostButtons[static_cast<size_t>(i)] = boost;
     }

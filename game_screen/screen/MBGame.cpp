@@ -287,10 +287,17 @@ void MBGame::boardTapped(int x, int y) {
 
 void MBGame::Update() {
     const Core::Engine* engine = Core::Engine::Current();
-    if (engine && !_in_enter && !_game_over) {
+    if (engine && !_in_enter && !_game_over && !InputHeld) {
         const Core::Input& input = engine->input();
-        // While a booster waits for its target, the back key and a touch off the board cancel it.
-        if (_boosters->InBoostFlow() && input.backPressed()) _boosters->BoostClick(-1, -1);
+        // While a booster waits for its target, the back key and a touch off the board cancel it;
+        // otherwise the back key opens the settings.
+        if (input.backPressed()) {
+            if (_boosters->InBoostFlow()) _boosters->BoostClick(-1, -1);
+            else if (OpenSettings) {
+                OpenSettings();
+                return;
+            }
+        }
         if (input.touchBegan()) {
             const auto cell = CellAtScreen(input.position());
             if (_boosters->InBoostFlow()) {

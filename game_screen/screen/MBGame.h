@@ -100,6 +100,11 @@ public:
     std::function<Core::Task(EGoods, bool& bought)> BuyGoodFlow;
     // The level ended: the won flow reached the won popup, or the player gave up a lost level.
     std::function<void(Outcome)> OnLevelEnd;
+    // The back key in play, with no booster waiting for its target: the settings flow. Unset, the
+    // back key does nothing here.
+    std::function<void()> OpenSettings;
+    // Set while a popup over the board takes the touches and the back key (the settings).
+    bool InputHeld = false;
 
     Core::Task BeforeEnter();
     void AfterExit();

@@ -108,6 +108,24 @@ TEST_F(LevelPlay, APlayersWinOpensTheNextLevelForTheNextRun) {
     EXPECT_EQ(next["result"], "playing");
 }
 
+TEST_F(LevelPlay, TheBackKeyOpensTheSettingsAndTheirBackLeavesTheLevel) {
+    const std::string popup = "GameScreenUI/HUD/Popups/Popups/GameSettings";
+    const fs::path script = dir / "settings.txt", late = dir / "late.png";
+    std::ofstream(script) << "wait-frames 20\n"
+                             "key Escape\n"
+                             "expect-node " << popup << " 2\n"
+                             "wait 1.5\n"
+                             "screenshot " << Shot("level3-settings.png") << "\n"
+                             "tap-node " << popup << "/PopupContainer/Back\n"
+                             "wait 3\n"
+                             "screenshot " << late.string() << "\n";
+    const Outcome run = RunCommand(Velbo("--level 3 --fixed-step --input-script " + script.string()));
+    ASSERT_EQ(run.code, 0) << run.out;
+    EXPECT_NE(run.out.find("\"level\":3"), std::string::npos) << run.out;
+    EXPECT_FALSE(fs::exists(late)) << "back to the map ended the run at once";
+    EXPECT_TRUE(fs::exists(Shot("level3-settings.png")));
+}
+
 TEST_F(LevelPlay, TapCellClicksABoardCellAndBadCellsAreRefusedWithTheirLine) {
     const fs::path good = dir / "tap.txt";
     std::ofstream(good) << "wait-frames 10\n"
