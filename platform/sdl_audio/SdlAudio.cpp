@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -80,6 +81,11 @@ class SdlAudioBackend final : public Core::IAudioBackend {
     Core::VoiceId Play(std::string_view clip, bool loop, float volume) override {
         std::lock_guard lock(_mutex);
         if (_lengths.find(clip) == _lengths.end()) return 0;
+        if (_shutting) {
+            const Core::VoiceId id = _next++;
+            _pending[id] = Pending{std::string(clip), loop, std::clamp(volume, 0.f, 1.f)};
+            return id;
+        }
         WakeLocked(); // first: the mixer makes no chunk while its device is closed
         if (_closed) return _next++;
         if (const Core::Audio::ClipRecipe* r = _bank.Find(clip); r && r->loop && !_renderer->Ready(clip)) {
@@ -87,11 +93,7 @@ class SdlAudioBackend final : public Core::IAudioBackend {
             // ready and the frame goes on.
             const Core::VoiceId id = _next++;
             _pending[id] = Pending{std::string(clip), loop, std::clamp(volume, 0.f, 1.f)};
-            _starters.emplace_back([this, name = std::string(clip)] {
-                _renderer->Wait(name);
-                std::lock_guard lock(_mutex);
-                StartPendingLocked(name);
-            });
+            StartWhenRenderedLocked(std::string(clip));
             return id;
         }
         Mix_Chunk* chunk = ChunkLocked(clip);
@@ -141,7 +143,7 @@ class SdlAudioBackend final : public Core::IAudioBackend {
         std::lock_guard lock(_mutex);
         if (paused == _paused) return;
         _paused = paused;
-        if (_closed) return; // no voice to freeze or resume
+        if (_closed || _shutting) return; // no voice to freeze or resume
         if (paused) {
             Mix_Pause(-1);
         } else {
@@ -157,7 +159,7 @@ class SdlAudioBackend final : public Core::IAudioBackend {
     void SetMuted(bool muted) override {
         std::lock_guard lock(_mutex);
         _muted = muted;
-        if (_closed) return; // applied per voice as it starts
+        if (_closed || _shutting) return; // applied per voice as it starts
         for (int ch = 0; ch < kChannels; ++ch) ApplyVolumeLocked(ch);
     }
     bool Muted() const override {
@@ -183,11 +185,23 @@ class SdlAudioBackend final : public Core::IAudioBackend {
                 _quietSince = now;
             } else if (now - _quietSince >= kIdleAfter) {
                 if (Mix_Playing(-1) == 0 && _pending.empty()) {
-                    Mix_CloseAudio();
-                    g_device = 0;
-                    _closed = true;
+                    // Closing waits out the device thread's last buffer; a Play meanwhile waits in
+                    // _pending instead of on the lock.
                     _voiceOn.assign(kChannels, 0);
                     _channelOf.clear();
+                    _shutting = true;
+                    lock.unlock();
+                    Mix_CloseAudio();
+                    lock.lock();
+                    g_device = 0;
+                    _shutting = false;
+                    _closed = true;
+                    std::set<std::string> clips;
+                    for (const auto& [id, p] : _pending) clips.insert(p.clip);
+                    for (const std::string& clip : clips) {
+                        if (_renderer->Ready(clip)) StartPendingLocked(clip);
+                        else StartWhenRenderedLocked(clip);
+                    }
                 } else {
                     SDL_PauseAudioDevice(g_device, 1);
                     _asleep = true;
@@ -225,9 +239,17 @@ class SdlAudioBackend final : public Core::IAudioBackend {
         if (_paused) Mix_Pause(ch);
     }
 
+    void StartWhenRenderedLocked(std::string clip) {
+        _starters.emplace_back([this, clip = std::move(clip)] {
+            _renderer->Wait(clip);
+            std::lock_guard lock(_mutex);
+            StartPendingLocked(clip);
+        });
+    }
+
     // The voices that waited for `clip` to render, unless they were stopped meanwhile.
     void StartPendingLocked(const std::string& clip) {
-        if (_closing) return;
+        if (_closing || _shutting) return; // the idle watch starts them once the device is closed
         for (auto it = _pending.begin(); it != _pending.end();) {
             if (it->second.clip != clip) {
                 ++it;
@@ -289,6 +311,7 @@ class SdlAudioBackend final : public Core::IAudioBackend {
     std::vector<std::thread> _starters;
     bool _asleep = false; // paused, holding focus-paused voices
     bool _closed = false; // closed, holding no voice
+    bool _shutting = false; // being closed, outside the lock
     bool _closing = false;
 };
 

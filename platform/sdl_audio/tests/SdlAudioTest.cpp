@@ -128,7 +128,8 @@ TEST_F(SdlAudio, TheDeviceSleepsAfterSilenceAndAPlayWakesItWithItsTimingKept) {
     const float length = BankLength("LevelWon");
     const auto start = std::chrono::steady_clock::now();
     const Core::VoiceId v = backend->Play("LevelWon", false, 1.f);
-    EXPECT_TRUE(Velbo::SdlAudioDeviceRunning()) << "woken before the voice starts";
+    // Right after the device stopped its close may still be under way: the voice waits for it.
+    EXPECT_TRUE(DeviceBecomes(true, 1000ms)) << "woken by the play";
     EXPECT_TRUE(backend->IsPlaying(v));
     ASSERT_TRUE(StopsWithin(*backend, v, 5000ms));
     // Played out in real time: a device still asleep would never end it, a skipped start ends it early.
