@@ -20,12 +20,16 @@ BankRenderer::BankRenderer(const SoundBank& bank, int sampleRate, int threads, b
 }
 
 BankRenderer::~BankRenderer() {
+    Cancel();
+    for (std::thread& t : _threads) t.join();
+}
+
+void BankRenderer::Cancel() {
     {
         std::lock_guard lock(_mutex);
         _next = _queued; // what has not started is dropped
     }
     _cancel = true;
-    for (std::thread& t : _threads) t.join();
 }
 
 void BankRenderer::Render(Slot& s) {

@@ -30,6 +30,8 @@ class BankRenderer {
     const Pcm* Wait(std::string_view clip);
     bool Ready(std::string_view clip) const;
     void WaitAll();
+    // Stops every clip still rendering (they come out empty) and drops those not started.
+    void Cancel();
     int sampleRate() const { return _rate; }
 
   private:

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -61,12 +62,14 @@ class SdlAudioBackend final : public Core::IAudioBackend {
     }
 
     ~SdlAudioBackend() override {
+        _renderer->Cancel(); // loops still rendering for a pending voice give up
         {
             std::lock_guard lock(_mutex);
             _closing = true;
         }
         _idleCv.notify_all();
         if (_idler.joinable()) _idler.join();
+        for (std::thread& t : _starters) t.join();
         if (!_closed) Mix_HaltChannel(-1);
         for (auto& [name, chunk] : _chunks) Mix_FreeChunk(chunk);
         if (!_closed) Mix_CloseAudio();
@@ -78,24 +81,31 @@ class SdlAudioBackend final : public Core::IAudioBackend {
     Core::VoiceId Play(std::string_view clip, bool loop, float volume) override {
         std::lock_guard lock(_mutex);
         if (_lengths.find(clip) == _lengths.end()) return 0;
+        if (_shutting) {
+            const Core::VoiceId id = _next++;
+            _pending[id] = Pending{std::string(clip), loop, std::clamp(volume, 0.f, 1.f)};
+            return id;
+        }
         WakeLocked(); // first: the mixer makes no chunk while its device is closed
         if (_closed) return _next++;
+        if (const Core::Audio::ClipRecipe* r = _bank.Find(clip); r && r->loop && !_renderer->Ready(clip)) {
+            // A music loop renders for a good part of a second on first play: it starts once it is
+            // ready and the frame goes on.
+            const Core::VoiceId id = _next++;
+            _pending[id] = Pending{std::string(clip), loop, std::clamp(volume, 0.f, 1.f)};
+            StartWhenRenderedLocked(std::string(clip));
+            return id;
+        }
         Mix_Chunk* chunk = ChunkLocked(clip);
         if (!chunk) return 0;
         const Core::VoiceId id = _next++;
-        const int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-        if (ch < 0 || ch >= kChannels) return id; // every channel busy: dropped, like an overlapping copy
-        ForgetChannelLocked(ch);
-        _voiceOn[ch] = id;
-        _channelOf[id] = ch;
-        _volumeOn[ch] = std::clamp(volume, 0.f, 1.f);
-        ApplyVolumeLocked(ch);
-        if (_paused) Mix_Pause(ch);
+        StartLocked(id, chunk, loop, volume);
         return id;
     }
 
     void Stop(Core::VoiceId voice) override {
         std::lock_guard lock(_mutex);
+        _pending.erase(voice);
         const int ch = ChannelLocked(voice);
         if (ch >= 0) {
             Mix_HaltChannel(ch);
@@ -105,12 +115,14 @@ class SdlAudioBackend final : public Core::IAudioBackend {
 
     bool IsPlaying(Core::VoiceId voice) const override {
         std::lock_guard lock(_mutex);
+        if (_pending.contains(voice)) return true;
         const int ch = ChannelLocked(voice);
         return ch >= 0 && Mix_Playing(ch);
     }
 
     void SetVolume(Core::VoiceId voice, float volume) override {
         std::lock_guard lock(_mutex);
+        if (auto it = _pending.find(voice); it != _pending.end()) it->second.volume = std::clamp(volume, 0.f, 1.f);
         const int ch = ChannelLocked(voice);
         if (ch < 0) return;
         _volumeOn[ch] = std::clamp(volume, 0.f, 1.f);
@@ -131,7 +143,7 @@ class SdlAudioBackend final : public Core::IAudioBackend {
         std::lock_guard lock(_mutex);
         if (paused == _paused) return;
         _paused = paused;
-        if (_closed) return; // no voice to freeze or resume
+        if (_closed || _shutting) return; // no voice to freeze or resume
         if (paused) {
             Mix_Pause(-1);
         } else {
@@ -147,7 +159,7 @@ class SdlAudioBackend final : public Core::IAudioBackend {
     void SetMuted(bool muted) override {
         std::lock_guard lock(_mutex);
         _muted = muted;
-        if (_closed) return; // applied per voice as it starts
+        if (_closed || _shutting) return; // applied per voice as it starts
         for (int ch = 0; ch < kChannels; ++ch) ApplyVolumeLocked(ch);
     }
     bool Muted() const override {
@@ -169,15 +181,27 @@ class SdlAudioBackend final : public Core::IAudioBackend {
             _idleCv.wait_for(lock, kIdleAfter / 4);
             if (_closing || _asleep || _closed) continue;
             const auto now = std::chrono::steady_clock::now();
-            if (!_paused && Mix_Playing(-1) > 0) {
+            if (!_paused && (Mix_Playing(-1) > 0 || !_pending.empty())) {
                 _quietSince = now;
             } else if (now - _quietSince >= kIdleAfter) {
-                if (Mix_Playing(-1) == 0) {
-                    Mix_CloseAudio();
-                    g_device = 0;
-                    _closed = true;
+                if (Mix_Playing(-1) == 0 && _pending.empty()) {
+                    // Closing waits out the device thread's last buffer; a Play meanwhile waits in
+                    // _pending instead of on the lock.
                     _voiceOn.assign(kChannels, 0);
                     _channelOf.clear();
+                    _shutting = true;
+                    lock.unlock();
+                    Mix_CloseAudio();
+                    lock.lock();
+                    g_device = 0;
+                    _shutting = false;
+                    _closed = true;
+                    std::set<std::string> clips;
+                    for (const auto& [id, p] : _pending) clips.insert(p.clip);
+                    for (const std::string& clip : clips) {
+                        if (_renderer->Ready(clip)) StartPendingLocked(clip);
+                        else StartWhenRenderedLocked(clip);
+                    }
                 } else {
                     SDL_PauseAudioDevice(g_device, 1);
                     _asleep = true;
@@ -202,6 +226,39 @@ class SdlAudioBackend final : public Core::IAudioBackend {
             return;
         }
         _idleCv.notify_all();
+    }
+
+    void StartLocked(Core::VoiceId id, Mix_Chunk* chunk, bool loop, float volume) {
+        const int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+        if (ch < 0 || ch >= kChannels) return; // every channel busy: dropped, like an overlapping copy
+        ForgetChannelLocked(ch);
+        _voiceOn[ch] = id;
+        _channelOf[id] = ch;
+        _volumeOn[ch] = std::clamp(volume, 0.f, 1.f);
+        ApplyVolumeLocked(ch);
+        if (_paused) Mix_Pause(ch);
+    }
+
+    void StartWhenRenderedLocked(std::string clip) {
+        _starters.emplace_back([this, clip = std::move(clip)] {
+            _renderer->Wait(clip);
+            std::lock_guard lock(_mutex);
+            StartPendingLocked(clip);
+        });
+    }
+
+    // The voices that waited for `clip` to render, unless they were stopped meanwhile.
+    void StartPendingLocked(const std::string& clip) {
+        if (_closing || _shutting) return; // the idle watch starts them once the device is closed
+        for (auto it = _pending.begin(); it != _pending.end();) {
+            if (it->second.clip != clip) {
+                ++it;
+                continue;
+            }
+            WakeLocked();
+            if (Mix_Chunk* chunk = _closed ? nullptr : ChunkLocked(clip)) StartLocked(it->first, chunk, it->second.loop, it->second.volume);
+            it = _pending.erase(it);
+        }
     }
 
     Mix_Chunk* ChunkLocked(std::string_view clip) {
@@ -245,8 +302,16 @@ class SdlAudioBackend final : public Core::IAudioBackend {
     std::thread _idler;
     std::condition_variable _idleCv;
     std::chrono::steady_clock::time_point _quietSince;
+    struct Pending {
+        std::string clip;
+        bool loop = false;
+        float volume = 1.f;
+    };
+    std::map<Core::VoiceId, Pending> _pending; // voices waiting for their loop to render
+    std::vector<std::thread> _starters;
     bool _asleep = false; // paused, holding focus-paused voices
     bool _closed = false; // closed, holding no voice
+    bool _shutting = false; // being closed, outside the lock
     bool _closing = false;
 };
 

@@ -1,5 +1,6 @@
 // Runs with SDL_AUDIODRIVER=dummy (set for every test binary): a real device open and mixing
 // thread, no speaker.
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -127,7 +128,8 @@ TEST_F(SdlAudio, TheDeviceSleepsAfterSilenceAndAPlayWakesItWithItsTimingKept) {
     const float length = BankLength("LevelWon");
     const auto start = std::chrono::steady_clock::now();
     const Core::VoiceId v = backend->Play("LevelWon", false, 1.f);
-    EXPECT_TRUE(Velbo::SdlAudioDeviceRunning()) << "woken before the voice starts";
+    // Right after the device stopped its close may still be under way: the voice waits for it.
+    EXPECT_TRUE(DeviceBecomes(true, 1000ms)) << "woken by the play";
     EXPECT_TRUE(backend->IsPlaying(v));
     ASSERT_TRUE(StopsWithin(*backend, v, 5000ms));
     // Played out in real time: a device still asleep would never end it, a skipped start ends it early.
@@ -150,6 +152,22 @@ TEST_F(SdlAudio, AVoiceKeepsTheDeviceAwakeAndFocusPausedVoicesDoNot) {
     backend->PauseAll(false);
     std::this_thread::sleep_for(100ms);
     EXPECT_FALSE(Velbo::SdlAudioDeviceRunning()) << "nothing to resume: it stays asleep";
+}
+
+TEST_F(SdlAudio, AMusicLoopStartsOnceRenderedUnlessStoppedBefore) {
+    const Core::VoiceId stopped = backend->Play("MusicGame1", true, 0.5f);
+    const Core::VoiceId kept = backend->Play("MusicGame1", true, 0.5f);
+    EXPECT_TRUE(backend->IsPlaying(stopped)) << "playing from Play on, rendered or not";
+    backend->Stop(stopped);
+    EXPECT_FALSE(backend->IsPlaying(stopped));
+    const auto end = std::chrono::steady_clock::now() + 5000ms;
+    while (Mix_Playing(-1) == 0 && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(10ms);
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(Mix_Playing(-1), 1) << "only the voice still wanted reaches the mixer";
+    EXPECT_TRUE(backend->IsPlaying(kept));
+    EXPECT_FALSE(backend->IsPlaying(stopped));
+    backend->Stop(kept);
+    EXPECT_FALSE(backend->IsPlaying(kept));
 }
 
 TEST(SdlAudioOpen, ABankThatCannotBeReadIsNamed) {
