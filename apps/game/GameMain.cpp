@@ -34,7 +34,7 @@
 #include "core/Theme.h"
 #endif
 #ifdef VELBO_HAVE_SDL_AUDIO
-#include "platform/sdl_audio/SdlAudio.h"
+#include "platform/sdl/audio/SdlAudio.h"
 #endif
 
 namespace Velbo::Game {

@@ -1,4 +1,4 @@
-#include "platform/sdl_audio/SdlAudio.h"
+#include "platform/sdl/audio/SdlAudio.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

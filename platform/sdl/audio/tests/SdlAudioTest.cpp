@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "core/audio/SoundBank.h"
-#include "platform/sdl_audio/SdlAudio.h"
+#include "platform/sdl/audio/SdlAudio.h"
 
 namespace {
 
