@@ -76,6 +76,19 @@ void AppendWrapped(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c
     }
 }
 
+bool QuadCorners(const int* tri, int (&ids)[4]) {
+    int n = 0;
+    for (int i = 0; i < 6; ++i) {
+        bool seen = false;
+        for (int j = 0; j < n; ++j) seen = seen || ids[j] == tri[i];
+        if (!seen) {
+            if (n == 4) return false;
+            ids[n++] = tri[i];
+        }
+    }
+    return n == 4;
+}
+
 namespace {
 
 // Corner uvs of an unturned rectangle, at its left / right and top / bottom (window pixels).
@@ -87,16 +100,7 @@ struct RectPair {
 
 bool AsRect(const std::vector<SDL_Vertex>& mesh, const int* tri, RectPair& out) {
     int ids[4];
-    int n = 0;
-    for (int i = 0; i < 6; ++i) {
-        bool seen = false;
-        for (int j = 0; j < n; ++j) seen = seen || ids[j] == tri[i];
-        if (!seen) {
-            if (n == 4) return false;
-            ids[n++] = tri[i];
-        }
-    }
-    if (n != 4) return false;
+    if (!QuadCorners(tri, ids)) return false;
     const SDL_Vertex& a = mesh[static_cast<std::size_t>(ids[0])];
     float x0 = a.position.x, x1 = x0, y0 = a.position.y, y1 = y0;
     for (int id : ids) {

@@ -14,6 +14,10 @@ namespace Velbo::Sdl {
 // Whether any coordinate of the vertices leaves 0..1.
 bool NeedsWrap(const SDL_Vertex* vertices, int count);
 
+// The four distinct corners of a pair of triangles (six indices), in order of first use; false when
+// the pair does not have exactly four.
+bool QuadCorners(const int* tri, int (&ids)[4]);
+
 // Appends the pieces of triangle (a, b, c) to out as a plain triangle list (three vertices each);
 // position and colour are interpolated along the cuts.
 void AppendWrapped(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, std::vector<SDL_Vertex>& out);

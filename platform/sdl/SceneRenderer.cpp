@@ -316,16 +316,7 @@ void SceneRenderer::MeshOf(const Core::Renderer& r) {
 bool SceneRenderer::RectFromPair(const int* tri, Cmd& out) const {
     // Four distinct corners at two x and two y values, each corner's uv a function of its place.
     int ids[4];
-    int n = 0;
-    for (int i = 0; i < 6; ++i) {
-        bool seen = false;
-        for (int j = 0; j < n; ++j) seen = seen || ids[j] == tri[i];
-        if (!seen) {
-            if (n == 4) return false;
-            ids[n++] = tri[i];
-        }
-    }
-    if (n != 4) return false;
+    if (!QuadCorners(tri, ids)) return false;
     const SDL_Vertex& a = _verts[ids[0]];
     float x0 = a.position.x, x1 = x0, y0 = a.position.y, y1 = y0;
     for (int id : ids) {
