@@ -1,5 +1,7 @@
 #include "board/visual/HeadlessVisualPool.h"
 
+#include "board/visual/VisualPoolSlots.h"
+
 #include <typeinfo>
 #include <vector>
 
@@ -37,21 +39,11 @@ class HeadlessVisualHandle;
 struct HeadlessVisualPool::Shared {
     BugReport bug;
     int nextId = 1;
-    struct Pool {
-        std::vector<std::shared_ptr<HeadlessVisual>> cache; // free stack
-        // Handles in use, each knowing its slot: O(1) add and remove without a node per handle
-        // (a hash map here cost an allocation per Provide and a rehash walk per Free).
-        std::vector<std::shared_ptr<HeadlessVisualHandle>> occupied;
-        int created = 0;
-    };
+    VisualPoolSlots<HeadlessVisual, HeadlessVisualHandle> slots;
     // Freed handles nobody else holds any more, given out again instead of a new allocation.
     std::vector<std::shared_ptr<HeadlessVisualHandle>> spareHandles;
-    std::array<Pool, EVISUAL_KIND_COUNT> pools;
     // Positions answered by the last stand Hit; reused by the next one.
     std::vector<Core::Vector2> hitPositions;
-
-    Pool& of(EVisualKind k) { return pools[static_cast<size_t>(k)]; }
-    void freeAllOf(EVisualKind k);
 };
 
 namespace {
@@ -144,17 +136,8 @@ class HeadlessVisualHandle final : public IVisualHandle {
         _freed = true;
         if (!pool) return;
         _visual->Active = false;
-        auto& p = pool->of(_visual->Kind);
-        p.cache.push_back(_visual);
-        // Swap the last handle into this slot; the pool's reference is dropped last because it
-        // may destroy this handle: touch no member after it.
-        std::shared_ptr<HeadlessVisualHandle> self = std::move(p.occupied[_slot]);
-        if (_slot + 1 != p.occupied.size()) {
-            p.occupied[_slot] = std::move(p.occupied.back());
-            p.occupied[_slot]->_slot = _slot;
-        }
-        p.occupied.pop_back();
-        pool->spareHandles.push_back(std::move(self));
+        // The pool's reference may be the last one to this handle: touch no member after it.
+        pool->spareHandles.push_back(pool->slots.Vacate(_visual->Kind, _slot, _visual));
     }
 
     size_t _slot = 0; // index in its pool's occupied list while not freed
@@ -170,13 +153,6 @@ class HeadlessVisualHandle final : public IVisualHandle {
 
 } // namespace
 
-void HeadlessVisualPool::Shared::freeAllOf(EVisualKind k) {
-    // Free() takes each handle out of the list: work on a copy.
-    std::vector<std::shared_ptr<HeadlessVisualHandle>> copy = of(k).occupied;
-    for (auto& h : copy)
-        h->Free();
-}
-
 Core::Vector2 HeadlessVisual::PiecePosition(int i) const {
     return Position +
            Core::Vector2{static_cast<float>(i % 3 - 1) * 0.5f, static_cast<float>(i / 3 - 1) * 0.5f};
@@ -190,16 +166,11 @@ HeadlessVisualPool::HeadlessVisualPool(BugReport bug) : _shared(std::make_shared
 HeadlessVisualPool::~HeadlessVisualPool() = default;
 
 VisualRef HeadlessVisualPool::Provide(EVisualKind kind, const IVisualHandle* parent) {
-    auto& pool = _shared->of(kind);
-    std::shared_ptr<HeadlessVisual> v;
-    if (!pool.cache.empty()) {
-        v = std::move(pool.cache.back());
-        pool.cache.pop_back();
-    } else {
+    std::shared_ptr<HeadlessVisual> v = _shared->slots.TakeFree(kind);
+    if (!v) {
         v = std::make_shared<HeadlessVisual>();
         v->Id = _shared->nextId++;
         v->Kind = kind;
-        ++pool.created;
     }
     const HeadlessVisual* parentState = StateOf(parent);
     const int id = v->Id;
@@ -224,39 +195,23 @@ VisualRef HeadlessVisualPool::Provide(EVisualKind kind, const IVisualHandle* par
     }
     if (handle) handle->Reuse(std::move(v));
     else handle = std::make_shared<HeadlessVisualHandle>(std::move(v), _shared);
-    handle->_slot = pool.occupied.size();
-    pool.occupied.push_back(handle);
+    _shared->slots.Occupy(kind, handle);
     return handle;
 }
 
-void HeadlessVisualPool::EndOfLevel() {
-    for (int k = 0; k < EVISUAL_KIND_COUNT; ++k)
-        _shared->freeAllOf(static_cast<EVisualKind>(k));
-}
+void HeadlessVisualPool::EndOfLevel() { _shared->slots.FreeAll(); }
 
 void HeadlessVisualPool::StartLevel(int big_hit_9, int magic_bottles_stand, int onoff, int open_close) {
-    const std::pair<EVisualKind, int> uses[] = {
-        {EVisualKind::STAND_WOOD, big_hit_9},
-        {EVisualKind::MAGIC_BOTTLES_STAND, magic_bottles_stand},
-        {EVisualKind::ON_OFF_CHEST, onoff},
-        {EVisualKind::OPEN_CLOSE, open_close},
-    };
-    for (auto [kind, count] : uses) {
-        if (count != 0) continue;
-        _shared->freeAllOf(kind);
-        _shared->of(kind).cache.clear();
-    }
+    _shared->slots.DropUnusedAnimated(big_hit_9, magic_bottles_stand, onoff, open_close);
 }
 
 int HeadlessVisualPool::OccupiedCount(EVisualKind kind) const {
-    return static_cast<int>(_shared->of(kind).occupied.size());
+    return static_cast<int>(_shared->slots.of(kind).occupied.size());
 }
 int HeadlessVisualPool::FreeCount(EVisualKind kind) const {
-    return static_cast<int>(_shared->of(kind).cache.size());
+    return static_cast<int>(_shared->slots.of(kind).cache.size());
 }
-int HeadlessVisualPool::CreatedCount(EVisualKind kind) const {
-    return _shared->of(kind).created;
-}
+int HeadlessVisualPool::CreatedCount(EVisualKind kind) const { return _shared->slots.of(kind).created; }
 
 const HeadlessVisual* HeadlessVisualPool::StateOf(const IVisualHandle* handle) {
     // An exact type test: the handle class is final, and this is cheaper than dynamic_cast on

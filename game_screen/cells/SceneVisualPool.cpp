@@ -1,5 +1,7 @@
 #include "game_screen/cells/SceneVisualPool.h"
 
+#include "board/visual/VisualPoolSlots.h"
+
 #include <array>
 #include <string>
 #include <typeinfo>
@@ -43,19 +45,11 @@ class SceneVisualHandle;
 } // namespace
 
 struct SceneVisualPool::Shared {
-    struct Pool {
-        std::vector<std::shared_ptr<SceneVisual>> cache;
-        std::vector<std::shared_ptr<SceneVisualHandle>> occupied;
-        int created = 0;
-    };
+    VisualPoolSlots<SceneVisual, SceneVisualHandle> slots;
     Core::Node* container = nullptr;
     BugReport bug;
     float cellSize = 1.f;
     std::function<void(Core::Vector2, bool)> chestEffect;
-    std::array<Pool, EVISUAL_KIND_COUNT> pools;
-
-    Pool& of(EVisualKind k) { return pools[static_cast<size_t>(k)]; }
-    void freeAllOf(EVisualKind k);
 };
 
 namespace {
@@ -158,14 +152,8 @@ public:
         if (!pool) return;
         // Deactivating ends the visual's own tasks (a hit animation), so a reused visual starts clean.
         Node()->SetActive(false);
-        auto& p = pool->of(_v->kind);
-        p.cache.push_back(_v);
-        std::shared_ptr<SceneVisualHandle> self = std::move(p.occupied[_slot]);
-        if (_slot + 1 != p.occupied.size()) {
-            p.occupied[_slot] = std::move(p.occupied.back());
-            p.occupied[_slot]->_slot = _slot;
-        }
-        p.occupied.pop_back();
+        // The pool's reference may be the last one to this handle: it goes at the end of the scope.
+        std::shared_ptr<SceneVisualHandle> self = pool->slots.Vacate(_v->kind, _slot, _v);
     }
 
     size_t _slot = 0;
@@ -227,11 +215,6 @@ bool animated(EVisualKind kind) {
 
 } // namespace
 
-void SceneVisualPool::Shared::freeAllOf(EVisualKind k) {
-    std::vector<std::shared_ptr<SceneVisualHandle>> copy = of(k).occupied;
-    for (auto& h : copy) h->Free();
-}
-
 SceneVisualPool::SceneVisualPool(Core::Node& cellContainer, BugReport bug, float cellWorldSize)
     : _shared(std::make_shared<Shared>()) {
     _shared->container = &cellContainer;
@@ -241,7 +224,7 @@ SceneVisualPool::SceneVisualPool(Core::Node& cellContainer, BugReport bug, float
 
 SceneVisualPool::~SceneVisualPool() {
     // Outstanding handles keep their visual records; their nodes go with the pool.
-    for (auto& pool : _shared->pools) {
+    for (auto& pool : _shared->slots.kinds()) {
         for (auto& h : pool.occupied) h->Node()->SetParent(nullptr);
         pool.cache.clear();
     }
@@ -252,15 +235,8 @@ void SceneVisualPool::SetChestEffect(std::function<void(Core::Vector2, bool)> ef
 }
 
 VisualRef SceneVisualPool::Provide(EVisualKind kind, const IVisualHandle* parent) {
-    auto& pool = _shared->of(kind);
-    std::shared_ptr<SceneVisual> v;
-    if (!pool.cache.empty()) {
-        v = std::move(pool.cache.back());
-        pool.cache.pop_back();
-    } else {
-        v = makeVisual(kind, *_shared);
-        ++pool.created;
-    }
+    std::shared_ptr<SceneVisual> v = _shared->slots.TakeFree(kind);
+    if (!v) v = makeVisual(kind, *_shared);
     Core::Node* parentNode = NodeOf(parent);
     Core::Node& n = *v->node;
     n.SetParent(parentNode ? parentNode : _shared->container);
@@ -300,34 +276,22 @@ VisualRef SceneVisualPool::Provide(EVisualKind kind, const IVisualHandle* parent
         }
     }
     auto handle = std::make_shared<SceneVisualHandle>(std::move(v), _shared);
-    handle->_slot = pool.occupied.size();
-    pool.occupied.push_back(handle);
+    _shared->slots.Occupy(kind, handle);
     return handle;
 }
 
-void SceneVisualPool::EndOfLevel() {
-    for (int k = 0; k < EVISUAL_KIND_COUNT; ++k) _shared->freeAllOf(static_cast<EVisualKind>(k));
-}
+void SceneVisualPool::EndOfLevel() { _shared->slots.FreeAll(); }
 
 void SceneVisualPool::StartLevel(int big_hit_9, int magic_bottles_stand, int onoff, int open_close) {
-    const std::pair<EVisualKind, int> uses[] = {
-        {EVisualKind::STAND_WOOD, big_hit_9},
-        {EVisualKind::MAGIC_BOTTLES_STAND, magic_bottles_stand},
-        {EVisualKind::ON_OFF_CHEST, onoff},
-        {EVisualKind::OPEN_CLOSE, open_close},
-    };
-    for (auto [kind, count] : uses) {
-        if (count != 0) continue;
-        _shared->freeAllOf(kind);
-        _shared->of(kind).cache.clear(); // destroys their nodes
-    }
+    // The animated kinds the level lacks: their nodes are destroyed.
+    _shared->slots.DropUnusedAnimated(big_hit_9, magic_bottles_stand, onoff, open_close);
 }
 
 int SceneVisualPool::OccupiedCount(EVisualKind kind) const {
-    return static_cast<int>(_shared->of(kind).occupied.size());
+    return static_cast<int>(_shared->slots.of(kind).occupied.size());
 }
-int SceneVisualPool::FreeCount(EVisualKind kind) const { return static_cast<int>(_shared->of(kind).cache.size()); }
-int SceneVisualPool::CreatedCount(EVisualKind kind) const { return _shared->of(kind).created; }
+int SceneVisualPool::FreeCount(EVisualKind kind) const { return static_cast<int>(_shared->slots.of(kind).cache.size()); }
+int SceneVisualPool::CreatedCount(EVisualKind kind) const { return _shared->slots.of(kind).created; }
 
 Core::Node* SceneVisualPool::NodeOf(const IVisualHandle* handle) {
     if (!handle || typeid(*handle) != typeid(SceneVisualHandle)) return nullptr;
