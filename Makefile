@@ -5,7 +5,7 @@ CLANG_BUILD ?= build-clang
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: all deps configure build run test bench test-asan soak test-clang fuzz test-kill clean
+.PHONY: all deps configure build run test bench test-asan soak test-clang fuzz test-kill format clean
 
 all: build
 
@@ -60,6 +60,10 @@ test-clang: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(CLANG_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELBO_SUBDIRS= >/dev/null
 	@cmake --build $(CLANG_BUILD) -j $(JOBS)
 	@ctest --test-dir $(CLANG_BUILD) --output-on-failure -j $(JOBS) --timeout 600
+
+# Rewrites every C++ file to .clang-format (`make test` checks it).
+format: deps
+	@bash scripts/check-format --fix
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(FUZZ_BUILD)

@@ -16,7 +16,8 @@ const Core::Audio::SoundBank& Bank() {
         Core::Audio::SoundBank b;
         std::string error;
         const char* env = std::getenv("VELBO_ASSETS_DIR");
-        if (!b.Load(env && *env ? env : "assets", error)) std::fprintf(stderr, "audio_bank: %s\n", error.c_str());
+        if (!b.Load(env && *env ? env : "assets", error))
+            std::fprintf(stderr, "audio_bank: %s\n", error.c_str());
         return b;
     }();
     return bank;
@@ -41,7 +42,8 @@ void BM_RenderEffects(benchmark::State& state) {
         if (!Bank().IsMusic(n)) effects.push_back(n);
     for (auto _ : state) {
         auto r = std::make_unique<Core::Audio::BankRenderer>(Bank(), 44100, static_cast<int>(state.range(0)));
-        for (const std::string& n : effects) benchmark::DoNotOptimize(r->Wait(n));
+        for (const std::string& n : effects)
+            benchmark::DoNotOptimize(r->Wait(n));
         state.PauseTiming(); // the music finishing in the destructor is not part of it
         r.reset();
         state.ResumeTiming();
@@ -52,7 +54,8 @@ BENCHMARK(BM_RenderEffects)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime(
 void BM_RenderClip(benchmark::State& state, const char* clip) {
     const Core::Audio::ClipRecipe* r = Bank().Find(clip);
     if (!r) return state.SkipWithError("clip missing");
-    for (auto _ : state) benchmark::DoNotOptimize(Core::Audio::RenderClip(*r, 44100));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Core::Audio::RenderClip(*r, 44100));
     state.counters["audio_s"] = r->length;
 }
 BENCHMARK_CAPTURE(BM_RenderClip, Match1, "Match1")->Unit(benchmark::kMillisecond);

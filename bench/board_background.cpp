@@ -10,9 +10,9 @@
 
 #include "core/Engine.h"
 #include "core/Theme.h"
+#include "game_screen/background/BoardBGScene.h"
 #include "game_screen/background/MBBoardBG.h"
 #include "game_screen/layout/GameScreenLayout.h"
-#include "game_screen/background/BoardBGScene.h"
 #include "platform/sdl/SdlWindow.h"
 
 namespace {
@@ -20,7 +20,8 @@ namespace {
 std::vector<Velbo::CellLayer1> Board(bool holes) {
     std::vector<Velbo::CellLayer1> cells(81, Velbo::CellLayer1{Velbo::ECELL_L1_TYPE::RANDOM_BRCIK});
     if (holes)
-        for (int i : {10, 16, 40, 64, 70, 0, 8}) cells[static_cast<std::size_t>(i)].Layer1 = Velbo::ECELL_L1_TYPE::NO_CELL;
+        for (int i : {10, 16, 40, 64, 70, 0, 8})
+            cells[static_cast<std::size_t>(i)].Layer1 = Velbo::ECELL_L1_TYPE::NO_CELL;
     return cells;
 }
 
@@ -31,8 +32,10 @@ void BM_BuildBoardBackground(benchmark::State& state) {
         bg.Build(cells);
         benchmark::DoNotOptimize(bg.Background().Vertices.data());
     }
-    state.counters["pieces"] = static_cast<double>(bg.Edges().Vertices.size() + bg.OutCorners().Vertices.size() +
-                                                   bg.InCorners().Vertices.size()) / 4.0;
+    state.counters["pieces"] =
+        static_cast<double>(bg.Edges().Vertices.size() + bg.OutCorners().Vertices.size() +
+                            bg.InCorners().Vertices.size()) /
+        4.0;
     state.SetLabel(state.range(0) ? "board with 7 holes" : "full board");
 }
 BENCHMARK(BM_BuildBoardBackground)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
@@ -54,7 +57,8 @@ void BM_DrawBoardBackgroundSoftware540x960(benchmark::State& state) {
     window.Attach(engine);
     Velbo::GameScreenLayout screen(&engine, 540, 960);
     Velbo::AddBoardBackground(screen.Board(), Core::Colour{0.1f, 0.14f, 0.31f, 1.f})->Build(Board(true));
-    for (int i = 0; i < 5; ++i) window.RunFrame();
+    for (int i = 0; i < 5; ++i)
+        window.RunFrame();
     for (auto _ : state) {
         window.Redraw();
         window.RunFrame();

@@ -21,8 +21,12 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -33,13 +37,15 @@ void BM_IdleEngineFrame(benchmark::State& state) {
     Core::Node root("root");
     engine.AddRoot(&root);
     // A screen's worth of idle objects: a few nodes with a component each.
-    for (int i = 0; i < state.range(0); ++i) root.CreateChild("n")->AddComponent<Idle>();
+    for (int i = 0; i < state.range(0); ++i)
+        root.CreateChild("n")->AddComponent<Idle>();
     engine.AddLateWork([] {});
     engine.SetInputHook([] {});
     engine.SetRenderHook([] {});
     engine.RunFrames(3); // storage grows once
     const long before = g_allocations.load();
-    for (auto _ : state) engine.RunFrame();
+    for (auto _ : state)
+        engine.RunFrame();
     state.counters["allocs_per_frame"] =
         static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
 }

@@ -9,17 +9,17 @@
 #include <vector>
 
 #include "board/IItemPresentation.h"
-#include "board/SilentItemPresentation.h"
 #include "board/ItemFactory.h"
+#include "board/SilentItemPresentation.h"
 #include "board/visual/HeadlessVisualPool.h"
 #include "core/Component.h"
 #include "core/Engine.h"
 #include "core/Node.h"
 #include "gameplay/GPItemsProvider.h"
-#include "gameplay/LevelSession.h"
 #include "gameplay/GameMove.h"
 #include "gameplay/GamePlay.h"
 #include "gameplay/GoalsGame.h"
+#include "gameplay/LevelSession.h"
 
 namespace {
 
@@ -57,9 +57,7 @@ struct Level9x9 {
         gp.Init(session, screen, board, goals, moves);
         gp.StartPlayBoard();
     }
-    ~Level9x9() {
-        node.reset();
-            }
+    ~Level9x9() { node.reset(); }
 
     // Every cell from make(x, y); the previous board's items are released first.
     template <class F> void Fill(F&& make) {
@@ -118,14 +116,14 @@ void BM_CombinationPlayedOut(benchmark::State& state) {
     for (auto _ : state) {
         lvl.Fill([&](int x, int y) -> ItemPtr {
             if (y == 4 && x == 4) {
-                return which == 0 ? lvl.factory.Make(EItem::COLOR_BALL_RED)
-                     : which == 3 ? lvl.factory.Make(EItem::COLOR_BALL_BLUE)
-                                  : lvl.factory.Make(EItem::BOMB);
+                return which == 0   ? lvl.factory.Make(EItem::COLOR_BALL_RED)
+                       : which == 3 ? lvl.factory.Make(EItem::COLOR_BALL_BLUE)
+                                    : lvl.factory.Make(EItem::BOMB);
             }
             if (y == 4 && x == 5) {
-                return which == 0 ? lvl.factory.Make(EItem::COLOR_BALL_GREEN)
-                     : which == 2 ? ItemPtr(lvl.factory.Rocket(EROCKET_DIRECTION::VERTICAL))
-                                  : lvl.factory.Make(EItem::BOMB);
+                return which == 0   ? lvl.factory.Make(EItem::COLOR_BALL_GREEN)
+                       : which == 2 ? ItemPtr(lvl.factory.Rocket(EROCKET_DIRECTION::VERTICAL))
+                                    : lvl.factory.Make(EItem::BOMB);
             }
             return brick(lvl, x, y);
         });
@@ -136,7 +134,13 @@ void BM_CombinationPlayedOut(benchmark::State& state) {
     }
     state.counters["frames"] = benchmark::Counter(static_cast<double>(frames) / state.iterations());
 }
-BENCHMARK(BM_CombinationPlayedOut)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CombinationPlayedOut)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

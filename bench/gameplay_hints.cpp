@@ -14,10 +14,10 @@
 #include "core/Node.h"
 #include "core/Random.h"
 #include "gameplay/GPItemsProvider.h"
-#include "gameplay/LevelSession.h"
 #include "gameplay/GameMove.h"
 #include "gameplay/GamePlay.h"
 #include "gameplay/GoalsGame.h"
+#include "gameplay/LevelSession.h"
 #include "gameplay/presentation/CellsSourceHints.h"
 
 namespace {
@@ -74,9 +74,7 @@ struct HintLevel {
         gp.Init(session, screen, board, goals, moves);
         gp.StartPlayBoard();
     }
-    ~HintLevel() {
-        node.reset();
-            }
+    ~HintLevel() { node.reset(); }
 };
 
 // The rules' own cost: the look calls go to the no-op hints.

@@ -16,8 +16,8 @@
 #include "core/Node.h"
 #include "core/Random.h"
 #include "gameplay/GPItemsProvider.h"
-#include "gameplay/LevelSession.h"
 #include "gameplay/GamePlay.h"
+#include "gameplay/LevelSession.h"
 #include "gameplay/LevelSetup.h"
 
 namespace {
@@ -96,7 +96,7 @@ void setUp(benchmark::State& state, const Level& level) {
         gp.EndOfGameReleaseAll();
         pool.EndOfLevel();
     }
-    }
+}
 
 void BM_SetUpLevelRandomBricks(benchmark::State& state) {
     setUp(state, randomLevel());

@@ -15,10 +15,10 @@
 #include "core/Node.h"
 #include "core/Random.h"
 #include "gameplay/GPItemsProvider.h"
-#include "gameplay/LevelSession.h"
 #include "gameplay/GameMove.h"
 #include "gameplay/GamePlay.h"
 #include "gameplay/GoalsGame.h"
+#include "gameplay/LevelSession.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ class RecyclingPool final : public IVisualPool {
         bool IsFreed() const override { return freed; }
     };
 
-public:
+  public:
     VisualRef Provide(EVisualKind kind, const IVisualHandle* = nullptr) override {
         if (_free.empty()) {
             _all.push_back(std::make_shared<Handle>());
@@ -85,18 +85,18 @@ public:
         return _all[index];
     }
     void EndOfLevel() override {
-        for (auto& h : _all) h->Free();
+        for (auto& h : _all)
+            h->Free();
     }
     void StartLevel(int, int, int, int) override {}
 
-private:
+  private:
     std::vector<std::shared_ptr<Handle>> _all;
     std::vector<Handle*> _free;
 };
 
 // A level in play without a window: engine, headless visuals, no goals, plenty of moves.
-template <class Pool>
-struct Level9x9T {
+template <class Pool> struct Level9x9T {
     Core::Engine engine;
     Pool pool;
     CellsSource cells{pool};
@@ -124,9 +124,7 @@ struct Level9x9T {
         goals.Init(session, screen, {}, noGoals);
         moves.Init(session, {});
     }
-    ~Level9x9T() {
-        node.reset();
-            }
+    ~Level9x9T() { node.reset(); }
 
     // A fresh board of red and blue bricks drawn from seed; play open.
     void Fill(uint64_t seed) {
@@ -148,8 +146,7 @@ struct Level9x9T {
 
 using Level9x9 = Level9x9T<HeadlessVisualPool>;
 
-template <class F>
-double timed(F&& f) {
+template <class F> double timed(F&& f) {
     const auto t0 = Clock::now();
     f();
     return std::chrono::duration<double>(Clock::now() - t0).count();
@@ -158,17 +155,18 @@ double timed(F&& f) {
 // A tap on the centre cell of random two-colour boards (a new board every iteration): small groups
 // are cleared, large ones start their gathering. Pool: the headless visual pool, or one that only
 // recycles handles (the rules' own cost).
-template <class Pool>
-void BM_BoardTouchedAt(benchmark::State& state) {
+template <class Pool> void BM_BoardTouchedAt(benchmark::State& state) {
     Level9x9T<Pool> lvl;
     uint64_t seed = 1;
     int64_t cleared = 0;
     for (auto _ : state) {
         lvl.Fill(seed++);
         state.SetIterationTime(timed([&] { lvl.gp.BoardTouchedAt(4, 4); }));
-        for (int i = 0; i < BOARD_CELLS; ++i) cleared += lvl.board.GetAtL1Index(i) == nullptr;
+        for (int i = 0; i < BOARD_CELLS; ++i)
+            cleared += lvl.board.GetAtL1Index(i) == nullptr;
     }
-    state.counters["cells_emptied_per_tap"] = benchmark::Counter(static_cast<double>(cleared) / state.iterations());
+    state.counters["cells_emptied_per_tap"] =
+        benchmark::Counter(static_cast<double>(cleared) / state.iterations());
 }
 BENCHMARK(BM_BoardTouchedAt<HeadlessVisualPool>)->UseManualTime()->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_BoardTouchedAt<RecyclingPool>)->UseManualTime()->Repetitions(5)->ReportAggregatesOnly(true);
@@ -202,7 +200,12 @@ void BM_BoardTouchedAtGroupOf(benchmark::State& state) {
         state.SetIterationTime(timed([&] { lvl.gp.BoardTouchedAt(0, 4); }));
     }
 }
-BENCHMARK(BM_BoardTouchedAtGroupOf)->Arg(3)->Arg(9)->UseManualTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BoardTouchedAtGroupOf)
+    ->Arg(3)
+    ->Arg(9)
+    ->UseManualTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // One flood fill of a brick's colour on a random two-colour board.
 void BM_FloodFill(benchmark::State& state) {

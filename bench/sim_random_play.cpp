@@ -9,8 +9,8 @@
 #include "apps/sim/DemoLevel.h"
 #include "apps/sim/SimBots.h"
 #include "apps/sim/SimRunner.h"
-#include "level/LevelSet.h"
 #include "core/Random.h"
+#include "level/LevelSet.h"
 
 namespace {
 
@@ -47,12 +47,13 @@ void BM_GreedyPlays(benchmark::State& state) {
     const int plays = jobs * 4;
     uint64_t seed = 1;
     for (auto _ : state) {
-        auto results = Velbo::Sim::PlayMany(level, levelNumber, seed, 0, Velbo::Sim::BotKind::Greedy, plays, jobs);
+        auto results =
+            Velbo::Sim::PlayMany(level, levelNumber, seed, 0, Velbo::Sim::BotKind::Greedy, plays, jobs);
         seed += static_cast<uint64_t>(plays);
         benchmark::DoNotOptimize(results);
     }
-    state.counters["plays_per_s"] = benchmark::Counter(static_cast<double>(plays) * static_cast<double>(state.iterations()),
-                                                       benchmark::Counter::kIsRate);
+    state.counters["plays_per_s"] = benchmark::Counter(
+        static_cast<double>(plays) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["jobs"] = jobs;
     state.counters["level_moves"] = level.Moves;
 }
@@ -88,18 +89,28 @@ void BM_ScriptedPlayGameTime(benchmark::State& state) {
             }
             const int x = script.Range(0, W), y = script.Range(0, W);
             const int pick = script.Range(0, 100);
-            if (pick < 85) sim.Tap(x, y);
-            else if (pick < 89) sim.Hammer(x, y);
-            else if (pick < 93) sim.Row(x, y);
-            else if (pick < 97) sim.Col(x, y);
-            else sim.Shuffle();
+            if (pick < 85)
+                sim.Tap(x, y);
+            else if (pick < 89)
+                sim.Hammer(x, y);
+            else if (pick < 93)
+                sim.Row(x, y);
+            else if (pick < 97)
+                sim.Col(x, y);
+            else
+                sim.Shuffle();
         }
         gameSeconds += sim.FramesRun() / 60.0;
     }
     state.counters["game_s_per_wall_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
     state.counters["level"] = levelNumber;
 }
-BENCHMARK(BM_ScriptedPlayGameTime)->ArgName("level")->Arg(5)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScriptedPlayGameTime)
+    ->ArgName("level")
+    ->Arg(5)
+    ->Arg(100)
+    ->Arg(400)
+    ->Unit(benchmark::kMillisecond);
 
 // Lookahead plays on one core: each candidate is tried on copies of the game.
 void BM_LookaheadPlays(benchmark::State& state) {
@@ -112,8 +123,14 @@ void BM_LookaheadPlays(benchmark::State& state) {
         benchmark::DoNotOptimize(result);
         ++plays;
     }
-    state.counters["plays_per_s"] = benchmark::Counter(static_cast<double>(plays), benchmark::Counter::kIsRate);
+    state.counters["plays_per_s"] =
+        benchmark::Counter(static_cast<double>(plays), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_LookaheadPlays)->ArgName("level")->Arg(5)->Arg(400)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LookaheadPlays)
+    ->ArgName("level")
+    ->Arg(5)
+    ->Arg(400)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace

@@ -15,11 +15,11 @@
 
 namespace {
 
-using Core::Storage::PreferenceStore;
+using Velbo::Storage::PreferenceStore;
 namespace fs = std::filesystem;
 
 class BenchDir {
-public:
+  public:
     BenchDir() {
         const char* base = std::getenv("VELBO_BENCH_DIR");
         std::string tmpl =
@@ -32,7 +32,7 @@ public:
     }
     fs::path File() const { return _path / "preferences.sqlite3"; }
 
-private:
+  private:
     fs::path _path;
 };
 
@@ -47,7 +47,7 @@ void SetLabel(benchmark::State& state) {
 void BM_StoredIntSetValueCommitted(benchmark::State& state) {
     BenchDir dir;
     PreferenceStore store(dir.File(), durability(state));
-    Core::Storage::StoredIntData coins("core_coins", 0, store);
+    Velbo::Storage::StoredIntData coins("core_coins", 0, store);
     int v = 0;
     for (auto _ : state)
         coins.SetValue(++v);
@@ -65,7 +65,7 @@ BENCHMARK(BM_StoredIntSetValueCommitted)
 void BM_StoredLongSetValueCommitted(benchmark::State& state) {
     BenchDir dir;
     PreferenceStore store(dir.File(), durability(state));
-    Core::Storage::StoredLongData tick("core_dblct", 0, store);
+    Velbo::Storage::StoredLongData tick("core_dblct", 0, store);
     int64_t v = 638'000'000'000'000'000;
     for (auto _ : state)
         tick.SetValue(++v);
@@ -81,7 +81,7 @@ BENCHMARK(BM_StoredLongSetValueCommitted)
 void BM_StoredIntSetValueUnchanged(benchmark::State& state) {
     BenchDir dir;
     PreferenceStore store(dir.File());
-    Core::Storage::StoredIntData coins("core_coins", 5, store);
+    Velbo::Storage::StoredIntData coins("core_coins", 5, store);
     for (auto _ : state)
         coins.SetValue(5);
     benchmark::DoNotOptimize(coins.Value);

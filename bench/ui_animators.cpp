@@ -8,7 +8,7 @@
 #include "ui/Animators.h"
 
 namespace {
-using namespace Core::UI::Animation;
+using namespace Velbo::UI::Animation;
 
 // Long enough never to finish while measured.
 constexpr float kForever = 1e9f;
@@ -27,7 +27,8 @@ void BM_StepParallelOf100(benchmark::State& state) {
     for (int i = 0; i < 100; ++i)
         members.push_back(Animators::AnimateVecotor({0, 0, 0}, {1, 1, 1}, kForever, Animators::easeOutQuad));
     auto all = Animators::RunInParallel(members);
-    for (auto _ : state) benchmark::DoNotOptimize(all->Step(1.f / 60.f));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(all->Step(1.f / 60.f));
     state.SetItemsProcessed(state.iterations() * 100);
 }
 BENCHMARK(BM_StepParallelOf100);

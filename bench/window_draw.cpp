@@ -5,7 +5,6 @@
 // runs it under Xvfb, where it is llvmpipe). Figures are milliseconds per frame.
 #include <benchmark/benchmark.h>
 
-
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -25,7 +24,8 @@
 
 namespace {
 
-const char* kBricks[] = {"Bricks.RED", "Bricks.YELLOW", "Bricks.BLUE", "Bricks.GREEN", "Bricks.PURPLE", "Bricks.ORANGE"};
+const char* kBricks[] = {"Bricks.RED",   "Bricks.YELLOW", "Bricks.BLUE",
+                         "Bricks.GREEN", "Bricks.PURPLE", "Bricks.ORANGE"};
 
 void BuildBoard(Core::Node& root, int width, int height) {
     Core::Node* camNode = root.CreateChild("camera");
@@ -41,7 +41,8 @@ void BuildBoard(Core::Node& root, int width, int height) {
         for (int x = 0; x < 9; ++x) {
             const int b = static_cast<int>(mr->mesh.vertices.size());
             const float fx = x - 0.5f, fy = y - 0.5f;
-            mr->mesh.vertices.insert(mr->mesh.vertices.end(), {{fx, fy, 0}, {fx + 1, fy, 0}, {fx + 1, fy + 1, 0}, {fx, fy + 1, 0}});
+            mr->mesh.vertices.insert(mr->mesh.vertices.end(),
+                                     {{fx, fy, 0}, {fx + 1, fy, 0}, {fx + 1, fy + 1, 0}, {fx, fy + 1, 0}});
             mr->mesh.uv.insert(mr->mesh.uv.end(), {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
             mr->mesh.triangles.insert(mr->mesh.triangles.end(), {b, b + 1, b + 2, b + 2, b + 3, b});
         }
@@ -91,7 +92,8 @@ void DrawBoard(benchmark::State& state, const char* renderer, int width, int hei
     Core::Node root("board");
     engine.AddRoot(&root);
     BuildBoard(root, width, height);
-    for (int i = 0; i < 10; ++i) window.RunFrame(); // textures made, particles out
+    for (int i = 0; i < 10; ++i)
+        window.RunFrame(); // textures made, particles out
     for (auto _ : state) {
         window.Redraw();
         window.RunFrame();
@@ -108,7 +110,8 @@ void BM_DrawBoardSoftware540x960(benchmark::State& state) {
 }
 void BM_DrawBoardOpenGL1080x1920(benchmark::State& state) {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if ((driver && std::string(driver) == "dummy") || (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))) {
+    if ((driver && std::string(driver) == "dummy") ||
+        (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))) {
         state.SkipWithError("no display for OpenGL (scripts/bench-window runs this under Xvfb)");
         return;
     }

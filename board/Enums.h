@@ -133,10 +133,18 @@ struct ActiveClrs {
     bool operator==(const ActiveClrs&) const = default;
 };
 
-constexpr int ToInt(ECOLOR c) { return static_cast<int>(c); }
-constexpr int ToInt(EItem i) { return static_cast<int>(i); }
-constexpr int ToInt(EGOAL g) { return static_cast<int>(g); }
-constexpr int ToInt(EROCKET_DIRECTION d) { return static_cast<int>(d); }
+constexpr int ToInt(ECOLOR c) {
+    return static_cast<int>(c);
+}
+constexpr int ToInt(EItem i) {
+    return static_cast<int>(i);
+}
+constexpr int ToInt(EGOAL g) {
+    return static_cast<int>(g);
+}
+constexpr int ToInt(EROCKET_DIRECTION d) {
+    return static_cast<int>(d);
+}
 
 // The member names, as used by tools and logs ("RED_BRICK").
 std::string_view ToString(EItem item);

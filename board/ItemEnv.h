@@ -1,7 +1,7 @@
 #pragma once
 // What every item reaches besides its own state: the visual source, the presentation seam, the
-// bug reporter and the level's game source (the draws of an item's own reactions). One ItemEnv lives as long as the screen (or the test) that owns the board; every
-// item keeps a reference to it.
+// bug reporter and the level's game source (the draws of an item's own reactions). One ItemEnv lives as long
+// as the screen (or the test) that owns the board; every item keeps a reference to it.
 #include "board/BugReport.h"
 #include "board/IItemPresentation.h"
 #include "board/visual/CellsSource.h"

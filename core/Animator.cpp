@@ -60,7 +60,9 @@ void Animator::Rebind() {
     _triggers.clear();
 }
 
-const std::string& Animator::currentState() const { return _current >= 0 ? _states[_current].name : kNone; }
+const std::string& Animator::currentState() const {
+    return _current >= 0 ? _states[_current].name : kNone;
+}
 
 float Animator::normalizedTime() const {
     if (_current < 0) return 0.f;
@@ -110,6 +112,8 @@ void Animator::Advance(float dt) {
     }
 }
 
-void Animator::Update() { Advance(Time::deltaTime() * speed); }
+void Animator::Update() {
+    Advance(Time::deltaTime() * speed);
+}
 
 } // namespace Core

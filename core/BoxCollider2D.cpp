@@ -20,7 +20,8 @@ void BoxCollider2D::GetWorldCorners(Vector3 out[4]) const {
                               {offset.x + hx, offset.y + hy, 0.f},
                               {offset.x + hx, offset.y - hy, 0.f}};
     const Node* n = node();
-    for (int i = 0; i < 4; ++i) out[i] = n ? n->TransformPoint(local[i]) : local[i];
+    for (int i = 0; i < 4; ++i)
+        out[i] = n ? n->TransformPoint(local[i]) : local[i];
 }
 
 } // namespace Core

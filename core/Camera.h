@@ -19,7 +19,7 @@ class Camera : public Component {
   public:
     ~Camera() override;
 
-    float orthographicSize = 5.f; // half the view height in world units
+    float orthographicSize = 5.f;                    // half the view height in world units
     Color backgroundColor{0.08f, 0.09f, 0.14f, 1.f}; // what a window shows behind everything
 
     // The screen the camera draws to; sizes below 1 count as 1.

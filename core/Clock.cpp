@@ -6,7 +6,9 @@
 namespace Core {
 
 namespace {
-float NonNegative(float v) { return (std::isnan(v) || v < 0.f) ? 0.f : v; }
+float NonNegative(float v) {
+    return (std::isnan(v) || v < 0.f) ? 0.f : v;
+}
 } // namespace
 
 void Clock::BeginFrame(float realDelta) {

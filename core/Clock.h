@@ -13,7 +13,7 @@
 namespace Core {
 
 class Clock {
-public:
+  public:
     static constexpr float FIXED_STEP = 1.f / 60.f;
     static constexpr float MAX_STEP = 1.f / 3.f;
 
@@ -32,7 +32,7 @@ public:
 
     float timeScale = 1.f;
 
-private:
+  private:
     bool _fixed = true;
     float _delta = 0.f;
     float _unscaledDelta = 0.f;

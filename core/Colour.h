@@ -17,6 +17,8 @@ constexpr std::uint8_t ColourByte(float v) {
 }
 
 // Channel-wise product: a tint applied to a colour.
-constexpr Colour Tint(Colour a, Colour b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+constexpr Colour Tint(Colour a, Colour b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 } // namespace Core

@@ -9,7 +9,9 @@
 
 namespace Core {
 
-Component::~Component() { StopAllTasks(); }
+Component::~Component() {
+    StopAllTasks();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
@@ -55,7 +57,8 @@ void Component::Destroying() {
 
 TaskHandle Component::StartTask(Task task) {
     if (!isActiveAndEnabled()) {
-        std::fprintf(stderr, "StartTask: component on node \"%s\" is not active and enabled; task not started\n",
+        std::fprintf(stderr,
+                     "StartTask: component on node \"%s\" is not active and enabled; task not started\n",
                      _node ? _node->name().c_str() : "");
         return {};
     }

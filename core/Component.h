@@ -26,7 +26,7 @@ class Node;
 struct TaskRecord;
 
 class Component {
-public:
+  public:
     Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
@@ -53,7 +53,7 @@ public:
     // Tasks of this component that have not ended.
     int RunningTaskCount() const;
 
-private:
+  private:
     friend class Node;
     friend class Engine;
     // Brings Awake / OnEnable / OnDisable in line with the node's and this component's state.

@@ -6,7 +6,9 @@
 namespace Core {
 
 // Whether a particle of that age has lived its lifetime (summed frame steps carry float error).
-constexpr bool ParticleExpired(float age, float lifetime) { return age >= lifetime - 1e-4f; }
+constexpr bool ParticleExpired(float age, float lifetime) {
+    return age >= lifetime - 1e-4f;
+}
 
 struct EmissionSettings {
     float duration = 1.f;

@@ -25,15 +25,20 @@ Engine::~Engine() {
     Engine* const before = t_current;
     t_current = this; // tasks' destructors may read the clock
     _tasks.StopAll();
-    for (Node* r : _roots) r->_engine = nullptr;
+    for (Node* r : _roots)
+        r->_engine = nullptr;
     _roots.clear();
     std::erase(t_engines, this);
     t_current = before == this ? (t_engines.empty() ? nullptr : t_engines.back()) : before;
 }
 
-Engine* Engine::Current() { return t_current; }
+Engine* Engine::Current() {
+    return t_current;
+}
 
-void Engine::MakeCurrent() { t_current = this; }
+void Engine::MakeCurrent() {
+    t_current = this;
+}
 
 void Engine::AddRoot(Node* node) {
     if (!node || std::find(_roots.begin(), _roots.end(), node) != _roots.end()) return;
@@ -61,8 +66,10 @@ void Engine::RemoveLateWork(int id) {
 
 void Engine::DestroyLater(std::unique_ptr<Node> node) {
     if (!node) return;
-    if (_phase == FramePhase::Idle) node.reset();
-    else _doomed.push_back(std::move(node));
+    if (_phase == FramePhase::Idle)
+        node.reset();
+    else
+        _doomed.push_back(std::move(node));
 }
 
 void Engine::Collect() {
@@ -78,7 +85,8 @@ void Engine::Collect() {
         for (auto& c : n->_components)
             if (c->isActiveAndEnabled()) _walk.emplace_back(c.get(), c->_token);
         const auto& kids = n->children();
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+            stack.push_back(*it);
     }
 }
 
@@ -141,7 +149,8 @@ void Engine::RunFrame(float realDelta) {
 }
 
 void Engine::RunFrames(int n) {
-    for (int i = 0; i < n; ++i) RunFrame(Clock::FIXED_STEP);
+    for (int i = 0; i < n; ++i)
+        RunFrame(Clock::FIXED_STEP);
 }
 
 } // namespace Core

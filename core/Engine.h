@@ -31,7 +31,7 @@ namespace Core {
 enum class FramePhase : uint8_t { Idle, Input, Update, Tasks, Late, Render, EndOfFrame };
 
 class Engine {
-public:
+  public:
     Engine();  // becomes the thread's current engine
     ~Engine(); // ends every task; the thread's previous engine becomes current again if this one was
     Engine(const Engine&) = delete;
@@ -73,8 +73,7 @@ public:
 
     // Appends the active and enabled components of type T under the roots, depth first, parents
     // before children (what a renderer or a sound mixer walks).
-    template <class T>
-    void CollectActive(std::vector<T*>& out) const {
+    template <class T> void CollectActive(std::vector<T*>& out) const {
         std::vector<T*> found;
         for (Node* r : _roots)
             if (!r->parent()) r->GetComponentsInChildren(found);
@@ -82,7 +81,7 @@ public:
             if (c->isActiveAndEnabled()) out.push_back(c);
     }
 
-private:
+  private:
     // Active, enabled components under the roots, depth first, parents before children.
     void Collect();
     struct LateWork {

@@ -4,11 +4,16 @@ namespace Core {
 
 const char* TouchPhaseName(TouchPhase phase) {
     switch (phase) {
-    case TouchPhase::None: return "none";
-    case TouchPhase::Began: return "began";
-    case TouchPhase::Moved: return "moved";
-    case TouchPhase::Stationary: return "stationary";
-    case TouchPhase::Ended: return "ended";
+    case TouchPhase::None:
+        return "none";
+    case TouchPhase::Began:
+        return "began";
+    case TouchPhase::Moved:
+        return "moved";
+    case TouchPhase::Stationary:
+        return "stationary";
+    case TouchPhase::Ended:
+        return "ended";
     }
     return "?";
 }
@@ -64,6 +69,8 @@ void Input::BeginFrame() {
     _moved = false;
 }
 
-void Input::Reset() { *this = Input{}; }
+void Input::Reset() {
+    *this = Input{};
+}
 
 } // namespace Core

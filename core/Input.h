@@ -46,7 +46,7 @@ class Input {
     float _wheel = 0.f, _wheelQueued = 0.f;
     unsigned _keys = 0, _keysQueued = 0;
     // Raw state gathered between frames.
-    bool _down = false;      // the button is held now
+    bool _down = false;       // the button is held now
     bool _downQueued = false; // went down since the last frame
     bool _upQueued = false;   // went up since the last frame
     bool _moved = false;

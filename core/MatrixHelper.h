@@ -9,7 +9,7 @@
 namespace Core {
 
 class MatrixHelper {
-public:
+  public:
     enum class Direction : int {
         RIGHT = 0,
         LEFT = 1,
@@ -30,7 +30,9 @@ public:
     static constexpr int GetRightIndex(int width, int index) {
         return GetCellX(width, index) == width - 1 ? INVALID_IDX : index + 1;
     }
-    static constexpr int GetLeftIndex(int width, int index) { return GetCellX(width, index) == 0 ? INVALID_IDX : index - 1; }
+    static constexpr int GetLeftIndex(int width, int index) {
+        return GetCellX(width, index) == 0 ? INVALID_IDX : index - 1;
+    }
     static constexpr int GetUpIndex(int width, int index) { return index + width; }
     static constexpr int GetBottomIndex(int width, int index) {
         return GetCellY(width, index) == 0 ? INVALID_IDX : index - width;
@@ -43,7 +45,7 @@ public:
     }
     static int GetRightBottomIndex(int width, int index) {
         return (GetCellX(width, index) == width - 1 || GetCellY(width, index) == 0) ? INVALID_IDX
-                                                                                     : index - width + 1;
+                                                                                    : index - width + 1;
     }
     static int GetLeftBottomIndex(int width, int index) {
         return (GetCellX(width, index) == 0 || GetCellY(width, index) == 0) ? INVALID_IDX : index - width - 1;
@@ -59,8 +61,7 @@ public:
     class RadiusRange;
     static RadiusRange GetRadius(int width, int x, int y, int radius);
 
-    template <typename T>
-    static std::optional<T> GetCell(std::span<const T> arr, int width, int x, int y) {
+    template <typename T> static std::optional<T> GetCell(std::span<const T> arr, int width, int x, int y) {
         const int idx = GetIndexForCell(width, x, y);
         if (idx < 0 || static_cast<size_t>(idx) >= arr.size()) return std::nullopt;
         return arr[static_cast<size_t>(idx)];
@@ -69,18 +70,21 @@ public:
 
 // Lazy sequence of the ring walk; iterate with range-for.
 class MatrixHelper::RadiusRange {
-public:
+  public:
     RadiusRange(int width, int x, int y, int radius) : _width(width), _x(x), _y(y), _r(radius) {}
 
     class iterator {
-    public:
+      public:
         iterator(const RadiusRange* owner, int step) : _owner(owner), _step(step) {}
         int operator*() const { return _owner->At(_step); }
-        iterator& operator++() { ++_step; return *this; }
+        iterator& operator++() {
+            ++_step;
+            return *this;
+        }
         bool operator!=(const iterator& o) const { return _step != o._step; }
         bool operator==(const iterator& o) const { return _step == o._step; }
 
-    private:
+      private:
         const RadiusRange* _owner;
         int _step;
     };
@@ -91,7 +95,7 @@ public:
     // The index of step i of the walk.
     int At(int step) const;
 
-private:
+  private:
     int Cell(int cx, int cy) const {
         if (cx < 0 || cx >= _width || cy < 0) return INVALID_IDX;
         return GetIndexForCell(_width, cx, cy);

@@ -61,13 +61,15 @@ Node::~Node() {
     // Everything below goes inactive first: OnDisable and the end of tasks, parents before children.
     _destroying = true;
     RefreshTree();
-    for (size_t i = 0; i < _components.size(); ++i) _components[i]->Destroying();
+    for (size_t i = 0; i < _components.size(); ++i)
+        _components[i]->Destroying();
     while (!_owned.empty()) {
         std::unique_ptr<Node> n = std::move(_owned.back());
         _owned.pop_back();
         n.reset();
     }
-    while (!_children.empty()) _children.back()->SetParent(nullptr);
+    while (!_children.empty())
+        _children.back()->SetParent(nullptr);
     if (_parent) {
         auto& sib = _parent->_children;
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
@@ -133,7 +135,8 @@ Node* Node::Find(const std::string& path) const {
     size_t start = 0;
     while (at && start <= path.size()) {
         const size_t slash = path.find('/', start);
-        const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        const std::string part =
+            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         const Node* next = nullptr;
         for (const Node* ch : at->_children)
             if (ch->_name == part) {
@@ -149,11 +152,14 @@ Node* Node::Find(const std::string& path) const {
 
 Node::Affine Node::WorldMatrix() const {
     Affine m = Affine::Local(*this);
-    for (const Node* p = _parent; p; p = p->_parent) m = Affine::Local(*p) * m;
+    for (const Node* p = _parent; p; p = p->_parent)
+        m = Affine::Local(*p) * m;
     return m;
 }
 
-Vector3 Node::position() const { return _parent ? _parent->WorldMatrix().Apply(localPosition) : localPosition; }
+Vector3 Node::position() const {
+    return _parent ? _parent->WorldMatrix().Apply(localPosition) : localPosition;
+}
 
 void Node::SetPosition(Vector3 world) {
     localPosition = _parent ? _parent->WorldMatrix().ApplyInverse(world) : world;
@@ -161,7 +167,8 @@ void Node::SetPosition(Vector3 world) {
 
 float Node::rotation() const {
     float r = 0.f;
-    for (const Node* n = this; n; n = n->_parent) r += n->localRotation;
+    for (const Node* n = this; n; n = n->_parent)
+        r += n->localRotation;
     return r;
 }
 
@@ -172,8 +179,12 @@ Vector3 Node::lossyScale() const {
     return s;
 }
 
-Vector3 Node::TransformPoint(Vector3 local) const { return WorldMatrix().Apply(local); }
-Vector3 Node::InverseTransformPoint(Vector3 world) const { return WorldMatrix().ApplyInverse(world); }
+Vector3 Node::TransformPoint(Vector3 local) const {
+    return WorldMatrix().Apply(local);
+}
+Vector3 Node::InverseTransformPoint(Vector3 world) const {
+    return WorldMatrix().ApplyInverse(world);
+}
 
 void Node::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
@@ -186,10 +197,12 @@ void Node::RefreshTree() {
     // Callbacks may add, remove or destroy anything: walk snapshots and skip what died.
     std::vector<std::pair<Component*, std::weak_ptr<char>>> comps;
     comps.reserve(_components.size());
-    for (auto& c : _components) comps.emplace_back(c.get(), c->_token);
+    for (auto& c : _components)
+        comps.emplace_back(c.get(), c->_token);
     std::vector<std::pair<Node*, std::weak_ptr<char>>> kids;
     kids.reserve(_children.size());
-    for (Node* ch : _children) kids.emplace_back(ch, ch->_token);
+    for (Node* ch : _children)
+        kids.emplace_back(ch, ch->_token);
     for (auto& [c, alive] : comps)
         if (!alive.expired()) c->Refresh();
     for (auto& [ch, alive] : kids)

@@ -25,7 +25,7 @@ namespace Core {
 class Engine;
 
 class Node {
-public:
+  public:
     explicit Node(std::string name = {});
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
@@ -67,8 +67,7 @@ public:
     Vector3 InverseTransformPoint(Vector3 world) const;
 
     // Creates the component; Awake and OnEnable run at once if the node is active in the hierarchy.
-    template <class T, class... A>
-    T* AddComponent(A&&... args) {
+    template <class T, class... A> T* AddComponent(A&&... args) {
         static_assert(std::is_base_of_v<Component, T>, "components derive from Core::Component");
         auto c = std::make_unique<T>(std::forward<A>(args)...);
         T* raw = c.get();
@@ -76,22 +75,19 @@ public:
         return raw;
     }
     // The first component of type T (or derived from it), or null.
-    template <class T>
-    T* GetComponent() const {
+    template <class T> T* GetComponent() const {
         for (const auto& c : _components)
             if (auto* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
     }
-    template <class T>
-    std::vector<T*> GetComponents() const {
+    template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : _components)
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         return out;
     }
     // Depth first, this node first; inactive nodes are searched only if includeInactive.
-    template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const {
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy()) return nullptr;
         if (T* t = GetComponent<T>()) return t;
         for (Node* ch : _children)
@@ -103,14 +99,15 @@ public:
         if (!includeInactive && !activeInHierarchy()) return;
         for (const auto& c : _components)
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-        for (Node* ch : _children) ch->GetComponentsInChildren<T>(out, includeInactive);
+        for (Node* ch : _children)
+            ch->GetComponentsInChildren<T>(out, includeInactive);
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
 
     // The engine that has this node as a root, if any.
     Engine* engine() const { return _engine; }
 
-private:
+  private:
     friend class Engine;
     struct Affine;
     Affine WorldMatrix() const;

@@ -28,7 +28,8 @@ void ParticleSystem::Emit(int count) {
     for (int i = 0; i < count; ++i) {
         if (static_cast<int>(_particles.size()) >= maxParticles) return;
         const float angle = look.Range(0.f, 2.f * PI);
-        const float speed = startSpeedMin >= 0.f ? look.Range(startSpeedMin, startSpeed) : startSpeed * look.Range(0.5f, 1.f);
+        const float speed =
+            startSpeedMin >= 0.f ? look.Range(startSpeedMin, startSpeed) : startSpeed * look.Range(0.5f, 1.f);
         Particle p;
         p.velocity = {std::cos(angle) * speed, std::sin(angle) * speed, 0.f};
         p.color = startColors.empty()

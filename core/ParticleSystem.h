@@ -49,15 +49,15 @@ class ParticleSystem : public Component {
     int maxParticles = 100;    // particles beyond this are not emitted
     // Looks only (they never change how long a system plays). Each draws from the look source only
     // when it is used, so systems that leave them alone see the same particles as before.
-    float startSpeedMin = -1.f;       // >= 0: speeds drawn in startSpeedMin..startSpeed (else 50..100 %)
-    float startSizeMin = -1.f;        // >= 0: sizes drawn in startSizeMin..startSize
-    std::vector<Color> startColors;   // not empty: each particle takes one of them instead of startColor
-    bool colorOverLifetime = false;   // blends each particle's colour to endColor over its life
+    float startSpeedMin = -1.f;     // >= 0: speeds drawn in startSpeedMin..startSpeed (else 50..100 %)
+    float startSizeMin = -1.f;      // >= 0: sizes drawn in startSizeMin..startSize
+    std::vector<Color> startColors; // not empty: each particle takes one of them instead of startColor
+    bool colorOverLifetime = false; // blends each particle's colour to endColor over its life
     Color endColor{1.f, 1.f, 1.f, 0.f};
-    float gravity = 0.f;              // units per second squared towards -y
+    float gravity = 0.f; // units per second squared towards -y
     enum class Shape : unsigned char { Point, Circle, Box };
-    Shape shape = Shape::Point;       // where particles start: the centre, a disc, a box
-    Vector2 shapeSize;                // circle: radius in x; box: width and height
+    Shape shape = Shape::Point; // where particles start: the centre, a disc, a box
+    Vector2 shapeSize;          // circle: radius in x; box: width and height
 
     void Play();
     void Stop();

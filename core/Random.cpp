@@ -8,12 +8,15 @@ uint64_t splitmix64(uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
 }
-uint64_t rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+uint64_t rotl(uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 } // namespace
 
 void RandomSource::Seed(uint64_t seed) {
     uint64_t x = seed;
-    for (auto& s : _s) s = splitmix64(x);
+    for (auto& s : _s)
+        s = splitmix64(x);
 }
 
 // xoshiro256**: fast, and the same sequence on every platform and standard library.

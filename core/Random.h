@@ -8,7 +8,7 @@
 namespace Core {
 
 class RandomSource {
-public:
+  public:
     explicit RandomSource(uint64_t seed = 0x5eed) { Seed(seed); }
 
     void Seed(uint64_t seed);
@@ -20,7 +20,7 @@ public:
     // Uniform float in [0, 1).
     float Value();
 
-private:
+  private:
     uint64_t _s[4] = {};
 };
 
@@ -33,8 +33,12 @@ RandomSource& Look();
 void SeedAll(uint64_t seed);
 
 // Engine draws on the game source.
-inline int Range(int min, int maxExclusive) { return Game().Range(min, maxExclusive); }
-inline float Range(float min, float max) { return Game().Range(min, max); }
+inline int Range(int min, int maxExclusive) {
+    return Game().Range(min, maxExclusive);
+}
+inline float Range(float min, float max) {
+    return Game().Range(min, max);
+}
 } // namespace Random
 
 } // namespace Core

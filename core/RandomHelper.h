@@ -10,28 +10,25 @@
 
 namespace Core::RandomHelper {
 
-template <typename T>
-void shuffleList(T* data, int n, RandomSource& rng) {
+template <typename T> void shuffleList(T* data, int n, RandomSource& rng) {
     for (int i = 0; i < n; ++i) {
         const int j = rng.Range(0, n);
         std::swap(data[i], data[j]);
     }
 }
 
-template <typename T>
-void shuffleList(std::vector<T>& list, RandomSource& rng) {
+template <typename T> void shuffleList(std::vector<T>& list, RandomSource& rng) {
     shuffleList(list.data(), static_cast<int>(list.size()), rng);
 }
 
-template <typename T>
-void shuffleList(ReuseList<T>& list, RandomSource& rng) {
+template <typename T> void shuffleList(ReuseList<T>& list, RandomSource& rng) {
     shuffleList(list.begin(), list.Length(), rng);
 }
 
 // Arrays of arrays and of lists: each inner sequence is shuffled on its own.
-template <typename T>
-void shuffleList(std::vector<std::vector<T>>& lists, RandomSource& rng) {
-    for (auto& inner : lists) shuffleList(inner, rng);
+template <typename T> void shuffleList(std::vector<std::vector<T>>& lists, RandomSource& rng) {
+    for (auto& inner : lists)
+        shuffleList(inner, rng);
 }
 
 } // namespace Core::RandomHelper

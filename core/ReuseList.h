@@ -6,9 +6,8 @@
 
 namespace Core {
 
-template <typename T>
-class ReuseList {
-public:
+template <typename T> class ReuseList {
+  public:
     explicit ReuseList(int capacity = 0) : _items(static_cast<size_t>(capacity)) {}
 
     // Adding past the capacity is a programming error; it aborts rather than corrupting memory.
@@ -36,7 +35,7 @@ public:
     const T* begin() const { return _items.data(); }
     const T* end() const { return _items.data() + _seek; }
 
-private:
+  private:
     std::vector<T> _items;
     int _seek = 0;
 };

@@ -10,7 +10,7 @@
 namespace Core {
 
 class SubTasks {
-public:
+  public:
     SubTasks() = default;
     SubTasks(const SubTasks&) = delete;
     SubTasks& operator=(const SubTasks&) = delete;
@@ -28,13 +28,14 @@ public:
     void StopAll() {
         std::vector<TaskHandle> tasks = std::move(_tasks);
         _tasks.clear();
-        for (TaskHandle& h : tasks) h.Stop();
+        for (TaskHandle& h : tasks)
+            h.Stop();
     }
     Until AllEnded() const {
         return Until{[this] { return AllDone(); }};
     }
 
-private:
+  private:
     std::vector<TaskHandle> _tasks;
 };
 

@@ -51,7 +51,9 @@ struct FrameCacheGuard {
 };
 thread_local FrameCacheGuard t_framesGuard;
 
-std::size_t frameClass(std::size_t size) { return (size + FRAME_GRAIN - 1) / FRAME_GRAIN - 1; }
+std::size_t frameClass(std::size_t size) {
+    return (size + FRAME_GRAIN - 1) / FRAME_GRAIN - 1;
+}
 
 } // namespace
 
@@ -95,9 +97,12 @@ void StampWait(Wait& w, WaitKind kind, double seconds) {
     const Clock& c = e->clock();
     w.frame = c.frameCount();
     w.endOfFrameSerial = e->tasks().endOfFrameSerial();
-    if (kind == WaitKind::Seconds) w.target = c.timeAsDouble() + seconds;
-    else if (kind == WaitKind::SecondsRealtime) w.target = c.realtimeSinceStartup() + seconds;
-    else w.target = 0.0;
+    if (kind == WaitKind::Seconds)
+        w.target = c.timeAsDouble() + seconds;
+    else if (kind == WaitKind::SecondsRealtime)
+        w.target = c.realtimeSinceStartup() + seconds;
+    else
+        w.target = 0.0;
 }
 
 bool IsDue(const Wait& w, DriveMode mode) {
@@ -110,20 +115,28 @@ bool IsDue(const Wait& w, DriveMode mode) {
     // Outside end of frame nothing that began in this frame is due yet.
     if (!manual && (!c || c->frameCount() <= w.frame)) return false;
     switch (w.kind) {
-    case WaitKind::NextFrame: return true;
-    case WaitKind::EndOfFrame: return manual;
-    case WaitKind::Seconds: return (c ? c->timeAsDouble() : 0.0) >= w.target - SECONDS_TOLERANCE;
+    case WaitKind::NextFrame:
+        return true;
+    case WaitKind::EndOfFrame:
+        return manual;
+    case WaitKind::Seconds:
+        return (c ? c->timeAsDouble() : 0.0) >= w.target - SECONDS_TOLERANCE;
     case WaitKind::SecondsRealtime:
         return (c ? c->realtimeSinceStartup() : 0.0) >= w.target - SECONDS_TOLERANCE;
-    case WaitKind::Until: return !w.cond || w.cond();
-    case WaitKind::While: return !w.cond || !w.cond();
+    case WaitKind::Until:
+        return !w.cond || w.cond();
+    case WaitKind::While:
+        return !w.cond || !w.cond();
     case WaitKind::None:
-    case WaitKind::SubTask: return false;
+    case WaitKind::SubTask:
+        return false;
     }
     return false;
 }
 
-void WaitAwaiter::await_suspend(TaskCoro h) { StampWait(h.promise().wait, kind, seconds); }
+void WaitAwaiter::await_suspend(TaskCoro h) {
+    StampWait(h.promise().wait, kind, seconds);
+}
 
 void CondAwaiter::await_suspend(TaskCoro h) {
     Wait& w = h.promise().wait;

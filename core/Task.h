@@ -46,12 +46,20 @@
 
 namespace Core {
 
-struct NextFrame {};                    // one frame
-struct Seconds { float value; };        // seconds of scaled time
-struct SecondsRealtime { float value; };// seconds of real time
-struct EndOfFrame {};                   // after render of this frame
-struct Until { std::function<bool()> cond; };   // until cond() answers true
-struct While { std::function<bool()> cond; };   // while cond() answers true
+struct NextFrame {}; // one frame
+struct Seconds {
+    float value;
+}; // seconds of scaled time
+struct SecondsRealtime {
+    float value;
+};                    // seconds of real time
+struct EndOfFrame {}; // after render of this frame
+struct Until {
+    std::function<bool()> cond;
+}; // until cond() answers true
+struct While {
+    std::function<bool()> cond;
+}; // while cond() answers true
 
 class Task;
 class TaskHandle;
@@ -59,7 +67,16 @@ class TaskScheduler;
 
 namespace detail {
 
-enum class WaitKind : uint8_t { None, NextFrame, Seconds, SecondsRealtime, EndOfFrame, Until, While, SubTask };
+enum class WaitKind : uint8_t {
+    None,
+    NextFrame,
+    Seconds,
+    SecondsRealtime,
+    EndOfFrame,
+    Until,
+    While,
+    SubTask
+};
 
 // Who asks whether a wait is due.
 enum class DriveMode : uint8_t {
@@ -70,9 +87,9 @@ enum class DriveMode : uint8_t {
 
 struct Wait {
     WaitKind kind = WaitKind::None;
-    int frame = 0;                  // frame in which the wait began
-    uint64_t endOfFrameSerial = 0;  // end-of-frame phases begun before the wait began
-    double target = 0.0;            // time at which a seconds wait is due
+    int frame = 0;                 // frame in which the wait began
+    uint64_t endOfFrameSerial = 0; // end-of-frame phases begun before the wait began
+    double target = 0.0;           // time at which a seconds wait is due
     std::function<bool()> cond;
 };
 
@@ -133,11 +150,11 @@ struct TaskPromise {
     SubTaskAwaiter await_transform(Task&& t) noexcept;
     HandleAwaiter await_transform(const TaskHandle& h);
 
-    Wait wait;                      // what this frame waits for while suspended
-    TaskCoro parent;                // the frame awaiting this one, if any
-    TaskCoro child;                 // the sub-task this frame awaits, if any
-    TaskCoro leaf;                  // on a chain's root: its innermost frame
-    TaskCoro* ownerSlot = nullptr;  // the handle in the parent's awaiter that owns this frame
+    Wait wait;                     // what this frame waits for while suspended
+    TaskCoro parent;               // the frame awaiting this one, if any
+    TaskCoro child;                // the sub-task this frame awaits, if any
+    TaskCoro leaf;                 // on a chain's root: its innermost frame
+    TaskCoro* ownerSlot = nullptr; // the handle in the parent's awaiter that owns this frame
     std::exception_ptr error;
 };
 
@@ -145,7 +162,7 @@ struct TaskPromise {
 
 // A frame task; move-only owner of its coroutine.
 class Task {
-public:
+  public:
     using promise_type = detail::TaskPromise;
 
     Task() = default;
@@ -166,7 +183,7 @@ public:
     // Destroys the coroutine now (its locals are destroyed); afterwards IsDone() is true.
     void Destroy() noexcept;
 
-private:
+  private:
     friend struct detail::TaskPromise;
     friend struct detail::SubTaskAwaiter;
     friend class TaskScheduler;
@@ -177,7 +194,7 @@ private:
 // A weak reference to a started task; stays safe to use after the task ended or its engine is gone.
 struct TaskRecord;
 class TaskHandle {
-public:
+  public:
     TaskHandle() = default;
     // Ends the task now (its locals are destroyed). A task that stops itself, or is stopped while one
     // of its own resumes is on the stack, runs on to its next wait and ends there.
@@ -187,7 +204,7 @@ public:
     // True when the handle was given by a successful start (even if the task has ended since).
     bool IsValid() const { return _valid; }
 
-private:
+  private:
     friend class TaskScheduler;
     explicit TaskHandle(std::weak_ptr<TaskRecord> r) : _rec(std::move(r)), _valid(true) {}
     std::weak_ptr<TaskRecord> _rec;
@@ -215,8 +232,12 @@ inline Task TaskPromise::get_return_object() noexcept {
     leaf = h;
     return Task(h);
 }
-inline SubTaskAwaiter TaskPromise::await_transform(Task&& t) noexcept { return SubTaskAwaiter{std::move(t)}; }
-inline HandleAwaiter TaskPromise::await_transform(const TaskHandle& h) { return HandleAwaiter{h}; }
+inline SubTaskAwaiter TaskPromise::await_transform(Task&& t) noexcept {
+    return SubTaskAwaiter{std::move(t)};
+}
+inline HandleAwaiter TaskPromise::await_transform(const TaskHandle& h) {
+    return HandleAwaiter{h};
+}
 
 } // namespace detail
 

@@ -20,7 +20,8 @@ void ReportEscaped(std::exception_ptr e) {
 TaskScheduler::~TaskScheduler() {
     _shuttingDown = true;
     StopAll();
-    for (auto& r : _records) r->scheduler = nullptr;
+    for (auto& r : _records)
+        r->scheduler = nullptr;
     _records.clear();
 }
 
@@ -59,7 +60,8 @@ void TaskScheduler::StopAll() {
 
 int TaskScheduler::Count() const {
     int n = 0;
-    for (const auto& r : _records) n += (!r->ended && !r->stopRequested) ? 1 : 0;
+    for (const auto& r : _records)
+        n += (!r->ended && !r->stopRequested) ? 1 : 0;
     return n;
 }
 

@@ -24,7 +24,7 @@ struct TaskRecord {
 };
 
 class TaskScheduler {
-public:
+  public:
     TaskScheduler() = default;
     TaskScheduler(const TaskScheduler&) = delete;
     TaskScheduler& operator=(const TaskScheduler&) = delete;
@@ -44,7 +44,7 @@ public:
     // Tasks started and not yet ended.
     int Count() const;
 
-private:
+  private:
     void Drive(const std::shared_ptr<TaskRecord>& rec, detail::DriveMode mode);
     void End(TaskRecord& rec) noexcept;
     void Compact();

@@ -20,15 +20,14 @@ struct ThemeError {
     std::string what;
 };
 
-[[noreturn]] void Fail(std::string what) { throw ThemeError{std::move(what)}; }
+[[noreturn]] void Fail(std::string what) {
+    throw ThemeError{std::move(what)};
+}
 
 int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
 
@@ -44,11 +43,9 @@ class Loader {
     // "#hex", or "$Name" from the colours table, optionally "+N" (N % towards white) or "-N"
     // (towards black), so shades follow the palette.
     Color ColourOf(const json& v, const std::string& where) const {
-        if (!v.is_string())
-            Fail(where + ": a colour must be a string");
+        if (!v.is_string()) Fail(where + ": a colour must be a string");
         const std::string text = v.get<std::string>();
-        if (auto c = ParseHexColour(text))
-            return *c;
+        if (auto c = ParseHexColour(text)) return *c;
         if (text.empty() || text[0] != '$')
             Fail(where + ": \"" + text + "\" is not a colour (#rrggbb, #rrggbbaa or $name)");
         std::string name = text.substr(1);
@@ -64,32 +61,25 @@ class Loader {
             }
         }
         const auto it = _colours.find(name);
-        if (it == _colours.end())
-            Fail(where + ": unknown colour \"" + name + "\" (not in \"colours\")");
-        if (shift > 0)
-            return Mix(it->second, Color{1, 1, 1, 1}, shift);
-        if (shift < 0)
-            return Mix(it->second, Color{0, 0, 0, 1}, -shift);
+        if (it == _colours.end()) Fail(where + ": unknown colour \"" + name + "\" (not in \"colours\")");
+        if (shift > 0) return Mix(it->second, Color{1, 1, 1, 1}, shift);
+        if (shift < 0) return Mix(it->second, Color{0, 0, 0, 1}, -shift);
         return it->second;
     }
 
     float Number(const json& obj, const char* key, float fallback, const std::string& where) const {
-        if (!obj.contains(key))
-            return fallback;
+        if (!obj.contains(key)) return fallback;
         const json& v = obj[key];
-        if (!v.is_number())
-            Fail(where + ": \"" + key + "\" must be a number");
+        if (!v.is_number()) Fail(where + ": \"" + key + "\" must be a number");
         return v.get<float>();
     }
 
     // A number n stands for the pair (n, n).
     std::pair<float, float> Pair(const json& obj, const char* key, std::pair<float, float> fallback,
                                  const std::string& where) const {
-        if (!obj.contains(key))
-            return fallback;
+        if (!obj.contains(key)) return fallback;
         const json& v = obj[key];
-        if (v.is_number())
-            return {v.get<float>(), v.get<float>()};
+        if (v.is_number()) return {v.get<float>(), v.get<float>()};
         if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number())
             return {v[0].get<float>(), v[1].get<float>()};
         Fail(where + ": \"" + key + "\" must be a number or a pair of numbers");
@@ -98,10 +88,8 @@ class Loader {
     // Resolves a template chain and the entry itself into one object; later keys win, "colours"
     // merge key by key.
     json Flatten(const json& entry, const json& templates, const std::string& where, int depth = 0) const {
-        if (!entry.is_object())
-            Fail(where + ": must be an object");
-        if (depth > 8)
-            Fail(where + ": templates nest too deep");
+        if (!entry.is_object()) Fail(where + ": must be an object");
+        if (depth > 8) Fail(where + ": templates nest too deep");
         json out = json::object();
         if (entry.contains("template")) {
             const json& t = entry["template"];
@@ -116,8 +104,7 @@ class Loader {
 
     static void Merge(json& into, const json& from) {
         for (auto it = from.begin(); it != from.end(); ++it) {
-            if (it.key() == "template" || it.key() == "variants")
-                continue;
+            if (it.key() == "template" || it.key() == "variants") continue;
             if (it.key() == "colours" && into.contains("colours") && it.value().is_object())
                 into["colours"].update(it.value());
             else
@@ -127,10 +114,8 @@ class Loader {
 
     static SpriteUnits Units(const json& e, const std::string& where) {
         const json& v = e.contains("units") ? e["units"] : json("world");
-        if (v == "world")
-            return SpriteUnits::WORLD;
-        if (v == "pixels")
-            return SpriteUnits::PIXELS;
+        if (v == "world") return SpriteUnits::WORLD;
+        if (v == "pixels") return SpriteUnits::PIXELS;
         Fail(where + ": \"units\" must be \"world\" or \"pixels\", not " + v.dump());
     }
 
@@ -138,17 +123,14 @@ class Loader {
         const std::string where = "sprite \"" + name + "\"";
         SpriteLook look;
         look.name = name;
-        if (!e.contains("file") || !e["file"].is_string())
-            Fail(where + ": needs a \"file\"");
+        if (!e.contains("file") || !e["file"].is_string()) Fail(where + ": needs a \"file\"");
         const fs::path file = fs::path(_assetsDir) / e["file"].get<std::string>();
         std::error_code ec;
-        if (!fs::is_regular_file(file, ec))
-            Fail(where + ": file " + file.string() + " does not exist");
+        if (!fs::is_regular_file(file, ec)) Fail(where + ": file " + file.string() + " does not exist");
         look.svgPath = fs::absolute(file, ec).lexically_normal().string();
         look.units = Units(e, where);
         const auto size = Pair(e, "size", {1.f, 1.f}, where);
-        if (!(size.first > 0 && size.second > 0))
-            Fail(where + ": \"size\" must be positive");
+        if (!(size.first > 0 && size.second > 0)) Fail(where + ": \"size\" must be positive");
         look.size = {size.first, size.second};
         const auto pivot = Pair(e, "pivot", {0.5f, 0.5f}, where);
         look.pivot = {pivot.first, pivot.second};
@@ -158,8 +140,7 @@ class Loader {
                 Fail(where + ": \"colours\" must be an object of template colour -> colour");
             for (auto it = subs.begin(); it != subs.end(); ++it) {
                 const std::string key = it.key();
-                if (!ParseHexColour(key))
-                    Fail(where + ": template colour \"" + key + "\" is not #rrggbb");
+                if (!ParseHexColour(key)) Fail(where + ": template colour \"" + key + "\" is not #rrggbb");
                 std::string value;
                 if (it.value().is_string() && it.value().get<std::string>() == "none")
                     value = "none";
@@ -173,15 +154,15 @@ class Loader {
             if (!s.is_array() || s.size() != 4 ||
                 !std::all_of(s.begin(), s.end(), [](const json& v) { return v.is_number() && v >= 0; }))
                 Fail(where + ": \"slice\" must be four borders [left, bottom, right, top]");
-            look.slice = SliceBorders{s[0].get<float>(), s[1].get<float>(), s[2].get<float>(), s[3].get<float>()};
+            look.slice =
+                SliceBorders{s[0].get<float>(), s[1].get<float>(), s[2].get<float>(), s[3].get<float>()};
         }
         return look;
     }
 
     ParticleLook Particle(const std::string& name, const json& e) const {
         const std::string where = "particle \"" + name + "\"";
-        if (!e.is_object())
-            Fail(where + ": must be an object");
+        if (!e.is_object()) Fail(where + ": must be an object");
         ParticleLook p;
         p.name = name;
         p.sprite = e.value("sprite", std::string());
@@ -196,20 +177,19 @@ class Loader {
         std::tie(p.sizeMin, p.sizeMax) = Pair(e, "size", {0.1f, 0.1f}, where);
         p.gravity = Number(e, "gravity", 0.f, where);
         p.spin = Number(e, "spin", 0.f, where);
-        if (p.duration <= 0 || p.lifetimeMin <= 0 || p.lifetimeMax < p.lifetimeMin || p.speedMax < p.speedMin ||
-            p.sizeMax < p.sizeMin || p.rate < 0 || p.burst < 0 || p.maxParticles <= 0)
+        if (p.duration <= 0 || p.lifetimeMin <= 0 || p.lifetimeMax < p.lifetimeMin ||
+            p.speedMax < p.speedMin || p.sizeMax < p.sizeMin || p.rate < 0 || p.burst < 0 ||
+            p.maxParticles <= 0)
             Fail(where + ": duration and lifetime must be positive, ranges ascending, counts not negative");
         if (e.contains("colours")) {
             const json& cs = e["colours"];
-            if (!cs.is_array() || cs.empty())
-                Fail(where + ": \"colours\" must be a list of colours");
+            if (!cs.is_array() || cs.empty()) Fail(where + ": \"colours\" must be a list of colours");
             for (size_t i = 0; i < cs.size(); ++i)
                 p.startColours.push_back(ColourOf(cs[i], where + " colour " + std::to_string(i)));
         } else {
             p.startColours.push_back(Color{});
         }
-        if (e.contains("endColour"))
-            p.endColour = ColourOf(e["endColour"], where + " endColour");
+        if (e.contains("endColour")) p.endColour = ColourOf(e["endColour"], where + " endColour");
         const std::string shape = e.value("shape", std::string("point"));
         if (shape == "point")
             p.shape = EmitShape::POINT;
@@ -232,23 +212,18 @@ class Loader {
 } // namespace
 
 std::optional<Color> ParseHexColour(std::string_view text) {
-    if (text.empty() || text[0] != '#')
-        return std::nullopt;
+    if (text.empty() || text[0] != '#') return std::nullopt;
     text.remove_prefix(1);
     std::vector<int> d;
     for (char c : text) {
         const int v = HexDigit(c);
-        if (v < 0)
-            return std::nullopt;
+        if (v < 0) return std::nullopt;
         d.push_back(v);
     }
     auto byte = [&](size_t i) { return static_cast<float>(d[i] * 16 + d[i + 1]) / 255.f; };
-    if (d.size() == 3)
-        return Color{d[0] * 17 / 255.f, d[1] * 17 / 255.f, d[2] * 17 / 255.f, 1.f};
-    if (d.size() == 6)
-        return Color{byte(0), byte(2), byte(4), 1.f};
-    if (d.size() == 8)
-        return Color{byte(0), byte(2), byte(4), byte(6)};
+    if (d.size() == 3) return Color{d[0] * 17 / 255.f, d[1] * 17 / 255.f, d[2] * 17 / 255.f, 1.f};
+    if (d.size() == 6) return Color{byte(0), byte(2), byte(4), 1.f};
+    if (d.size() == 8) return Color{byte(0), byte(2), byte(4), byte(6)};
     return std::nullopt;
 }
 
@@ -294,20 +269,18 @@ bool Theme::LoadFromText(std::string_view text, const std::string& fileName, con
     decltype(_sprites) sprites;
     decltype(_particles) particles;
     try {
-        if (!root.is_object())
-            Fail("the top level must be an object");
+        if (!root.is_object()) Fail("the top level must be an object");
         Loader loader(assetsDir, colours);
         const json empty = json::object();
         auto section = [&](const char* key) -> const json& {
-            if (!root.contains(key))
-                return empty;
-            if (!root[key].is_object())
-                Fail(std::string("\"") + key + "\" must be an object");
+            if (!root.contains(key)) return empty;
+            if (!root[key].is_object()) Fail(std::string("\"") + key + "\" must be an object");
             return root[key];
         };
         const json& cs = section("colours");
         for (auto it = cs.begin(); it != cs.end(); ++it) {
-            const auto c = it.value().is_string() ? ParseHexColour(it.value().get<std::string>()) : std::nullopt;
+            const auto c =
+                it.value().is_string() ? ParseHexColour(it.value().get<std::string>()) : std::nullopt;
             if (!c)
                 Fail("colour \"" + it.key() + "\": " + it.value().dump() + " is not #rrggbb or #rrggbbaa");
             colours[it.key()] = *c;
@@ -341,14 +314,13 @@ bool Theme::LoadFromText(std::string_view text, const std::string& fileName, con
         }
         // "like": another sprite's look (file, colours, pivot), with this entry's keys on top.
         for (auto& [name, e] : entries) {
-            if (!e.contains("like"))
-                continue;
-            if (!e["like"].is_string())
-                Fail("sprite \"" + name + "\": \"like\" must name a sprite");
+            if (!e.contains("like")) continue;
+            if (!e["like"].is_string()) Fail("sprite \"" + name + "\": \"like\" must name a sprite");
             const std::string other = e["like"].get<std::string>();
             const auto it = entries.find(other);
             if (it == entries.end() || it->second.contains("like"))
-                Fail("sprite \"" + name + "\": \"like\" names \"" + other + "\", which is no sprite of its own");
+                Fail("sprite \"" + name + "\": \"like\" names \"" + other +
+                     "\", which is no sprite of its own");
             likes[name] = other;
         }
         for (auto& [name, e] : entries) {
@@ -395,9 +367,15 @@ template <class Map> static std::vector<std::string> KeysOf(const Map& m) {
     return out;
 }
 
-std::vector<std::string> Theme::SpriteNames() const { return KeysOf(_sprites); }
-std::vector<std::string> Theme::ColourNames() const { return KeysOf(_colours); }
-std::vector<std::string> Theme::ParticleNames() const { return KeysOf(_particles); }
+std::vector<std::string> Theme::SpriteNames() const {
+    return KeysOf(_sprites);
+}
+std::vector<std::string> Theme::ColourNames() const {
+    return KeysOf(_colours);
+}
+std::vector<std::string> Theme::ParticleNames() const {
+    return KeysOf(_particles);
+}
 
 Color Theme::GetColour(std::string_view name, Color fallback) const {
     const auto it = _colours.find(name);

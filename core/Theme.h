@@ -58,8 +58,8 @@ struct ParticleLook {
     float lifetimeMin = 0.5f, lifetimeMax = 0.5f;
     float speedMin = 1.f, speedMax = 1.f;
     float sizeMin = 0.1f, sizeMax = 0.1f;
-    float gravity = 0.f;     // units per second squared, pulls towards -y
-    float spin = 0.f;        // degrees per second, random sign
+    float gravity = 0.f;             // units per second squared, pulls towards -y
+    float spin = 0.f;                // degrees per second, random sign
     std::vector<Color> startColours; // a particle takes one at random
     Color endColour{1.f, 1.f, 1.f, 0.f};
     EmitShape shape = EmitShape::POINT;

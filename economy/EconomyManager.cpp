@@ -8,11 +8,13 @@
 
 namespace Velbo {
 namespace {
-int saturate(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
+int saturate(int64_t v) {
+    return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX));
+}
 } // namespace
 
 EconomyManager& EconomyManager::Instance() {
-    static EconomyManager instance(Core::Data::UserData::Instance().Coins);
+    static EconomyManager instance(Velbo::Data::UserData::Instance().Coins);
     return instance;
 }
 

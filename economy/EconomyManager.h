@@ -12,14 +12,14 @@ class Component;
 namespace Velbo {
 
 class EconomyManager {
-public:
+  public:
     // Extra moves when a level is lost: 5 moves for 100 x (packs already bought + 1) coins.
     static constexpr int MORE_MOVES_PRICE_STEP = 100;
     static constexpr int MORE_MOVES_ADDED = 5;
 
     // Over the player record's coins (UserData::Instance()), created on first use.
     static EconomyManager& Instance();
-    explicit EconomyManager(Core::Storage::StoredIntData& coins) : _coins(&coins) {}
+    explicit EconomyManager(Velbo::Storage::StoredIntData& coins) : _coins(&coins) {}
     EconomyManager(const EconomyManager&) = delete;
     EconomyManager& operator=(const EconomyManager&) = delete;
 
@@ -41,8 +41,8 @@ public:
 
     Event<int, int> CoinsChanged; // (oldValue, newValue)
 
-private:
-    Core::Storage::StoredIntData* _coins;
+  private:
+    Velbo::Storage::StoredIntData* _coins;
 };
 
 } // namespace Velbo

@@ -8,9 +8,8 @@
 
 namespace Velbo {
 
-template <typename... Args>
-class Event {
-public:
+template <typename... Args> class Event {
+  public:
     using Handler = std::function<void(Args...)>;
 
     // An id for Unsubscribe; never 0.
@@ -38,7 +37,7 @@ public:
 
     size_t Count() const { return _entries.size(); }
 
-private:
+  private:
     struct Entry {
         int Id;
         Handler Fn;

@@ -23,20 +23,27 @@ bool Gifts::GoodOf(EGift kind, IAP::EGoods& good) {
 }
 
 std::vector<Gifts::Gift> Gifts::GenerateStarsReachedGifts() {
-    std::vector<EGift> kinds = {EGift::COINS_PACK, EGift::SU_BST_ROCKET, EGift::SU_BST_BOMB, EGift::SU_BST_COLORFULL};
+    std::vector<EGift> kinds = {EGift::COINS_PACK, EGift::SU_BST_ROCKET, EGift::SU_BST_BOMB,
+                                EGift::SU_BST_COLORFULL};
     Core::RandomHelper::shuffleList(kinds, Core::Random::Game());
 
     std::vector<Gift> gifts;
     gifts.push_back(drawnCount(kinds[0]));
     const float v = Core::Random::Range(0.f, 1.f);
-    if (v < 0.75f) gifts.push_back(drawnCount(kinds[1]));
-    else if (v < 0.85f) gifts.push_back({EGift::BST_SHFFLE, 1});
-    else if (v < 0.95f) gifts.push_back({EGift::BST_HAMMER, 1});
-    else gifts.push_back({Core::Random::Range(0.f, 1.f) < 0.5f ? EGift::BST_COL : EGift::BST_ROW, 1});
+    if (v < 0.75f)
+        gifts.push_back(drawnCount(kinds[1]));
+    else if (v < 0.85f)
+        gifts.push_back({EGift::BST_SHFFLE, 1});
+    else if (v < 0.95f)
+        gifts.push_back({EGift::BST_HAMMER, 1});
+    else
+        gifts.push_back({Core::Random::Range(0.f, 1.f) < 0.5f ? EGift::BST_COL : EGift::BST_ROW, 1});
     return gifts;
 }
 
-bool Gifts::GiveGift(const Gift& gift) { return GiveGift(gift, EconomyManager::Instance(), VBGoodsManager::Instance()); }
+bool Gifts::GiveGift(const Gift& gift) {
+    return GiveGift(gift, EconomyManager::Instance(), VBGoodsManager::Instance());
+}
 
 bool Gifts::GiveGift(const Gift& gift, EconomyManager& economy, VBGoodsManager& goods) {
     if (gift.EGift == EGift::COINS_PACK) {

@@ -10,7 +10,7 @@ class EconomyManager;
 class VBGoodsManager;
 
 class Gifts {
-public:
+  public:
     // Every kind but COINS_PACK names the good whose EGoods value is one less.
     enum class EGift : int {
         COINS_PACK = 0,
@@ -31,14 +31,10 @@ public:
 
     // One entry per day, collected in order and then again from the first day.
     static inline const std::vector<std::vector<Gift>> DailyBonusGifts = {
-        {{EGift::COINS_PACK, 5}},
-        {{EGift::SU_BST_COLORFULL, 1}},
-        {{EGift::COINS_PACK, 7}},
-        {{EGift::BST_ROW, 1}},
-        {{EGift::COINS_PACK, 10}},
-        {{EGift::BST_COL, 1}},
-        {{EGift::COINS_PACK, 12}},
-        {{EGift::BST_SHFFLE, 2}, {EGift::COINS_PACK, 25}},
+        {{EGift::COINS_PACK, 5}},  {{EGift::SU_BST_COLORFULL, 1}},
+        {{EGift::COINS_PACK, 7}},  {{EGift::BST_ROW, 1}},
+        {{EGift::COINS_PACK, 10}}, {{EGift::BST_COL, 1}},
+        {{EGift::COINS_PACK, 12}}, {{EGift::BST_SHFFLE, 2}, {EGift::COINS_PACK, 25}},
     };
 
     // The good a gift kind names; false for COINS_PACK and values outside the enumeration.

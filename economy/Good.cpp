@@ -6,7 +6,8 @@
 
 namespace Velbo {
 
-Good::Good(std::string name, int startCount, int coinsPrice, int packCount, Core::Storage::PreferenceStore& store)
+Good::Good(std::string name, int startCount, int coinsPrice, int packCount,
+           Velbo::Storage::PreferenceStore& store)
     : _storedCount(StorageKey(name), startCount, store), CoinsPrice(coinsPrice), PackCount(packCount),
       AnalyticsName(std::move(name)) {}
 

@@ -9,8 +9,9 @@
 namespace Velbo {
 
 class Good {
-public:
-    Good(std::string name, int startCount, int coinsPrice, int packCount, Core::Storage::PreferenceStore& store);
+  public:
+    Good(std::string name, int startCount, int coinsPrice, int packCount,
+         Velbo::Storage::PreferenceStore& store);
     Good(const Good&) = delete;
     Good& operator=(const Good&) = delete;
 
@@ -23,10 +24,10 @@ public:
     // Adds `amount` (may be negative); the sum saturates at the limits of int.
     void GiveBoosts(int amount);
 
-private:
-    Core::Storage::StoredIntData _storedCount;
+  private:
+    Velbo::Storage::StoredIntData _storedCount;
 
-public:
+  public:
     int CoinsPrice = 0;
     int PackCount = 0;
     std::string AnalyticsName;

@@ -6,13 +6,20 @@ namespace Velbo {
 
 std::pair<std::string_view, std::string_view> IAP::GetGoodTexts(EGoods egoods) {
     switch (egoods) {
-    case EGoods::BST_ROW: return {"Locomotive", "Remove everything in a row!"};
-    case EGoods::BST_COL: return {"Donut", "Remove everything in a column!"};
-    case EGoods::BST_SHFFLE: return {"SHFFLE", "Try your luck, Shffle of the board!!"};
-    case EGoods::BST_HAMMER: return {"Hammer", "Remove any item from board!"};
-    case EGoods::SU_BST_ROCKET: return {"Rocket", "Start the game with rocket!"};
-    case EGoods::SU_BST_BOMB: return {"Bomb", "Start the game with bomb!"};
-    case EGoods::SU_BST_COLORFULL: return {"Color Ball", "Start the game with color ball!"};
+    case EGoods::BST_ROW:
+        return {"Locomotive", "Remove everything in a row!"};
+    case EGoods::BST_COL:
+        return {"Donut", "Remove everything in a column!"};
+    case EGoods::BST_SHFFLE:
+        return {"SHFFLE", "Try your luck, Shffle of the board!!"};
+    case EGoods::BST_HAMMER:
+        return {"Hammer", "Remove any item from board!"};
+    case EGoods::SU_BST_ROCKET:
+        return {"Rocket", "Start the game with rocket!"};
+    case EGoods::SU_BST_BOMB:
+        return {"Bomb", "Start the game with bomb!"};
+    case EGoods::SU_BST_COLORFULL:
+        return {"Color Ball", "Start the game with color ball!"};
     }
     return {"", ""};
 }
@@ -22,7 +29,9 @@ std::string_view IAP::GoodKey(EGoods egoods) {
     return it == EGoodToKey.end() ? std::string_view() : std::string_view(it->second);
 }
 
-void IAP::InitGoodsManager() { InitGoodsManager(VBGoodsManager::Instance()); }
+void IAP::InitGoodsManager() {
+    InitGoodsManager(VBGoodsManager::Instance());
+}
 
 void IAP::InitGoodsManager(VBGoodsManager& manager) {
     std::vector<VBGoodsManager::GoodInit> rows;

@@ -15,15 +15,18 @@ class Good;
 class VBGoodsManager;
 
 class IAP {
-public:
+  public:
     using EGoods = Velbo::EGoods;
     static constexpr int GOODS_COUNT = 7;
 
     // The good's name, spelled as the member.
     static inline const std::map<EGoods, std::string> EGoodToKey = {
-        {EGoods::BST_ROW, "BST_ROW"},         {EGoods::BST_COL, "BST_COL"},
-        {EGoods::BST_SHFFLE, "BST_SHFFLE"},   {EGoods::BST_HAMMER, "BST_HAMMER"},
-        {EGoods::SU_BST_ROCKET, "SU_BST_ROCKET"}, {EGoods::SU_BST_BOMB, "SU_BST_BOMB"},
+        {EGoods::BST_ROW, "BST_ROW"},
+        {EGoods::BST_COL, "BST_COL"},
+        {EGoods::BST_SHFFLE, "BST_SHFFLE"},
+        {EGoods::BST_HAMMER, "BST_HAMMER"},
+        {EGoods::SU_BST_ROCKET, "SU_BST_ROCKET"},
+        {EGoods::SU_BST_BOMB, "SU_BST_BOMB"},
         {EGoods::SU_BST_COLORFULL, "SU_BST_COLORFULL"},
     };
 

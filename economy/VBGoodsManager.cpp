@@ -3,7 +3,7 @@
 namespace Velbo {
 
 VBGoodsManager& VBGoodsManager::Instance() {
-    static VBGoodsManager instance(EconomyManager::Instance(), Core::Storage::PreferenceStore::Default());
+    static VBGoodsManager instance(EconomyManager::Instance(), Velbo::Storage::PreferenceStore::Default());
     return instance;
 }
 
@@ -15,7 +15,8 @@ void VBGoodsManager::Init(const std::vector<GoodInit>& goods) {
             it->second->PackCount = row.PackCount;
             continue;
         }
-        Goods.emplace(row.Name, std::make_unique<Good>(row.Name, row.StartCount, row.CoinsPrice, row.PackCount, *_store));
+        Goods.emplace(row.Name, std::make_unique<Good>(row.Name, row.StartCount, row.CoinsPrice,
+                                                       row.PackCount, *_store));
     }
 }
 

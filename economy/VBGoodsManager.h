@@ -16,7 +16,7 @@
 namespace Velbo {
 
 class VBGoodsManager {
-public:
+  public:
     using Good = Velbo::Good;
 
     struct GoodInit {
@@ -28,7 +28,7 @@ public:
 
     // Over EconomyManager::Instance() and the default preference store, created on first use.
     static VBGoodsManager& Instance();
-    VBGoodsManager(EconomyManager& economy, Core::Storage::PreferenceStore& store)
+    VBGoodsManager(EconomyManager& economy, Velbo::Storage::PreferenceStore& store)
         : _economy(&economy), _store(&store) {}
     VBGoodsManager(const VBGoodsManager&) = delete;
     VBGoodsManager& operator=(const VBGoodsManager&) = delete;
@@ -41,9 +41,9 @@ public:
 
     std::map<std::string, std::unique_ptr<Good>, std::less<>> Goods;
 
-private:
+  private:
     EconomyManager* _economy;
-    Core::Storage::PreferenceStore* _store;
+    Velbo::Storage::PreferenceStore* _store;
 };
 
 } // namespace Velbo

@@ -16,12 +16,12 @@ Core::Task MBBuyGoodPopup::PlayEnter(IAP::EGoods eg, const Good* good) {
     if (Picture) Picture->sprite = "Gift." + std::string(IAP::GoodKey(eg));
     if (Price) Price->text = good ? std::to_string(good->CoinsPrice) : std::string();
     if (PackCount) PackCount->text = good ? "x" + std::to_string(good->PackCount) : std::string();
-    co_await Core::UI::StandardEntrance(TouchBlockerBlack, PopupContainer);
+    co_await Velbo::UI::StandardEntrance(TouchBlockerBlack, PopupContainer);
     State = EState::IDLE;
 }
 
 void MBBuyGoodPopup::ResetToIdle() {
-    if (TouchBlockerBlack) TouchBlockerBlack->color.a = Core::UI::POPUP_SHADE_ALPHA;
+    if (TouchBlockerBlack) TouchBlockerBlack->color.a = Velbo::UI::POPUP_SHADE_ALPHA;
     if (PopupContainer) PopupContainer->localPosition = {};
     State = EState::IDLE;
 }

@@ -12,7 +12,7 @@ class Good;
 
 enum class BuyGoodState : int { ENTER = 0, XClicked = 1, BUY_CLICKED = 2, IDLE = 3 };
 
-class MBBuyGoodPopup : public Core::UI::MBPopup<BuyGoodState> {
+class MBBuyGoodPopup : public Velbo::UI::MBPopup<BuyGoodState> {
   public:
     Core::Text* Title = nullptr;
     Core::Text* Description = nullptr;

@@ -37,7 +37,7 @@ Core::Task MBGameSettings::PlayEnter() {
     ResetBlocker();
     RefreshMarks();
     State = EState::ENTER;
-    co_await Core::UI::StandardEntrance(TouchBlockerBlack, PopupContainer);
+    co_await Velbo::UI::StandardEntrance(TouchBlockerBlack, PopupContainer);
     State = EState::IDLE;
 }
 

@@ -2,10 +2,10 @@
 // The in-level settings popup: sound effects and music on or off, continue, restart and back to the
 // map. It only sets State; the game screen's settings flow reads it: RETRY restarts the level, BACK
 // returns to the map, XClicked closes the popup and play goes on.
-#include <functional>
 #include "core/Node.h"
 #include "core/Task.h"
 #include "ui/popups/MBPopup.h"
+#include <functional>
 
 namespace Velbo {
 
@@ -26,7 +26,7 @@ struct MuteSwitch {
 
 enum class GameSettingsState : int { ENTER = 0, XClicked = 1, RETRY = 2, BACK = 3, IDLE = 4 };
 
-class MBGameSettings : public Core::UI::MBPopup<GameSettingsState> {
+class MBGameSettings : public Velbo::UI::MBPopup<GameSettingsState> {
   public:
     Core::Node* NoSfx = nullptr;     // shown exactly while sound effects are muted
     Core::Node* NoBGMusic = nullptr; // shown exactly while the music is muted

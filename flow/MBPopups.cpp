@@ -13,15 +13,18 @@ namespace Velbo {
 
 MBPopups* MBPopups::Instance = nullptr;
 
-void MBPopups::Awake() { Instance = this; }
+void MBPopups::Awake() {
+    Instance = this;
+}
 
 void MBPopups::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
 void MBPopups::Init() {
-    for (Core::Component* p : {static_cast<Core::Component*>(StartGame), static_cast<Core::Component*>(GameSettings),
-                               static_cast<Core::Component*>(BuyGoodPopup)})
+    for (Core::Component* p :
+         {static_cast<Core::Component*>(StartGame), static_cast<Core::Component*>(GameSettings),
+          static_cast<Core::Component*>(BuyGoodPopup)})
         if (p && p->node()) p->node()->SetActive(false);
 }
 
@@ -32,7 +35,9 @@ void MBPopups::PlaySound(std::string_view clip) const {
         MBSFX::Instance->Play(clip, MBSFX::PlayParallel::IGNORE);
 }
 
-VBGoodsManager& MBPopups::GoodsManager() const { return Goods ? *Goods : VBGoodsManager::Instance(); }
+VBGoodsManager& MBPopups::GoodsManager() const {
+    return Goods ? *Goods : VBGoodsManager::Instance();
+}
 
 Core::Task MBPopups::BuyGoodFlow(IAP::EGoods eg) {
     DidGoodBought = false;

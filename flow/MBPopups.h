@@ -2,11 +2,11 @@
 // Holds the game's popups and runs the flows that several screens share (buying a good). The
 // popups are built in code (BuildPopups, PopupsScene.h); a popup missing from the registry is
 // simply not there (its flows end at once).
-#include <functional>
-#include <string_view>
 #include "core/Component.h"
 #include "core/Task.h"
 #include "economy/IAP.h"
+#include <functional>
+#include <string_view>
 
 namespace Velbo {
 

@@ -88,13 +88,14 @@ Core::Task MBStartGame::Play() {
     if (TouchBlocker) TouchBlocker->SetActive(true);
     ResetBlocker();
     State = EState::ENTER;
-    for (MBStartBoost* b : boosts()) refreshBoost(*b);
+    for (MBStartBoost* b : boosts())
+        refreshBoost(*b);
     const int stage = StreakStage ? StreakStage() : 0;
     for (std::size_t i = 0; i < RBCrowns.size(); ++i)
         if (RBCrowns[i]) RBCrowns[i]->SetActive(stage > 0 && stage == static_cast<int>(i) + 1);
     if (Title) Title->text = "Level " + std::to_string(_lvl_idx);
     if (GoBtnText) GoBtnText->text = _ePopupType == EPopupType::MAP ? "Play On" : "Try Again";
-    co_await Core::UI::StandardEntrance(TouchBlockerBlack, PopupContainer);
+    co_await Velbo::UI::StandardEntrance(TouchBlockerBlack, PopupContainer);
     State = EState::IDLE;
 }
 

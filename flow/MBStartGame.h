@@ -2,14 +2,14 @@
 // The pre-level popup: the level number, the winning streak's crown and the three pre-level boosts
 // to tick. It starts nothing: its owner (the map's play flow or the lost flow) reads State and reacts
 // to PLAY_CLICKED and XClicked. The choice lives in SUBoost, not in the popup, so it survives closing.
-#include <functional>
-#include <map>
-#include <vector>
 #include "core/Task.h"
 #include "core/widgets/Button.h"
 #include "core/widgets/Graphic.h"
 #include "economy/IAP.h"
 #include "ui/popups/MBPopup.h"
+#include <functional>
+#include <map>
+#include <vector>
 
 namespace Velbo {
 
@@ -35,9 +35,16 @@ class MBStartBoost : public Core::Component {
     bool _isChekced = false;
 };
 
-enum class StartGameState : int { ENTER = 0, PLAY_CLICKED = 1, XClicked = 2, ON_SHOP = 3, ON_SHOP_FINISH = 4, IDLE = 5 };
+enum class StartGameState : int {
+    ENTER = 0,
+    PLAY_CLICKED = 1,
+    XClicked = 2,
+    ON_SHOP = 3,
+    ON_SHOP_FINISH = 4,
+    IDLE = 5
+};
 
-class MBStartGame : public Core::UI::MBPopup<StartGameState> {
+class MBStartGame : public Velbo::UI::MBPopup<StartGameState> {
   public:
     enum class EPopupType : int { MAP = 0, FAILED = 1 };
 

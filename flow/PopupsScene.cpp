@@ -23,11 +23,11 @@ Core::Text* TitleRibbon(Core::Node* panel, float panelHeight, const std::string&
 }
 
 Core::Button* CloseButton(Core::Node* panel, V2 panelSize) {
-    return SpriteButton(panel, "Close", "Button.Close", "", {panelSize.x * 0.5f - 46.f, panelSize.y * 0.5f - 74.f},
-                        {64.f, 64.f});
+    return SpriteButton(panel, "Close", "Button.Close", "",
+                        {panelSize.x * 0.5f - 46.f, panelSize.y * 0.5f - 74.f}, {64.f, 64.f});
 }
 
-void Frame(Core::UI::MBPopupBase* popup, Core::Node* root, V2 panelSize) {
+void Frame(Velbo::UI::MBPopupBase* popup, Core::Node* root, V2 panelSize) {
     popup->TouchBlockerBlack = Blocker(root);
     popup->PopupContainer = Panel(root, panelSize);
 }
@@ -133,7 +133,7 @@ MBPopups* BuildPopups(Core::Node* parent, VBGoodsManager* goods) {
     popups->StartGame = BuildStartGame(holder);
     popups->GameSettings = BuildSettings(holder);
     popups->BuyGoodPopup = BuildBuyGood(holder);
-    for (Core::UI::MBPopupBase* p : std::initializer_list<Core::UI::MBPopupBase*>{
+    for (Velbo::UI::MBPopupBase* p : std::initializer_list<Velbo::UI::MBPopupBase*>{
              popups->StartGame, popups->GameSettings, popups->BuyGoodPopup})
         p->ClickSound = [popups] { popups->PlaySound("Click"); };
     popups->StartGame->Bind(*popups);

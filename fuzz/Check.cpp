@@ -11,7 +11,9 @@ std::function<void(const std::string&)>& handler() {
 }
 } // namespace
 
-void SetCheckHandler(std::function<void(const std::string&)> h) { handler() = std::move(h); }
+void SetCheckHandler(std::function<void(const std::string&)> h) {
+    handler() = std::move(h);
+}
 
 void Check(bool ok, std::string_view what) {
     if (ok) return;
@@ -25,8 +27,8 @@ void Check(bool ok, std::string_view what) {
 
 std::span<const Harness> Harnesses() {
     static constexpr Harness all[] = {
-        {"level_set", &LevelSet},       {"level_source", &LevelSource}, {"tiled_map", &TiledMap},
-        {"sim_script", &SimScript},     {"stored_json", &StoredJson},   {"stored_binary", &StoredBinary},
+        {"level_set", &LevelSet},   {"level_source", &LevelSource}, {"tiled_map", &TiledMap},
+        {"sim_script", &SimScript}, {"stored_json", &StoredJson},   {"stored_binary", &StoredBinary},
     };
     return all;
 }

@@ -13,14 +13,17 @@
 namespace Velbo::Fuzz {
 namespace {
 
-std::string_view textOf(const uint8_t* data, size_t size) { return {reinterpret_cast<const char*>(data), size}; }
+std::string_view textOf(const uint8_t* data, size_t size) {
+    return {reinterpret_cast<const char*>(data), size};
+}
 
 // A level that parsed must give the same level back through its canonical text.
 void checkSourceRoundTrip(const Level& level, std::string_view from) {
     const std::string text = Levels::FormatLevelSource(level, {"round trip"});
     Levels::ParsedSource again;
     std::vector<Levels::SourceError> errors;
-    Check(Levels::ParseLevelSource(text, again, errors), std::string(from) + ": its canonical text does not parse");
+    Check(Levels::ParseLevelSource(text, again, errors),
+          std::string(from) + ": its canonical text does not parse");
     Check(again.Level == level, std::string(from) + ": its canonical text parses to another level");
     Levels::CheckLevel(level);
 }
@@ -39,7 +42,8 @@ int LevelSet(const uint8_t* data, size_t size) {
     const int probe = std::min(report.Records + 5, 300);
     for (int n = 1; n <= probe; ++n) {
         const Level lv = set.GetLevel(n);
-        Check(lv.IsEmpty() == (report.Playable == 0), "GetLevel(" + std::to_string(n) + ") breaks the empty-level promise");
+        Check(lv.IsEmpty() == (report.Playable == 0),
+              "GetLevel(" + std::to_string(n) + ") breaks the empty-level promise");
         Check(lv.Validate().empty(), "GetLevel(" + std::to_string(n) + ") answers a malformed level");
     }
 
@@ -56,11 +60,13 @@ int LevelSet(const uint8_t* data, size_t size) {
     Check(reread.Errors().empty(), "a written container does not read cleanly");
     Check(reread.Records.size() == good.size(), "a written container holds another count");
     for (size_t i = 0; i < std::min(good.size(), reread.Records.size()); ++i)
-        Check(reread.Records[i].Level == good[i], "record " + std::to_string(i) + " changes through write and read");
+        Check(reread.Records[i].Level == good[i],
+              "record " + std::to_string(i) + " changes through write and read");
 
     // The tools' view of the same bytes: every problem listed, nothing thrown.
     const std::vector<std::string> problems = Levels::ValidateContainer("fuzz", bytes);
-    Check(contents.Errors().empty() || !problems.empty(), "validate passes a container with unreadable parts");
+    Check(contents.Errors().empty() || !problems.empty(),
+          "validate passes a container with unreadable parts");
     return 0;
 }
 
@@ -73,7 +79,8 @@ int LevelSource(const uint8_t* data, size_t size) {
     }
     Check(errors.empty(), "an accepted source lists problems");
     checkSourceRoundTrip(parsed.Level, "a parsed source");
-    for (const Levels::Problem& p : Levels::CheckLevel(parsed.Level)) parsed.Lines.LineOf(p);
+    for (const Levels::Problem& p : Levels::CheckLevel(parsed.Level))
+        parsed.Lines.LineOf(p);
     return 0;
 }
 

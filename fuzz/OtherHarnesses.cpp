@@ -14,7 +14,9 @@
 namespace Velbo::Fuzz {
 namespace {
 
-std::string textOf(const uint8_t* data, size_t size) { return {reinterpret_cast<const char*>(data), size}; }
+std::string textOf(const uint8_t* data, size_t size) {
+    return {reinterpret_cast<const char*>(data), size};
+}
 
 // Records of the shapes the game stores: every number kind, nesting and lists.
 struct Inner {
@@ -38,26 +40,29 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Record, level, ticks, coins, ratio, speed, se
 
 template <typename T> void decodeAndRoundTrip(const std::string& text, const char* what) {
     std::string why;
-    const std::optional<T> v = Core::Storage::StoredJsonData<T>::Decode(text, why);
+    const std::optional<T> v = Velbo::Storage::StoredJsonData<T>::Decode(text, why);
     if (!v) return;
     Check(why.empty(), std::string(what) + ": a decoded record carries a problem");
-    const std::string again = nlohmann::json(*v).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    const std::optional<T> w = Core::Storage::StoredJsonData<T>::Decode(again, why);
+    const std::string again =
+        nlohmann::json(*v).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    const std::optional<T> w = Velbo::Storage::StoredJsonData<T>::Decode(again, why);
     Check(w.has_value(), std::string(what) + ": the text written for a record does not read back: " + why);
-    if (w) Check(nlohmann::json(*w).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) == again,
-                 std::string(what) + ": a record changes through its text");
+    if (w)
+        Check(nlohmann::json(*w).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) == again,
+              std::string(what) + ": a record changes through its text");
 }
 
-template <typename D> void readAndRewrite(Core::BinaryReader& r, const char* what) {
+template <typename D> void readAndRewrite(Velbo::BinaryReader& r, const char* what) {
     D value;
     if (!value.Read(r)) return;
-    Core::BinaryWriter w;
+    Velbo::BinaryWriter w;
     Check(value.Write(w), std::string(what) + ": a value that was read cannot be written");
     const std::vector<uint8_t> written = w.Take();
-    Core::BinaryReader back{std::span<const uint8_t>(written)};
+    Velbo::BinaryReader back{std::span<const uint8_t>(written)};
     D again;
-    Check(again.Read(back) && back.Remaining() == 0, std::string(what) + ": a written value does not read back whole");
-    Core::BinaryWriter w2;
+    Check(again.Read(back) && back.Remaining() == 0,
+          std::string(what) + ": a written value does not read back whole");
+    Velbo::BinaryWriter w2;
     again.Write(w2);
     Check(w2.Take() == written, std::string(what) + ": a value changes through write and read");
 }
@@ -71,7 +76,8 @@ int SimScript(const uint8_t* data, size_t size) {
     Sim::ScriptError error;
     const bool ok = Sim::ParseScript(in, commands, error);
     const long lines = static_cast<long>(std::count(text.begin(), text.end(), '\n')) + 1;
-    if (!ok) Check(error.line >= 1 && error.line <= lines && !error.message.empty(), "a refusal names no line");
+    if (!ok)
+        Check(error.line >= 1 && error.line <= lines && !error.message.empty(), "a refusal names no line");
     int last = 0;
     for (const Sim::SimCommand& c : commands) {
         Check(c.line > last && c.line <= lines, "commands out of line order");
@@ -93,14 +99,15 @@ int StoredJson(const uint8_t* data, size_t size) {
 }
 
 int StoredBinary(const uint8_t* data, size_t size) {
-    using namespace Core::Storage;
-    Core::BinaryReader r(std::span<const uint8_t>(data, size));
+    using namespace Velbo::Storage;
+    Velbo::BinaryReader r(std::span<const uint8_t>(data, size));
     // Read the same bytes as one encoder after another, as a record of mixed fields would.
     readAndRewrite<BoolBinaryDate>(r, "bool");
     readAndRewrite<ListBinaryData<ByteBinaryDate, ByteBinaryDate>>(r, "byte list");
     readAndRewrite<TwoNumberOneByte>(r, "two numbers");
     readAndRewrite<ListBinaryData<UInt16BinaryDate, UInt16BinaryDate>>(r, "u16 list");
-    readAndRewrite<ListBinaryData<ListBinaryData<TwoNumberOneByte, ByteBinaryDate>, UInt16BinaryDate>>(r, "nested list");
+    readAndRewrite<ListBinaryData<ListBinaryData<TwoNumberOneByte, ByteBinaryDate>, UInt16BinaryDate>>(
+        r, "nested list");
     Bits8Falg::ReadVector(r);
     Vect2IntToByte::ReadVector(r);
     FloatAsUInt16::ReadFloat(r, 100.f);

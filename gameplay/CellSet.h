@@ -9,7 +9,7 @@
 namespace Velbo {
 
 class CellSet {
-public:
+  public:
     explicit CellSet(int size = 0) : _stamp(static_cast<size_t>(size), 0u) {}
 
     int Size() const { return static_cast<int>(_stamp.size()); }
@@ -30,7 +30,7 @@ public:
         if (cell >= 0 && cell < Size()) _stamp[static_cast<size_t>(cell)] = _gen;
     }
 
-private:
+  private:
     std::vector<uint32_t> _stamp;
     uint32_t _gen = 1;
 };

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <utility>
 
+#include "board/BoardGeometry.h"
 #include "board/BoardItems.h"
 #include "board/ItemSortHelper.h"
 #include "core/Random.h"
-#include "board/BoardGeometry.h"
 
 namespace Velbo {
 
@@ -109,13 +109,16 @@ std::shared_ptr<RocketItem> GPItemsProvider::ProvideRocket(EROCKET_DIRECTION dir
     return f ? f->Rocket(direction) : nullptr;
 }
 
-std::shared_ptr<RocketItem> GPItemsProvider::ProvideRocket(int cell_x, int cell_y, EROCKET_DIRECTION direction) {
+std::shared_ptr<RocketItem> GPItemsProvider::ProvideRocket(int cell_x, int cell_y,
+                                                           EROCKET_DIRECTION direction) {
     auto rocket = ProvideRocket(direction);
     if (rocket) _setPositionOnBoard(*rocket, cell_x, cell_y);
     return rocket;
 }
 
-std::shared_ptr<RocketItem> GPItemsProvider::ProvideRocket() { return ProvideRocket(randomDirection()); }
+std::shared_ptr<RocketItem> GPItemsProvider::ProvideRocket() {
+    return ProvideRocket(randomDirection());
+}
 
 std::shared_ptr<RocketItem> GPItemsProvider::ProvideRocket(int cell_x, int cell_y) {
     return ProvideRocket(cell_x, cell_y, randomDirection());

@@ -19,14 +19,14 @@
 namespace Velbo {
 
 class GPItemsProvider {
-public:
+  public:
     // random: the game source every draw uses; it must outlive the provider.
     explicit GPItemsProvider(Core::RandomSource& random) : _random(&random) {}
 
     // Makes one colour rarer: it comes with a third of a fair colour's chance, and changes every
     // few refill bricks.
     class Ease {
-    public:
+      public:
         // activeCrs: at least two colours.
         void Init(const std::vector<ECOLOR>& activeCrs, Core::RandomSource& random);
         // The current ease colour goes back to the common ones; a random other one takes its place.
@@ -37,7 +37,7 @@ public:
         ECOLOR EaseClr() const { return _ease_clr; }
         float Chance() const { return _chance; }
 
-    private:
+      private:
         std::vector<ECOLOR> _clrs;
         ECOLOR _ease_clr = ECOLOR::RED;
         float _chance = 0.f;
@@ -103,7 +103,8 @@ public:
     std::shared_ptr<MatchEffectedWithHitPointItem> ProvideBaloon(int cell_x, int cell_y, ECOLOR clr);
     std::shared_ptr<MatchEffectedWithHitPointItem> ProvideBox(int cell_x, int cell_y, int hit_points);
     // The coloured box of EColorToBox(clr).
-    std::shared_ptr<MatchEffectedWithHitPointItem> ProvideBox(int cell_x, int cell_y, ECOLOR clr, int hit_points);
+    std::shared_ptr<MatchEffectedWithHitPointItem> ProvideBox(int cell_x, int cell_y, ECOLOR clr,
+                                                              int hit_points);
     std::shared_ptr<MatchEffectedWithHitPointItem> ProvideTwoHits(int cell_x, int cell_y);
     std::shared_ptr<MatchEffectedWithHitPointItem> ProvideThreeHits(int cell_x, int cell_y);
     std::shared_ptr<BoxMetalItem> ProvideBoxMetalItem(int cell_x, int cell_y);
@@ -112,9 +113,9 @@ public:
     std::shared_ptr<ToyItem> ProvideToy(int cell_x, int cell_y);
     // Layer 2 over the cell: the jelly gets the jelly drawing order of its row.
     std::shared_ptr<SimpleMatchEffected> ProvideWrapJelly(int cell_x, int cell_y);
-    std::shared_ptr<OnOffItem> ProvideOnOffItem(int cell_x, int cell_y);             // off
-    std::shared_ptr<OpenCloseItem> ProvideOpenCloseItem(int cell_x, int cell_y);     // closed
-    std::shared_ptr<BubbleMakerItem> ProvideBubblesMakerItem(int cell_x, int cell_y); // on
+    std::shared_ptr<OnOffItem> ProvideOnOffItem(int cell_x, int cell_y);                         // off
+    std::shared_ptr<OpenCloseItem> ProvideOpenCloseItem(int cell_x, int cell_y);                 // closed
+    std::shared_ptr<BubbleMakerItem> ProvideBubblesMakerItem(int cell_x, int cell_y);            // on
     std::shared_ptr<FallingAfterHittingItem> ProvideFallingAfterHitItem(int cell_x, int cell_y); // not hit
     // The four parts _1 (lower left) .. _4 (upper right) sharing one state and one visual; part 1
     // is placed at the cell, which places the shared visual. Empty parts without a factory.
@@ -127,7 +128,7 @@ public:
     // The placeholder of a cell that is not part of the board.
     std::shared_ptr<NoExtraData> ProvideNoCell();
 
-private:
+  private:
     ItemFactory* factory();
     EROCKET_DIRECTION randomDirection() const;
 

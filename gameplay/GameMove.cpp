@@ -4,7 +4,9 @@
 
 namespace Velbo {
 
-int& GameMove::movesLeft() const { return _session->Data().MovesLeft; }
+int& GameMove::movesLeft() const {
+    return _session->Data().MovesLeft;
+}
 
 void GameMove::Init(LevelSession& session, MovesLabel txtMoves) {
     _session = &session;
@@ -26,9 +28,13 @@ void GameMove::AddMove(int amount) {
     show(movesLeft());
 }
 
-bool GameMove::IsNoMoreMoves() const { return movesLeft() == 0; }
+bool GameMove::IsNoMoreMoves() const {
+    return movesLeft() == 0;
+}
 
-void GameMove::MagicTimeMove(int moves) { show(moves); }
+void GameMove::MagicTimeMove(int moves) {
+    show(moves);
+}
 
 void GameMove::show(int moves) const {
     if (_text) _text(moves);

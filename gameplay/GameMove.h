@@ -8,7 +8,7 @@ namespace Velbo {
 class LevelSession;
 
 class GameMove {
-public:
+  public:
     // Shows a number of moves (the screen's label); may be empty.
     using MovesLabel = std::function<void(int moves)>;
 
@@ -25,7 +25,7 @@ public:
     // Automatic test mode: moves are not spent.
     void _TEST_monkey(bool v) { _monkey_test = v; }
 
-private:
+  private:
     void show(int moves) const;
     int& movesLeft() const;
 

@@ -13,19 +13,12 @@
 namespace Velbo {
 
 GamePlay::GamePlay()
-    : reuseBoardList(WIDTH * WIDTH),
-      _boostsFloodfillReuse(WIDTH * WIDTH),
-      _matchColorFloodfillReuse(WIDTH * WIDTH),
-      _bubbleMakerReuse(WIDTH * WIDTH),
-      _fallingItems(static_cast<size_t>(WIDTH)),
-      _cols_check_falling(static_cast<size_t>(WIDTH), false),
+    : reuseBoardList(WIDTH * WIDTH), _boostsFloodfillReuse(WIDTH * WIDTH),
+      _matchColorFloodfillReuse(WIDTH * WIDTH), _bubbleMakerReuse(WIDTH * WIDTH),
+      _fallingItems(static_cast<size_t>(WIDTH)), _cols_check_falling(static_cast<size_t>(WIDTH), false),
       _spreadDirections{Direction::LEFT, Direction::RIGHT, Direction::BOTTOM, Direction::UP},
-      _on_off_reuseBoardList(WIDTH * WIDTH),
-      _oc_shouldCloseInThisTurn(true),
-      _floodQueue(WIDTH * WIDTH),
-      _floodVisited(WIDTH * WIDTH),
-      _fx(&NoGameEffects::Shared()),
-      _snd(&NoGameSounds::Shared()),
+      _on_off_reuseBoardList(WIDTH * WIDTH), _oc_shouldCloseInThisTurn(true), _floodQueue(WIDTH * WIDTH),
+      _floodVisited(WIDTH * WIDTH), _fx(&NoGameEffects::Shared()), _snd(&NoGameSounds::Shared()),
       _hnt(&NoCellHints::Shared()) {}
 
 void GamePlay::SetPresentation(IGameEffects* effects, IGameSounds* sounds, ICellHints* hints) {
@@ -81,13 +74,15 @@ void GamePlay::StartPlayBoard() {
 }
 
 void GamePlay::EndOfGameReleaseAll() {
-    for (auto& list : _fallingItems) list.clear();
+    for (auto& list : _fallingItems)
+        list.clear();
     // Columns marked in the level just left must not be examined in the next one.
     std::fill(_cols_check_falling.begin(), _cols_check_falling.end(), false);
     InFalling = false;
     _idxs_for_bblsm.clear();
     _in_anims_idxto.clear();
-    for (int k = 0; k < ELOCK_COUNT; ++k) _forceOpen(static_cast<ELock>(k));
+    for (int k = 0; k < ELOCK_COUNT; ++k)
+        _forceOpen(static_cast<ELock>(k));
     _beforePlayLock = {};
     _outOfMovesLock = {};
     _levelEndLock = {};
@@ -139,8 +134,12 @@ void GamePlay::_startTask(Core::Task task, Core::SubTasks* owner) {
     _reportBug("gp_task_start");
 }
 
-GPItemsProvider& GamePlay::_itemsProvider() const { return _session->Provider(); }
-Core::RandomSource& GamePlay::_gameRandom() const { return _session->GameRandom(); }
+GPItemsProvider& GamePlay::_itemsProvider() const {
+    return _session->Provider();
+}
+Core::RandomSource& GamePlay::_gameRandom() const {
+    return _session->GameRandom();
+}
 
 const BugReport& GamePlay::_bug() const {
     static const BugReport none;

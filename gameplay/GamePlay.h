@@ -52,7 +52,7 @@ class IGameSounds;
 class ICellHints;
 
 class GamePlay {
-public:
+  public:
     using Direction = Core::MatrixHelper::Direction;
 
     enum class Status : int {
@@ -65,10 +65,10 @@ public:
 
     // The group of a tapped brick and what lies around it.
     struct MatchColorFloodfillResult {
-        std::vector<int> Matchs;                           // tapped cell first, then flood order
-        std::vector<int> MatchEffectItems;                 // layer-1 neighbours that react, each once
+        std::vector<int> Matchs;                            // tapped cell first, then flood order
+        std::vector<int> MatchEffectItems;                  // layer-1 neighbours that react, each once
         std::optional<std::vector<int>> MatchEffectL2Items; // neighbours under a wrap jelly, each once
-        std::vector<int> BubbleMaker;                      // neighbouring bubble makers, each once
+        std::vector<int> BubbleMaker;                       // neighbouring bubble makers, each once
     };
 
     // ======================================================================================
@@ -84,8 +84,8 @@ public:
     // StartPlayBoard. The session gives the level's random sources, item provider, game data,
     // layout distances (new bricks drop from at least its cells above the board, never from below
     // row 10) and bug sink; it must outlive the level.
-    void Init(LevelSession& session, Core::Component* coroutineTarget, BoardItems& boardItems, GoalsGame& goalsGame,
-              GameMove& gameMoves);
+    void Init(LevelSession& session, Core::Component* coroutineTarget, BoardItems& boardItems,
+              GoalsGame& goalsGame, GameMove& gameMoves);
     LevelSession& Session() const { return *_session; }
     // Starts the falling loop and the hint refresh, then opens the board to taps.
     void StartPlayBoard();
@@ -188,7 +188,8 @@ public:
     // queue, seed first. visited: a set that covers layer 1, shared across fills; null for a
     // fresh one.
     template <class Pred>
-    void findByFloodFill(Core::ReuseList<int>& result, int seed, Pred&& isMatched, CellSet* visited = nullptr);
+    void findByFloodFill(Core::ReuseList<int>& result, int seed, Pred&& isMatched,
+                         CellSet* visited = nullptr);
 
     MatchColorFloodfillResult _matchColorFloodfill(int seed);
     // The same through findByFloodFill, for boards longer than the tap's own fill holds.
@@ -219,8 +220,8 @@ public:
     bool _matchEffectExplodedPlayEffect(const ItemPtr& item, int idx);
     void _playBig9Goal(Core::Vector2 from);
     // Gathers a group onto its tapped brick and leaves the booster there.
-    Core::Task _animateCreateNewBoost(int clickedX, int clickedY, ItemPtr ItemClicked, std::vector<int> match_result,
-                                      EItem boost);
+    Core::Task _animateCreateNewBoost(int clickedX, int clickedY, ItemPtr ItemClicked,
+                                      std::vector<int> match_result, EItem boost);
 
     // ======================================================================================
     // Gravity and refill (GamePlayFalling.cpp)
@@ -267,7 +268,8 @@ public:
     // One bomb explosion with a new id, chained bombs included, all within this call.
     void _explodeBomb(int cell_x, int cell_y, int index, ItemPtr bombItem);
     // One rocket flight paced by its effect; a_bst_id: the id to use, or a new one.
-    Core::Task _rocketFire(int start_x, int start_y, EROCKET_DIRECTION direction, std::optional<int> a_bst_id);
+    Core::Task _rocketFire(int start_x, int start_y, EROCKET_DIRECTION direction,
+                           std::optional<int> a_bst_id);
     Core::Task _animateColorBallAlone(int x, int y, EItem itemType);
     // Fire a list of boosters one by one, 0.2 s apart; a falling one is looked for again.
     // The rockets' flights are sub-tasks of owner.
@@ -435,7 +437,7 @@ public:
     void _reportBug(std::string_view code) const { Report(_bug(), code); }
     Core::Vector2 _cellCentre(int index) const;
 
-private:
+  private:
     friend class LockToken;
     struct LockState {
         int count = 0;

@@ -6,16 +6,18 @@
 #include "board/items/BoosterItems.h"
 #include "core/Time.h"
 #include "gameplay/GamePlay.h"
+#include "gameplay/LevelSession.h"
 #include "gameplay/presentation/IGameEffects.h"
 #include "gameplay/presentation/IGameSounds.h"
-#include "gameplay/LevelSession.h"
 #include "gameplay/timelines/RocketFlight.h"
 
 namespace Velbo {
 
 namespace {
 
-bool inRange(EItem k, EItem lo, EItem hi) { return ToInt(k) >= ToInt(lo) && ToInt(k) <= ToInt(hi); }
+bool inRange(EItem k, EItem lo, EItem hi) {
+    return ToInt(k) >= ToInt(lo) && ToInt(k) <= ToInt(hi);
+}
 
 // Kinds a blast hits through IMatchEffected: balloons, boxes through on/off (the 2 x 2 items
 // included), falling-after-hitting, open/close, multi-hit.
@@ -23,7 +25,6 @@ bool takesBlast(EItem k) {
     return inRange(k, EItem::BALOON, EItem::BALOON_GREEN) || inRange(k, EItem::BOX, EItem::ON_OFF) ||
            inRange(k, EItem::FALIING_AFTER_HITTING, EItem::MULTI_HIT);
 }
-
 
 } // namespace
 
@@ -94,8 +95,8 @@ void GamePlay::_boostClicked(int x, int y, int clicked_index) {
         }
     } else if (group.ColoredBall == 1) {
         _session->Data().Score += 300;
-        _startTask(_animateColorBallWithRocketOrBombs(x, y, group.ColoredBallType, std::move(group.GatheredBoosts),
-                                                      group.BombCount > 0));
+        _startTask(_animateColorBallWithRocketOrBombs(x, y, group.ColoredBallType,
+                                                      std::move(group.GatheredBoosts), group.BombCount > 0));
     } else {
         _session->Data().Score += 500;
         _startTask(_animateMultiColorBall(x, y, std::move(group.GatheredBoosts)));
@@ -158,7 +159,8 @@ void GamePlay::_explodeBomb(int cell_x, int cell_y, int index, ItemPtr bombItem)
 
     _bsts_id += 1;
     const int id = _bsts_id;
-    static constexpr int AROUND[8][2] = {{0, 1}, {1, 1}, {-1, 1}, {1, 0}, {-1, 0}, {0, -1}, {1, -1}, {-1, -1}};
+    static constexpr int AROUND[8][2] = {{0, 1},  {1, 1},  {-1, 1}, {1, 0},
+                                         {-1, 0}, {0, -1}, {1, -1}, {-1, -1}};
     for (const auto& d : AROUND) {
         const int nx = cell_x + d[0];
         const int ny = cell_y + d[1];
@@ -282,7 +284,8 @@ std::vector<Core::Vector2Int> GamePlay::_getAllBricksFromTypeWithoutWrap(EItem i
     std::vector<Core::Vector2Int> cells;
     for (int i = _boardItems->L1Length() - 1; i >= 0; --i) {
         const ItemPtr& it = _boardItems->GetAtL1Index(i);
-        if (it && it->ItemType == itemType && !_safeIfWrapWithJelly(i)) cells.push_back({i % WIDTH, i / WIDTH});
+        if (it && it->ItemType == itemType && !_safeIfWrapWithJelly(i))
+            cells.push_back({i % WIDTH, i / WIDTH});
     }
     return cells;
 }

@@ -7,9 +7,9 @@
 #include "core/RandomHelper.h"
 #include "gameplay/GPItemsProvider.h"
 #include "gameplay/GamePlay.h"
+#include "gameplay/LevelSession.h"
 #include "gameplay/presentation/IGameEffects.h"
 #include "gameplay/presentation/IGameSounds.h"
-#include "gameplay/LevelSession.h"
 #include "gameplay/timelines/ColorBallBeams.h"
 #include "gameplay/timelines/CombinationTimelines.h"
 #include "gameplay/timelines/GatheringMove.h"
@@ -20,9 +20,11 @@ namespace Velbo {
 
 namespace {
 
-using Core::UI::Animation::Animators;
+using Velbo::UI::Animation::Animators;
 
-bool inRange(EItem k, EItem lo, EItem hi) { return ToInt(k) >= ToInt(lo) && ToInt(k) <= ToInt(hi); }
+bool inRange(EItem k, EItem lo, EItem hi) {
+    return ToInt(k) >= ToInt(lo) && ToInt(k) <= ToInt(hi);
+}
 
 // Kinds a match next to them hits: balloons, boxes through on/off, falling-after-hitting,
 // open/close, multi-hit.
@@ -40,7 +42,7 @@ Core::Task GamePlay::_gatheredAndReleasedBoosts(int clicked_x, int clicked_y, st
     const Core::Vector2 destination{static_cast<float>(clicked_x) * CellWorldSize,
                                     static_cast<float>(clicked_y) * CellWorldSize};
     std::vector<ItemPtr> gathered;
-    std::vector<Core::UI::Animation::IAnimationPtr> moves;
+    std::vector<Velbo::UI::Animation::IAnimationPtr> moves;
     gathered.reserve(boosts.size());
     moves.reserve(boosts.size());
     for (const int cell : boosts) {
@@ -48,12 +50,13 @@ Core::Task GamePlay::_gatheredAndReleasedBoosts(int clicked_x, int clicked_y, st
         if (!booster || !BoardItems::isBoost(booster->ItemType)) continue;
         _boardItems->InsertL1(cell, nullptr); // its column is marked by the combination's blasts
         booster->SetSorting(ItemSortHelper::GATHERED);
-        moves.push_back(Core::UI::Animation::AsAnimation(
-            GatheringMove::MoveItem(booster, destination, 0.3f)));
+        moves.push_back(
+            Velbo::UI::Animation::AsAnimation(GatheringMove::MoveItem(booster, destination, 0.3f)));
         gathered.push_back(std::move(booster));
     }
     const auto all = Animators::RunInParallel(std::move(moves));
-    while (all->Step()) co_await Core::NextFrame{};
+    while (all->Step())
+        co_await Core::NextFrame{};
 
     for (const ItemPtr& booster : gathered) {
         if (!booster->IsReleased()) booster->Release();
@@ -121,7 +124,8 @@ Core::Task GamePlay::_animateBombAndBomb(int x, int y, std::vector<int> boosts) 
     LockToken hints = _pauseHints();
     LockToken winLose = _lockWinLose();
     std::vector<bool> noted(static_cast<size_t>(WIDTH), false);
-    for (const int cell : boosts) noted[static_cast<size_t>(cell % WIDTH)] = true;
+    for (const int cell : boosts)
+        noted[static_cast<size_t>(cell % WIDTH)] = true;
     Core::Task gather = _gatheredAndReleasedBoosts(x, y, std::move(boosts));
     co_await std::move(gather);
     _sfx().Play(SfxClips::Sparks);
@@ -167,8 +171,8 @@ void GamePlay::_colorBallBlast(EItem target, const std::vector<Core::Vector2Int>
         const ItemPtr& it = _boardItems->GetAtL1Index(idx);
         if (!it || it->ItemType != target) continue;
         match.push_back(idx);
-        for (const int n : {MH::GetRightIndex(WIDTH, idx), MH::GetLeftIndex(WIDTH, idx), MH::GetUpIndex(WIDTH, idx),
-                            MH::GetBottomIndex(WIDTH, idx)}) {
+        for (const int n : {MH::GetRightIndex(WIDTH, idx), MH::GetLeftIndex(WIDTH, idx),
+                            MH::GetUpIndex(WIDTH, idx), MH::GetBottomIndex(WIDTH, idx)}) {
             if (n == MH::INVALID_IDX || n >= _boardItems->L1Length() || seen.Contains(n)) continue;
             seen.Add(n);
             if (_safeIfWrapWithJelly(n)) {
@@ -177,8 +181,10 @@ void GamePlay::_colorBallBlast(EItem target, const std::vector<Core::Vector2Int>
             }
             const ItemPtr& near = _boardItems->GetAtL1Index(n);
             if (!near) continue;
-            if (reactsToMatch(near->ItemType)) obstacles.push_back(n);
-            else if (near->ItemType == EItem::BUBBLE_MAKER) bubbleMakers.push_back(n);
+            if (reactsToMatch(near->ItemType))
+                obstacles.push_back(n);
+            else if (near->ItemType == EItem::BUBBLE_MAKER)
+                bubbleMakers.push_back(n);
         }
     }
     _effectedMatch(target, obstacles, l2.empty() ? nullptr : &l2, match, bubbleMakers);
@@ -234,7 +240,8 @@ Core::Task GamePlay::_animateColorBallWithRocketOrBombs(int clicked_x, int click
     co_await std::move(gather);
 
     const ECOLOR c = BoardItems::EItemToEColor(color_ball_item);
-    std::vector<Core::Vector2Int> targets = _getAllBricksFromTypeWithoutWrap(BoardItems::EBrickColorToEItem(c));
+    std::vector<Core::Vector2Int> targets =
+        _getAllBricksFromTypeWithoutWrap(BoardItems::EBrickColorToEItem(c));
     std::vector<ItemPtr> made;
     _sfx().Play(SfxClips::ColorballRay);
 
@@ -251,8 +258,10 @@ Core::Task GamePlay::_animateColorBallWithRocketOrBombs(int clicked_x, int click
                 if (!brick || !BoardItems::isColoredBrick(brick->ItemType)) continue;
                 brick->Release(); // turned, not cleared: it does not count for its goal
                 ItemPtr booster;
-                if (put_bomb) booster = _itemsProvider().ProvideBomb(cell.x, cell.y);
-                else booster = _itemsProvider().ProvideRocket(cell.x, cell.y);
+                if (put_bomb)
+                    booster = _itemsProvider().ProvideBomb(cell.x, cell.y);
+                else
+                    booster = _itemsProvider().ProvideRocket(cell.x, cell.y);
                 _boardItems->InsertL1(idx, booster);
                 if (booster) {
                     made.push_back(booster);
@@ -260,7 +269,8 @@ Core::Task GamePlay::_animateColorBallWithRocketOrBombs(int clicked_x, int click
                 }
             } else {
                 _sfx().PlayRandom(SfxGroups::Match);
-                for (const int cell : gatheredCells) _cols_check_falling[static_cast<size_t>(cell % WIDTH)] = true;
+                for (const int cell : gatheredCells)
+                    _cols_check_falling[static_cast<size_t>(cell % WIDTH)] = true;
                 _cols_check_falling[static_cast<size_t>(clicked_x)] = true;
             }
         }

@@ -34,7 +34,8 @@ CommandResult GamePlay::Row(int x, int y) {
     if (!CanDoGameBoost()) return {ERefusal::LOCKED};
     if (!CanDoRowBstOnSpecificRow(x, y)) return {ERefusal::NOT_ALLOWED};
     const int id = bsts_generateId();
-    for (int cx = 0; cx < WIDTH; ++cx) ReportGameBoostOnCell(cx, y, id);
+    for (int cx = 0; cx < WIDTH; ++cx)
+        ReportGameBoostOnCell(cx, y, id);
     ReportGameBoostDoFalling(0, WIDTH - 1);
     return {};
 }
@@ -44,7 +45,8 @@ CommandResult GamePlay::Column(int x, int y) {
     if (!CanDoColBstOnSpecificCol(x, y)) return {ERefusal::NOT_ALLOWED};
     const int id = bsts_generateId();
     // Top down, as the sweep passes.
-    for (int cy = WIDTH - 1; cy >= 0; --cy) ReportGameBoostOnCell(x, cy, id);
+    for (int cy = WIDTH - 1; cy >= 0; --cy)
+        ReportGameBoostOnCell(x, cy, id);
     ReportGameBoostDoFalling(x, x);
     return {};
 }
@@ -68,7 +70,8 @@ const ItemPtr& GamePlay::ItemAt(int x, int y, EBoardLayer layer) const {
     static const ItemPtr none;
     if (!_boardItems || x < 0 || x >= WIDTH || y < 0 || y >= WIDTH) return none;
     const int index = y * WIDTH + x;
-    if (layer == EBoardLayer::LAYER2) return index < _boardItems->L2Length() ? _boardItems->GetAtL2Index(index) : none;
+    if (layer == EBoardLayer::LAYER2)
+        return index < _boardItems->L2Length() ? _boardItems->GetAtL2Index(index) : none;
     return index < _boardItems->L1Length() ? _boardItems->GetAtL1Index(index) : none;
 }
 
@@ -91,7 +94,8 @@ std::vector<int> GamePlay::GroupAt(int x, int y) const {
     for (size_t head = 0; head < group.size(); ++head) {
         const int cell = group[head];
         const int cx = cell % WIDTH;
-        const int around[4] = {cx + 1 < WIDTH ? cell + 1 : -1, cx > 0 ? cell - 1 : -1, cell + WIDTH, cell - WIDTH};
+        const int around[4] = {cx + 1 < WIDTH ? cell + 1 : -1, cx > 0 ? cell - 1 : -1, cell + WIDTH,
+                               cell - WIDTH};
         for (const int n : around) {
             if (n < 0 || n >= length || seen[static_cast<size_t>(n)]) continue;
             seen[static_cast<size_t>(n)] = true;
@@ -104,16 +108,22 @@ std::vector<int> GamePlay::GroupAt(int x, int y) const {
 }
 
 bool GamePlay::IsQuiet() const {
-    if (!_boardItems || IsLocked(ELock::WIN_LOSE) || IsLocked(ELock::FALLING) || _inShuffle || _somethingFalls()) return false;
+    if (!_boardItems || IsLocked(ELock::WIN_LOSE) || IsLocked(ELock::FALLING) || _inShuffle ||
+        _somethingFalls())
+        return false;
     if (!_in_anims_idxto.empty() || (_goalsGame && !_goalsGame->isFinishedAnims())) return false;
     if (GPStatus == Status::WAITING_FOR_WIN || GPStatus == Status::WAITING_AFTER_NO_MOVES) return false;
     // The end of a level keeps taps locked for good; before it a touch lock means work under way.
     return !IsLocked(ELock::TOUCH) || GPStatus == Status::WON || GPStatus == Status::LOSE;
 }
 
-int GamePlay::MovesLeft() const { return _session ? _session->Data().MovesLeft : 0; }
+int GamePlay::MovesLeft() const {
+    return _session ? _session->Data().MovesLeft : 0;
+}
 
-int GamePlay::Score() const { return _session ? _session->Data().Score : 0; }
+int GamePlay::Score() const {
+    return _session ? _session->Data().Score : 0;
+}
 
 std::span<const Goal> GamePlay::Goals() const {
     if (!_session || !_session->Data().Level) return {};
@@ -122,7 +132,8 @@ std::span<const Goal> GamePlay::Goals() const {
 
 int GamePlay::GoalsLeft() const {
     int left = 0;
-    for (const Goal& g : Goals()) left += g.Count;
+    for (const Goal& g : Goals())
+        left += g.Count;
     return left;
 }
 

@@ -17,7 +17,9 @@ namespace Velbo {
 
 namespace {
 
-int floorCell(float v, float s) { return static_cast<int>(std::floor(v / s)); }
+int floorCell(float v, float s) {
+    return static_cast<int>(std::floor(v / s));
+}
 
 bool isFixedKind(EItem k) {
     switch (k) {
@@ -41,7 +43,9 @@ bool isFixedKind(EItem k) {
     }
 }
 
-bool isPassThrough(EItem k) { return k == EItem::NO_CELL || k == EItem::BUBBLE; }
+bool isPassThrough(EItem k) {
+    return k == EItem::NO_CELL || k == EItem::BUBBLE;
+}
 
 } // namespace
 
@@ -87,7 +91,8 @@ void GamePlay::updatePhysicsFrame(float deltaTime) {
             const float newY = pos.y - step;
             const int cell = cy * WIDTH + cx;
 
-            if (cy >= 0 && cy < WIDTH && cx >= 0 && cx < WIDTH && cell < length && !_boardItems->GetAtL1Index(cell)) {
+            if (cy >= 0 && cy < WIDTH && cx >= 0 && cx < WIDTH && cell < length &&
+                !_boardItems->GetAtL1Index(cell)) {
                 int holes = 0;
                 int floorRow = 0;
                 for (int r = cy - 1; r >= 0; --r) {
@@ -128,7 +133,8 @@ bool GamePlay::_canItemFall(int index, const ABSItem& item) const {
     if (_safeIfWrapWithJelly(index)) return false;
     const EItem k = item.ItemType;
     if (isFixedKind(k)) return false;
-    if (k == EItem::FALIING_AFTER_HITTING && static_cast<const FallingAfterHittingItem&>(item).IsHitted) return false;
+    if (k == EItem::FALIING_AFTER_HITTING && static_cast<const FallingAfterHittingItem&>(item).IsHitted)
+        return false;
     return true;
 }
 
@@ -167,8 +173,9 @@ void GamePlay::_checkColIfShouldBeFalling(int col) {
     }
 
     if (lifted) {
-        std::stable_sort(list.begin(), list.end(),
-                         [](const ItemPtr& a, const ItemPtr& b) { return a->GetPosition().y < b->GetPosition().y; });
+        std::stable_sort(list.begin(), list.end(), [](const ItemPtr& a, const ItemPtr& b) {
+            return a->GetPosition().y < b->GetPosition().y;
+        });
     }
     const float floorY = static_cast<float>(floorRow) * s;
     for (size_t j = list.size(); j-- > 0;) {
@@ -180,7 +187,8 @@ void GamePlay::_checkColIfShouldBeFalling(int col) {
     int h = std::max(10, static_cast<int>(std::ceil(_session->Margins.Above)) + WIDTH);
     if (!list.empty()) h = std::max(h, floorCell(list.back()->GetPosition().y, s) + 2);
     for (int j = 0; j < holes; ++j) {
-        ItemPtr item = _itemsProvider().ProvideFallingItem(col, static_cast<float>(h) * s + DIS_FALLING * static_cast<float>(j));
+        ItemPtr item = _itemsProvider().ProvideFallingItem(col, static_cast<float>(h) * s +
+                                                                    DIS_FALLING * static_cast<float>(j));
         if (item) list.push_back(std::move(item));
     }
 }

@@ -7,18 +7,18 @@
 #include "board/ItemSortHelper.h"
 #include "board/items/ColoredBrick.h"
 #include "core/RandomHelper.h"
-#include "gameplay/timelines/GatheringMove.h"
 #include "gameplay/GPItemsProvider.h"
 #include "gameplay/GamePlay.h"
 #include "gameplay/LevelSession.h"
 #include "gameplay/presentation/ICellHints.h"
+#include "gameplay/timelines/GatheringMove.h"
 #include "ui/Animators.h"
 #include "ui/TaskAnimation.h"
 
 namespace Velbo {
 
 namespace {
-using Core::UI::Animation::Animators;
+using Velbo::UI::Animation::Animators;
 using MH = Core::MatrixHelper;
 } // namespace
 
@@ -188,7 +188,7 @@ Core::Task GamePlay::shuffleBoardAnim() {
         std::erase(list, A);
         std::erase(list, B);
 
-        std::vector<Core::UI::Animation::IAnimationPtr> moves;
+        std::vector<Velbo::UI::Animation::IAnimationPtr> moves;
         moves.reserve(shuffleCells.size());
         std::vector<bool> placed(static_cast<size_t>(length), false);
         size_t next = 0;
@@ -210,8 +210,7 @@ Core::Task GamePlay::shuffleBoardAnim() {
             _boardItems->InsertL1(cell, brick);
             const Core::Vector2 to{static_cast<float>(cell % WIDTH) * CellWorldSize,
                                    static_cast<float>(row) * CellWorldSize};
-            moves.push_back(Core::UI::Animation::AsAnimation(
-                GatheringMove::MoveItem(brick, to, 0.7f)));
+            moves.push_back(Velbo::UI::Animation::AsAnimation(GatheringMove::MoveItem(brick, to, 0.7f)));
         }
 
         const auto all = Animators::RunInParallel(std::move(moves));
@@ -240,8 +239,8 @@ Core::Task GamePlay::DoShuffleBoost() {
 // ---- In-game boosters
 
 bool GamePlay::CanDoShuffle() const {
-    return _boardItems && !IsLocked(ELock::TOUCH) && !_inShuffle && !_somethingFalls() && !IsLocked(ELock::WIN_LOSE) &&
-           GPStatus == Status::IDLE;
+    return _boardItems && !IsLocked(ELock::TOUCH) && !_inShuffle && !_somethingFalls() &&
+           !IsLocked(ELock::WIN_LOSE) && GPStatus == Status::IDLE;
 }
 
 bool GamePlay::CanDoGameBoost() const {

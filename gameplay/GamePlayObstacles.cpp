@@ -9,8 +9,8 @@
 #include "core/RandomHelper.h"
 #include "gameplay/GPItemsProvider.h"
 #include "gameplay/GamePlay.h"
-#include "gameplay/LevelSession.h"
 #include "gameplay/GoalsGame.h"
+#include "gameplay/LevelSession.h"
 #include "gameplay/presentation/IGameEffects.h"
 #include "gameplay/presentation/IGameSounds.h"
 #include "ui/Animators.h"
@@ -19,7 +19,7 @@ namespace Velbo {
 
 namespace {
 
-using Core::UI::Animation::Animators;
+using Velbo::UI::Animation::Animators;
 using MH = Core::MatrixHelper;
 
 int neighbourOf(int width, int cell, MH::Direction d) {
@@ -95,7 +95,8 @@ int GamePlay::_getSpreadTo() {
         if (item && item->ItemType == EItem::SPREAD && !_safeIfWrapWithJelly(i)) reuseBoardList.Add(i);
     }
     Core::RandomHelper::shuffleList(reuseBoardList, _gameRandom());
-    Core::RandomHelper::shuffleList(_spreadDirections.data(), static_cast<int>(_spreadDirections.size()), _gameRandom());
+    Core::RandomHelper::shuffleList(_spreadDirections.data(), static_cast<int>(_spreadDirections.size()),
+                                    _gameRandom());
 
     for (const int from : reuseBoardList) {
         for (const Direction d : _spreadDirections) {
@@ -166,7 +167,8 @@ void GamePlay::onoff_check() {
 // ---- Open/close
 
 void GamePlay::openclose_check() {
-    if (!_oc_shouldCloseInThisTurn || IsLocked(ELock::TOUCH) || IsLocked(ELock::WIN_LOSE) || !_boardItems) return;
+    if (!_oc_shouldCloseInThisTurn || IsLocked(ELock::TOUCH) || IsLocked(ELock::WIN_LOSE) || !_boardItems)
+        return;
     _oc_shouldCloseInThisTurn = false;
     const int length = _boardItems->L1Length();
     for (int i = 0; i < length; ++i) {

@@ -4,15 +4,19 @@
 #include "core/Time.h"
 #include "gameplay/GPItemsProvider.h"
 #include "gameplay/GamePlay.h"
-#include "gameplay/LevelSession.h"
 #include "gameplay/GoalsGame.h"
+#include "gameplay/LevelSession.h"
 #include "gameplay/presentation/ICellHints.h"
 
 namespace Velbo {
 
 GamePlay::ActivityMark GamePlay::_activityMark() const {
-    return ActivityMark{_boardItems ? _boardItems->ChangeCount() : 0, LockCount(ELock::TOUCH), LockCount(ELock::WIN_LOSE),
-                        LockCount(ELock::FALLING), InFalling, _session ? _session->Data().Score : 0};
+    return ActivityMark{_boardItems ? _boardItems->ChangeCount() : 0,
+                        LockCount(ELock::TOUCH),
+                        LockCount(ELock::WIN_LOSE),
+                        LockCount(ELock::FALLING),
+                        InFalling,
+                        _session ? _session->Data().Score : 0};
 }
 
 namespace {
@@ -20,7 +24,7 @@ namespace {
 // Runs down only while the rules do nothing, and within an overall limit: a lock left held
 // with nothing moving ends the wait, a chain of boosters still at work does not.
 class WaitWatchdog {
-public:
+  public:
     explicit WaitWatchdog(const GamePlay& gp) : _gp(gp), _seen(gp._activityMark()) {}
 
     bool RunsOut(float frame) {
@@ -35,7 +39,7 @@ public:
         return _still >= GamePlay::WAIT_WATCHDOG || _total >= GamePlay::WAIT_WATCHDOG_LIMIT;
     }
 
-private:
+  private:
     const GamePlay& _gp;
     GamePlay::ActivityMark _seen;
     float _still = 0.f;
@@ -144,8 +148,10 @@ void GamePlay::ResetStatusAfterBoughtMove() {
         return;
     }
     // The count the loss took; without it, one count whoever holds it.
-    if (_outOfMovesLock.Held()) _outOfMovesLock.Release();
-    else _giveBack(ELock::TOUCH, _locks[static_cast<size_t>(ELock::TOUCH)].epoch, true);
+    if (_outOfMovesLock.Held())
+        _outOfMovesLock.Release();
+    else
+        _giveBack(ELock::TOUCH, _locks[static_cast<size_t>(ELock::TOUCH)].epoch, true);
     if (IsLocked(ELock::TOUCH)) {
         _reportBug("_touch_locker_buy_mvs");
         _forceOpen(ELock::TOUCH);

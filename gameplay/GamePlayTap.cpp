@@ -8,20 +8,22 @@
 #include "board/items/BigItems.h"
 #include "board/items/ColoredBrick.h"
 #include "board/items/MultiHitItem.h"
-#include "gameplay/timelines/GatheringMove.h"
 #include "core/Time.h"
 #include "gameplay/GPItemsProvider.h"
 #include "gameplay/GameMove.h"
 #include "gameplay/GamePlay.h"
+#include "gameplay/LevelSession.h"
 #include "gameplay/presentation/IGameEffects.h"
 #include "gameplay/presentation/IGameSounds.h"
-#include "gameplay/LevelSession.h"
+#include "gameplay/timelines/GatheringMove.h"
 
 namespace Velbo {
 
 namespace {
 
-bool inRange(EItem k, EItem lo, EItem hi) { return ToInt(k) >= ToInt(lo) && ToInt(k) <= ToInt(hi); }
+bool inRange(EItem k, EItem lo, EItem hi) {
+    return ToInt(k) >= ToInt(lo) && ToInt(k) <= ToInt(hi);
+}
 
 // Kinds that a match next to them calls: balloons, boxes through on/off (the big items
 // included), falling-after-hitting, open/close, multi-hit.
@@ -30,12 +32,20 @@ bool reactsToMatch(EItem k) {
            inRange(k, EItem::FALIING_AFTER_HITTING, EItem::MULTI_HIT);
 }
 
-bool isBig9(EItem k) { return inRange(k, EItem::BIG_9_HIT_1, EItem::BIG_9_HIT_4); }
-bool isBig4Clrs(EItem k) { return inRange(k, EItem::BIG_4_CLRS_1, EItem::BIG_4_CLRS_4); }
-bool isSandcastle(EItem k) { return inRange(k, EItem::SANDCASTLE_1, EItem::SANDCASTLE_4); }
+bool isBig9(EItem k) {
+    return inRange(k, EItem::BIG_9_HIT_1, EItem::BIG_9_HIT_4);
+}
+bool isBig4Clrs(EItem k) {
+    return inRange(k, EItem::BIG_4_CLRS_1, EItem::BIG_4_CLRS_4);
+}
+bool isSandcastle(EItem k) {
+    return inRange(k, EItem::SANDCASTLE_1, EItem::SANDCASTLE_4);
+}
 
 // Centre of a 2 x 2 item: one cell right of and above its position.
-Core::Vector2 bigCentre(const ABSItem& item, float s) { return item.GetPosition() + Core::Vector2{s, s}; }
+Core::Vector2 bigCentre(const ABSItem& item, float s) {
+    return item.GetPosition() + Core::Vector2{s, s};
+}
 
 } // namespace
 
@@ -60,7 +70,8 @@ bool GamePlay::_tapCell(int x, int y) {
             acted = true;
 
             const std::vector<int>* l2 = group.MatchEffectL2Items ? &*group.MatchEffectL2Items : nullptr;
-            const bool effectSound = _effectedMatch(kind, group.MatchEffectItems, l2, group.Matchs, group.BubbleMaker);
+            const bool effectSound =
+                _effectedMatch(kind, group.MatchEffectItems, l2, group.Matchs, group.BubbleMaker);
             _session->Data().Score += size;
 
             const ECOLOR clr = BoardItems::EItemToEColor(kind);
@@ -220,11 +231,13 @@ bool GamePlay::_effectedMatch(EItem itemType, std::span<const int> MatchEffectIt
         }
     }
     _beforeItemExplodedL1(matchs);
-    for (const int cell : bubbleMaker) _bubbleMakerHitted(cell);
+    for (const int cell : bubbleMaker)
+        _bubbleMakerHitted(cell);
     return sound;
 }
 
-bool GamePlay::_tryMatchExploded(const ItemPtr& item, int idx, EffectResult effect_result, EBoardLayer layer) {
+bool GamePlay::_tryMatchExploded(const ItemPtr& item, int idx, EffectResult effect_result,
+                                 EBoardLayer layer) {
     if (!effect_result.hit && !effect_result.destroyed) return false;
     if (!effect_result.destroyed) {
         const bool sound = _matchEffectPlayHitted(item, idx);
@@ -244,7 +257,8 @@ bool GamePlay::_tryMatchExploded(const ItemPtr& item, int idx, EffectResult effe
         const auto shared = multi->SharedData;
         for (const int cell : shared->Connected) {
             const ItemPtr part = _boardItems->GetAt(layer, cell);
-            auto* partMulti = part && part->ItemType == EItem::MULTI_HIT ? static_cast<MultiHitItem*>(part.get()) : nullptr;
+            auto* partMulti =
+                part && part->ItemType == EItem::MULTI_HIT ? static_cast<MultiHitItem*>(part.get()) : nullptr;
             if (!partMulti || partMulti->SharedData != shared) continue;
             if (!part->IsReleased()) part->Release();
             _boardItems->Insert(layer, cell, nullptr);
@@ -260,7 +274,8 @@ bool GamePlay::_tryMatchExploded(const ItemPtr& item, int idx, EffectResult effe
 bool GamePlay::_matchEffectPlayHitted(const ItemPtr& item, int) {
     const EItem k = item->ItemType;
     if (isBig9(k)) {
-        for (const Core::Vector2 p : static_cast<BigHit9Item&>(*item).LastHitedPos) _playBig9Goal(p);
+        for (const Core::Vector2 p : static_cast<BigHit9Item&>(*item).LastHitedPos)
+            _playBig9Goal(p);
         _sfx().PlayRandom(SfxGroups::CansHit);
         return true;
     }
@@ -296,7 +311,8 @@ bool GamePlay::_matchEffectExplodedPlayEffect(const ItemPtr& item, int idx) {
         return true;
     }
     if (isBig9(k)) {
-        for (const Core::Vector2 p : static_cast<BigHit9Item&>(*item).LastHitedPos) _playBig9Goal(p);
+        for (const Core::Vector2 p : static_cast<BigHit9Item&>(*item).LastHitedPos)
+            _playBig9Goal(p);
         _effects().PlayCansStandExploded(bigCentre(*item, CellWorldSize));
         _sfx().Play(SfxClips::CansExploded);
         return true;
@@ -356,7 +372,9 @@ bool GamePlay::_matchEffectExplodedPlayEffect(const ItemPtr& item, int idx) {
     }
 }
 
-void GamePlay::_playBig9Goal(Core::Vector2 from) { _effects().PlayBig9Goal(from); }
+void GamePlay::_playBig9Goal(Core::Vector2 from) {
+    _effects().PlayBig9Goal(from);
+}
 
 // ---- Bubbles and jelly
 
@@ -366,7 +384,8 @@ void GamePlay::_beforeItemExplodedL1(int idx) {
 }
 
 void GamePlay::_beforeItemExplodedL1(std::span<const int> idxs) {
-    for (const int idx : idxs) _beforeItemExplodedL1(idx);
+    for (const int idx : idxs)
+        _beforeItemExplodedL1(idx);
 }
 
 void GamePlay::_beforeItemExploded(const ItemPtr& item, int idx) {
@@ -405,18 +424,21 @@ const ItemPtr& GamePlay::_safeIfWrapWithJelly(int index) const {
 void GamePlay::_removeBigFromBoard(int idx, EItem eitem) {
     using D = Direction;
     int base = -1;
-    if (isBig9(eitem)) base = ToInt(EItem::BIG_9_HIT_1);
-    else if (isBig4Clrs(eitem)) base = ToInt(EItem::BIG_4_CLRS_1);
-    else if (isSandcastle(eitem)) base = ToInt(EItem::SANDCASTLE_1);
+    if (isBig9(eitem))
+        base = ToInt(EItem::BIG_9_HIT_1);
+    else if (isBig4Clrs(eitem))
+        base = ToInt(EItem::BIG_4_CLRS_1);
+    else if (isSandcastle(eitem))
+        base = ToInt(EItem::SANDCASTLE_1);
     if (base < 0) {
         _reportBug("_removeBig9Hit but worng item type");
         return;
     }
     static constexpr std::array<std::array<D, 3>, 4> others = {{
-        {D::RIGHT, D::UP, D::RIGHTUP},            // part 1, lower-left
-        {D::LEFT, D::LEFTUP, D::UP},              // part 2, lower-right
-        {D::BOTTOM, D::RIGHTBOTTOM, D::RIGHT},    // part 3, upper-left
-        {D::LEFTBOTTOM, D::BOTTOM, D::LEFT},      // part 4, upper-right
+        {D::RIGHT, D::UP, D::RIGHTUP},         // part 1, lower-left
+        {D::LEFT, D::LEFTUP, D::UP},           // part 2, lower-right
+        {D::BOTTOM, D::RIGHTBOTTOM, D::RIGHT}, // part 3, upper-left
+        {D::LEFTBOTTOM, D::BOTTOM, D::LEFT},   // part 4, upper-right
     }};
     const int part = ToInt(eitem) - base;
     for (const D d : others[static_cast<size_t>(part)]) {

@@ -16,7 +16,7 @@ namespace Velbo {
 
 namespace {
 
-using Core::UI::Animation::Animators;
+using Velbo::UI::Animation::Animators;
 
 constexpr float DROP_CELLS = 4.f;
 constexpr float DROP_DURATION = 0.4f;

@@ -11,8 +11,9 @@ namespace {
 constexpr int MAX_GOAL_COUNT = 255; // a goal record holds one unsigned byte
 }
 
-void GoalsGame::Init(LevelSession& session, Core::Component* coroutineTarget, std::map<EGOAL, IGoalSlot*> goalsUI,
-                     std::span<Goal> goals, std::vector<Core::ParticleSystem*> goalsParti) {
+void GoalsGame::Init(LevelSession& session, Core::Component* coroutineTarget,
+                     std::map<EGOAL, IGoalSlot*> goalsUI, std::span<Goal> goals,
+                     std::vector<Core::ParticleSystem*> goalsParti) {
     _session = &session;
     _coroutineTarget = coroutineTarget;
     _goalsUI = std::move(goalsUI);
@@ -131,8 +132,10 @@ bool GoalsGame::MaybeGoalExploded(const ItemPtr& item) {
 void GoalsGame::startFlight(Core::Task flight, const ItemPtr& item, IGoalSlot* slot) {
     if (_coroutineTarget && _coroutineTarget->StartTask(std::move(flight)).IsValid()) return;
     // Nowhere to fly: the item arrives at once, so it is still released and the slot counts.
-    if (item) arrive(item, slot);
-    else if (slot) slot->SetGoalValue(slot->GoalValue() - 1);
+    if (item)
+        arrive(item, slot);
+    else if (slot)
+        slot->SetGoalValue(slot->GoalValue() - 1);
 }
 
 void GoalsGame::arrive(const ItemPtr& item, IGoalSlot* slot) {

@@ -19,7 +19,7 @@
 namespace Core {
 class Component;
 class ParticleSystem;
-}
+} // namespace Core
 
 namespace Velbo {
 
@@ -27,7 +27,7 @@ class LevelSession;
 
 // One slot of the goals bar (the screen's goal entry).
 class IGoalSlot {
-public:
+  public:
     virtual ~IGoalSlot() = default;
     virtual int GoalValue() const = 0;
     virtual void SetGoalValue(int value) = 0;
@@ -38,7 +38,7 @@ public:
 };
 
 class GoalsGame {
-public:
+  public:
     // session: the level whose score the counted units add to; it must outlive the level.
     // goals: the level's own goal records, counted down in place; they must outlive the level.
     // goalsUI: the slot of each goal kind (a kind without a slot is counted all the same).
@@ -73,7 +73,7 @@ public:
     // Score of one counting call, whatever the count.
     static int _giveGoalScore(EGOAL goal);
 
-private:
+  private:
     LevelSession* _session = nullptr;
     // The goal of the item's kind (the last one when a kind repeats), or null; is_other_count_0
     // tells whether every goal of another kind is at 0.

@@ -18,7 +18,7 @@
 namespace Velbo {
 
 class LevelSession {
-public:
+  public:
     explicit LevelSession(uint64_t seed = 1) : _provider(_game) { Seed(seed); }
     LevelSession(const LevelSession&) = delete;
     LevelSession& operator=(const LevelSession&) = delete;
@@ -49,7 +49,7 @@ public:
     }
     const BugReport& Bug() const { return _bug; }
 
-private:
+  private:
     Core::RandomSource _game;
     Core::RandomSource _look;
     GameData _data;

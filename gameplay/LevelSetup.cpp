@@ -5,9 +5,9 @@
 
 namespace Velbo {
 
-BoardBuild SetUpLevel(LevelSession& session, const Level& level, int easeValue, BoardItems& boardItems, GoalsGame& goalsGame,
-                      GameMove& gameMoves, GamePlay& gamePlay, Core::Component* coroutineTarget,
-                      LevelScreenParts screen) {
+BoardBuild SetUpLevel(LevelSession& session, const Level& level, int easeValue, BoardItems& boardItems,
+                      GoalsGame& goalsGame, GameMove& gameMoves, GamePlay& gamePlay,
+                      Core::Component* coroutineTarget, LevelScreenParts screen) {
     GameData& data = session.Data();
     // The goals are counted down in the stored record, which lives as long as the level.
     if (!data.Level || &*data.Level != &level) data.Level = level;

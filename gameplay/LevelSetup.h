@@ -39,8 +39,8 @@ struct LevelScreenParts {
 };
 
 // coroutineTarget: the component every frame task of the level runs on.
-BoardBuild SetUpLevel(LevelSession& session, const Level& level, int easeValue, BoardItems& boardItems, GoalsGame& goalsGame,
-                      GameMove& gameMoves, GamePlay& gamePlay, Core::Component* coroutineTarget,
-                      LevelScreenParts screen = {});
+BoardBuild SetUpLevel(LevelSession& session, const Level& level, int easeValue, BoardItems& boardItems,
+                      GoalsGame& goalsGame, GameMove& gameMoves, GamePlay& gamePlay,
+                      Core::Component* coroutineTarget, LevelScreenParts screen = {});
 
 } // namespace Velbo

@@ -20,9 +20,10 @@ enum class ELock : uint8_t {
 inline constexpr int ELOCK_COUNT = 4;
 
 class [[nodiscard]] LockToken {
-public:
+  public:
     LockToken() = default;
-    LockToken(LockToken&& o) noexcept : _gp(std::exchange(o._gp, nullptr)), _lock(o._lock), _epoch(o._epoch) {}
+    LockToken(LockToken&& o) noexcept
+        : _gp(std::exchange(o._gp, nullptr)), _lock(o._lock), _epoch(o._epoch) {}
     LockToken& operator=(LockToken&& o) noexcept {
         if (this != &o) {
             giveBack(false);
@@ -40,7 +41,7 @@ public:
     void Release() { giveBack(true); }
     bool Held() const { return _gp != nullptr; }
 
-private:
+  private:
     friend class GamePlay;
     LockToken(GamePlay& gp, ELock lock, uint32_t epoch) : _gp(&gp), _lock(lock), _epoch(epoch) {}
     void giveBack(bool withChecks);

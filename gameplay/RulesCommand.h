@@ -22,12 +22,18 @@ struct CommandResult {
     explicit operator bool() const { return Done(); }
     std::string_view Reason() const {
         switch (Refused) {
-        case ERefusal::NONE: return "";
-        case ERefusal::LOCKED: return "the board is busy";
-        case ERefusal::OFF_BOARD: return "the cell is off the board";
-        case ERefusal::NOTHING_TO_TAP: return "nothing to tap there";
-        case ERefusal::NOT_ALLOWED: return "the booster cannot act there";
-        case ERefusal::NOT_LOST: return "moves are sold only on a lost level";
+        case ERefusal::NONE:
+            return "";
+        case ERefusal::LOCKED:
+            return "the board is busy";
+        case ERefusal::OFF_BOARD:
+            return "the cell is off the board";
+        case ERefusal::NOTHING_TO_TAP:
+            return "nothing to tap there";
+        case ERefusal::NOT_ALLOWED:
+            return "the booster cannot act there";
+        case ERefusal::NOT_LOST:
+            return "moves are sold only on a lost level";
         }
         return "";
     }

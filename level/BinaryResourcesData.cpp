@@ -2,12 +2,12 @@
 
 namespace Velbo {
 
-bool BinaryResourcesData::ReadRes(std::string_view name, Core::Storage::IBinaryData& data) {
+bool BinaryResourcesData::ReadRes(std::string_view name, Velbo::Storage::IBinaryData& data) {
     return ReadRes(ResourceStore::Default(), name, data).Found;
 }
 
 BinaryResourcesData::Status BinaryResourcesData::ReadRes(const ResourceStore& store, std::string_view name,
-                                                         Core::Storage::IBinaryData& data) {
+                                                         Velbo::Storage::IBinaryData& data) {
     Status st;
     ResourceStore::Result res = store.Read(name);
     if (!res.Found) {
@@ -15,7 +15,7 @@ BinaryResourcesData::Status BinaryResourcesData::ReadRes(const ResourceStore& st
         return st;
     }
     st.Found = true;
-    Core::BinaryReader reader(std::move(res.Bytes));
+    Velbo::BinaryReader reader(std::move(res.Bytes));
     st.Read = data.Read(reader);
     if (!st.Read) st.Error = std::string(name) + ": " + (reader.Ok() ? "not a valid record" : reader.Error());
     return st;

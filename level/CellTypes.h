@@ -80,16 +80,25 @@ enum class ECELL_L2_TYPE : uint8_t {
 };
 inline constexpr int ECELL_L2_COUNT = 3;
 
-constexpr int ToInt(ECELL_L1_TYPE c) { return static_cast<int>(c); }
-constexpr int ToInt(ECELL_L2_TYPE c) { return static_cast<int>(c); }
+constexpr int ToInt(ECELL_L1_TYPE c) {
+    return static_cast<int>(c);
+}
+constexpr int ToInt(ECELL_L2_TYPE c) {
+    return static_cast<int>(c);
+}
 
 // A code that may be stored in a file (below LAST).
-constexpr bool IsValid(ECELL_L1_TYPE c) { return ToInt(c) < ECELL_L1_COUNT; }
-constexpr bool IsValid(ECELL_L2_TYPE c) { return ToInt(c) < ECELL_L2_COUNT; }
+constexpr bool IsValid(ECELL_L1_TYPE c) {
+    return ToInt(c) < ECELL_L1_COUNT;
+}
+constexpr bool IsValid(ECELL_L2_TYPE c) {
+    return ToInt(c) < ECELL_L2_COUNT;
+}
 
 // Lower-left (anchor) cell of a 2 x 2 item; the item also covers +1, +WIDTH and +WIDTH+1.
 constexpr bool IsBigAnchor(ECELL_L1_TYPE c) {
-    return c == ECELL_L1_TYPE::BIG_9_HIT || c == ECELL_L1_TYPE::BIG_4_CLR_HIT || c == ECELL_L1_TYPE::SANDCASTLE;
+    return c == ECELL_L1_TYPE::BIG_9_HIT || c == ECELL_L1_TYPE::BIG_4_CLR_HIT ||
+           c == ECELL_L1_TYPE::SANDCASTLE;
 }
 // A board cell that starts without an item (what a 2 x 2 item's covered cells must carry).
 constexpr bool PlacesNothing(ECELL_L1_TYPE c) {

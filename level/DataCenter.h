@@ -9,7 +9,7 @@
 namespace Velbo {
 
 class DataCenter {
-public:
+  public:
     using GameData = Velbo::GameData;
     using MapData = Velbo::MapData;
     using GameBoard = Velbo::GameBoard;
@@ -23,7 +23,7 @@ public:
     GameBoard GameBoardData;
     LevelSet LevelSetData;
 
-private:
+  private:
     DataCenter() = default;
 };
 

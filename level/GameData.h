@@ -16,15 +16,15 @@ struct GameData {
     std::optional<Velbo::Level> Level; // set when the game screen is entered
     int LevelIdx = 1;                  // 1-based level number in play
     int MovesLeft = 0;
-    int MoreMovesCount = 0;            // extra moves bought during this level
+    int MoreMovesCount = 0; // extra moves bought during this level
     int Score = 0;
 };
 
 // What the map must show next, and the boosts chosen for the next level.
 struct MapData {
-    std::map<EGoods, bool> SUBoost;      // pre-level boosts chosen; cleared on every way to the map
-    int StarsFromGame = 0;               // stars won in the level just finished
-    bool NewRoyalBlastStage = false;     // the winning streak advanced in the level just won
+    std::map<EGoods, bool> SUBoost;  // pre-level boosts chosen; cleared on every way to the map
+    int StarsFromGame = 0;           // stars won in the level just finished
+    bool NewRoyalBlastStage = false; // the winning streak advanced in the level just won
 };
 
 // The board's geometry under the names the game data gives it; defined in board/.

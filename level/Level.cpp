@@ -7,10 +7,12 @@
 namespace Velbo {
 namespace {
 
-std::string str(int v) { return std::to_string(v); }
+std::string str(int v) {
+    return std::to_string(v);
+}
 
 // Checks that `count` entries of `width` bytes follow, naming the field when they do not.
-bool needEntries(Core::BinaryReader& r, const char* field, size_t count, size_t width) {
+bool needEntries(Velbo::BinaryReader& r, const char* field, size_t count, size_t width) {
     if (!r.Ok()) return false;
     if (count * width <= r.Remaining()) return true;
     r.Fail(std::string(field) + " count " + std::to_string(count) + " runs past the end of the data (" +
@@ -20,14 +22,16 @@ bool needEntries(Core::BinaryReader& r, const char* field, size_t count, size_t 
 }
 
 std::string cellAt(int idx) {
-    return "layer-1 cell " + str(idx) + " (x " + str(idx % BOARD_WIDTH) + ", y " + str(idx / BOARD_WIDTH) + ")";
+    return "layer-1 cell " + str(idx) + " (x " + str(idx % BOARD_WIDTH) + ", y " + str(idx / BOARD_WIDTH) +
+           ")";
 }
 
 } // namespace
 
 ActiveClrs ActiveClrsCodec::FromBits(uint8_t bits) {
     ActiveClrs c;
-    for (int i = 0; i < ToInt(ECOLOR::LENGTH); ++i) c.Set(static_cast<ECOLOR>(i), (bits >> i) & 1);
+    for (int i = 0; i < ToInt(ECOLOR::LENGTH); ++i)
+        c.Set(static_cast<ECOLOR>(i), (bits >> i) & 1);
     return c;
 }
 
@@ -38,38 +42,48 @@ uint8_t ActiveClrsCodec::ToBits(const ActiveClrs& colors) {
     return bits;
 }
 
-ActiveClrs ActiveClrsCodec::Read(Core::BinaryReader& reader) {
-    const std::array<bool, 8> flags = Core::Storage::Bits8Falg::ReadVector(reader);
+ActiveClrs ActiveClrsCodec::Read(Velbo::BinaryReader& reader) {
+    const std::array<bool, 8> flags = Velbo::Storage::Bits8Falg::ReadVector(reader);
     ActiveClrs c;
-    for (int i = 0; i < ToInt(ECOLOR::LENGTH); ++i) c.Set(static_cast<ECOLOR>(i), flags[i]);
+    for (int i = 0; i < ToInt(ECOLOR::LENGTH); ++i)
+        c.Set(static_cast<ECOLOR>(i), flags[i]);
     return c;
 }
 
-void ActiveClrsCodec::WriteCell(Core::BinaryWriter& writer, const ActiveClrs& colors) {
+void ActiveClrsCodec::WriteCell(Velbo::BinaryWriter& writer, const ActiveClrs& colors) {
     std::array<bool, 6> flags{};
-    for (int i = 0; i < ToInt(ECOLOR::LENGTH); ++i) flags[i] = colors.Get(static_cast<ECOLOR>(i));
-    Core::Storage::Bits8Falg::WriteVector(writer, flags);
+    for (int i = 0; i < ToInt(ECOLOR::LENGTH); ++i)
+        flags[i] = colors.Get(static_cast<ECOLOR>(i));
+    Velbo::Storage::Bits8Falg::WriteVector(writer, flags);
 }
 
-Goal Goal::Read(Core::BinaryReader& reader) {
+Goal Goal::Read(Velbo::BinaryReader& reader) {
     Goal g;
     g.GoalType = static_cast<EGOAL>(reader.ReadByte());
     g.Count = reader.ReadByte();
     return g;
 }
 
-void Goal::WriteCell(Core::BinaryWriter& writer) const {
+void Goal::WriteCell(Velbo::BinaryWriter& writer) const {
     writer.WriteByte(static_cast<uint8_t>(ToInt(GoalType)));
     writer.WriteByte(Count);
 }
 
-CellLayer1 CellLayer1::ReadCell(Core::BinaryReader& reader) { return {static_cast<ECELL_L1_TYPE>(reader.ReadByte())}; }
-void CellLayer1::WriteCell(Core::BinaryWriter& writer) const { writer.WriteByte(static_cast<uint8_t>(Layer1)); }
+CellLayer1 CellLayer1::ReadCell(Velbo::BinaryReader& reader) {
+    return {static_cast<ECELL_L1_TYPE>(reader.ReadByte())};
+}
+void CellLayer1::WriteCell(Velbo::BinaryWriter& writer) const {
+    writer.WriteByte(static_cast<uint8_t>(Layer1));
+}
 
-CellLayer2 CellLayer2::ReadCell(Core::BinaryReader& reader) { return {static_cast<ECELL_L2_TYPE>(reader.ReadByte())}; }
-void CellLayer2::WriteCell(Core::BinaryWriter& writer) const { writer.WriteByte(static_cast<uint8_t>(Layer2)); }
+CellLayer2 CellLayer2::ReadCell(Velbo::BinaryReader& reader) {
+    return {static_cast<ECELL_L2_TYPE>(reader.ReadByte())};
+}
+void CellLayer2::WriteCell(Velbo::BinaryWriter& writer) const {
+    writer.WriteByte(static_cast<uint8_t>(Layer2));
+}
 
-bool Level::Read(Core::BinaryReader& r) {
+bool Level::Read(Velbo::BinaryReader& r) {
     *this = Level{};
     Level lv;
     // Counts are bytes, so one buffer holds any array; each array is taken in one bounds check.
@@ -81,21 +95,24 @@ bool Level::Read(Core::BinaryReader& r) {
     const uint8_t goalCount = r.ReadByte();
     if (needEntries(r, "goal", goalCount, 2) && r.ReadBytes(std::span(buf.data(), 2 * goalCount))) {
         lv.Goals.resize(goalCount);
-        for (int i = 0; i < goalCount; ++i) lv.Goals[i] = {static_cast<EGOAL>(buf[2 * i]), buf[2 * i + 1]};
+        for (int i = 0; i < goalCount; ++i)
+            lv.Goals[i] = {static_cast<EGOAL>(buf[2 * i]), buf[2 * i + 1]};
     }
 
     const uint8_t n1 = r.ReadByte();
     if (r.Ok() && n1 > MAX_CELLS) r.Fail("layer-1 count " + str(n1) + " is above " + str(MAX_CELLS));
     if (needEntries(r, "layer-1", n1, 1) && r.ReadBytes(std::span(buf.data(), n1))) {
         lv.CellsLayer1.resize(n1);
-        for (int i = 0; i < n1; ++i) lv.CellsLayer1[i].Layer1 = static_cast<ECELL_L1_TYPE>(buf[i]);
+        for (int i = 0; i < n1; ++i)
+            lv.CellsLayer1[i].Layer1 = static_cast<ECELL_L1_TYPE>(buf[i]);
     }
 
     const uint8_t n2 = r.ReadByte();
     if (r.Ok() && n2 > MAX_CELLS) r.Fail("layer-2 count " + str(n2) + " is above " + str(MAX_CELLS));
     if (needEntries(r, "layer-2", n2, 1) && r.ReadBytes(std::span(buf.data(), n2))) {
         lv.CellsLayer2.resize(n2);
-        for (int i = 0; i < n2; ++i) lv.CellsLayer2[i].Layer2 = static_cast<ECELL_L2_TYPE>(buf[i]);
+        for (int i = 0; i < n2; ++i)
+            lv.CellsLayer2[i].Layer2 = static_cast<ECELL_L2_TYPE>(buf[i]);
     }
 
     if (!r.Ok()) return false;
@@ -108,10 +125,12 @@ bool Level::Read(Core::BinaryReader& r) {
 }
 
 std::string Level::Validate() const {
-    if (Goals.size() > 255) return "goal count " + str(static_cast<int>(Goals.size())) + " does not fit a byte";
+    if (Goals.size() > 255)
+        return "goal count " + str(static_cast<int>(Goals.size())) + " does not fit a byte";
     for (size_t i = 0; i < Goals.size(); ++i) {
         const int kind = ToInt(Goals[i].GoalType);
-        if (kind < 0 || kind >= EGOAL_COUNT) return "goal " + str(static_cast<int>(i)) + ": unknown goal kind " + str(kind);
+        if (kind < 0 || kind >= EGOAL_COUNT)
+            return "goal " + str(static_cast<int>(i)) + ": unknown goal kind " + str(kind);
     }
     const int n1 = static_cast<int>(CellsLayer1.size());
     const int n2 = static_cast<int>(CellsLayer2.size());
@@ -143,7 +162,7 @@ std::string Level::Validate() const {
     return {};
 }
 
-bool Level::Write(Core::BinaryWriter& writer) const {
+bool Level::Write(Velbo::BinaryWriter& writer) const {
     if (!writer.Ok()) return false;
     if (std::string problem = Validate(); !problem.empty()) {
         writer.Fail(std::move(problem));
@@ -152,11 +171,14 @@ bool Level::Write(Core::BinaryWriter& writer) const {
     ActiveClrsCodec::WriteCell(writer, ActiveColors);
     writer.WriteByte(Moves);
     writer.WriteByte(static_cast<uint8_t>(Goals.size()));
-    for (const Goal& g : Goals) g.WriteCell(writer);
+    for (const Goal& g : Goals)
+        g.WriteCell(writer);
     writer.WriteByte(static_cast<uint8_t>(CellsLayer1.size()));
-    for (const CellLayer1& c : CellsLayer1) c.WriteCell(writer);
+    for (const CellLayer1& c : CellsLayer1)
+        c.WriteCell(writer);
     writer.WriteByte(static_cast<uint8_t>(CellsLayer2.size()));
-    for (const CellLayer2& c : CellsLayer2) c.WriteCell(writer);
+    for (const CellLayer2& c : CellsLayer2)
+        c.WriteCell(writer);
     return true;
 }
 

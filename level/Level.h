@@ -18,8 +18,8 @@ namespace Velbo {
 
 // The bit set of colours in play: bit n is ECOLOR value n; bits 6 and 7 are ignored.
 struct ActiveClrsCodec {
-    static ActiveClrs Read(Core::BinaryReader& reader);
-    static void WriteCell(Core::BinaryWriter& writer, const ActiveClrs& colors);
+    static ActiveClrs Read(Velbo::BinaryReader& reader);
+    static void WriteCell(Velbo::BinaryWriter& writer, const ActiveClrs& colors);
     static ActiveClrs FromBits(uint8_t bits);
     static uint8_t ToBits(const ActiveClrs& colors);
 };
@@ -28,29 +28,29 @@ struct Goal {
     EGOAL GoalType = EGOAL::LAST;
     uint8_t Count = 0;
 
-    static Goal Read(Core::BinaryReader& reader);
-    void WriteCell(Core::BinaryWriter& writer) const;
+    static Goal Read(Velbo::BinaryReader& reader);
+    void WriteCell(Velbo::BinaryWriter& writer) const;
     bool operator==(const Goal&) const = default;
 };
 
 struct CellLayer1 {
     ECELL_L1_TYPE Layer1 = ECELL_L1_TYPE::NO_CELL;
 
-    static CellLayer1 ReadCell(Core::BinaryReader& reader);
-    void WriteCell(Core::BinaryWriter& writer) const;
+    static CellLayer1 ReadCell(Velbo::BinaryReader& reader);
+    void WriteCell(Velbo::BinaryWriter& writer) const;
     bool operator==(const CellLayer1&) const = default;
 };
 
 struct CellLayer2 {
     ECELL_L2_TYPE Layer2 = ECELL_L2_TYPE::NO_CELL;
 
-    static CellLayer2 ReadCell(Core::BinaryReader& reader);
-    void WriteCell(Core::BinaryWriter& writer) const;
+    static CellLayer2 ReadCell(Velbo::BinaryReader& reader);
+    void WriteCell(Velbo::BinaryWriter& writer) const;
     bool operator==(const CellLayer2&) const = default;
 };
 
-class Level : public Core::Storage::IBinaryData {
-public:
+class Level : public Velbo::Storage::IBinaryData {
+  public:
     static constexpr int MAX_CELLS = BOARD_CELLS;
 
     ActiveClrs ActiveColors;
@@ -59,8 +59,8 @@ public:
     std::vector<CellLayer1> CellsLayer1;
     std::vector<CellLayer2> CellsLayer2;
 
-    bool Read(Core::BinaryReader& reader) override;
-    bool Write(Core::BinaryWriter& writer) const override;
+    bool Read(Velbo::BinaryReader& reader) override;
+    bool Write(Velbo::BinaryWriter& writer) const override;
 
     // Empty when the level is well formed; otherwise what is wrong with it, in words.
     std::string Validate() const;

@@ -34,7 +34,7 @@ LevelFile::Contents LevelFile::ReadAll(const LookupTableData& table) {
 
 LevelFile::Contents LevelFile::ReadAll(std::span<const uint8_t> bytes) {
     LookupTableData table;
-    Core::BinaryReader reader(bytes);
+    Velbo::BinaryReader reader(bytes);
     table.Read(reader);
     return ReadAll(table);
 }
@@ -44,11 +44,11 @@ std::string LevelFile::NotAContainer(std::span<const uint8_t> bytes) {
     if (bytes.size() < header)
         return "not a level container: " + std::to_string(bytes.size()) + " byte(s), shorter than its " +
                std::to_string(header) + "-byte header";
-    Core::BinaryReader r(bytes);
+    Velbo::BinaryReader r(bytes);
     const uint16_t count = r.ReadUInt16();
     const int32_t size = r.ReadInt32();
-    const std::string announced = "its header announces " + std::to_string(count) + " level(s) in " +
-                                  std::to_string(size) + " bytes";
+    const std::string announced =
+        "its header announces " + std::to_string(count) + " level(s) in " + std::to_string(size) + " bytes";
     if (size < 0 || static_cast<size_t>(size) > LevelSet::MAX_FILE_BYTES)
         return "not a level container (" + announced + ", more than any level file holds)";
     if (4 * static_cast<size_t>(count) > static_cast<size_t>(size))
@@ -63,11 +63,13 @@ std::string LevelFile::NotAContainer(std::span<const uint8_t> bytes) {
     return {};
 }
 
-bool LevelFile::Write(const std::vector<Velbo::Level>& levels, std::vector<uint8_t>& out, std::string* error) {
+bool LevelFile::Write(const std::vector<Velbo::Level>& levels, std::vector<uint8_t>& out,
+                      std::string* error) {
     LookupTableData table;
     table.data.reserve(levels.size());
-    for (const Velbo::Level& lv : levels) table.data.push_back(&lv);
-    Core::BinaryWriter writer;
+    for (const Velbo::Level& lv : levels)
+        table.data.push_back(&lv);
+    Velbo::BinaryWriter writer;
     if (!table.Write(writer)) {
         if (error) *error = writer.Error();
         return false;

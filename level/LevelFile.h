@@ -12,17 +12,17 @@
 namespace Velbo {
 
 class LevelFile {
-public:
+  public:
     struct Record {
         int Index = 0;
-        Velbo::Level Level;   // empty when Error is set
-        std::string Error;    // empty when the record read cleanly
+        Velbo::Level Level; // empty when Error is set
+        std::string Error;  // empty when the record read cleanly
         bool Ok() const { return Error.empty(); }
     };
     struct Contents {
-        uint16_t Length = 0;                  // records announced by the container
-        std::vector<RecordError> FileErrors;  // problems with the container itself (Record == -1)
-        std::vector<Record> Records;          // one per announced record, in index order
+        uint16_t Length = 0;                 // records announced by the container
+        std::vector<RecordError> FileErrors; // problems with the container itself (Record == -1)
+        std::vector<Record> Records;         // one per announced record, in index order
         // Every problem: the container's first, then each bad record's.
         std::vector<RecordError> Errors() const;
     };
@@ -34,7 +34,8 @@ public:
     static std::string NotAContainer(std::span<const uint8_t> bytes);
     static Contents ReadAll(const LookupTableData& table);
     // Encodes the container; on false `error` names the offending record and nothing is produced.
-    static bool Write(const std::vector<Velbo::Level>& levels, std::vector<uint8_t>& out, std::string* error = nullptr);
+    static bool Write(const std::vector<Velbo::Level>& levels, std::vector<uint8_t>& out,
+                      std::string* error = nullptr);
 };
 
 } // namespace Velbo

@@ -13,16 +13,22 @@ constexpr size_t kMaxLoggedProblems = 20;
 } // namespace
 
 void LevelSet::_bug(std::string_view name) const {
-    if (GlobalBug) GlobalBug(name);
-    else std::cerr << "bug_" << name << '\n';
+    if (GlobalBug)
+        GlobalBug(name);
+    else
+        std::cerr << "bug_" << name << '\n';
 }
 
 void LevelSet::_log(std::string_view line) const {
-    if (LogError) LogError(line);
-    else std::cerr << line << '\n';
+    if (LogError)
+        LogError(line);
+    else
+        std::cerr << line << '\n';
 }
 
-LevelSet::LoadReport LevelSet::Load() { return Load(ResourceStore::Default()); }
+LevelSet::LoadReport LevelSet::Load() {
+    return Load(ResourceStore::Default());
+}
 
 LevelSet::LoadReport LevelSet::_notRead(std::string error) {
     LevelsLUT = LookupTableData{};
@@ -43,14 +49,15 @@ LevelSet::LoadReport LevelSet::Load(const ResourceStore& store) {
 LevelSet::LoadReport LevelSet::LoadFile(const std::filesystem::path& file) {
     std::vector<uint8_t> bytes;
     std::string error;
-    if (!Core::Storage::ReadBoundedFile(file, MAX_FILE_BYTES, "level file", bytes, error)) return _notRead(std::move(error));
+    if (!Velbo::Storage::ReadBoundedFile(file, MAX_FILE_BYTES, "level file", bytes, error))
+        return _notRead(std::move(error));
     return LoadBytes(bytes, file.string());
 }
 
 LevelSet::LoadReport LevelSet::LoadBytes(std::span<const uint8_t> bytes, std::string_view name) {
     LoadReport report;
     report.Found = true;
-    Core::BinaryReader reader(bytes);
+    Velbo::BinaryReader reader(bytes);
     LevelsLUT.Read(reader);
     _playable.clear();
 
@@ -62,15 +69,19 @@ LevelSet::LoadReport LevelSet::LoadBytes(std::span<const uint8_t> bytes, std::st
     for (int i = 0; i < LevelsLUT.Length; ++i) {
         if (!LevelsLUT.GetData(i, probe, &error)) report.Errors.push_back(prefix + error);
         // Such a record reads, but GetLevel would answer it as the empty level.
-        else if (probe.IsEmpty()) report.Errors.push_back(prefix + "record " + std::to_string(i) + ": no layer-1 cells, nothing to play");
-        else _playable.push_back(i);
+        else if (probe.IsEmpty())
+            report.Errors.push_back(prefix + "record " + std::to_string(i) +
+                                    ": no layer-1 cells, nothing to play");
+        else
+            _playable.push_back(i);
     }
     report.Records = LevelsLUT.Length;
     report.Playable = PlayableCount();
     if (report.Playable == 0 && report.Errors.empty()) report.Errors.push_back(prefix + "holds no levels");
 
     if (!report.Errors.empty()) {
-        for (size_t i = 0; i < std::min(report.Errors.size(), kMaxLoggedProblems); ++i) _log(report.Errors[i]);
+        for (size_t i = 0; i < std::min(report.Errors.size(), kMaxLoggedProblems); ++i)
+            _log(report.Errors[i]);
         if (report.Errors.size() > kMaxLoggedProblems)
             _log(prefix + std::to_string(report.Errors.size() - kMaxLoggedProblems) + " more problem(s)");
         _log(prefix + "playing " + std::to_string(report.Playable) + " of " + std::to_string(report.Records) +

@@ -23,14 +23,14 @@
 namespace Velbo {
 
 class LevelSet {
-public:
+  public:
     static constexpr std::string_view RESOURCE = "Levels/vb_levels";
 
     struct LoadReport {
-        bool Found = false;               // the resource existed
-        int Records = 0;                  // records announced by the file
-        int Playable = 0;                 // records that read cleanly
-        std::vector<std::string> Errors;  // each problem, naming the file and the record
+        bool Found = false;              // the resource existed
+        int Records = 0;                 // records announced by the file
+        int Playable = 0;                // records that read cleanly
+        std::vector<std::string> Errors; // each problem, naming the file and the record
     };
 
     // Above the largest container the format can express (65535 records of 677 bytes).
@@ -63,7 +63,7 @@ public:
     // the cycle that starts at repeatFrom - 1; -1 when count is 0 or i is negative.
     static int RepeatIndex(int i, int count, int repeatFrom);
 
-private:
+  private:
     LoadReport _notRead(std::string error);
     void _bug(std::string_view name) const;
     void _log(std::string_view line) const;

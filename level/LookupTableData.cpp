@@ -4,24 +4,27 @@
 
 namespace Velbo {
 namespace {
-std::string str(size_t v) { return std::to_string(v); }
+std::string str(size_t v) {
+    return std::to_string(v);
+}
 } // namespace
 
 std::string RecordError::ToString() const {
     return Record < 0 ? Message : "record " + std::to_string(Record) + ": " + Message;
 }
 
-bool LookupTableData::Read(Core::BinaryReader& reader) {
+bool LookupTableData::Read(Velbo::BinaryReader& reader) {
     Length = 0;
     _block.clear();
     _errors.clear();
     _readContainer(reader);
     if (_errors.empty()) return true;
-    reader.Fail(std::to_string(_errors.size()) + " problem(s) in the container, first: " + _errors.front().ToString());
+    reader.Fail(std::to_string(_errors.size()) +
+                " problem(s) in the container, first: " + _errors.front().ToString());
     return false;
 }
 
-void LookupTableData::_readContainer(Core::BinaryReader& reader) {
+void LookupTableData::_readContainer(Velbo::BinaryReader& reader) {
     if (!reader.Ok()) {
         _errors.push_back({-1, reader.Error()});
         return;
@@ -39,8 +42,8 @@ void LookupTableData::_readContainer(Core::BinaryReader& reader) {
     }
     size_t take = static_cast<size_t>(size);
     if (take > reader.Remaining()) {
-        _errors.push_back({-1, "truncated: block size " + str(take) + " announced, " + str(reader.Remaining()) +
-                                   " byte(s) present"});
+        _errors.push_back({-1, "truncated: block size " + str(take) + " announced, " +
+                                   str(reader.Remaining()) + " byte(s) present"});
         take = reader.Remaining();
     }
     _block = reader.ReadBytes(take);
@@ -56,11 +59,12 @@ void LookupTableData::_readContainer(Core::BinaryReader& reader) {
 bool LookupTableData::_offsetOf(int index, uint32_t& offset, std::string* error) const {
     const size_t entry = 4 * static_cast<size_t>(index);
     if (entry + 4 > _block.size()) {
-        if (error) *error = "offset table entry at block byte " + str(entry) + " lies past the block (" +
-                            str(_block.size()) + " bytes)";
+        if (error)
+            *error = "offset table entry at block byte " + str(entry) + " lies past the block (" +
+                     str(_block.size()) + " bytes)";
         return false;
     }
-    Core::BinaryReader r{std::span<const uint8_t>(_block)};
+    Velbo::BinaryReader r{std::span<const uint8_t>(_block)};
     r.Seek(entry);
     offset = r.ReadUInt32();
     const size_t tableEnd = 4 * static_cast<size_t>(Length);
@@ -69,16 +73,18 @@ bool LookupTableData::_offsetOf(int index, uint32_t& offset, std::string* error)
         return false;
     }
     if (offset < tableEnd) {
-        if (error) *error = "offset " + str(offset) + " points into the offset table (" + str(tableEnd) + " bytes)";
+        if (error)
+            *error = "offset " + str(offset) + " points into the offset table (" + str(tableEnd) + " bytes)";
         return false;
     }
     return true;
 }
 
-bool LookupTableData::GetData(int index, Core::Storage::IBinaryData& record, std::string* error) const {
+bool LookupTableData::GetData(int index, Velbo::Storage::IBinaryData& record, std::string* error) const {
     if (index < 0 || index >= Length) {
-        if (error) *error = "record " + std::to_string(index) + ": no such record (" + std::to_string(Length) +
-                            " in the container)";
+        if (error)
+            *error = "record " + std::to_string(index) + ": no such record (" + std::to_string(Length) +
+                     " in the container)";
         return false;
     }
     uint32_t offset;
@@ -87,14 +93,14 @@ bool LookupTableData::GetData(int index, Core::Storage::IBinaryData& record, std
         if (error) *error = "record " + std::to_string(index) + ": " + why;
         return false;
     }
-    Core::BinaryReader r{std::span<const uint8_t>(_block)};
+    Velbo::BinaryReader r{std::span<const uint8_t>(_block)};
     r.Seek(offset);
     if (record.Read(r)) return true;
     if (error) *error = "record " + std::to_string(index) + ": " + r.Error();
     return false;
 }
 
-bool LookupTableData::Write(Core::BinaryWriter& writer) const {
+bool LookupTableData::Write(Velbo::BinaryWriter& writer) const {
     if (!writer.Ok()) return false;
     if (data.size() > std::numeric_limits<uint16_t>::max()) {
         writer.Fail(str(data.size()) + " records do not fit the container (at most 65535)");
@@ -103,11 +109,13 @@ bool LookupTableData::Write(Core::BinaryWriter& writer) const {
     // Records are encoded first, so that a refused one leaves the writer untouched.
     const size_t n = data.size();
     std::vector<uint32_t> offsets(n);
-    Core::BinaryWriter records;
+    Velbo::BinaryWriter records;
     for (size_t i = 0; i < n; ++i) {
-        Core::BinaryWriter one;
-        if (data[i] == nullptr) one.Fail("missing");
-        else data[i]->Write(one);
+        Velbo::BinaryWriter one;
+        if (data[i] == nullptr)
+            one.Fail("missing");
+        else
+            data[i]->Write(one);
         if (!one.Ok()) {
             writer.Fail("record " + str(i) + ": " + one.Error());
             return false;
@@ -127,7 +135,8 @@ bool LookupTableData::Write(Core::BinaryWriter& writer) const {
     }
     writer.WriteUInt16(static_cast<uint16_t>(n));
     writer.WriteInt32(static_cast<int32_t>(blockSize));
-    for (uint32_t off : offsets) writer.WriteUInt32(off);
+    for (uint32_t off : offsets)
+        writer.WriteUInt32(off);
     writer.WriteBytes(records.Data());
     return writer.Ok();
 }

@@ -23,30 +23,30 @@ struct RecordError {
     std::string ToString() const;
 };
 
-class LookupTableData : public Core::Storage::IBinaryData {
-public:
+class LookupTableData : public Velbo::Storage::IBinaryData {
+  public:
     static constexpr size_t HEADER_SIZE = 6;
 
     // Records to write (borrowed; used only by Write).
-    std::vector<const Core::Storage::IBinaryData*> data;
+    std::vector<const Velbo::Storage::IBinaryData*> data;
     // Number of records, as the container announces it.
     uint16_t Length = 0;
 
     // False when anything was wrong (see Errors()); the usable part is kept either way.
-    bool Read(Core::BinaryReader& reader) override;
-    bool Write(Core::BinaryWriter& writer) const override;
+    bool Read(Velbo::BinaryReader& reader) override;
+    bool Write(Velbo::BinaryWriter& writer) const override;
 
     // Reads record `index` into `record`. An index outside 0..Length-1 or an unusable offset
     // reads nothing and leaves `record` as it was; a record that fails to read is left empty by
     // its own Read. On false, `error` (when given) says why, starting with the record number.
-    bool GetData(int index, Core::Storage::IBinaryData& record, std::string* error = nullptr) const;
+    bool GetData(int index, Velbo::Storage::IBinaryData& record, std::string* error = nullptr) const;
 
     // Problems found by the last Read, in record order.
     const std::vector<RecordError>& Errors() const { return _errors; }
     size_t BlockSize() const { return _block.size(); }
 
-private:
-    void _readContainer(Core::BinaryReader& reader);
+  private:
+    void _readContainer(Velbo::BinaryReader& reader);
     // Offset of record `index`, or an explanation of why it cannot be used.
     bool _offsetOf(int index, uint32_t& offset, std::string* error) const;
 

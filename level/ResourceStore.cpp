@@ -23,7 +23,9 @@ fs::path ResourceStore::DefaultRoot() {
     return fs::path(VELBO_SOURCE_ASSETS_DIR);
 }
 
-ResourceStore ResourceStore::Default() { return ResourceStore(DefaultRoot()); }
+ResourceStore ResourceStore::Default() {
+    return ResourceStore(DefaultRoot());
+}
 
 bool ResourceStore::IsSafeName(std::string_view name) {
     if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos ||
@@ -32,7 +34,8 @@ bool ResourceStore::IsSafeName(std::string_view name) {
     size_t start = 0;
     while (start <= name.size()) {
         const size_t slash = name.find('/', start);
-        const std::string_view part = name.substr(start, slash == std::string_view::npos ? name.npos : slash - start);
+        const std::string_view part =
+            name.substr(start, slash == std::string_view::npos ? name.npos : slash - start);
         if (part.empty() || part == "." || part == "..") return false;
         if (slash == std::string_view::npos) break;
         start = slash + 1;
@@ -43,8 +46,8 @@ bool ResourceStore::IsSafeName(std::string_view name) {
 ResourceStore::Result ResourceStore::Read(std::string_view name, size_t limit) const {
     Result res;
     if (!IsSafeName(name)) {
-        res.Error = "resource name \"" + std::string(name) + "\" refused: it must be a relative path inside " +
-                    _root.string() + " without \"..\"";
+        res.Error = "resource name \"" + std::string(name) +
+                    "\" refused: it must be a relative path inside " + _root.string() + " without \"..\"";
         return res;
     }
     const fs::path path = _root / fs::path(std::string(name));
@@ -53,7 +56,7 @@ ResourceStore::Result ResourceStore::Read(std::string_view name, size_t limit) c
         res.Error = path.string() + ": no such resource";
         return res;
     }
-    if (!Core::Storage::ReadBoundedFile(path, limit, "resource", res.Bytes, res.Error)) return res;
+    if (!Velbo::Storage::ReadBoundedFile(path, limit, "resource", res.Bytes, res.Error)) return res;
     res.Found = true;
     return res;
 }

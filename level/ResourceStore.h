@@ -14,11 +14,11 @@
 namespace Velbo {
 
 class ResourceStore {
-public:
+  public:
     struct Result {
-        bool Found = false;         // the file existed and was read in full
+        bool Found = false; // the file existed and was read in full
         std::vector<uint8_t> Bytes;
-        std::string Error;          // why it was not found or not read (names the path)
+        std::string Error; // why it was not found or not read (names the path)
     };
 
     // Larger than any packaged file; what is past it is not one of ours.
@@ -36,7 +36,7 @@ public:
     // Whether `name` is a relative path that stays inside the root.
     static bool IsSafeName(std::string_view name);
 
-private:
+  private:
     std::filesystem::path _root;
 };
 

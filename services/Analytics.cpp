@@ -4,13 +4,15 @@
 
 #include "storage/CurrentSessionData.h"
 
-namespace Core::Analytics {
+namespace Velbo::Analytics {
 namespace {
 std::vector<IAnalyticsSink*>& sinks() {
     thread_local std::vector<IAnalyticsSink*> list;
     return list;
 }
-bool suppressed() { return Core::Data::CurrentSessionData::instance().IsInTestMode; }
+bool suppressed() {
+    return Velbo::Data::CurrentSessionData::instance().IsInTestMode;
+}
 } // namespace
 
 void AddSink(IAnalyticsSink* sink) {
@@ -27,10 +29,13 @@ void LogEvent(std::string_view name, std::span<const Parameter> parameters) {
     if (suppressed()) return;
     // Copy: a sink may unregister itself while being told.
     const auto list = sinks();
-    for (auto* sink : list) sink->LogEvent(name, parameters);
+    for (auto* sink : list)
+        sink->LogEvent(name, parameters);
 }
 
-void LogEvent(std::string_view name) { LogEvent(name, std::span<const Parameter>{}); }
+void LogEvent(std::string_view name) {
+    LogEvent(name, std::span<const Parameter>{});
+}
 
 void LogEvent(std::string_view name, std::string_view parameterName, std::string_view value) {
     const Parameter p{std::string(parameterName), std::string(value)};
@@ -51,12 +56,14 @@ void LogEvent(std::string_view name, std::string_view parameterName, double valu
 
 void CrashLog(std::string_view msg) {
     const auto list = sinks();
-    for (auto* sink : list) sink->CrashLog(msg);
+    for (auto* sink : list)
+        sink->CrashLog(msg);
 }
 
 void LogException(std::string_view what) {
     const auto list = sinks();
-    for (auto* sink : list) sink->LogException(what);
+    for (auto* sink : list)
+        sink->LogException(what);
 }
 
-} // namespace Core::Analytics
+} // namespace Velbo::Analytics

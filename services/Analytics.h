@@ -10,12 +10,13 @@
 #include <variant>
 #include <vector>
 
-namespace Core::Analytics {
+namespace Velbo::Analytics {
 
 struct Parameter {
     enum class EType { STRING = 0, LONG = 1, DOUBLE = 2, INT = 3 };
 
-    Parameter(std::string name, std::string value) : Name(std::move(name)), Value(std::move(value)), Type(EType::STRING) {}
+    Parameter(std::string name, std::string value)
+        : Name(std::move(name)), Value(std::move(value)), Type(EType::STRING) {}
     Parameter(std::string name, const char* value) : Parameter(std::move(name), std::string(value)) {}
     Parameter(std::string name, int value) : Name(std::move(name)), Value(int64_t{value}), Type(EType::INT) {}
     Parameter(std::string name, int64_t value) : Name(std::move(name)), Value(value), Type(EType::LONG) {}
@@ -27,7 +28,7 @@ struct Parameter {
 };
 
 class IAnalyticsSink {
-public:
+  public:
     virtual ~IAnalyticsSink() = default;
     virtual void LogEvent(std::string_view name, std::span<const Parameter> parameters) = 0;
     virtual void CrashLog(std::string_view) {}
@@ -50,14 +51,14 @@ void LogException(std::string_view what);
 
 // Adds or removes a sink for the lifetime of this object.
 class ScopedSink {
-public:
+  public:
     explicit ScopedSink(IAnalyticsSink* sink) : _sink(sink) { AddSink(sink); }
     ~ScopedSink() { RemoveSink(_sink); }
     ScopedSink(const ScopedSink&) = delete;
     ScopedSink& operator=(const ScopedSink&) = delete;
 
-private:
+  private:
     IAnalyticsSink* _sink;
 };
 
-} // namespace Core::Analytics
+} // namespace Velbo::Analytics

@@ -1,11 +1,11 @@
 #pragma once
-// The game's analytics vocabulary on top of Core::Analytics. "lvl" is always the level in play.
+// The game's analytics vocabulary on top of Velbo::Analytics. "lvl" is always the level in play.
 #include <string_view>
 
 namespace Velbo {
 
 class VBAnalytics {
-public:
+  public:
     static VBAnalytics& Instance();
 
     void LevelStart();

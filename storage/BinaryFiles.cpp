@@ -12,7 +12,7 @@
 #include "storage/PreferenceStore.h"
 #include "storage/StorageLog.h"
 
-namespace Core::Storage {
+namespace Velbo::Storage {
 
 namespace fs = std::filesystem;
 
@@ -132,4 +132,4 @@ bool BinaryStorgedData::ReadFromFile(std::string_view key, IBinaryData& data) {
     return BinaryFileData::ReadFromFile(p, data);
 }
 
-} // namespace Core::Storage
+} // namespace Velbo::Storage

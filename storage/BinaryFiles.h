@@ -8,7 +8,7 @@
 
 #include "storage/IBinaryData.h"
 
-namespace Core::Storage {
+namespace Velbo::Storage {
 
 struct BinaryFileData {
     // No record of ours comes near it; a file past it (or a device, /dev/zero) is refused unread.
@@ -34,4 +34,4 @@ struct BinaryStorgedData {
     static void SetFolder(std::filesystem::path folder);
 };
 
-} // namespace Core::Storage
+} // namespace Velbo::Storage

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-namespace Core::Storage {
+namespace Velbo::Storage {
 
 namespace {
 // round(value × factor) with halves to even, when it lies in [lo, hi]; NaN never does.
@@ -28,12 +28,12 @@ std::array<bool, 8> Bits8Falg::ReadVector(BinaryReader& reader) {
     return flags;
 }
 
-Vector2Int Vect2IntToByte::ReadVector(BinaryReader& reader) {
+Core::Vector2Int Vect2IntToByte::ReadVector(BinaryReader& reader) {
     const uint8_t b = reader.ReadByte();
     return {b >> 4, b & 0x0F};
 }
 
-bool Vect2IntToByte::WriteVector(BinaryWriter& writer, Vector2Int v) {
+bool Vect2IntToByte::WriteVector(BinaryWriter& writer, Core::Vector2Int v) {
     if (v.x < 0 || v.x > 15 || v.y < 0 || v.y > 15) {
         writer.Fail("a vector in one byte needs components 0..15, got (" + std::to_string(v.x) + ", " +
                     std::to_string(v.y) + ")");
@@ -63,18 +63,18 @@ bool FloatAsUInt16::WriteFloat(BinaryWriter& writer, float value, float factor) 
     return true;
 }
 
-Vector2 Vector2Int16BinaryData::ReadVector(BinaryReader& reader) {
+Core::Vector2 Vector2Int16BinaryData::ReadVector(BinaryReader& reader) {
     const int16_t x = reader.ReadInt16();
     const int16_t y = reader.ReadInt16();
     if (reader.Failed()) return {};
     return {x / FACTOR, y / FACTOR};
 }
 
-bool Vector2Int16BinaryData::WriteVector(BinaryWriter& writer, Vector2 v) {
+bool Vector2Int16BinaryData::WriteVector(BinaryWriter& writer, Core::Vector2 v) {
     const auto x = scaled(v.x, FACTOR, -32768, 32767);
     const auto y = scaled(v.y, FACTOR, -32768, 32767);
     if (!x || !y) {
-        writer.Fail("you can't save Vector2");
+        writer.Fail("you can't save Core::Vector2");
         return false;
     }
     writer.WriteInt16(static_cast<int16_t>(*x));
@@ -82,18 +82,18 @@ bool Vector2Int16BinaryData::WriteVector(BinaryWriter& writer, Vector2 v) {
     return true;
 }
 
-Vector2 Vector2UInt16BinaryData::ReadVector(BinaryReader& reader) {
+Core::Vector2 Vector2UInt16BinaryData::ReadVector(BinaryReader& reader) {
     const uint16_t x = reader.ReadUInt16();
     const uint16_t y = reader.ReadUInt16();
     if (reader.Failed()) return {};
     return {x / FACTOR, y / FACTOR};
 }
 
-bool Vector2UInt16BinaryData::WriteVector(BinaryWriter& writer, Vector2 v) {
+bool Vector2UInt16BinaryData::WriteVector(BinaryWriter& writer, Core::Vector2 v) {
     const auto x = scaled(v.x, FACTOR, 0, 0xFFFF);
     const auto y = scaled(v.y, FACTOR, 0, 0xFFFF);
     if (!x || !y) {
-        writer.Fail("you can't save Vector2");
+        writer.Fail("you can't save Core::Vector2");
         return false;
     }
     writer.WriteUInt16(static_cast<uint16_t>(*x));
@@ -101,4 +101,4 @@ bool Vector2UInt16BinaryData::WriteVector(BinaryWriter& writer, Vector2 v) {
     return true;
 }
 
-} // namespace Core::Storage
+} // namespace Velbo::Storage

@@ -10,7 +10,7 @@
 #include "storage/BinaryReader.h"
 #include "storage/BinaryWriter.h"
 
-namespace Core::Storage {
+namespace Velbo::Storage {
 
 // 8 booleans in one byte: element i is bit i (bit 0 = lowest).
 struct Bits8Falg {
@@ -30,8 +30,8 @@ struct Bits8Falg {
 
 // An integer vector with components 0..15 in one byte: x in the high 4 bits, y in the low 4.
 struct Vect2IntToByte {
-    static Vector2Int ReadVector(BinaryReader& reader);
-    static bool WriteVector(BinaryWriter& writer, Vector2Int vector);
+    static Core::Vector2Int ReadVector(BinaryReader& reader);
+    static bool WriteVector(BinaryWriter& writer, Core::Vector2Int vector);
 };
 
 // A float as the unsigned 16-bit round(value × factor), halves to even; read back ÷ factor.
@@ -42,18 +42,18 @@ struct FloatAsUInt16 {
 };
 
 // A float vector as two signed 16-bit numbers round(component × 1000), x then y.
-// Fails with "you can't save Vector2" when a scaled component is outside -32768..32767.
+// Fails with "you can't save Core::Vector2" when a scaled component is outside -32768..32767.
 struct Vector2Int16BinaryData {
     static constexpr float FACTOR = 1000.f;
-    static Vector2 ReadVector(BinaryReader& reader);
-    static bool WriteVector(BinaryWriter& writer, Vector2 vector);
+    static Core::Vector2 ReadVector(BinaryReader& reader);
+    static bool WriteVector(BinaryWriter& writer, Core::Vector2 vector);
 };
 
 // As Vector2Int16BinaryData with unsigned numbers: fails outside 0..65535.
 struct Vector2UInt16BinaryData {
     static constexpr float FACTOR = 1000.f;
-    static Vector2 ReadVector(BinaryReader& reader);
-    static bool WriteVector(BinaryWriter& writer, Vector2 vector);
+    static Core::Vector2 ReadVector(BinaryReader& reader);
+    static bool WriteVector(BinaryWriter& writer, Core::Vector2 vector);
 };
 
-} // namespace Core::Storage
+} // namespace Velbo::Storage

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <limits>
 
-namespace Core {
+namespace Velbo {
 
 namespace {
 template <typename T> T fromLittle(const uint8_t* p) {
@@ -138,4 +138,4 @@ std::vector<uint8_t> BinaryReader::ReadBytes(size_t count) {
     return out;
 }
 
-} // namespace Core
+} // namespace Velbo

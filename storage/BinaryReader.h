@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-namespace Core {
+namespace Velbo {
 
 class BinaryReader {
-public:
+  public:
     BinaryReader() = default;
     // Views `data`; the caller keeps it alive for the reader's lifetime.
     explicit BinaryReader(std::span<const uint8_t> data) : _data(data) {}
@@ -61,7 +61,7 @@ public:
     void Fail(std::string message);
     void ClearError();
 
-private:
+  private:
     // Copies `n` bytes at the position into `out` and advances, or fails.
     bool _take(void* out, size_t n);
 
@@ -72,4 +72,4 @@ private:
     std::string _error;
 };
 
-} // namespace Core
+} // namespace Velbo

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace Core::Storage {
+namespace Velbo::Storage {
 
 bool BoolBinaryDate::Read(BinaryReader& reader) {
     const uint8_t b = reader.ReadByte();
@@ -57,4 +57,4 @@ bool TwoNumberOneByte::Write(BinaryWriter& writer) const {
     return true;
 }
 
-} // namespace Core::Storage
+} // namespace Velbo::Storage

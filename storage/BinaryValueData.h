@@ -6,11 +6,11 @@
 
 #include "storage/IBinaryData.h"
 
-namespace Core::Storage {
+namespace Velbo::Storage {
 
 // 1 byte: written as 0 or 1; any non-zero byte reads as true.
 class BoolBinaryDate : public IValueBinaryData<bool> {
-public:
+  public:
     BoolBinaryDate() = default;
     explicit BoolBinaryDate(bool v) : _value(v) {}
     const bool& GetValue() const override { return _value; }
@@ -18,13 +18,13 @@ public:
     bool Read(BinaryReader& reader) override;
     bool Write(BinaryWriter& writer) const override;
 
-private:
+  private:
     bool _value = false;
 };
 
 // 1 byte, unsigned.
 class ByteBinaryDate : public IValueBinaryData<uint8_t>, public INumberData {
-public:
+  public:
     ByteBinaryDate() = default;
     explicit ByteBinaryDate(uint8_t v) : _value(v) {}
     const uint8_t& GetValue() const override { return _value; }
@@ -36,13 +36,13 @@ public:
     bool Read(BinaryReader& reader) override;
     bool Write(BinaryWriter& writer) const override;
 
-private:
+  private:
     uint8_t _value = 0;
 };
 
 // 2 bytes, unsigned little-endian.
 class UInt16BinaryDate : public IValueBinaryData<uint16_t>, public INumberData {
-public:
+  public:
     UInt16BinaryDate() = default;
     explicit UInt16BinaryDate(uint16_t v) : _value(v) {}
     const uint16_t& GetValue() const override { return _value; }
@@ -54,14 +54,14 @@ public:
     bool Read(BinaryReader& reader) override;
     bool Write(BinaryWriter& writer) const override;
 
-private:
+  private:
     uint16_t _value = 0;
 };
 
 // Two numbers 0..15 in one byte: the first in the high 4 bits, the second in the low 4 bits.
 // Writing a number above 15 fails instead of mixing the two.
 class TwoNumberOneByte : public IValueBinaryData<std::array<uint8_t, 2>> {
-public:
+  public:
     TwoNumberOneByte() = default;
     TwoNumberOneByte(uint8_t first, uint8_t second) : _value{first, second} {}
     const std::array<uint8_t, 2>& GetValue() const override { return _value; }
@@ -69,8 +69,8 @@ public:
     bool Read(BinaryReader& reader) override;
     bool Write(BinaryWriter& writer) const override;
 
-private:
+  private:
     std::array<uint8_t, 2> _value{};
 };
 
-} // namespace Core::Storage
+} // namespace Velbo::Storage

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <limits>
 
-namespace Core {
+namespace Velbo {
 
 namespace {
 template <typename T> void toLittle(T v, uint8_t* out) {
@@ -94,4 +94,4 @@ void BinaryWriter::WriteBytes(std::span<const uint8_t> bytes) {
     _put(bytes.data(), bytes.size());
 }
 
-} // namespace Core
+} // namespace Velbo

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-namespace Core {
+namespace Velbo {
 
 class BinaryWriter {
-public:
+  public:
     size_t Position() const { return _pos; }
     size_t Length() const { return _buf.size(); }
     const std::vector<uint8_t>& Data() const { return _buf; }
@@ -43,7 +43,7 @@ public:
     void Fail(std::string message);
     void ClearError();
 
-private:
+  private:
     void _put(const void* bytes, size_t n);
 
     std::vector<uint8_t> _buf;
@@ -52,4 +52,4 @@ private:
     std::string _error;
 };
 
-} // namespace Core
+} // namespace Velbo

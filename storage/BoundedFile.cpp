@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace Core::Storage {
+namespace Velbo::Storage {
 namespace {
 
 template <typename Buffer>
@@ -70,8 +70,8 @@ bool readBounded(const std::filesystem::path& file, size_t limit, std::string_vi
 
 } // namespace
 
-bool ReadBoundedFile(const std::filesystem::path& file, size_t limit, std::string_view what, std::vector<uint8_t>& out,
-                     std::string& error) {
+bool ReadBoundedFile(const std::filesystem::path& file, size_t limit, std::string_view what,
+                     std::vector<uint8_t>& out, std::string& error) {
     return readBounded(file, limit, what, out, error);
 }
 
@@ -86,4 +86,4 @@ std::string SizeText(size_t bytes) {
     return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
 }
 
-} // namespace Core::Storage
+} // namespace Velbo::Storage

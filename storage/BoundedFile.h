@@ -9,16 +9,16 @@
 #include <string_view>
 #include <vector>
 
-namespace Core::Storage {
+namespace Velbo::Storage {
 
 // Reads `file` into `out`. `what` names the kind of file in messages ("level file"). On false
 // `error` is one line naming the file and the cause, and `out` is empty.
-bool ReadBoundedFile(const std::filesystem::path& file, size_t limit, std::string_view what, std::vector<uint8_t>& out,
-                     std::string& error);
+bool ReadBoundedFile(const std::filesystem::path& file, size_t limit, std::string_view what,
+                     std::vector<uint8_t>& out, std::string& error);
 bool ReadBoundedFile(const std::filesystem::path& file, size_t limit, std::string_view what, std::string& out,
                      std::string& error);
 
 // "64 MiB", "512 KiB" or "300 bytes".
 std::string SizeText(size_t bytes);
 
-} // namespace Core::Storage
+} // namespace Velbo::Storage

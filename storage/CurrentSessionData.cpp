@@ -1,6 +1,6 @@
 #include "storage/CurrentSessionData.h"
 
-namespace Core::Data {
+namespace Velbo::Data {
 
 CurrentSessionData& CurrentSessionData::instance() {
     static CurrentSessionData data;
@@ -13,4 +13,4 @@ void CurrentSessionData::setInTestMode(bool value) {
     if (entering && OnEnterTestMode) OnEnterTestMode();
 }
 
-} // namespace Core::Data
+} // namespace Velbo::Data

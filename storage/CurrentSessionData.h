@@ -4,10 +4,10 @@
 // popups and switch to the test scene (those live above this layer).
 #include <functional>
 
-namespace Core::Data {
+namespace Velbo::Data {
 
 class CurrentSessionData {
-public:
+  public:
     static CurrentSessionData& instance();
 
     bool IsInTestMode = false;
@@ -17,4 +17,4 @@ public:
     void setInTestMode(bool value);
 };
 
-} // namespace Core::Data
+} // namespace Velbo::Data

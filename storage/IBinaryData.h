@@ -4,10 +4,10 @@
 #include "storage/BinaryReader.h"
 #include "storage/BinaryWriter.h"
 
-namespace Core::Storage {
+namespace Velbo::Storage {
 
 class IBinaryData {
-public:
+  public:
     virtual ~IBinaryData() = default;
     // Reads itself at the reader's position. Answers false when the data is short or wrong;
     // the reader then carries the reason and the object keeps what was read before the error.
@@ -19,7 +19,7 @@ public:
 
 // The value seen as an int (used for the count of a list).
 class INumberData {
-public:
+  public:
     virtual ~INumberData() = default;
     virtual int GetNumberValue() const = 0;
     virtual void SetNumberValue(int value) = 0;
@@ -28,9 +28,9 @@ public:
 };
 
 template <typename T> class IValueBinaryData : public IBinaryData {
-public:
+  public:
     virtual const T& GetValue() const = 0;
     virtual void SetValue(const T& value) = 0;
 };
 
-} // namespace Core::Storage
+} // namespace Velbo::Storage

@@ -5,12 +5,14 @@
 #include <cmath>
 #include <functional>
 
-namespace Core::Storage {
+namespace Velbo::Storage {
 namespace {
 
 using nlohmann::json;
 
-std::string named(const std::string& path) { return path.empty() ? std::string("the value") : "\"" + path + "\""; }
+std::string named(const std::string& path) {
+    return path.empty() ? std::string("the value") : "\"" + path + "\"";
+}
 
 // Calls `visit(path, stored, other)` for every leaf of `stored`, with the node of `other` at the
 // same place (nullptr where `other` has none).
@@ -51,7 +53,8 @@ json JsonWithoutFractions(const json& stored) {
     if (stored.is_number_float()) return 0.0;
     if (stored.is_object() || stored.is_array()) {
         json out = stored;
-        for (auto& v : out) v = JsonWithoutFractions(v);
+        for (auto& v : out)
+            v = JsonWithoutFractions(v);
         return out;
     }
     return stored;
@@ -68,10 +71,11 @@ bool JsonFractionsStayFractions(const json& stored, const json& probe, std::stri
 bool JsonNumbersKept(const json& stored, const json& decoded, std::string& why) {
     return walk(stored, &decoded, "", [&](const std::string& path, const json& v, const json* d) {
         // A float field keeps a rounded fraction; only integer fields can change a number.
-        if (!v.is_number() || !d || !(d->is_number_integer() || d->is_number_unsigned()) || v == *d) return true;
+        if (!v.is_number() || !d || !(d->is_number_integer() || d->is_number_unsigned()) || v == *d)
+            return true;
         why = named(path) + " is " + v.dump() + ", which the record cannot hold (it reads " + d->dump() + ")";
         return false;
     });
 }
 
-} // namespace Core::Storage
+} // namespace Velbo::Storage

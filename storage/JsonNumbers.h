@@ -13,11 +13,11 @@
 
 #include <nlohmann/json.hpp>
 
-namespace Core::Storage {
+namespace Velbo::Storage {
 
 bool JsonFractionsInRange(const nlohmann::json& stored, std::string& why);
 nlohmann::json JsonWithoutFractions(const nlohmann::json& stored);
 bool JsonFractionsStayFractions(const nlohmann::json& stored, const nlohmann::json& probe, std::string& why);
 bool JsonNumbersKept(const nlohmann::json& stored, const nlohmann::json& decoded, std::string& why);
 
-} // namespace Core::Storage
+} // namespace Velbo::Storage

@@ -9,13 +9,13 @@
 
 #include "storage/IBinaryData.h"
 
-namespace Core::Storage {
+namespace Velbo::Storage {
 
 template <typename T, typename K> class ListBinaryData : public IValueBinaryData<std::vector<T>> {
     static_assert(std::is_base_of_v<IBinaryData, T> && std::is_default_constructible_v<T>);
     static_assert(std::is_base_of_v<IBinaryData, K> && std::is_base_of_v<INumberData, K>);
 
-public:
+  public:
     ListBinaryData() = default;
     explicit ListBinaryData(std::vector<T> items) : _items(std::move(items)) {}
 
@@ -53,8 +53,8 @@ public:
         return true;
     }
 
-private:
+  private:
     std::vector<T> _items;
 };
 
-} // namespace Core::Storage
+} // namespace Velbo::Storage

@@ -12,7 +12,7 @@
 
 #include "storage/StorageLog.h"
 
-namespace Core::Storage {
+namespace Velbo::Storage {
 
 namespace fs = std::filesystem;
 
@@ -361,4 +361,4 @@ void PreferenceStore::_failed(int rc, std::string_view what, std::string_view ke
         std::string(key) + "\": " + (_db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc)));
 }
 
-} // namespace Core::Storage
+} // namespace Velbo::Storage

@@ -22,10 +22,10 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-namespace Core::Storage {
+namespace Velbo::Storage {
 
 class PreferenceStore {
-public:
+  public:
     enum class Durability { Normal, Full };
     using Value = std::variant<int64_t, std::string>;
 
@@ -69,7 +69,7 @@ public:
     // Committed Set/Delete calls.
     uint64_t WriteCount() const { return _writes; }
 
-private:
+  private:
     enum class OpenResult { Ok, Damaged, Unavailable };
 
     void _open();
@@ -92,4 +92,4 @@ private:
     uint64_t _writes = 0;
 };
 
-} // namespace Core::Storage
+} // namespace Velbo::Storage

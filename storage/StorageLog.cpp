@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace Core::Storage {
+namespace Velbo::Storage {
 
 namespace {
 LogSink& sink() {
@@ -25,4 +25,4 @@ void Log(const std::string& message) {
     std::fprintf(stderr, "[storage] %s\n", message.c_str());
 }
 
-} // namespace Core::Storage
+} // namespace Velbo::Storage

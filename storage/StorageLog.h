@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-namespace Core::Storage {
+namespace Velbo::Storage {
 
 using LogSink = std::function<void(const std::string& message)>;
 
@@ -13,4 +13,4 @@ using LogSink = std::function<void(const std::string& message)>;
 LogSink SetLogSink(LogSink sink);
 void Log(const std::string& message);
 
-} // namespace Core::Storage
+} // namespace Velbo::Storage

@@ -8,10 +8,10 @@
 #include "storage/BinaryFiles.h"
 #include "storage/ListBinaryData.h"
 
-namespace Core::Storage {
+namespace Velbo::Storage {
 
 template <typename T, typename G, typename K> class StoredBinaryArray {
-public:
+  public:
     explicit StoredBinaryArray(std::string key) : _key(std::move(key)) {}
 
     // Reads the list from the key's file when it exists (a damaged file keeps the items read
@@ -48,7 +48,7 @@ public:
 
     size_t Count() const { return data.GetValue().size(); }
 
-private:
+  private:
     static T _item(const G& v) {
         T t;
         t.SetValue(v);
@@ -60,4 +60,4 @@ private:
     ListBinaryData<T, K> data;
 };
 
-} // namespace Core::Storage
+} // namespace Velbo::Storage

@@ -4,7 +4,7 @@
 
 #include "storage/StorageLog.h"
 
-namespace Core::Storage {
+namespace Velbo::Storage {
 
 StoredIntData::StoredIntData(std::string key, int default_value, PreferenceStore& store)
     : _key(std::move(key)), _store(&store) {
@@ -41,4 +41,4 @@ void StoredBoolData::SetValue(bool new_v) {
     Value = new_v;
 }
 
-} // namespace Core::Storage
+} // namespace Velbo::Storage

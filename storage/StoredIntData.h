@@ -7,11 +7,11 @@
 
 #include "storage/PreferenceStore.h"
 
-namespace Core::Storage {
+namespace Velbo::Storage {
 
 // An int stored as an integer. A key that holds text reads 0.
 class StoredIntData {
-public:
+  public:
     StoredIntData(std::string key, int default_value, PreferenceStore& store = PreferenceStore::Default());
 
     void SetValue(int new_v);
@@ -19,17 +19,17 @@ public:
     bool HasValue() const;
     const std::string& Key() const { return _key; }
 
-private:
+  private:
     std::string _key;
     PreferenceStore* _store;
 
-public:
+  public:
     int Value = 0;
 };
 
 // A bool stored as the integer 1 (true) or 0 (false); any other integer reads false.
 class StoredBoolData {
-public:
+  public:
     StoredBoolData(std::string key, bool default_v, PreferenceStore& store = PreferenceStore::Default());
 
     // Stores 1 or 0 when that differs from the integer last read or written.
@@ -37,11 +37,11 @@ public:
     bool HasValue() const { return _intData.HasValue(); }
     const std::string& Key() const { return _intData.Key(); }
 
-private:
+  private:
     StoredIntData _intData;
 
-public:
+  public:
     bool Value = false;
 };
 
-} // namespace Core::Storage
+} // namespace Velbo::Storage

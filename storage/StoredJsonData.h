@@ -15,10 +15,10 @@
 #include "storage/PreferenceStore.h"
 #include "storage/StorageLog.h"
 
-namespace Core::Storage {
+namespace Velbo::Storage {
 
 template <typename T> class StoredJsonData {
-public:
+  public:
     explicit StoredJsonData(std::string key, PreferenceStore& store = PreferenceStore::Default())
         : _key(std::move(key)), _store(&store) {}
 
@@ -80,14 +80,14 @@ public:
     bool HasValue() const { return _store->HasKey(_key); }
     const std::string& Key() const { return _key; }
 
-private:
+  private:
     std::string _key;
     PreferenceStore* _store;
     // The text the store holds under the key, as far as this wrapper knows.
     std::optional<std::string> _text;
 
-public:
+  public:
     std::optional<T> Value;
 };
 
-} // namespace Core::Storage
+} // namespace Velbo::Storage

@@ -4,7 +4,7 @@
 
 #include "storage/StorageLog.h"
 
-namespace Core::Storage {
+namespace Velbo::Storage {
 
 std::optional<int64_t> StoredLongData::Parse(std::string_view text) {
     auto blank = [](char c) {
@@ -75,4 +75,4 @@ bool StoredLongData::HasValue() const {
     return _store->HasKey(_key);
 }
 
-} // namespace Core::Storage
+} // namespace Velbo::Storage

@@ -1,5 +1,5 @@
 #pragma once
-// A signed 64-bit value stored as decimal text ("-5", "637000000000000000"). Text that is not
+// A signed 64-bit value stored as decimal text ("-5", "637000000000000000"). Core::Text that is not
 // a whole number in range reads 0 and stays as it is until the next write. Same read-once,
 // write-on-change rule as StoredIntData.
 #include <cstdint>
@@ -9,10 +9,10 @@
 
 #include "storage/PreferenceStore.h"
 
-namespace Core::Storage {
+namespace Velbo::Storage {
 
 class StoredLongData {
-public:
+  public:
     StoredLongData(std::string key, int64_t default_value,
                    PreferenceStore& store = PreferenceStore::Default());
 
@@ -29,12 +29,12 @@ public:
     // parse or does not fit.
     static std::optional<int64_t> Parse(std::string_view text);
 
-private:
+  private:
     std::string _key;
     PreferenceStore* _store;
 
-public:
+  public:
     int64_t Value = 0;
 };
 
-} // namespace Core::Storage
+} // namespace Velbo::Storage

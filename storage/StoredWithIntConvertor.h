@@ -11,10 +11,10 @@
 #include "storage/PreferenceStore.h"
 #include "storage/StorageLog.h"
 
-namespace Core::Storage {
+namespace Velbo::Storage {
 
 template <typename T> class StoredWithIntConvertor {
-public:
+  public:
     StoredWithIntConvertor(std::string key, T defalt_value, std::function<T(int)> IntToT,
                            std::function<int(T)> TToInt, PreferenceStore& store = PreferenceStore::Default())
         : _key(std::move(key)), _defalt_value(defalt_value), _intToT(std::move(IntToT)),
@@ -46,15 +46,15 @@ public:
     bool HasValue() const { return _store->HasKey(_key); }
     const std::string& Key() const { return _key; }
 
-private:
+  private:
     std::string _key;
     T _defalt_value;
     std::function<T(int)> _intToT;
     std::function<int(T)> _TToInt;
     PreferenceStore* _store;
 
-public:
+  public:
     T Value;
 };
 
-} // namespace Core::Storage
+} // namespace Velbo::Storage

@@ -3,7 +3,7 @@
 #include <climits>
 #include <string>
 
-namespace Core::Data {
+namespace Velbo::Data {
 
 using Storage::StoredLongData;
 
@@ -45,4 +45,4 @@ void UserData::SessionStarted() {
     _setLong(KEY_SESSION_TICK, now);
 }
 
-} // namespace Core::Data
+} // namespace Velbo::Data

@@ -11,10 +11,10 @@
 #include "storage/StoredWithIntConvertor.h"
 #include "storage/WallClock.h"
 
-namespace Core::Data {
+namespace Velbo::Data {
 
 class UserData {
-public:
+  public:
     enum class RateUsType : int { NONE = 0, LATER = 1, NEVER = 2, RATED = 3 };
 
     static constexpr std::string_view KEY_DAYS_IN_GAME = "core_d_in_g";
@@ -40,7 +40,7 @@ public:
     // passed since the last mark, and moves the mark to now. Counts at most one day.
     void SessionStarted();
 
-private:
+  private:
     const WallClock& _now() const { return _clock ? *_clock : WallClock::Current(); }
     bool _getLong(std::string_view name, int64_t& data, int64_t default_value);
     void _setLong(std::string_view name, int64_t data);
@@ -48,7 +48,7 @@ private:
     Storage::PreferenceStore* _store;
     const WallClock* _clock;
 
-public:
+  public:
     Storage::StoredIntData DaysInGame;
     Storage::StoredLongData FirstOpenTime;
     // -1 until the starting coins are granted.
@@ -61,4 +61,4 @@ public:
     Storage::StoredWithIntConvertor<RateUsType> RateUs;
 };
 
-} // namespace Core::Data
+} // namespace Velbo::Data

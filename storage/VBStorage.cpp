@@ -5,11 +5,11 @@
 namespace Velbo {
 
 VBStorage& VBStorage::Instance() {
-    static VBStorage instance(Core::Storage::PreferenceStore::Default());
+    static VBStorage instance(Velbo::Storage::PreferenceStore::Default());
     return instance;
 }
 
-VBStorage::VBStorage(Core::Storage::PreferenceStore& store)
+VBStorage::VBStorage(Velbo::Storage::PreferenceStore& store)
     : OpenedLevel(std::string(KEY_OPENED_LEVEL), 1, store),
       StarsReached(std::string(KEY_STARS_REACHED), 0, store),
       NextLevelReached(std::string(KEY_NEXT_LEVEL_REACHED), DEFAULT_NEXT_LEVEL_REACHED, store),

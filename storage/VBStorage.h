@@ -11,7 +11,7 @@
 namespace Velbo {
 
 class VBStorage {
-public:
+  public:
     static constexpr std::string_view KEY_OPENED_LEVEL = "opn_lvl";
     static constexpr std::string_view KEY_STARS_REACHED = "strrchd";
     static constexpr std::string_view KEY_NEXT_LEVEL_REACHED = "nxtlvlrchd";
@@ -27,18 +27,18 @@ public:
     static VBStorage& Init() { return Instance(); }
 
     // Builds the six fields in table order over `store`.
-    explicit VBStorage(Core::Storage::PreferenceStore& store);
+    explicit VBStorage(Velbo::Storage::PreferenceStore& store);
     VBStorage(const VBStorage&) = delete;
     VBStorage& operator=(const VBStorage&) = delete;
 
     // The highest level opened: the level the play button starts.
-    Core::Storage::StoredIntData OpenedLevel;
-    Core::Storage::StoredIntData StarsReached;
-    Core::Storage::StoredIntData NextLevelReached;
-    Core::Storage::StoredBoolData SFXMuted;
-    Core::Storage::StoredBoolData BGMusicMuted;
+    Velbo::Storage::StoredIntData OpenedLevel;
+    Velbo::Storage::StoredIntData StarsReached;
+    Velbo::Storage::StoredIntData NextLevelReached;
+    Velbo::Storage::StoredBoolData SFXMuted;
+    Velbo::Storage::StoredBoolData BGMusicMuted;
     // Failed or abandoned tries of the current level; 0 after a win.
-    Core::Storage::StoredIntData LastLevelRetries;
+    Velbo::Storage::StoredIntData LastLevelRetries;
 };
 
 } // namespace Velbo

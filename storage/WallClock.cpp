@@ -3,7 +3,7 @@
 #include <chrono>
 #include <ctime>
 
-namespace Core {
+namespace Velbo {
 
 int64_t TicksFromDate(int year, int month, int day, int hour, int minute, int second) {
     // Days since 0001-01-01 by the civil-from-days inverse (March-based years).
@@ -22,7 +22,7 @@ int64_t TicksFromDate(int year, int month, int day, int hour, int minute, int se
 namespace {
 
 class SystemClock : public WallClock {
-public:
+  public:
     int64_t UtcNowTicks() const override {
         const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
                             std::chrono::system_clock::now().time_since_epoch())
@@ -59,4 +59,4 @@ void WallClock::SetCurrent(const WallClock* clock) {
     currentClock() = clock;
 }
 
-} // namespace Core
+} // namespace Velbo

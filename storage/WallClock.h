@@ -4,7 +4,7 @@
 // clock unless a test or tool set another; a record may also be given its own clock.
 #include <cstdint>
 
-namespace Core {
+namespace Velbo {
 
 inline constexpr int64_t TicksPerSecond = 10'000'000;
 inline constexpr int64_t TicksPerHour = 3600 * TicksPerSecond;
@@ -16,7 +16,7 @@ inline constexpr int64_t UnixEpochTicks = 621'355'968'000'000'000;
 int64_t TicksFromDate(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
 
 class WallClock {
-public:
+  public:
     virtual ~WallClock() = default;
     virtual int64_t UtcNowTicks() const = 0;
     virtual int64_t LocalNowTicks() const = 0;
@@ -30,7 +30,7 @@ public:
 
 // A clock that stands still until told otherwise: a UTC time plus the offset of the local zone.
 class ManualClock : public WallClock {
-public:
+  public:
     explicit ManualClock(int64_t utcTicks = UnixEpochTicks, int64_t utcOffsetTicks = 0)
         : _utc(utcTicks), _offset(utcOffsetTicks) {}
 
@@ -43,9 +43,9 @@ public:
     void SetUtcOffset(int64_t offsetTicks) { _offset = offsetTicks; }
     void Advance(int64_t ticks) { _utc += ticks; }
 
-private:
+  private:
     int64_t _utc;
     int64_t _offset;
 };
 
-} // namespace Core
+} // namespace Velbo

@@ -11,7 +11,7 @@
 
 #include "core/Time.h"
 
-namespace Core::UI::Animation {
+namespace Velbo::UI::Animation {
 
 // An animation whose values are not read (the parallel composite, a frame task run as a member).
 class IAnimation {
@@ -39,4 +39,4 @@ using IAnimationPtr = std::shared_ptr<IAnimation>;
 // Maps the fraction of a tween (not clamped) to the factor applied to end - start.
 using EaseFunc = std::function<float(float)>;
 
-} // namespace Core::UI::Animation
+} // namespace Velbo::UI::Animation

@@ -5,7 +5,7 @@
 
 #include "core/Random.h"
 
-namespace Core::UI::Animation {
+namespace Velbo::UI::Animation {
 
 namespace {
 constexpr float TWO_PI = 6.2831855f;
@@ -22,40 +22,45 @@ AnimPtr<float> Animators::AnimateNumber(float start, float end, float duration) 
 AnimPtr<float> Animators::AnimateNumber(float start, float end, float duration, EaseFunc ease_func) {
     return std::make_shared<LerpTween<float>>(start, end, duration, std::move(ease_func));
 }
-AnimPtr<Vector2> Animators::Animate2float(Vector2 start, Vector2 end, float duration, EaseFunc ease_func) {
-    return std::make_shared<LerpTween<Vector2>>(start, end, duration, std::move(ease_func));
+AnimPtr<Core::Vector2> Animators::Animate2float(Core::Vector2 start, Core::Vector2 end, float duration,
+                                                EaseFunc ease_func) {
+    return std::make_shared<LerpTween<Core::Vector2>>(start, end, duration, std::move(ease_func));
 }
-AnimPtr<Vector3> Animators::AnimateVecotor(Vector3 start, Vector3 end, float duration) {
-    return std::make_shared<LerpTween<Vector3>>(start, end, duration, nullptr);
+AnimPtr<Core::Vector3> Animators::AnimateVecotor(Core::Vector3 start, Core::Vector3 end, float duration) {
+    return std::make_shared<LerpTween<Core::Vector3>>(start, end, duration, nullptr);
 }
-AnimPtr<Vector3> Animators::AnimateVecotor(Vector3 start, Vector3 end, float duration, EaseFunc ease_func) {
-    return std::make_shared<LerpTween<Vector3>>(start, end, duration, std::move(ease_func));
+AnimPtr<Core::Vector3> Animators::AnimateVecotor(Core::Vector3 start, Core::Vector3 end, float duration,
+                                                 EaseFunc ease_func) {
+    return std::make_shared<LerpTween<Core::Vector3>>(start, end, duration, std::move(ease_func));
 }
-AnimPtr<Color> Animators::AnimateColorA(Color start, float end_a, float duration) {
+AnimPtr<Core::Color> Animators::AnimateColorA(Core::Color start, float end_a, float duration) {
     return std::make_shared<ColorAlphaTween>(start, end_a, duration, nullptr);
 }
-AnimPtr<Color> Animators::AnimateColorA(Color start, float end_a, float duration, EaseFunc ease_func) {
+AnimPtr<Core::Color> Animators::AnimateColorA(Core::Color start, float end_a, float duration,
+                                              EaseFunc ease_func) {
     return std::make_shared<ColorAlphaTween>(start, end_a, duration, std::move(ease_func));
 }
-AnimPtr<Color> Animators::AnimateFadeIn(Color start, float duration, EaseFunc ease_func) {
+AnimPtr<Core::Color> Animators::AnimateFadeIn(Core::Color start, float duration, EaseFunc ease_func) {
     return AnimateColorA(start, 1.f, duration, std::move(ease_func));
 }
-AnimPtr<Color> Animators::AnimateFadeOut(Color start, float duration, EaseFunc ease_func) {
+AnimPtr<Core::Color> Animators::AnimateFadeOut(Core::Color start, float duration, EaseFunc ease_func) {
     return AnimateColorA(start, 0.f, duration, std::move(ease_func));
 }
 
-AnimPtr<Vector3> Animators::Jump(Vector3 from, Vector3 to, float height, int jumps, float duration) {
+AnimPtr<Core::Vector3> Animators::Jump(Core::Vector3 from, Core::Vector3 to, float height, int jumps,
+                                       float duration) {
     return std::make_shared<JumpTween>(from, to, height, jumps, duration);
 }
-AnimPtr<Vector3> Animators::JumpBallistics(Vector3 from, Vector3 top, float time_scale) {
+AnimPtr<Core::Vector3> Animators::JumpBallistics(Core::Vector3 from, Core::Vector3 top, float time_scale) {
     return std::make_shared<BallisticsAnim>(from, top, time_scale);
 }
-AnimPtr<Vector3> Animators::ShakePoint(Vector3 start_pos, int count_of_shaks, float strong, float angle,
-                                       float duration) {
+AnimPtr<Core::Vector3> Animators::ShakePoint(Core::Vector3 start_pos, int count_of_shaks, float strong,
+                                             float angle, float duration) {
     return std::make_shared<ShakePointAnim>(start_pos, count_of_shaks, strong, angle, duration);
 }
-AnimPtr<Vector3> Animators::ShakePoint(Vector3 start_pos, int count_of_shaks, float strong, float duration) {
-    const float angle = Random::Look().Range(0.f, TWO_PI);
+AnimPtr<Core::Vector3> Animators::ShakePoint(Core::Vector3 start_pos, int count_of_shaks, float strong,
+                                             float duration) {
+    const float angle = Core::Random::Look().Range(0.f, TWO_PI);
     return ShakePoint(start_pos, count_of_shaks, strong, angle, duration);
 }
 EaseFunc Animators::ShakeAnim(int count_of_shaks, float strong) {
@@ -63,17 +68,17 @@ EaseFunc Animators::ShakeAnim(int count_of_shaks, float strong) {
     return [wave, strong](float t) { return (strong - strong * t) * std::sin(t * wave); };
 }
 
-std::function<Vector3(Vector3)> Animators::Limiter(Vector3 start, Vector3 end) {
-    return [start, end](Vector3 v) {
-        return Vector3{clampTowards(v.x, start.x, end.x), clampTowards(v.y, start.y, end.y), v.z};
+std::function<Core::Vector3(Core::Vector3)> Animators::Limiter(Core::Vector3 start, Core::Vector3 end) {
+    return [start, end](Core::Vector3 v) {
+        return Core::Vector3{clampTowards(v.x, start.x, end.x), clampTowards(v.y, start.y, end.y), v.z};
     };
 }
 std::function<float(float)> Animators::Limiter(float a, float b) {
     return [a, b](float v) { return clampTowards(v, a, b); };
 }
-std::function<Vector2(Vector2)> Animators::Limiter(Vector2 start, Vector2 end) {
-    return [start, end](Vector2 v) {
-        return Vector2{clampTowards(v.x, start.x, end.x), clampTowards(v.y, start.y, end.y)};
+std::function<Core::Vector2(Core::Vector2)> Animators::Limiter(Core::Vector2 start, Core::Vector2 end) {
+    return [start, end](Core::Vector2 v) {
+        return Core::Vector2{clampTowards(v.x, start.x, end.x), clampTowards(v.y, start.y, end.y)};
     };
 }
 
@@ -109,4 +114,4 @@ bool ShakePointAnim::Advance(float dt) {
     return true;
 }
 
-} // namespace Core::UI::Animation
+} // namespace Velbo::UI::Animation

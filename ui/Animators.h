@@ -10,8 +10,8 @@
 //
 // Tweens run `duration` seconds of frame time (see TimedTween for the exact steps); a running
 // value may overshoot its target for the last running frame (pass it through a Limiter when that
-// matters), and the last value is always the exact end value. Pairs are Vector2, vectors are
-// Vector3, colours are RGBA.
+// matters), and the last value is always the exact end value. Pairs are Core::Vector2, vectors are
+// Core::Vector3, colours are RGBA.
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -21,7 +21,7 @@
 #include "ui/Animation.h"
 #include "ui/Tweens.h"
 
-namespace Core::UI::Animation {
+namespace Velbo::UI::Animation {
 
 class Animators {
   public:
@@ -29,31 +29,38 @@ class Animators {
 
     static AnimPtr<float> AnimateNumber(float start, float end, float duration);
     static AnimPtr<float> AnimateNumber(float start, float end, float duration, EaseFunc ease_func);
-    static AnimPtr<Vector2> Animate2float(Vector2 start, Vector2 end, float duration, EaseFunc ease_func);
-    static AnimPtr<Vector3> AnimateVecotor(Vector3 start, Vector3 end, float duration);
-    static AnimPtr<Vector3> AnimateVecotor(Vector3 start, Vector3 end, float duration, EaseFunc ease_func);
-    static AnimPtr<Color> AnimateColorA(Color start, float end_a, float duration);
-    static AnimPtr<Color> AnimateColorA(Color start, float end_a, float duration, EaseFunc ease_func);
-    static AnimPtr<Color> AnimateFadeIn(Color start, float duration, EaseFunc ease_func = nullptr);
-    static AnimPtr<Color> AnimateFadeOut(Color start, float duration, EaseFunc ease_func = nullptr);
+    static AnimPtr<Core::Vector2> Animate2float(Core::Vector2 start, Core::Vector2 end, float duration,
+                                                EaseFunc ease_func);
+    static AnimPtr<Core::Vector3> AnimateVecotor(Core::Vector3 start, Core::Vector3 end, float duration);
+    static AnimPtr<Core::Vector3> AnimateVecotor(Core::Vector3 start, Core::Vector3 end, float duration,
+                                                 EaseFunc ease_func);
+    static AnimPtr<Core::Color> AnimateColorA(Core::Color start, float end_a, float duration);
+    static AnimPtr<Core::Color> AnimateColorA(Core::Color start, float end_a, float duration,
+                                              EaseFunc ease_func);
+    static AnimPtr<Core::Color> AnimateFadeIn(Core::Color start, float duration,
+                                              EaseFunc ease_func = nullptr);
+    static AnimPtr<Core::Color> AnimateFadeOut(Core::Color start, float duration,
+                                               EaseFunc ease_func = nullptr);
 
     // `jumps` hops of `height` above the line from `from` to `to`.
-    static AnimPtr<Vector3> Jump(Vector3 from, Vector3 to, float height, int jumps, float duration);
-    // Endless thrown-body path; the consumer stops stepping it. Needs top.y > 0.
-    static AnimPtr<Vector3> JumpBallistics(Vector3 from, Vector3 top, float time_scale);
-    // Damped oscillation of `count_of_shaks` waves along `angle` (radians); z of every point is 0.
-    static AnimPtr<Vector3> ShakePoint(Vector3 start_pos, int count_of_shaks, float strong, float angle,
+    static AnimPtr<Core::Vector3> Jump(Core::Vector3 from, Core::Vector3 to, float height, int jumps,
                                        float duration);
+    // Endless thrown-body path; the consumer stops stepping it. Needs top.y > 0.
+    static AnimPtr<Core::Vector3> JumpBallistics(Core::Vector3 from, Core::Vector3 top, float time_scale);
+    // Damped oscillation of `count_of_shaks` waves along `angle` (radians); z of every point is 0.
+    static AnimPtr<Core::Vector3> ShakePoint(Core::Vector3 start_pos, int count_of_shaks, float strong,
+                                             float angle, float duration);
     // As above along a random direction drawn from the look source.
-    static AnimPtr<Vector3> ShakePoint(Vector3 start_pos, int count_of_shaks, float strong, float duration);
+    static AnimPtr<Core::Vector3> ShakePoint(Core::Vector3 start_pos, int count_of_shaks, float strong,
+                                             float duration);
     // t -> (strong - strong * t) * sin(t * 2pi * count_of_shaks).
     static EaseFunc ShakeAnim(int count_of_shaks, float strong);
 
     // Clamps so that a value of a move from `start` to `end` never passes `end` (x and y for
     // vectors, z passes unchanged; both members for pairs).
-    static std::function<Vector3(Vector3)> Limiter(Vector3 start, Vector3 end);
+    static std::function<Core::Vector3(Core::Vector3)> Limiter(Core::Vector3 start, Core::Vector3 end);
     static std::function<float(float)> Limiter(float a, float b);
-    static std::function<Vector2(Vector2)> Limiter(Vector2 start, Vector2 end);
+    static std::function<Core::Vector2(Core::Vector2)> Limiter(Core::Vector2 start, Core::Vector2 end);
 
     template <class T> static AnimPtr<T> RunInSequnce(std::vector<AnimPtr<T>> anims) {
         return std::make_shared<SequenceAnim<T>>(std::move(anims));
@@ -82,4 +89,4 @@ class Animators {
     static float easeOutElastic(float t);
 };
 
-} // namespace Core::UI::Animation
+} // namespace Velbo::UI::Animation

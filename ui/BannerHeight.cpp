@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace Core::UI {
+namespace Velbo::UI {
 
 namespace {
 thread_local BannerHeightSource t_source;
@@ -16,4 +16,4 @@ float GetBannerHight() {
     return t_source ? t_source() : DEFAULT_BANNER_HEIGHT;
 }
 
-} // namespace Core::UI
+} // namespace Velbo::UI

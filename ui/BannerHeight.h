@@ -4,7 +4,7 @@
 // implementation. Screens leave the room whether or not a banner is showing.
 #include <functional>
 
-namespace Core::UI {
+namespace Velbo::UI {
 
 using BannerHeightSource = std::function<float()>;
 
@@ -14,4 +14,4 @@ inline constexpr float DEFAULT_BANNER_HEIGHT = 50.f;
 void SetBannerHeightSource(BannerHeightSource source);
 float GetBannerHight();
 
-} // namespace Core::UI
+} // namespace Velbo::UI

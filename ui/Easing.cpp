@@ -4,7 +4,7 @@
 
 #include "ui/Animators.h"
 
-namespace Core::UI::Animation {
+namespace Velbo::UI::Animation {
 
 namespace {
 constexpr float BACK_C1 = 1.70158f;
@@ -41,7 +41,7 @@ float Animators::easeInOutQuint(float t) {
 }
 
 float Animators::easeInOutSine(float t) {
-    return -(std::cos(PI * t) - 1.f) / 2.f;
+    return -(std::cos(Core::PI * t) - 1.f) / 2.f;
 }
 
 float Animators::easeInExpo(float t) {
@@ -76,10 +76,10 @@ float Animators::easeOutBounce(float t) {
 }
 
 float Animators::easeOutElastic(float t) {
-    constexpr float c4 = 2.f * PI / 3.f;
+    constexpr float c4 = 2.f * Core::PI / 3.f;
     if (t == 0.f) return 0.f;
     if (t == 1.f) return 1.f;
     return std::pow(2.f, -10.f * t) * std::sin((10.f * t - 0.75f) * c4) + 1.f;
 }
 
-} // namespace Core::UI::Animation
+} // namespace Velbo::UI::Animation

@@ -3,10 +3,10 @@
 #include "core/Node.h"
 #include "core/Time.h"
 
-namespace Core::UI::Animation {
+namespace Velbo::UI::Animation {
 
 void MBRotate::Update() {
     node()->localRotation += Speed * Core::Time::deltaTime();
 }
 
-} // namespace Core::UI::Animation
+} // namespace Velbo::UI::Animation

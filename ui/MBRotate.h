@@ -2,7 +2,7 @@
 // Spins its node about its own z axis by Speed degrees per second of scaled frame time.
 #include "core/Component.h"
 
-namespace Core::UI::Animation {
+namespace Velbo::UI::Animation {
 
 class MBRotate : public Core::Component {
   public:
@@ -11,4 +11,4 @@ class MBRotate : public Core::Component {
     void Update() override;
 };
 
-} // namespace Core::UI::Animation
+} // namespace Velbo::UI::Animation

@@ -9,21 +9,21 @@
 #include "core/Math.h"
 #include "core/widgets/MeshEffect.h"
 
-namespace Core::UI {
+namespace Velbo::UI {
 
 struct Color32 {
     std::uint8_t r = 255, g = 255, b = 255, a = 255;
     constexpr bool operator==(const Color32&) const = default;
-    constexpr Color ToColor() const { return {r / 255.f, g / 255.f, b / 255.f, a / 255.f}; }
+    constexpr Core::Color ToColor() const { return {r / 255.f, g / 255.f, b / 255.f, a / 255.f}; }
 };
 
-class MEGradient : public BaseMeshEffect {
+class MEGradient : public Core::BaseMeshEffect {
   public:
     Color32 topColor{255, 255, 255, 255};
     Color32 bottomColor{0, 0, 0, 255};
 
     // Called each time the graphic's mesh is rebuilt.
-    void ModifyMesh(Mesh& mesh) const override;
+    void ModifyMesh(Core::Mesh& mesh) const override;
 };
 
-} // namespace Core::UI
+} // namespace Velbo::UI

@@ -4,7 +4,7 @@
 
 #include "core/Theme.h"
 
-namespace Core::UI {
+namespace Velbo::UI {
 
 namespace {
 thread_local SpriteSizeSource t_source;
@@ -14,11 +14,11 @@ void SetSpriteSizeSource(SpriteSizeSource source) {
     t_source = std::move(source);
 }
 
-std::optional<Vector2> SpriteNaturalSize(std::string_view sprite) {
+std::optional<Core::Vector2> SpriteNaturalSize(std::string_view sprite) {
     if (t_source) return t_source(sprite);
     // The theme's natural size is in the sprite's own units: cells, or UI pixels.
-    if (const SpriteLook* look = Theme::Instance().FindSprite(sprite)) return look->size;
+    if (const Core::SpriteLook* look = Core::Theme::Instance().FindSprite(sprite)) return look->size;
     return std::nullopt;
 }
 
-} // namespace Core::UI
+} // namespace Velbo::UI

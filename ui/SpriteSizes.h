@@ -8,12 +8,12 @@
 
 #include "core/Math.h"
 
-namespace Core::UI {
+namespace Velbo::UI {
 
-using SpriteSizeSource = std::function<std::optional<Vector2>(std::string_view sprite)>;
+using SpriteSizeSource = std::function<std::optional<Core::Vector2>(std::string_view sprite)>;
 
 // Replaces the source for the calling thread; an empty function restores the theme.
 void SetSpriteSizeSource(SpriteSizeSource source);
-std::optional<Vector2> SpriteNaturalSize(std::string_view sprite);
+std::optional<Core::Vector2> SpriteNaturalSize(std::string_view sprite);
 
-} // namespace Core::UI
+} // namespace Velbo::UI

@@ -8,7 +8,7 @@
 #include "core/Task.h"
 #include "ui/Animation.h"
 
-namespace Core::UI::Animation {
+namespace Velbo::UI::Animation {
 
 class TaskAnimation final : public IAnimation {
   public:
@@ -25,4 +25,4 @@ inline IAnimationPtr AsAnimation(Core::Task task) {
     return std::make_shared<TaskAnimation>(std::move(task));
 }
 
-} // namespace Core::UI::Animation
+} // namespace Velbo::UI::Animation

@@ -10,7 +10,7 @@
 #include "core/Math.h"
 #include "ui/Animation.h"
 
-namespace Core::UI::Animation {
+namespace Velbo::UI::Animation {
 
 // A tween over `duration` seconds: not started -> running -> end value given -> finished.
 // Each running step adds the frame time to the timer first, so the first value is already one
@@ -63,7 +63,7 @@ template <class T> class TimedTween : public Anim<T> {
     EPhase _phase = EPhase::NOT_STARTED;
 };
 
-// start + (end - start) * ease(fraction) for float, Vector2 and Vector3.
+// start + (end - start) * ease(fraction) for float, Core::Vector2 and Core::Vector3.
 template <class T> class LerpTween final : public TimedTween<T> {
   public:
     LerpTween(T start, T end, float duration, EaseFunc ease)
@@ -81,61 +81,62 @@ template <class T> class LerpTween final : public TimedTween<T> {
 };
 
 // Only alpha moves; red, green and blue stay those of `start`.
-class ColorAlphaTween final : public TimedTween<Color> {
+class ColorAlphaTween final : public TimedTween<Core::Color> {
   public:
-    ColorAlphaTween(Color start, float end_a, float duration, EaseFunc ease)
-        : TimedTween<Color>(duration, std::move(ease)), _start(start), _end_a(end_a) {}
+    ColorAlphaTween(Core::Color start, float end_a, float duration, EaseFunc ease)
+        : TimedTween<Core::Color>(duration, std::move(ease)), _start(start), _end_a(end_a) {}
 
   protected:
     void Begin() override { _diff = _end_a - _start.a; }
-    Color ValueAt(float fraction) const override {
+    Core::Color ValueAt(float fraction) const override {
         return {_start.r, _start.g, _start.b, _start.a + _diff * Factor(fraction)};
     }
-    Color EndValue() const override { return {_start.r, _start.g, _start.b, _end_a}; }
+    Core::Color EndValue() const override { return {_start.r, _start.g, _start.b, _end_a}; }
 
   private:
-    Color _start;
+    Core::Color _start;
     float _end_a;
     float _diff = 0.f;
 };
 
 // Straight line from `from` to `to` with `jumps` hops of `height` above it; z stays from.z
 // while running, the end value is `to` exactly.
-class JumpTween final : public TimedTween<Vector3> {
+class JumpTween final : public TimedTween<Core::Vector3> {
   public:
-    JumpTween(Vector3 from, Vector3 to, float height, int jumps, float duration)
-        : TimedTween<Vector3>(duration, nullptr), _from(from), _to(to), _height(height), _jumps(jumps) {}
+    JumpTween(Core::Vector3 from, Core::Vector3 to, float height, int jumps, float duration)
+        : TimedTween<Core::Vector3>(duration, nullptr), _from(from), _to(to), _height(height), _jumps(jumps) {
+    }
 
   protected:
     void Begin() override { _diff = _to - _from; }
-    Vector3 ValueAt(float fraction) const override {
+    Core::Vector3 ValueAt(float fraction) const override {
         const float hops = fraction * static_cast<float>(_jumps);
         const float a = hops - std::floor(hops);
         return {_from.x + fraction * _diff.x, _from.y + fraction * _diff.y + 4.f * _height * a * (1.f - a),
                 _from.z};
     }
-    Vector3 EndValue() const override { return _to; }
+    Core::Vector3 EndValue() const override { return _to; }
 
   private:
-    Vector3 _from;
-    Vector3 _to;
+    Core::Vector3 _from;
+    Core::Vector3 _to;
     float _height;
     int _jumps;
-    Vector3 _diff{};
+    Core::Vector3 _diff{};
 };
 
 // A thrown body under gravity; never finishes. Needs top.y > 0.
-class BallisticsAnim final : public Anim<Vector3> {
+class BallisticsAnim final : public Anim<Core::Vector3> {
   public:
-    BallisticsAnim(Vector3 from, Vector3 top, float time_scale)
+    BallisticsAnim(Core::Vector3 from, Core::Vector3 top, float time_scale)
         : _from(from), _top(top), _time_scale(time_scale) {}
 
   protected:
     bool Advance(float dt) override;
 
   private:
-    Vector3 _from;
-    Vector3 _top;
+    Core::Vector3 _from;
+    Core::Vector3 _top;
     float _time_scale;
     bool _started = false;
     float _vx0 = 0.f;
@@ -145,9 +146,9 @@ class BallisticsAnim final : public Anim<Vector3> {
 
 // Damped oscillation along the direction `angle`; the third component is always 0. Finishes
 // without a rest value: the last point lies near, not on, start_pos.
-class ShakePointAnim final : public Anim<Vector3> {
+class ShakePointAnim final : public Anim<Core::Vector3> {
   public:
-    ShakePointAnim(Vector3 start_pos, int count_of_shaks, float strong, float angle, float duration)
+    ShakePointAnim(Core::Vector3 start_pos, int count_of_shaks, float strong, float angle, float duration)
         : _start(start_pos), _count(count_of_shaks), _strong(strong), _cos(std::cos(angle)),
           _sin(std::sin(angle)), _duration(duration) {}
 
@@ -155,7 +156,7 @@ class ShakePointAnim final : public Anim<Vector3> {
     bool Advance(float dt) override;
 
   private:
-    Vector3 _start;
+    Core::Vector3 _start;
     int _count;
     float _strong;
     float _cos;
@@ -213,4 +214,4 @@ class ParallelAnim final : public IAnimation {
     bool _finished = false;
 };
 
-} // namespace Core::UI::Animation
+} // namespace Velbo::UI::Animation

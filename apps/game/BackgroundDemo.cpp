@@ -45,18 +45,20 @@ std::unique_ptr<BackgroundDemo> BackgroundDemo::ForLevel(Core::Engine& engine, i
     set.LogError = [&problem](std::string_view line) { problem = std::string(line); };
     set.GlobalBug = [](std::string_view) {};
     if (!set.Load().Found || set.PlayableCount() == 0) {
-        error = "--background-demo: no level set to read" + (problem.empty() ? std::string() : ": " + problem);
+        error =
+            "--background-demo: no level set to read" + (problem.empty() ? std::string() : ": " + problem);
         return nullptr;
     }
     return ForCells(engine, set.GetLevel(number), pixelWidth, pixelHeight);
 }
 
-std::unique_ptr<BackgroundDemo> BackgroundDemo::ForCells(Core::Engine& engine, const Level& level, int pixelWidth,
-                                                         int pixelHeight) {
+std::unique_ptr<BackgroundDemo> BackgroundDemo::ForCells(Core::Engine& engine, const Level& level,
+                                                         int pixelWidth, int pixelHeight) {
     std::unique_ptr<BackgroundDemo> demo(new BackgroundDemo());
     auto& screen = demo->_parts->screen;
     screen = std::make_unique<GameScreenLayout>(&engine, pixelWidth, pixelHeight);
-    MBBoardBG* board = AddBoardBackground(screen->Board(), Core::Theme::Instance().GetColour("Board.BG", MBBoardBG().BG));
+    MBBoardBG* board =
+        AddBoardBackground(screen->Board(), Core::Theme::Instance().GetColour("Board.BG", MBBoardBG().BG));
     board->Build(level.CellsLayer1);
     screen->Root().AddComponent<FollowScreen>(*screen);
     screen->CentreBoard([&level](int x, int y) {

@@ -49,10 +49,13 @@ std::vector<std::string> SpriteNames() {
 #endif
 }
 
-bool IsHint(const std::string& name) { return name.find("Hint") != std::string::npos; }
+bool IsHint(const std::string& name) {
+    return name.find("Hint") != std::string::npos;
+}
 
 // A rectangle under parent, placed from the parent's top-left corner (x right, y down).
-Core::RectTransform* Place(Core::Node* n, float x, float y, float w, float h, Core::Vector2 pivot = {0.f, 1.f}) {
+Core::RectTransform* Place(Core::Node* n, float x, float y, float w, float h,
+                           Core::Vector2 pivot = {0.f, 1.f}) {
     auto* rt = n->AddComponent<Core::RectTransform>();
     rt->anchorMin = rt->anchorMax = {0.f, 1.f};
     rt->pivot = pivot;
@@ -107,8 +110,8 @@ void MBGallery::PlaceCamera() {
     if (_header) _header->localPosition = {0.f, -_scroll, 0.f};
 }
 
-void MBGallery::Label(Core::Node* parent, const std::string& text, float w, float y, float size, Core::Colour c,
-                      bool bold) {
+void MBGallery::Label(Core::Node* parent, const std::string& text, float w, float y, float size,
+                      Core::Colour c, bool bold) {
     Core::Node* n = parent->CreateChild("label");
     Place(n, 4.f, y, w - 8.f, size * 1.5f);
     auto* t = n->AddComponent<Core::Text>();
@@ -190,7 +193,8 @@ void MBGallery::Header(Core::Vector2 size) {
     t->outlineColor = pal.outline;
 
     int sprites = 0, hints = 0, looks = 0;
-    for (const std::string& n : SpriteNames()) (IsHint(n) ? hints : sprites)++;
+    for (const std::string& n : SpriteNames())
+        (IsHint(n) ? hints : sprites)++;
 #ifdef VELBO_HAVE_ART
     looks = static_cast<int>(Core::Theme::Instance().ParticleNames().size());
 #endif
@@ -198,7 +202,8 @@ void MBGallery::Header(Core::Vector2 size) {
     Place(sub, M::margin, 50.f, size.x - 2 * M::margin, 24.f);
     auto* s = sub->AddComponent<Core::Text>();
     char buf[160];
-    std::snprintf(buf, sizeof buf, "%d sprites \xC2\xB7 %d hints \xC2\xB7 %d particles", sprites, hints, looks);
+    std::snprintf(buf, sizeof buf, "%d sprites \xC2\xB7 %d hints \xC2\xB7 %d particles", sprites, hints,
+                  looks);
     s->text = buf;
     s->fontSize = 14.f;
     s->alignment = Core::TextAnchor::MiddleLeft;
@@ -252,7 +257,8 @@ void MBGallery::Layout(Core::Vector2 size) {
     };
 
     std::vector<std::string> sprites, hints;
-    for (const std::string& n : SpriteNames()) (IsHint(n) ? hints : sprites).push_back(n);
+    for (const std::string& n : SpriteNames())
+        (IsHint(n) ? hints : sprites).push_back(n);
 
     y = Section("Sprites", std::to_string(sprites.size()) + " names from the theme", y, size.x);
     if (sprites.empty()) {
@@ -283,14 +289,16 @@ void MBGallery::Layout(Core::Vector2 size) {
         art(card, name, "art");
     });
 
-    y = Section("Hint overlays", hints.empty() ? "none in the theme" : "over the brick of their colour", y, size.x);
+    y = Section("Hint overlays", hints.empty() ? "none in the theme" : "over the brick of their colour", y,
+                size.x);
     grid(hints, [&](Core::Node* card, const std::string& name) {
         const size_t dot = name.rfind('.');
         const std::string colour = dot == std::string::npos ? "" : name.substr(dot + 1);
         std::string brick;
         for (const std::string& s : sprites)
             if (s.find("Brick") != std::string::npos && s.find("Glow") == std::string::npos &&
-                (colour.empty() || (s.size() > colour.size() && s.compare(s.size() - colour.size(), colour.size(), colour) == 0))) {
+                (colour.empty() || (s.size() > colour.size() &&
+                                    s.compare(s.size() - colour.size(), colour.size(), colour) == 0))) {
                 brick = s;
                 break;
             }
@@ -345,7 +353,8 @@ void MBGallery::Layout(Core::Vector2 size) {
 #else
     const std::vector<std::string> looks;
 #endif
-    y = Section("Particle looks", looks.empty() ? "none in the theme" : "tap a card to play it again", y, size.x);
+    y = Section("Particle looks", looks.empty() ? "none in the theme" : "tap a card to play it again", y,
+                size.x);
     grid(looks, [&](Core::Node* card, const std::string& name) {
         card->AddComponent<Core::RectMask2D>(); // effects stay on their card
         Core::Node* e = card->CreateChild("emitter");

@@ -56,7 +56,8 @@ class MBGallery : public Core::Component {
     void Header(Core::Vector2 size);
     float Section(const std::string& title, const std::string& note, float y, float width);
     Core::Node* Card(const std::string& name, float x, float y, float w, float h);
-    void Label(Core::Node* parent, const std::string& text, float w, float y, float size, Core::Colour c, bool bold);
+    void Label(Core::Node* parent, const std::string& text, float w, float y, float size, Core::Colour c,
+               bool bold);
     void PlaceCamera();
 
     std::function<Core::Vector2()> _logicalSize;

@@ -5,6 +5,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -12,19 +13,18 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <vector>
 #include <memory>
 #include <string>
 #include <thread>
-#include <algorithm>
+#include <vector>
 
 #include "apps/game/BackgroundDemo.h"
 #include "apps/game/Gallery.h"
 #include "apps/game/LevelPlay.h"
 #include "board/BoardGeometry.h"
 #include "core/Engine.h"
-#include "core/audio/AudioBackend.h"
 #include "core/Node.h"
+#include "core/audio/AudioBackend.h"
 #include "level/ResourceStore.h"
 #include "platform/sdl/ScriptDriver.h"
 #include "platform/sdl/SdlWindow.h"
@@ -48,31 +48,32 @@ bool WriteFile(const std::string& path, const std::string& text) {
 }
 
 // tap-cell X Y: a click on the centre of board cell (X, Y), y = 0 the bottom row.
-void AddTapCellCommand(Velbo::Sdl::ScriptDriver& driver, std::function<Core::Vector2(int, int)> cellToLogical) {
+void AddTapCellCommand(Velbo::Sdl::ScriptDriver& driver,
+                       std::function<Core::Vector2(int, int)> cellToLogical) {
     using Sdl = Velbo::Sdl::ScriptDriver;
-    driver.AddCommand(
-        "tap-cell",
-        {2, 2,
-         [](const std::vector<std::string>& a) -> std::string {
-             for (const auto& v : a) {
-                 double n = 0;
-                 if (!Sdl::ParseNumber(v, n) || n != static_cast<int>(n) || n < 0 || n >= BOARD_WIDTH)
-                     return "tap-cell: \"" + v + "\" is not a board cell coordinate (0 to " +
-                            std::to_string(BOARD_WIDTH - 1) + ")";
-             }
-             return {};
-         },
-         [cellToLogical](const std::vector<std::string>& a) -> Sdl::Step {
-             const int x = std::stoi(a[0]), y = std::stoi(a[1]);
-             bool down = false;
-             return [=](Sdl& d, std::string&) mutable {
-                 const Core::Vector2 at = cellToLogical(x, y);
-                 d.PushButton(!down, at.x, at.y);
-                 if (down) return Sdl::Status::Done;
-                 down = true;
-                 return Sdl::Status::Running;
-             };
-         }});
+    driver.AddCommand("tap-cell", {2, 2,
+                                   [](const std::vector<std::string>& a) -> std::string {
+                                       for (const auto& v : a) {
+                                           double n = 0;
+                                           if (!Sdl::ParseNumber(v, n) || n != static_cast<int>(n) || n < 0 ||
+                                               n >= BOARD_WIDTH)
+                                               return "tap-cell: \"" + v +
+                                                      "\" is not a board cell coordinate (0 to " +
+                                                      std::to_string(BOARD_WIDTH - 1) + ")";
+                                       }
+                                       return {};
+                                   },
+                                   [cellToLogical](const std::vector<std::string>& a) -> Sdl::Step {
+                                       const int x = std::stoi(a[0]), y = std::stoi(a[1]);
+                                       bool down = false;
+                                       return [=](Sdl& d, std::string&) mutable {
+                                           const Core::Vector2 at = cellToLogical(x, y);
+                                           d.PushButton(!down, at.x, at.y);
+                                           if (down) return Sdl::Status::Done;
+                                           down = true;
+                                           return Sdl::Status::Running;
+                                       };
+                                   }});
 }
 
 } // namespace
@@ -92,8 +93,12 @@ bool ParseSize(const std::string& s, int& w, int& h) {
 // The window's size and place live in the preference store with the player's other settings.
 class StoredGeometry final : public Velbo::Sdl::GeometryStore {
   public:
-    std::optional<int> GetInt(const char* key) override { return Core::Storage::PreferenceStore::Default().GetInt(key); }
-    void SetInt(const char* key, int value) override { Core::Storage::PreferenceStore::Default().SetInt(key, value); }
+    std::optional<int> GetInt(const char* key) override {
+        return Velbo::Storage::PreferenceStore::Default().GetInt(key);
+    }
+    void SetInt(const char* key, int value) override {
+        Velbo::Storage::PreferenceStore::Default().SetInt(key, value);
+    }
 };
 
 double ProcessCpuSeconds() {
@@ -128,24 +133,31 @@ int GameMain(int argc, char** argv) {
     app.add_flag("--gallery", gallery, "Open on the gallery of sprites, hints, text styles and particles");
     app.add_flag("--fullscreen", fullscreen, "Fill the screen");
     app.add_flag("--windowed", windowed, "Open in a window (the default)")->excludes("--fullscreen");
-    app.add_option("--size", size, "Window size in logical pixels, WxH (default 540x960, else the last size)");
+    app.add_option("--size", size,
+                   "Window size in logical pixels, WxH (default 540x960, else the last size)");
     app.add_option("--renderer", renderer, "software or opengl (default: the accelerated one when it works)")
         ->check(CLI::IsMember({"software", "opengl"}));
-    app.add_option("--input-script", script,
-                   "Run the commands of FILE through the input path, then quit: click X Y, press X Y, release X Y, "
-                   "key NAME, tap-node PATH, expect-node PATH [SECONDS], wait SECONDS, wait-frames N, "
-                   "screenshot FILE, dump-scene, quit")
+    app.add_option(
+           "--input-script", script,
+           "Run the commands of FILE through the input path, then quit: click X Y, press X Y, release X Y, "
+           "key NAME, tap-node PATH, expect-node PATH [SECONDS], wait SECONDS, wait-frames N, "
+           "screenshot FILE, dump-scene, quit")
         ->check(CLI::ExistingFile);
-    app.add_flag("--fixed-step", fixedStep, "Run every frame as exactly 1/60 s, as fast as the machine allows");
+    app.add_flag("--fixed-step", fixedStep,
+                 "Run every frame as exactly 1/60 s, as fast as the machine allows");
     app.add_option("--screenshot", screenshot, "Write frame N (see --frames) to this PNG, then quit");
-    app.add_option("--frames", frames, "Frames to run before --screenshot (default 1)")->check(CLI::PositiveNumber);
-    app.add_option("--raster-threads", rasterThreads, "Worker threads that rasterise sprites (0: on first use, at once)")
+    app.add_option("--frames", frames, "Frames to run before --screenshot (default 1)")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--raster-threads", rasterThreads,
+                   "Worker threads that rasterise sprites (0: on first use, at once)")
         ->check(CLI::Range(0, 16));
     app.add_flag("--stats", stats, "At exit print the first frame's Unix time, peak memory and frame counts");
-    app.add_option("--exit-after", exitAfter, "Quit after this many seconds (0: after the first presented frame)")
+    app.add_option("--exit-after", exitAfter,
+                   "Quit after this many seconds (0: after the first presented frame)")
         ->check(CLI::NonNegativeNumber);
-    app.add_option("--measure-idle", measureIdle,
-                   "Let the screen settle for 3 s, then print the CPU time spent over this many seconds, and quit")
+    app.add_option(
+           "--measure-idle", measureIdle,
+           "Let the screen settle for 3 s, then print the CPU time spent over this many seconds, and quit")
         ->check(CLI::PositiveNumber);
     app.add_option("--level", level, "Play level LEVEL of the shipped set directly, skipping the map")
         ->check(CLI::Range(1, 100000))
@@ -156,7 +168,8 @@ int GameMain(int argc, char** argv) {
         ->excludes("--gallery");
     app.add_option("--record", record, "At the end write the level's taps to FILE as a velbo-sim script")
         ->excludes("--gallery");
-    app.add_option("--end-state", endState, "At the end write the level's state to FILE as velbo-sim's dump prints it")
+    app.add_option("--end-state", endState,
+                   "At the end write the level's state to FILE as velbo-sim's dump prints it")
         ->excludes("--gallery");
     app.add_option("--background-demo", backgroundDemo, "Show only the board background of level LEVEL")
         ->check(CLI::Range(1, 99999))
@@ -172,12 +185,14 @@ int GameMain(int argc, char** argv) {
     options.renderer = renderer;
     options.fixedStep = fixedStep;
     // Art streams in from worker threads, so the first frame does not wait for every sprite.
-    options.rasterThreads = rasterThreads >= 0 ? rasterThreads
-                                               : std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, 4);
+    options.rasterThreads = rasterThreads >= 0
+                                ? rasterThreads
+                                : std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, 4);
     const bool scripted = !script.empty() || !screenshot.empty();
     if (!size.empty()) {
         if (!ParseSize(size, options.width, options.height)) {
-            std::fprintf(stderr, "velbo: --size %s: expected WxH, each 200 to 16384 (e.g. 540x960)\n", size.c_str());
+            std::fprintf(stderr, "velbo: --size %s: expected WxH, each 200 to 16384 (e.g. 540x960)\n",
+                         size.c_str());
             return 2;
         }
     }
@@ -204,8 +219,10 @@ int GameMain(int argc, char** argv) {
 #ifdef VELBO_HAVE_SDL_AUDIO
     {
         std::string audioError;
-        if (auto backend = Velbo::CreateSdlAudioBackend(assets, audioError)) Core::Audio::SetBackend(std::move(backend));
-        else if (!audioError.empty()) std::fprintf(stderr, "velbo: playing without sound: %s\n", audioError.c_str());
+        if (auto backend = Velbo::CreateSdlAudioBackend(assets, audioError))
+            Core::Audio::SetBackend(std::move(backend));
+        else if (!audioError.empty())
+            std::fprintf(stderr, "velbo: playing without sound: %s\n", audioError.c_str());
     }
 #endif
 
@@ -238,7 +255,8 @@ int GameMain(int argc, char** argv) {
     } else {
         engine.AddRoot(&root);
         root.AddComponent<MBGallery>([&window] {
-            return Core::Vector2{static_cast<float>(window.logicalWidth()), static_cast<float>(window.logicalHeight())};
+            return Core::Vector2{static_cast<float>(window.logicalWidth()),
+                                 static_cast<float>(window.logicalHeight())};
         });
     }
     // Back leaves the top screen: the gallery, or the game (its progress is already stored).
@@ -256,13 +274,14 @@ int GameMain(int argc, char** argv) {
     auto toLogical = [&window](Core::Vector2 screen) {
         const Core::Vector2Int px = window.screenSize();
         return Core::Vector2{screen.x * static_cast<float>(window.logicalWidth()) / static_cast<float>(px.x),
-                             (static_cast<float>(px.y) - screen.y) * static_cast<float>(window.logicalHeight()) /
-                                 static_cast<float>(px.y)};
+                             (static_cast<float>(px.y) - screen.y) *
+                                 static_cast<float>(window.logicalHeight()) / static_cast<float>(px.y)};
     };
     if (play) {
         AddTapCellCommand(driver, [&](int x, int y) { return toLogical(play->CellScreenPoint(x, y)); });
         if (!autoplay.empty())
-            play->SetAutoplay(autoplay == "greedy" ? LevelPlay::Autoplay::GREEDY : LevelPlay::Autoplay::RANDOM);
+            play->SetAutoplay(autoplay == "greedy" ? LevelPlay::Autoplay::GREEDY
+                                                   : LevelPlay::Autoplay::RANDOM);
     }
     int framesAfterEnd = 0;
     auto autoplayStep = [&] {
@@ -292,7 +311,8 @@ int GameMain(int argc, char** argv) {
             code = 1;
         }
     } else if (!screenshot.empty()) {
-        for (int i = 1; i < frames && !window.quitting(); ++i) window.RunFrame();
+        for (int i = 1; i < frames && !window.quitting(); ++i)
+            window.RunFrame();
         window.RequestScreenshot(screenshot);
         window.RunFrame();
         if (!window.screenshotError().empty()) {
@@ -301,10 +321,13 @@ int GameMain(int argc, char** argv) {
         }
     } else {
         const auto started = std::chrono::steady_clock::now();
-        auto seconds = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(); };
+        auto seconds = [&] {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        };
         double idleFrom = -1.0, idleCpu = 0.0;
         // Only autoplay needs a step before every frame; without it the loop may sleep when idle.
-        const std::function<void()> before = autoplay.empty() ? std::function<void()>() : std::function<void()>(autoplayStep);
+        const std::function<void()> before =
+            autoplay.empty() ? std::function<void()>() : std::function<void()>(autoplayStep);
         window.Run(before, [&] {
             if (exitAfter == 0.0 && window.firstPresent() >= 0.0) window.Quit();
             if (exitAfter > 0.0 && seconds() >= exitAfter) window.Quit();
@@ -314,8 +337,8 @@ int GameMain(int argc, char** argv) {
                     idleCpu = ProcessCpuSeconds();
                 } else if (idleFrom >= 0.0 && seconds() - idleFrom >= measureIdle) {
                     std::printf("idle-cpu-ms %.2f over %.2f s (frames drawn %ld, skipped %ld, sleeps %ld)\n",
-                                (ProcessCpuSeconds() - idleCpu) * 1000.0, seconds() - idleFrom, window.stats().drawn,
-                                window.stats().skipped, window.stats().waits);
+                                (ProcessCpuSeconds() - idleCpu) * 1000.0, seconds() - idleFrom,
+                                window.stats().drawn, window.stats().skipped, window.stats().waits);
                     window.Quit();
                 }
             }
@@ -324,8 +347,8 @@ int GameMain(int argc, char** argv) {
     if (stats) {
         std::printf("first-present-unix %.6f\n", window.firstPresent());
         std::printf("peak-rss-kib %ld\n", PeakRssKib());
-        std::printf("frames %ld drawn %ld skipped %ld sleeps %ld\n", window.stats().frames, window.stats().drawn,
-                    window.stats().skipped, window.stats().waits);
+        std::printf("frames %ld drawn %ld skipped %ld sleeps %ld\n", window.stats().frames,
+                    window.stats().drawn, window.stats().skipped, window.stats().waits);
         std::fflush(stdout);
     }
     if (play) {

@@ -16,9 +16,9 @@
 #include "flow/MBPopups.h"
 #include "flow/PopupsScene.h"
 #include "game_screen/screen/GameScreen.h"
+#include "game_screen/screen/MBGame.h"
 #include "game_screen/sound/MBBGMusic.h"
 #include "game_screen/sound/MBSFX.h"
-#include "game_screen/screen/MBGame.h"
 #include "level/DataCenter.h"
 #include "level/LevelSet.h"
 #include "storage/VBStorage.h"
@@ -65,12 +65,14 @@ bool LevelPlay::start(int number, std::string& error) {
         if (error.empty()) error = "level " + std::to_string(number) + ": the game screen could not start";
         return false;
     }
-    game.LogException = [](std::string_view what) { std::fprintf(stderr, "velbo: %.*s\n", int(what.size()), what.data()); };
+    game.LogException = [](std::string_view what) {
+        std::fprintf(stderr, "velbo: %.*s\n", int(what.size()), what.data());
+    };
     return true;
 }
 
-std::unique_ptr<LevelPlay> LevelPlay::Open(Core::Engine& engine, int number, std::uint64_t seed, int pixelWidth,
-                                           int pixelHeight, std::string& error) {
+std::unique_ptr<LevelPlay> LevelPlay::Open(Core::Engine& engine, int number, std::uint64_t seed,
+                                           int pixelWidth, int pixelHeight, std::string& error) {
     std::unique_ptr<LevelPlay> play(new LevelPlay());
     play->_seed = seed;
     play->_botRandom.Seed(seed);
@@ -92,8 +94,10 @@ std::unique_ptr<LevelPlay> LevelPlay::Open(Core::Engine& engine, int number, std
             }
         }
         const std::string score = "Score " + std::to_string(self->_screen->Game().Rules().Score());
-        const std::string next = self->_campaign ? (won ? "\nTap to play the next level" : "\nTap to try again") : "";
-        self->_screen->ShowEndCard(won ? "Level Complete!" : "Out of Moves", (won ? score : std::string("So close!")) + next);
+        const std::string next =
+            self->_campaign ? (won ? "\nTap to play the next level" : "\nTap to try again") : "";
+        self->_screen->ShowEndCard(won ? "Level Complete!" : "Out of Moves",
+                                   (won ? score : std::string("So close!")) + next);
     };
     play->buildPopups(pixelWidth, pixelHeight);
     game.OpenSettings = [self] {
@@ -140,8 +144,10 @@ Core::Task LevelPlay::settingsFlow() {
     const S chosen = settings->State;
     settings->node()->SetActive(false);
     game.InputHeld = false;
-    if (chosen == S::RETRY) restart();
-    else if (chosen == S::BACK) _quitAsked = true;
+    if (chosen == S::RETRY)
+        restart();
+    else if (chosen == S::BACK)
+        _quitAsked = true;
 }
 
 void LevelPlay::restart() {
@@ -181,16 +187,22 @@ std::string LevelPlay::Summary() const {
     const MBGame& game = _screen->Game();
     nlohmann::ordered_json j;
     j["level"] = _number;
-    j["result"] = game.Result() == MBGame::Outcome::WON ? "won" : game.Result() == MBGame::Outcome::LOST ? "lost" : "playing";
+    j["result"] = game.Result() == MBGame::Outcome::WON    ? "won"
+                  : game.Result() == MBGame::Outcome::LOST ? "lost"
+                                                           : "playing";
     j["score"] = game.Rules().Score();
     j["moves_used"] = _moves - game.Rules().MovesLeft();
     j["taps"] = static_cast<int>(game.Taps().size());
     return j.dump();
 }
 
-bool LevelPlay::RulesLost() const { return _screen->Game().Rules().GPStatus == GamePlay::Status::LOSE; }
+bool LevelPlay::RulesLost() const {
+    return _screen->Game().Rules().GPStatus == GamePlay::Status::LOSE;
+}
 
-Core::Vector2 LevelPlay::CellScreenPoint(int x, int y) const { return _screen->Game().ScreenOfCell(x, y); }
+Core::Vector2 LevelPlay::CellScreenPoint(int x, int y) const {
+    return _screen->Game().ScreenOfCell(x, y);
+}
 
 std::optional<LevelPlay::Press> LevelPlay::NextPress() {
     if (_autoplay == Autoplay::NONE) return std::nullopt;
@@ -207,8 +219,10 @@ std::optional<LevelPlay::Press> LevelPlay::NextPress() {
     const auto taps = Sim::CandidateTaps(game.Board(), game.Rules());
     if (taps.empty()) return std::nullopt;
     Sim::Tap tap = taps.front();
-    if (_autoplay == Autoplay::GREEDY) tap = Sim::ChooseGreedy(game.Board(), game.Rules(), taps);
-    else tap = taps[static_cast<size_t>(_botRandom.Range(0, static_cast<int>(taps.size())))];
+    if (_autoplay == Autoplay::GREEDY)
+        tap = Sim::ChooseGreedy(game.Board(), game.Rules(), taps);
+    else
+        tap = taps[static_cast<size_t>(_botRandom.Range(0, static_cast<int>(taps.size())))];
     _quietFrames = 0;
     _pressed = CellScreenPoint(tap.x, tap.y);
     return Press{true, *_pressed};
@@ -220,7 +234,8 @@ std::string LevelPlay::RecordedScript() const {
     out << "# recorded by velbo --level " << _number << " --seed " << _seed << "; replay with\n"
         << "# velbo-sim --level " << _number << " --seed " << _seed << " --ease " << game.EaseValue()
         << " --script FILE\n";
-    for (const Core::Vector2Int& t : game.Taps()) out << "tap " << t.x << ' ' << t.y << '\n';
+    for (const Core::Vector2Int& t : game.Taps())
+        out << "tap " << t.x << ' ' << t.y << '\n';
     out << "dump\n";
     return out.str();
 }
@@ -234,18 +249,30 @@ std::string LevelPlay::EndState() const {
     j["level"] = _number;
     const char* status = "IDLE";
     switch (game.Rules().GPStatus) {
-    case GamePlay::Status::WAITING_FOR_WIN: status = "WAITING_FOR_WIN"; break;
-    case GamePlay::Status::LOSE: status = "LOSE"; break;
-    case GamePlay::Status::IDLE: status = "IDLE"; break;
-    case GamePlay::Status::WON: status = "WON"; break;
-    case GamePlay::Status::WAITING_AFTER_NO_MOVES: status = "WAITING_AFTER_NO_MOVES"; break;
+    case GamePlay::Status::WAITING_FOR_WIN:
+        status = "WAITING_FOR_WIN";
+        break;
+    case GamePlay::Status::LOSE:
+        status = "LOSE";
+        break;
+    case GamePlay::Status::IDLE:
+        status = "IDLE";
+        break;
+    case GamePlay::Status::WON:
+        status = "WON";
+        break;
+    case GamePlay::Status::WAITING_AFTER_NO_MOVES:
+        status = "WAITING_AFTER_NO_MOVES";
+        break;
     }
     j["status"] = status;
     j["moves_left"] = data.MovesLeft;
     j["score"] = data.Score;
     auto goals = nlohmann::ordered_json::array();
     if (data.Level)
-        for (const Goal& g : data.Level->Goals) goals.push_back({{"type", std::string(ToString(g.GoalType))}, {"count", static_cast<int>(g.Count)}});
+        for (const Goal& g : data.Level->Goals)
+            goals.push_back(
+                {{"type", std::string(ToString(g.GoalType))}, {"count", static_cast<int>(g.Count)}});
     j["goals"] = goals;
     j["layer1"] = Sim::LayerJson(game.Board(), BoardItems::EBoardLayer::LAYER1);
     j["layer2"] = Sim::LayerJson(game.Board(), BoardItems::EBoardLayer::LAYER2);

@@ -27,9 +27,9 @@ class Task;
 namespace Velbo::Game {
 
 class LevelPlay {
-public:
-    static std::unique_ptr<LevelPlay> Open(Core::Engine& engine, int number, std::uint64_t seed, int pixelWidth,
-                                           int pixelHeight, std::string& error);
+  public:
+    static std::unique_ptr<LevelPlay> Open(Core::Engine& engine, int number, std::uint64_t seed,
+                                           int pixelWidth, int pixelHeight, std::string& error);
     // The player's game: the opened level from the player's records; a win opens the next level
     // (stored at once), a loss counts a retry; after the end card a tap goes on to the next level
     // or the same one again.
@@ -66,7 +66,7 @@ public:
     // The level's state as velbo-sim's dump prints it.
     std::string EndState() const;
 
-private:
+  private:
     LevelPlay() = default;
     bool start(int number, std::string& error);
     void buildPopups(int pixelWidth, int pixelHeight);
@@ -76,11 +76,11 @@ private:
     MBPopups* _popups = nullptr;
     bool _quitAsked = false;
 
-public:
+  public:
     // The settings' "back" asked to leave the level (there is no map yet: the program ends).
     bool QuitAsked() const { return _quitAsked; }
 
-private:
+  private:
     std::unique_ptr<GameScreen> _screen;
     int _number = 0;
     int _moves = 0;

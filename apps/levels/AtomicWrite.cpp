@@ -12,7 +12,9 @@ namespace Velbo::Levels {
 namespace fs = std::filesystem;
 namespace {
 
-std::string why() { return std::strerror(errno); }
+std::string why() {
+    return std::strerror(errno);
+}
 
 fs::path folderOf(const fs::path& p) {
     const fs::path parent = p.parent_path();
@@ -34,7 +36,8 @@ bool writeAll(int fd, std::span<const uint8_t> data) {
 }
 
 // Writes `data` into a new temporary file in `folder`; answers its path, or empty on failure.
-fs::path writeTemp(const fs::path& folder, const std::string& stem, std::span<const uint8_t> data, std::string& error) {
+fs::path writeTemp(const fs::path& folder, const std::string& stem, std::span<const uint8_t> data,
+                   std::string& error) {
     std::string tmpl = (folder / ("." + stem + ".tmp-XXXXXX")).string();
     const int fd = ::mkstemp(tmpl.data());
     if (fd < 0) {
@@ -90,7 +93,8 @@ bool WriteFileAtomic(const fs::path& target, std::span<const uint8_t> data, std:
 }
 
 bool WriteFileAtomic(const fs::path& target, std::string_view text, std::string& error) {
-    return WriteFileAtomic(target, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), error);
+    return WriteFileAtomic(target, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
+                           error);
 }
 
 bool WriteFilesAtomic(const fs::path& target, const std::vector<std::pair<std::string, std::string>>& files,
@@ -130,7 +134,8 @@ bool WriteFilesAtomic(const fs::path& target, const std::vector<std::pair<std::s
     for (const auto& [name, text] : files) {
         const fs::path file = tmp / name;
         const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        bool ok = fd >= 0 && writeAll(fd, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+        bool ok =
+            fd >= 0 && writeAll(fd, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
         std::string cause = ok ? "" : why();
         if (fd >= 0 && ::close(fd) != 0 && ok) {
             ok = false;
@@ -154,7 +159,8 @@ bool WriteFilesAtomic(const fs::path& target, const std::vector<std::pair<std::s
     for (const auto& [name, _] : files) {
         if (::rename((tmp / name).c_str(), (dir / name).c_str()) != 0) {
             error = "cannot write " + (dir / name).string() + ": " + why();
-            for (const fs::path& m : moved) ::unlink(m.c_str());
+            for (const fs::path& m : moved)
+                ::unlink(m.c_str());
             removeTree(tmp);
             return false;
         }
@@ -179,8 +185,9 @@ bool MakeFolder(const fs::path& dir, std::string& error) {
     return true;
 }
 
-bool ReadWholeFile(const fs::path& file, std::string& out, std::string& error, size_t limit, std::string_view what) {
-    return Core::Storage::ReadBoundedFile(file, limit, what, out, error);
+bool ReadWholeFile(const fs::path& file, std::string& out, std::string& error, size_t limit,
+                   std::string_view what) {
+    return Velbo::Storage::ReadBoundedFile(file, limit, what, out, error);
 }
 
 } // namespace Velbo::Levels

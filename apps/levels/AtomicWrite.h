@@ -19,8 +19,8 @@ bool WriteFileAtomic(const std::filesystem::path& target, std::string_view text,
 // All files are written into a temporary folder first; then the new folder is renamed into place,
 // or, for an existing folder, each file is renamed into it (undone if one of them fails). Names
 // must be plain file names. Files of `dir` that are not in `files` are left alone.
-bool WriteFilesAtomic(const std::filesystem::path& dir, const std::vector<std::pair<std::string, std::string>>& files,
-                      std::string& error);
+bool WriteFilesAtomic(const std::filesystem::path& dir,
+                      const std::vector<std::pair<std::string, std::string>>& files, std::string& error);
 
 // Creates the folder `dir` (as mkdir does, honouring the umask) unless it exists; like the
 // other writers it refuses to create missing parent folders.

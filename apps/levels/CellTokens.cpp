@@ -88,11 +88,19 @@ static_assert(tablesInCodeOrder(), "token tables must list every code once, in c
 
 } // namespace
 
-std::span<const Layer1Token> Layer1Tokens() { return kLayer1; }
-std::span<const Layer2Token> Layer2Tokens() { return kLayer2; }
+std::span<const Layer1Token> Layer1Tokens() {
+    return kLayer1;
+}
+std::span<const Layer2Token> Layer2Tokens() {
+    return kLayer2;
+}
 
-std::string_view TokenOf(ECELL_L1_TYPE code) { return IsValid(code) ? kLayer1[ToInt(code)].Token : "?"; }
-std::string_view TokenOf(ECELL_L2_TYPE code) { return IsValid(code) ? kLayer2[ToInt(code)].Token : "?"; }
+std::string_view TokenOf(ECELL_L1_TYPE code) {
+    return IsValid(code) ? kLayer1[ToInt(code)].Token : "?";
+}
+std::string_view TokenOf(ECELL_L2_TYPE code) {
+    return IsValid(code) ? kLayer2[ToInt(code)].Token : "?";
+}
 std::string_view MeaningOf(ECELL_L1_TYPE code) {
     return IsValid(code) ? kLayer1[ToInt(code)].Meaning : "unknown code";
 }

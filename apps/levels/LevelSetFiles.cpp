@@ -12,7 +12,9 @@ namespace Velbo::Levels {
 namespace fs = std::filesystem;
 namespace {
 
-std::string str(long v) { return std::to_string(v); }
+std::string str(long v) {
+    return std::to_string(v);
+}
 
 std::string located(const std::string& file, int line, const std::string& what) {
     return file + (line > 0 ? ":" + str(line) : "") + ": " + what;
@@ -25,11 +27,11 @@ std::string describe(const Problem& p, const Level& level) {
 
 // Reads a level record's fields without judging them, so that a record the game refuses can
 // still be examined for every problem it has.
-class RawLevelRecord : public Core::Storage::IBinaryData {
+class RawLevelRecord : public Velbo::Storage::IBinaryData {
   public:
     Level Fields;
 
-    bool Read(Core::BinaryReader& r) override {
+    bool Read(Velbo::BinaryReader& r) override {
         Fields = Level{};
         Fields.ActiveColors = ActiveClrsCodec::FromBits(r.ReadByte());
         Fields.Moves = r.ReadByte();
@@ -40,12 +42,14 @@ class RawLevelRecord : public Core::Storage::IBinaryData {
             Fields.Goals.push_back({static_cast<EGOAL>(kind), count});
         }
         const int n1 = r.ReadByte();
-        for (int i = 0; i < n1 && r.Ok(); ++i) Fields.CellsLayer1.push_back({static_cast<ECELL_L1_TYPE>(r.ReadByte())});
+        for (int i = 0; i < n1 && r.Ok(); ++i)
+            Fields.CellsLayer1.push_back({static_cast<ECELL_L1_TYPE>(r.ReadByte())});
         const int n2 = r.ReadByte();
-        for (int i = 0; i < n2 && r.Ok(); ++i) Fields.CellsLayer2.push_back({static_cast<ECELL_L2_TYPE>(r.ReadByte())});
+        for (int i = 0; i < n2 && r.Ok(); ++i)
+            Fields.CellsLayer2.push_back({static_cast<ECELL_L2_TYPE>(r.ReadByte())});
         return r.Ok();
     }
-    bool Write(Core::BinaryWriter& w) const override {
+    bool Write(Velbo::BinaryWriter& w) const override {
         w.Fail("a raw record is only read");
         return false;
     }
@@ -74,7 +78,8 @@ bool ListSourceFiles(const fs::path& dir, std::vector<SourceFile>& out, std::vec
     }
     std::map<long, fs::path> byNumber;
     std::vector<fs::path> entries;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) entries.push_back(it->path());
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        entries.push_back(it->path());
     if (ec) {
         errors.push_back(dir.string() + ": cannot list the folder: " + ec.message());
         return false;
@@ -102,13 +107,15 @@ bool ListSourceFiles(const fs::path& dir, std::vector<SourceFile>& out, std::vec
     long expected = 1;
     for (const auto& [n, p] : byNumber) {
         if (n != expected) {
-            errors.push_back(p.string() + ": level " + (n - expected == 1 ? str(expected) : str(expected) + " to " + str(n - 1)) +
+            errors.push_back(p.string() + ": level " +
+                             (n - expected == 1 ? str(expected) : str(expected) + " to " + str(n - 1)) +
                              " missing before it; levels are numbered from 1 without gaps");
         }
         expected = n + 1;
     }
     if (errors.size() != before) return false;
-    for (const auto& [n, p] : byNumber) out.push_back({static_cast<int>(n), p});
+    for (const auto& [n, p] : byNumber)
+        out.push_back({static_cast<int>(n), p});
     return true;
 }
 
@@ -121,7 +128,8 @@ bool ReadSourceFile(const fs::path& file, bool checkPlayable, Level& out, std::v
     ParsedSource parsed;
     std::vector<SourceError> parseErrors;
     if (!ParseLevelSource(text, parsed, parseErrors)) {
-        for (const SourceError& e : parseErrors) errors.push_back(located(file.string(), e.Line, e.Message));
+        for (const SourceError& e : parseErrors)
+            errors.push_back(located(file.string(), e.Line, e.Message));
         return false;
     }
     bool ok = true;
@@ -134,12 +142,14 @@ bool ReadSourceFile(const fs::path& file, bool checkPlayable, Level& out, std::v
     return ok;
 }
 
-bool CompileSources(const fs::path& dir, bool checkPlayable, std::vector<uint8_t>& out, std::vector<std::string>& errors) {
+bool CompileSources(const fs::path& dir, bool checkPlayable, std::vector<uint8_t>& out,
+                    std::vector<std::string>& errors) {
     std::vector<SourceFile> files;
     if (!ListSourceFiles(dir, files, errors)) return false;
     std::vector<Level> levels(files.size());
     bool ok = true;
-    for (size_t i = 0; i < files.size(); ++i) ok = ReadSourceFile(files[i].Path, checkPlayable, levels[i], errors) && ok;
+    for (size_t i = 0; i < files.size(); ++i)
+        ok = ReadSourceFile(files[i].Path, checkPlayable, levels[i], errors) && ok;
     if (!ok) return false;
     std::string error;
     if (!LevelFile::Write(levels, out, &error)) {
@@ -149,7 +159,8 @@ bool CompileSources(const fs::path& dir, bool checkPlayable, std::vector<uint8_t
     return true;
 }
 
-bool LoadContainer(const fs::path& file, std::vector<uint8_t>& bytes, LevelFile::Contents& contents, std::string& error) {
+bool LoadContainer(const fs::path& file, std::vector<uint8_t>& bytes, LevelFile::Contents& contents,
+                   std::string& error) {
     std::string raw;
     if (!ReadWholeFile(file, raw, error, LevelSet::MAX_FILE_BYTES, "level file")) return false;
     bytes.assign(raw.begin(), raw.end());
@@ -172,7 +183,8 @@ bool DecompileContainer(const fs::path& file, std::vector<std::pair<std::string,
         return false;
     }
     const std::string name = file.string();
-    for (const RecordError& e : contents.FileErrors) errors.push_back(name + ": " + e.Message);
+    for (const RecordError& e : contents.FileErrors)
+        errors.push_back(name + ": " + e.Message);
     for (const LevelFile::Record& r : contents.Records)
         if (!r.Ok()) errors.push_back(name + ": level " + str(r.Index + 1) + ": does not read: " + r.Error);
     if (!errors.empty()) return false;
@@ -182,7 +194,8 @@ bool DecompileContainer(const fs::path& file, std::vector<std::pair<std::string,
     }
 
     std::vector<Level> levels;
-    for (const LevelFile::Record& r : contents.Records) levels.push_back(r.Level);
+    for (const LevelFile::Record& r : contents.Records)
+        levels.push_back(r.Level);
     std::vector<uint8_t> again;
     if (!LevelFile::Write(levels, again, &error)) {
         errors.push_back(name + ": cannot re-encode the levels: " + error);
@@ -192,15 +205,17 @@ bool DecompileContainer(const fs::path& file, std::vector<std::pair<std::string,
         // Locate the first byte that the sources would not give back.
         const size_t common = std::min(again.size(), bytes.size());
         size_t at = 0;
-        while (at < common && again[at] == bytes[at]) ++at;
+        while (at < common && again[at] == bytes[at])
+            ++at;
         std::string what;
         if (at == common && bytes.size() > again.size())
             what = str(static_cast<long>(bytes.size() - again.size())) + " byte(s) follow the last level";
         else if (at < LookupTableData::HEADER_SIZE + 4 * levels.size())
-            what = "the header or offset table differs from the one compile writes (byte " + str(static_cast<long>(at)) + ")";
+            what = "the header or offset table differs from the one compile writes (byte " +
+                   str(static_cast<long>(at)) + ")";
         else {
             size_t record = levels.size() - 1;
-            Core::BinaryReader table{std::span<const uint8_t>(again)};
+            Velbo::BinaryReader table{std::span<const uint8_t>(again)};
             for (size_t i = 0; i + 1 < levels.size(); ++i) {
                 table.Seek(LookupTableData::HEADER_SIZE + 4 * (i + 1));
                 if (at < LookupTableData::HEADER_SIZE + table.ReadUInt32()) {
@@ -208,15 +223,17 @@ bool DecompileContainer(const fs::path& file, std::vector<std::pair<std::string,
                     break;
                 }
             }
-            what = "level " + str(static_cast<long>(record + 1)) + " is stored with bytes that the level format drops (byte " +
-                   str(static_cast<long>(at)) + "; e.g. unused colour bits 6 and 7)";
+            what = "level " + str(static_cast<long>(record + 1)) +
+                   " is stored with bytes that the level format drops (byte " + str(static_cast<long>(at)) +
+                   "; e.g. unused colour bits 6 and 7)";
         }
         errors.push_back(name + ": " + what + ", so decompiling would not give back the same file");
         return false;
     }
     const int total = static_cast<int>(levels.size());
     for (int i = 0; i < total; ++i)
-        sources.emplace_back(SourceFileName(i + 1, total), FormatLevelSource(levels[i], {"Level " + str(i + 1)}));
+        sources.emplace_back(SourceFileName(i + 1, total),
+                             FormatLevelSource(levels[i], {"Level " + str(i + 1)}));
     return true;
 }
 
@@ -225,10 +242,11 @@ std::vector<std::string> ValidateContainer(const fs::path& file, std::span<const
     const std::string name = file.string();
     if (const std::string why = LevelFile::NotAContainer(bytes); !why.empty()) return {name + ": " + why};
     LookupTableData table;
-    Core::BinaryReader reader(bytes);
+    Velbo::BinaryReader reader(bytes);
     table.Read(reader);
     const LevelFile::Contents contents = LevelFile::ReadAll(table);
-    for (const RecordError& e : contents.FileErrors) out.push_back(name + ": " + e.Message);
+    for (const RecordError& e : contents.FileErrors)
+        out.push_back(name + ": " + e.Message);
     if (contents.FileErrors.empty() && contents.Records.empty()) out.push_back(name + ": holds no levels");
 
     for (const LevelFile::Record& r : contents.Records) {
@@ -244,7 +262,8 @@ std::vector<std::string> ValidateContainer(const fs::path& file, std::span<const
         RawLevelRecord raw;
         std::vector<Problem> problems;
         if (table.GetData(r.Index, raw)) problems = CheckLevel(raw.Fields);
-        const bool recordProblem = std::any_of(problems.begin(), problems.end(), [](const Problem& p) { return p.Record; });
+        const bool recordProblem =
+            std::any_of(problems.begin(), problems.end(), [](const Problem& p) { return p.Record; });
         if (!recordProblem) {
             out.push_back(level + ": does not read: " + r.Error);
             continue;

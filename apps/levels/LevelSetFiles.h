@@ -26,24 +26,27 @@ std::string SourceFileName(int number, int total);
 
 // The .lvl files of `dir` in level order. Every name must be a level number (digits only),
 // numbers run from 1 without gaps or repeats, and there is at least one. Other files are ignored.
-bool ListSourceFiles(const std::filesystem::path& dir, std::vector<SourceFile>& out, std::vector<std::string>& errors);
+bool ListSourceFiles(const std::filesystem::path& dir, std::vector<SourceFile>& out,
+                     std::vector<std::string>& errors);
 
 // Reads and checks one level source. `checkPlayable` adds the checks of CheckLevel that do not
 // concern the record's form (colours, moves, goals); the form is always checked.
-bool ReadSourceFile(const std::filesystem::path& file, bool checkPlayable, Level& out, std::vector<std::string>& errors);
+bool ReadSourceFile(const std::filesystem::path& file, bool checkPlayable, Level& out,
+                    std::vector<std::string>& errors);
 
 // The container of every level of `dir`; nothing is produced when anything is wrong.
 bool CompileSources(const std::filesystem::path& dir, bool checkPlayable, std::vector<uint8_t>& out,
                     std::vector<std::string>& errors);
 
 // A container read whole; `error` says why a file could not be read at all or is no container.
-bool LoadContainer(const std::filesystem::path& file, std::vector<uint8_t>& bytes, LevelFile::Contents& contents,
-                   std::string& error);
+bool LoadContainer(const std::filesystem::path& file, std::vector<uint8_t>& bytes,
+                   LevelFile::Contents& contents, std::string& error);
 
 // Every level of a container as (file name, source text). Refuses a container that has any
 // unreadable part, no levels, or anything that compiling the sources would not give back byte for
 // byte (trailing bytes, a different record order, unused colour bits).
-bool DecompileContainer(const std::filesystem::path& file, std::vector<std::pair<std::string, std::string>>& sources,
+bool DecompileContainer(const std::filesystem::path& file,
+                        std::vector<std::pair<std::string, std::string>>& sources,
                         std::vector<std::string>& errors);
 
 // Every problem of a container: unreadable parts and each level's CheckLevel problems, as

@@ -9,7 +9,9 @@
 namespace Velbo::Levels {
 namespace {
 
-std::string str(int v) { return std::to_string(v); }
+std::string str(int v) {
+    return std::to_string(v);
+}
 
 std::string_view trim(std::string_view s) {
     const auto first = s.find_first_not_of(" \t\r");
@@ -22,9 +24,11 @@ std::vector<std::string_view> words(std::string_view s) {
     std::vector<std::string_view> out;
     size_t i = 0;
     while (i < s.size()) {
-        while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r')) ++i;
+        while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r'))
+            ++i;
         const size_t start = i;
-        while (i < s.size() && s[i] != ' ' && s[i] != '\t' && s[i] != '\r') ++i;
+        while (i < s.size() && s[i] != ' ' && s[i] != '\t' && s[i] != '\r')
+            ++i;
         if (i > start) out.push_back(s.substr(start, i - start));
     }
     return out;
@@ -70,8 +74,10 @@ class Parser {
             // Comment lines above everything else are the level's heading (its title).
             if (!_content) {
                 const std::string_view t = trim(line);
-                if (t.substr(0, 2) == "//") _out.Heading.emplace_back(trim(t.substr(2)));
-                else if (!t.empty()) _content = true;
+                if (t.substr(0, 2) == "//")
+                    _out.Heading.emplace_back(trim(t.substr(2)));
+                else if (!t.empty())
+                    _content = true;
             }
             if (const auto c = line.find("//"); c != std::string_view::npos) line = line.substr(0, c);
             line = trim(line);
@@ -98,12 +104,14 @@ class Parser {
                     return;
                 }
             if (_layer == 0) {
-                _fail(n, "unknown entry '" + std::string(key) + "' (expected colors, moves, goal, layer1 or layer2)");
+                _fail(n, "unknown entry '" + std::string(key) +
+                             "' (expected colors, moves, goal, layer1 or layer2)");
                 return;
             }
         }
         if (_layer == 0) {
-            _fail(n, "unexpected text '" + std::string(line) + "' (rows belong after 'layer1:' or 'layer2:')");
+            _fail(n,
+                  "unexpected text '" + std::string(line) + "' (rows belong after 'layer1:' or 'layer2:')");
             return;
         }
         _row(n, line);
@@ -126,8 +134,10 @@ class Parser {
         } else if (key == "moves") {
             if (!once(L.Moves)) return;
             const auto v = byteNumber(value);
-            if (!v) _fail(n, "moves '" + std::string(value) + "' is not a whole number from 0 to 255");
-            else _out.Level.Moves = static_cast<uint8_t>(*v);
+            if (!v)
+                _fail(n, "moves '" + std::string(value) + "' is not a whole number from 0 to 255");
+            else
+                _out.Level.Moves = static_cast<uint8_t>(*v);
         } else if (key == "goal") {
             Goal g;
             std::string error;
@@ -163,8 +173,8 @@ class Parser {
         (_layer == 1 ? _out.Lines.Layer1Rows : _out.Lines.Layer2Rows)[y] = n;
         const auto toks = words(line);
         if (toks.size() != BOARD_WIDTH) {
-            _fail(n, "row " + str(cells.rows) + " of " + name + " (y " + str(y) + ") has " + str(static_cast<int>(toks.size())) +
-                         " cells; every row has 9");
+            _fail(n, "row " + str(cells.rows) + " of " + name + " (y " + str(y) + ") has " +
+                         str(static_cast<int>(toks.size())) + " cells; every row has 9");
             return;
         }
         for (int x = 0; x < BOARD_WIDTH; ++x) {
@@ -209,9 +219,10 @@ class Parser {
                 continue;
             }
             if (absentAt >= 0) {
-                _fail(cells.line[i], CellName(i) + " of " + name + " is stored but " + CellName(absentAt) +
-                                         " before it is '_'; stored cells fill the board from the bottom row up, "
-                                         "left to right, so '_' may only follow them");
+                _fail(cells.line[i],
+                      CellName(i) + " of " + name + " is stored but " + CellName(absentAt) +
+                          " before it is '_'; stored cells fill the board from the bottom row up, "
+                          "left to right, so '_' may only follow them");
                 return 0;
             }
             ++count;
@@ -228,8 +239,10 @@ class Parser {
         const int n1 = _storedCount(_l1, "layer1");
         const int n2 = _layer2Line ? _storedCount(_l2, "layer2") : 0;
         if (!_errors.empty()) return;
-        for (int i = 0; i < n1; ++i) _out.Level.CellsLayer1.push_back({static_cast<ECELL_L1_TYPE>(*_l1.code[i])});
-        for (int i = 0; i < n2; ++i) _out.Level.CellsLayer2.push_back({static_cast<ECELL_L2_TYPE>(*_l2.code[i])});
+        for (int i = 0; i < n1; ++i)
+            _out.Level.CellsLayer1.push_back({static_cast<ECELL_L1_TYPE>(*_l1.code[i])});
+        for (int i = 0; i < n2; ++i)
+            _out.Level.CellsLayer2.push_back({static_cast<ECELL_L2_TYPE>(*_l2.code[i])});
     }
 
     ParsedSource& _out;
@@ -265,13 +278,18 @@ bool ParseColors(std::string_view text, ActiveClrs& out, std::string& error) {
     std::vector<std::string> problems;
     for (std::string_view w : words(spaced)) {
         const auto c = colorOf(w);
-        if (!c) problems.push_back("unknown colour '" + std::string(w) + "' (use RED YELLOW PURPLE BLUE ORANGE GREEN)");
-        else if (out.Get(*c)) problems.push_back("colour " + std::string(ToString(*c)) + " listed twice");
-        else out.Set(*c, true);
+        if (!c)
+            problems.push_back("unknown colour '" + std::string(w) +
+                               "' (use RED YELLOW PURPLE BLUE ORANGE GREEN)");
+        else if (out.Get(*c))
+            problems.push_back("colour " + std::string(ToString(*c)) + " listed twice");
+        else
+            out.Set(*c, true);
     }
     if (problems.empty()) return true;
     error = problems.front();
-    for (size_t i = 1; i < problems.size(); ++i) error += "; " + problems[i];
+    for (size_t i = 1; i < problems.size(); ++i)
+        error += "; " + problems[i];
     return false;
 }
 
@@ -285,7 +303,8 @@ bool ParseGoal(std::string_view text, Goal& out, std::string& error) {
     const auto count = byteNumber(w[1]);
     if (!kind) error = "unknown goal kind '" + std::string(w[0]) + "'";
     if (!count)
-        error += (error.empty() ? "" : "; ") + ("goal count '" + std::string(w[1]) + "' is not a whole number from 0 to 255");
+        error += (error.empty() ? "" : "; ") +
+                 ("goal count '" + std::string(w[1]) + "' is not a whole number from 0 to 255");
     if (!kind || !count) return false;
     out = {*kind, static_cast<uint8_t>(*count)};
     return true;
@@ -294,21 +313,29 @@ bool ParseGoal(std::string_view text, Goal& out, std::string& error) {
 std::string ColorsText(const ActiveClrs& colors) {
     std::string out;
     for (int c = 0; c < ToInt(ECOLOR::LENGTH); ++c)
-        if (colors.Get(static_cast<ECOLOR>(c))) out += (out.empty() ? "" : " ") + std::string(ToString(static_cast<ECOLOR>(c)));
+        if (colors.Get(static_cast<ECOLOR>(c)))
+            out += (out.empty() ? "" : " ") + std::string(ToString(static_cast<ECOLOR>(c)));
     return out;
 }
 
-std::string GoalText(const Goal& goal) { return std::string(ToString(goal.GoalType)) + " " + str(goal.Count); }
+std::string GoalText(const Goal& goal) {
+    return std::string(ToString(goal.GoalType)) + " " + str(goal.Count);
+}
 
 int SourceLines::LineOf(const Problem& p) const {
     switch (p.Place) {
-    case Problem::Where::Colors: return Colors;
-    case Problem::Where::Moves: return Moves;
-    case Problem::Where::Goal: return p.Index >= 0 && p.Index < static_cast<int>(Goals.size()) ? Goals[p.Index] : 0;
+    case Problem::Where::Colors:
+        return Colors;
+    case Problem::Where::Moves:
+        return Moves;
+    case Problem::Where::Goal:
+        return p.Index >= 0 && p.Index < static_cast<int>(Goals.size()) ? Goals[p.Index] : 0;
     case Problem::Where::Layer1:
         return p.Index >= 0 && p.Index < BOARD_CELLS ? Layer1Rows[p.Index / BOARD_WIDTH] : Layer1;
-    case Problem::Where::Layer2: return p.Index >= 0 && p.Index < BOARD_CELLS ? Layer2Rows[p.Index / BOARD_WIDTH] : 0;
-    case Problem::Where::Level: return 0;
+    case Problem::Where::Layer2:
+        return p.Index >= 0 && p.Index < BOARD_CELLS ? Layer2Rows[p.Index / BOARD_WIDTH] : 0;
+    case Problem::Where::Level:
+        return 0;
     }
     return 0;
 }
@@ -320,11 +347,15 @@ size_t firstBinaryByte(std::string_view text) {
     for (size_t i = 0; i < text.size();) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c < 0x80) {
-            if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != '\v') || c == 0x7F) return i;
+            if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != '\v') || c == 0x7F)
+                return i;
             ++i;
             continue;
         }
-        const int more = c >= 0xC2 && c <= 0xDF ? 1 : c >= 0xE0 && c <= 0xEF ? 2 : c >= 0xF0 && c <= 0xF4 ? 3 : -1;
+        const int more = c >= 0xC2 && c <= 0xDF   ? 1
+                         : c >= 0xE0 && c <= 0xEF ? 2
+                         : c >= 0xF0 && c <= 0xF4 ? 3
+                                                  : -1;
         if (more < 0 || i + static_cast<size_t>(more) >= text.size()) return i;
         for (int k = 1; k <= more; ++k)
             if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return i;
@@ -340,9 +371,10 @@ bool ParseLevelSource(std::string_view text, ParsedSource& out, std::vector<Sour
     // Editors on some systems start the file with a byte order mark.
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     if (const size_t at = firstBinaryByte(text); at != std::string_view::npos) {
-        const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
-        errors.push_back({0, "not a level source: it holds binary data (line " + std::to_string(line) + ", byte " +
-                                 std::to_string(at) + ")"});
+        const int line =
+            1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
+        errors.push_back({0, "not a level source: it holds binary data (line " + std::to_string(line) +
+                                 ", byte " + std::to_string(at) + ")"});
         return false;
     }
     Parser(out, errors).Run(text);
@@ -363,11 +395,13 @@ std::string FormatLayer2Rows(const Velbo::Level& level, std::string_view indent)
 
 std::string FormatLevelSource(const Velbo::Level& level, const std::vector<std::string>& heading) {
     std::string out;
-    for (const std::string& h : heading) out += "// " + h + "\n";
+    for (const std::string& h : heading)
+        out += "// " + h + "\n";
     const std::string colors = ColorsText(level.ActiveColors);
     out += "colors:" + (colors.empty() ? "" : " " + colors) + "\n";
     out += "moves: " + str(level.Moves) + "\n";
-    for (const Goal& g : level.Goals) out += "goal: " + GoalText(g) + "\n";
+    for (const Goal& g : level.Goals)
+        out += "goal: " + GoalText(g) + "\n";
     out += "layer1:\n" + FormatLayer1Rows(level);
     if (!level.CellsLayer2.empty()) out += "layer2:\n" + FormatLayer2Rows(level);
     return out;

@@ -29,7 +29,8 @@ constexpr size_t kListedProblems = 20;
 
 // Writes the first lines of a list and, when there are more, how many were left out.
 void listCapped(std::ostream& os, const std::vector<std::string>& lines, size_t cap) {
-    for (size_t i = 0; i < std::min(lines.size(), cap); ++i) os << lines[i] << "\n";
+    for (size_t i = 0; i < std::min(lines.size(), cap); ++i)
+        os << lines[i] << "\n";
     if (lines.size() > cap) os << "... and " << lines.size() - cap << " more problem(s)\n";
 }
 
@@ -37,7 +38,9 @@ int fail(std::ostream& err, const std::vector<std::string>& errors) {
     listCapped(err, errors, kListedProblems);
     return EXIT_BAD_INPUT;
 }
-int fail(std::ostream& err, const std::string& error) { return fail(err, std::vector<std::string>{error}); }
+int fail(std::ostream& err, const std::string& error) {
+    return fail(err, std::vector<std::string>{error});
+}
 
 void warnProblems(std::ostream& err, const std::string& where, const Level& level) {
     for (const Problem& p : CheckLevel(level)) {
@@ -62,7 +65,8 @@ int decompile(const fs::path& file, const fs::path& dir, std::ostream& out, std:
     if (fs::is_directory(dir, ec))
         for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
             if (it->path().extension() == SOURCE_EXTENSION)
-                return fail(err, dir.string() + ": already holds level sources (" + it->path().filename().string() +
+                return fail(err, dir.string() + ": already holds level sources (" +
+                                     it->path().filename().string() +
                                      "); decompile into a new or empty folder so no stale level is mixed in");
     std::vector<std::pair<std::string, std::string>> sources;
     std::vector<std::string> errors;
@@ -94,11 +98,14 @@ int info(const fs::path& file, int number, std::ostream& out, std::ostream& err)
     std::string error;
     if (!LoadContainer(file, bytes, contents, error)) return fail(err, error);
     if (number < 1 || number > contents.Length)
-        return fail(err, file.string() + ": no level " + std::to_string(number) + " (the file holds levels 1 to " +
-                             std::to_string(contents.Length) + ")");
+        return fail(err, file.string() + ": no level " + std::to_string(number) +
+                             " (the file holds levels 1 to " + std::to_string(contents.Length) + ")");
     const LevelFile::Record& rec = contents.Records[number - 1];
-    if (!rec.Ok()) return fail(err, file.string() + ": level " + std::to_string(number) + ": does not read: " + rec.Error);
-    for (const RecordError& e : contents.FileErrors) err << "warning: " << file.string() << ": " << e.Message << "\n";
+    if (!rec.Ok())
+        return fail(err,
+                    file.string() + ": level " + std::to_string(number) + ": does not read: " + rec.Error);
+    for (const RecordError& e : contents.FileErrors)
+        err << "warning: " << file.string() << ": " << e.Message << "\n";
 
     const Level& lv = rec.Level;
     out << file.string() << ": level " << number << " of " << contents.Length << "\n";
@@ -106,24 +113,33 @@ int info(const fs::path& file, int number, std::ostream& out, std::ostream& err)
     out << "colors: " << (colors.empty() ? "(none)" : colors) << "\n";
     out << "moves:  " << static_cast<int>(lv.Moves) << "\n";
     out << "goals:" << (lv.Goals.empty() ? " (none)" : "") << "\n";
-    for (const Goal& g : lv.Goals) out << "  " << GoalText(g) << "\n";
+    for (const Goal& g : lv.Goals)
+        out << "  " << GoalText(g) << "\n";
     out << "layer1 (" << lv.CellsLayer1.size() << " cells, top row first):\n" << FormatLayer1Rows(lv, "  ");
     out << "layer2 (" << lv.CellsLayer2.size() << " cells, top row first):\n";
-    if (lv.CellsLayer2.empty()) out << "  (none)\n";
-    else out << FormatLayer2Rows(lv, "  ");
+    if (lv.CellsLayer2.empty())
+        out << "  (none)\n";
+    else
+        out << FormatLayer2Rows(lv, "  ");
 
     std::set<int> used1, used2;
-    for (const CellLayer1& c : lv.CellsLayer1) used1.insert(ToInt(c.Layer1));
-    for (const CellLayer2& c : lv.CellsLayer2) used2.insert(ToInt(c.Layer2));
+    for (const CellLayer1& c : lv.CellsLayer1)
+        used1.insert(ToInt(c.Layer1));
+    for (const CellLayer2& c : lv.CellsLayer2)
+        used2.insert(ToInt(c.Layer2));
     out << "tokens:\n";
     auto row = [&](std::string_view token, std::string_view meaning) {
         std::string t(token);
         t.resize(std::max<size_t>(t.size(), MAX_TOKEN_WIDTH) + 2, ' ');
         out << "  " << t << meaning << "\n";
     };
-    for (int c : used1) row(TokenOf(static_cast<ECELL_L1_TYPE>(c)), MeaningOf(static_cast<ECELL_L1_TYPE>(c)));
-    for (int c : used2) row(TokenOf(static_cast<ECELL_L2_TYPE>(c)), std::string("layer 2: ") += MeaningOf(static_cast<ECELL_L2_TYPE>(c)));
-    if (lv.CellsLayer1.size() < BOARD_CELLS || lv.CellsLayer2.size() < BOARD_CELLS) row(ABSENT_TOKEN, "not stored in the level");
+    for (int c : used1)
+        row(TokenOf(static_cast<ECELL_L1_TYPE>(c)), MeaningOf(static_cast<ECELL_L1_TYPE>(c)));
+    for (int c : used2)
+        row(TokenOf(static_cast<ECELL_L2_TYPE>(c)),
+            std::string("layer 2: ") += MeaningOf(static_cast<ECELL_L2_TYPE>(c)));
+    if (lv.CellsLayer1.size() < BOARD_CELLS || lv.CellsLayer2.size() < BOARD_CELLS)
+        row(ABSENT_TOKEN, "not stored in the level");
 
     const std::vector<Problem> problems = CheckLevel(lv);
     if (!problems.empty()) {
@@ -154,7 +170,8 @@ int importTiled(const fs::path& map, const std::string& outFile, std::ostream& o
 
 std::string joinedPaths(const std::vector<fs::path>& paths) {
     std::string out;
-    for (const fs::path& p : paths) out += (out.empty() ? "" : ", ") + p.string();
+    for (const fs::path& p : paths)
+        out += (out.empty() ? "" : ", ") + p.string();
     return out;
 }
 
@@ -162,13 +179,15 @@ int exportTiled(const fs::path& src, const fs::path& map, const fs::path& tilese
     std::string text, error;
     if (!ReadWholeFile(src, text, error, MAX_SOURCE_BYTES, "level source")) return fail(err, error);
     if (tileset.empty())
-        return fail(err, "no tileset found (looked for " + joinedPaths(TilesetSearchPaths()) + "); give one with --tileset");
+        return fail(err, "no tileset found (looked for " + joinedPaths(TilesetSearchPaths()) +
+                             "); give one with --tileset");
     ParsedSource parsed;
     std::vector<SourceError> parseErrors;
     if (!ParseLevelSource(text, parsed, parseErrors)) {
         std::vector<std::string> errors;
         for (const SourceError& e : parseErrors)
-            errors.push_back(src.string() + (e.Line > 0 ? ":" + std::to_string(e.Line) : "") + ": " + e.Message);
+            errors.push_back(src.string() + (e.Line > 0 ? ":" + std::to_string(e.Line) : "") + ": " +
+                             e.Message);
         return fail(err, errors);
     }
     warnProblems(err, src.string(), parsed.Level);
@@ -193,10 +212,12 @@ int RunLevelsCli(const std::vector<std::string>& args, std::ostream& out, std::o
     bool noCheck = false, all = false;
     int number = 0;
 
-    CLI::App* cCompile = app.add_subcommand("compile", "Build the level container from a folder of NNNN.lvl sources");
+    CLI::App* cCompile =
+        app.add_subcommand("compile", "Build the level container from a folder of NNNN.lvl sources");
     cCompile->add_option("SRC_DIR", src, "Folder of level sources")->required();
     cCompile->add_option("-o,--output", outPath, "Container to write")->required();
-    cCompile->add_flag("--no-check", noCheck, "Only check the record rules, not whether each level can be won");
+    cCompile->add_flag("--no-check", noCheck,
+                       "Only check the record rules, not whether each level can be won");
 
     CLI::App* cDecompile = app.add_subcommand("decompile", "Write one level source per level of a container");
     cDecompile->add_option("FILE", file, "Level container")->required();
@@ -204,7 +225,8 @@ int RunLevelsCli(const std::vector<std::string>& args, std::ostream& out, std::o
 
     CLI::App* cValidate = app.add_subcommand("validate", "List every problem of every level of a container");
     cValidate->add_option("FILE", file, "Level container")->required();
-    cValidate->add_flag("-a,--all", all, "List every problem (default: the first " + std::to_string(kListedProblems) + ")");
+    cValidate->add_flag("-a,--all", all,
+                        "List every problem (default: the first " + std::to_string(kListedProblems) + ")");
 
     CLI::App* cInfo = app.add_subcommand("info", "Show one level of a container");
     cInfo->add_option("FILE", file, "Level container")->required();
@@ -254,7 +276,8 @@ int RunLevelsCli(const std::vector<std::string>& args, std::ostream& out, std::o
         std::string where = prog;
         for (const CLI::App* sub : app.get_subcommands())
             if (sub->parsed()) where += " " + sub->get_name();
-        err << prog << ": " << e.what() << "\n" << "Run '" << where << " --help' for more information.\n";
+        err << prog << ": " << e.what() << "\n"
+            << "Run '" << where << " --help' for more information.\n";
         return EXIT_BAD_INPUT;
     }
 

@@ -15,7 +15,9 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 namespace {
 
-std::string str(long v) { return std::to_string(v); }
+std::string str(long v) {
+    return std::to_string(v);
+}
 
 // Tiled keeps flip and rotation flags in the top four bits of a tile id.
 constexpr uint32_t kGidFlags = 0xF0000000u;
@@ -64,7 +66,8 @@ std::string jsonError(const std::string& text) {
     json::sax_parse(text, &sax);
     const size_t upTo = std::min(sax.position, text.size());
     long line = 1;
-    for (size_t i = 0; i < upTo; ++i) line += text[i] == '\n';
+    for (size_t i = 0; i < upTo; ++i)
+        line += text[i] == '\n';
     // nlohmann's message starts with "[json.exception.parse_error.101] parse error at line..."
     std::string msg = sax.message;
     if (const auto p = msg.find("] "); p != std::string::npos) msg = msg.substr(p + 2);
@@ -89,10 +92,13 @@ class Importer {
         const json map = json::parse(text, nullptr, false);
         if (map.is_discarded()) return _fail(jsonError(text));
         if (!map.is_object()) return _fail("not a Tiled map (the JSON is not an object)");
-        if (map.contains("type") && map["type"] != "map") return _fail("not a Tiled map (type is " + map["type"].dump() + ")");
-        if (map.contains("infinite") && map["infinite"] != false) return _fail("the map is infinite; make it a fixed 9 x 9 map");
+        if (map.contains("type") && map["type"] != "map")
+            return _fail("not a Tiled map (type is " + map["type"].dump() + ")");
+        if (map.contains("infinite") && map["infinite"] != false)
+            return _fail("the map is infinite; make it a fixed 9 x 9 map");
         if (!isInt(map, "width", BOARD_WIDTH) || !isInt(map, "height", BOARD_WIDTH))
-            return _fail("the map is " + shown(map, "width") + " x " + shown(map, "height") + " tiles; a board is 9 x 9");
+            return _fail("the map is " + shown(map, "width") + " x " + shown(map, "height") +
+                         " tiles; a board is 9 x 9");
         if (map.contains("orientation") && map["orientation"] != "orthogonal")
             return _fail("the map is " + map["orientation"].dump() + "; a board is orthogonal");
         if (!_tileset(map)) return false;
@@ -119,10 +125,11 @@ class Importer {
         if (!map.contains("tilesets") || !map["tilesets"].is_array() || map["tilesets"].empty())
             return _fail("the map has no tileset; use " + std::string(TILESET_FILE) + " from tools/tiled");
         if (map["tilesets"].size() != 1)
-            return _fail("the map uses " + str(static_cast<long>(map["tilesets"].size())) + " tilesets; only " +
-                         std::string(TILESET_FILE) + " may be used");
+            return _fail("the map uses " + str(static_cast<long>(map["tilesets"].size())) +
+                         " tilesets; only " + std::string(TILESET_FILE) + " may be used");
         const json& ts = map["tilesets"][0];
-        if (!ts.is_object() || !ts.contains("firstgid") || !ts["firstgid"].is_number_integer() || ts["firstgid"].get<long>() < 1)
+        if (!ts.is_object() || !ts.contains("firstgid") || !ts["firstgid"].is_number_integer() ||
+            ts["firstgid"].get<long>() < 1)
             return _fail("the tileset entry has no usable firstgid");
         _firstGid = ts["firstgid"].get<long>();
         std::string error;
@@ -146,29 +153,42 @@ class Importer {
         const json *moves = nullptr, *colors = nullptr, *goals = nullptr;
         for (const json& p : map["properties"]) {
             if (!p.is_object() || !p.contains("name") || !p.contains("value")) continue;
-            if (p["name"] == "moves") moves = &p["value"];
-            else if (p["name"] == "colors") colors = &p["value"];
-            else if (p["name"] == "goals") goals = &p["value"];
-            else if (p["name"] == "title" && p["value"].is_string() && _title) _titleLines(p["value"].get<std::string>());
+            if (p["name"] == "moves")
+                moves = &p["value"];
+            else if (p["name"] == "colors")
+                colors = &p["value"];
+            else if (p["name"] == "goals")
+                goals = &p["value"];
+            else if (p["name"] == "title" && p["value"].is_string() && _title)
+                _titleLines(p["value"].get<std::string>());
         }
         bool ok = true;
-        if (!moves) ok = _fail("map property 'moves' is missing");
+        if (!moves)
+            ok = _fail("map property 'moves' is missing");
         else {
             std::optional<long> v;
-            if (moves->is_number_integer()) v = moves->get<long>();
+            if (moves->is_number_integer())
+                v = moves->get<long>();
             else if (moves->is_string() && !moves->get<std::string>().empty() &&
                      moves->get<std::string>().find_first_not_of("0123456789") == std::string::npos &&
                      moves->get<std::string>().size() < 6)
                 v = std::stol(moves->get<std::string>());
-            if (!v || *v < 0 || *v > 255) ok = _fail("map property 'moves' " + moves->dump() + " is not a whole number from 0 to 255");
-            else level.Moves = static_cast<uint8_t>(*v);
+            if (!v || *v < 0 || *v > 255)
+                ok = _fail("map property 'moves' " + moves->dump() + " is not a whole number from 0 to 255");
+            else
+                level.Moves = static_cast<uint8_t>(*v);
         }
         std::string error;
-        if (!colors) ok = _fail("map property 'colors' is missing");
-        else if (!colors->is_string()) ok = _fail("map property 'colors' is not text");
-        else if (!ParseColors(colors->get<std::string>(), level.ActiveColors, error)) ok = _fail("map property 'colors': " + error);
-        if (!goals) ok = _fail("map property 'goals' is missing");
-        else if (!goals->is_string()) ok = _fail("map property 'goals' is not text");
+        if (!colors)
+            ok = _fail("map property 'colors' is missing");
+        else if (!colors->is_string())
+            ok = _fail("map property 'colors' is not text");
+        else if (!ParseColors(colors->get<std::string>(), level.ActiveColors, error))
+            ok = _fail("map property 'colors': " + error);
+        if (!goals)
+            ok = _fail("map property 'goals' is missing");
+        else if (!goals->is_string())
+            ok = _fail("map property 'goals' is not text");
         else {
             const std::string text = goals->get<std::string>();
             size_t start = 0;
@@ -184,9 +204,12 @@ class Importer {
                 }
                 ++index;
                 Goal g;
-                if (!ParseGoal(part, g, error)) ok = _fail("map property 'goals', goal " + str(index) + ": " + error);
-                else if (level.Goals.size() == 255) ok = _fail("map property 'goals' lists more than 255 goals");
-                else level.Goals.push_back(g);
+                if (!ParseGoal(part, g, error))
+                    ok = _fail("map property 'goals', goal " + str(index) + ": " + error);
+                else if (level.Goals.size() == 255)
+                    ok = _fail("map property 'goals' lists more than 255 goals");
+                else
+                    level.Goals.push_back(g);
                 if (end == text.size()) break;
             }
         }
@@ -214,7 +237,8 @@ class Importer {
             const std::string name = textOf(layer, "name");
             const int which = name == "layer1" ? 0 : name == "layer2" ? 1 : -1;
             if (which < 0) {
-                ok = _fail("tile layer '" + name + "' is not read; the board's layers are named layer1 and layer2");
+                ok = _fail("tile layer '" + name +
+                           "' is not read; the board's layers are named layer1 and layer2");
                 continue;
             }
             if (out[which]) {
@@ -222,8 +246,10 @@ class Importer {
                 continue;
             }
             std::array<uint32_t, BOARD_CELLS> gids{};
-            if (_layerData(layer, name, gids)) out[which] = gids;
-            else ok = false;
+            if (_layerData(layer, name, gids))
+                out[which] = gids;
+            else
+                ok = false;
         }
         for (int i = 0; i < 2; ++i)
             if (!out[i] && ok) ok = _fail("the map has no tile layer named layer" + str(i + 1));
@@ -234,12 +260,14 @@ class Importer {
         if ((layer.contains("width") && !isInt(layer, "width", BOARD_WIDTH)) ||
             (layer.contains("height") && !isInt(layer, "height", BOARD_WIDTH)))
             return _fail("layer " + name + " is not 9 x 9 tiles");
-        if (layer.contains("chunks")) return _fail("layer " + name + " is stored in chunks (infinite map); make the map fixed-size");
+        if (layer.contains("chunks"))
+            return _fail("layer " + name + " is stored in chunks (infinite map); make the map fixed-size");
         const std::string compression = layer.contains("compression") ? textOf(layer, "compression") : "";
         if (layer.contains("compression") && !layer["compression"].is_string())
             return _fail("layer " + name + " has an unknown compression " + layer["compression"].dump());
         if (!compression.empty())
-            return _fail("layer " + name + " is " + compression + "-compressed; set the map's tile layer format to CSV");
+            return _fail("layer " + name + " is " + compression +
+                         "-compressed; set the map's tile layer format to CSV");
         if (!layer.contains("data")) return _fail("layer " + name + " has no data");
         const json& data = layer["data"];
         std::vector<uint32_t> values;
@@ -248,16 +276,19 @@ class Importer {
                 if (!v.is_number_unsigned() && !(v.is_number_integer() && v.get<long long>() >= 0))
                     return _fail("layer " + name + " holds a tile id that is not a number: " + v.dump());
                 const unsigned long long g = v.get<unsigned long long>();
-                if (g > 0xFFFFFFFFull) return _fail("layer " + name + " holds the tile id " + v.dump() + ", above 32 bits");
+                if (g > 0xFFFFFFFFull)
+                    return _fail("layer " + name + " holds the tile id " + v.dump() + ", above 32 bits");
                 values.push_back(static_cast<uint32_t>(g));
             }
         } else if (data.is_string() && textOf(layer, "encoding") == "base64") {
-            if (!_base64(data.get<std::string>(), values)) return _fail("layer " + name + " has damaged base64 data");
+            if (!_base64(data.get<std::string>(), values))
+                return _fail("layer " + name + " has damaged base64 data");
         } else {
             return _fail("layer " + name + " data is neither a list of tile ids nor base64");
         }
         if (values.size() != BOARD_CELLS)
-            return _fail("layer " + name + " holds " + str(static_cast<long>(values.size())) + " tiles; 81 are needed");
+            return _fail("layer " + name + " holds " + str(static_cast<long>(values.size())) +
+                         " tiles; 81 are needed");
         std::copy(values.begin(), values.end(), gids.begin());
         return true;
     }
@@ -269,16 +300,23 @@ class Importer {
         size_t padding = 0;
         for (char c : text) {
             int v;
-            if (c >= 'A' && c <= 'Z') v = c - 'A';
-            else if (c >= 'a' && c <= 'z') v = c - 'a' + 26;
-            else if (c >= '0' && c <= '9') v = c - '0' + 52;
-            else if (c == '+') v = 62;
-            else if (c == '/') v = 63;
+            if (c >= 'A' && c <= 'Z')
+                v = c - 'A';
+            else if (c >= 'a' && c <= 'z')
+                v = c - 'a' + 26;
+            else if (c >= '0' && c <= '9')
+                v = c - '0' + 52;
+            else if (c == '+')
+                v = 62;
+            else if (c == '/')
+                v = 63;
             else if (c == '=') {
                 ++padding;
                 continue;
-            } else if (c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;
-            else return false;
+            } else if (c == ' ' || c == '\n' || c == '\r' || c == '\t')
+                continue;
+            else
+                return false;
             if (padding) return false;
             acc = (acc << 6) | static_cast<uint32_t>(v);
             bits += 6;
@@ -289,7 +327,8 @@ class Importer {
         }
         if (bytes.size() % 4 != 0) return false;
         for (size_t i = 0; i < bytes.size(); i += 4)
-            out.push_back(bytes[i] | (bytes[i + 1] << 8) | (bytes[i + 2] << 16) | (static_cast<uint32_t>(bytes[i + 3]) << 24));
+            out.push_back(bytes[i] | (bytes[i + 1] << 8) | (bytes[i + 2] << 16) |
+                          (static_cast<uint32_t>(bytes[i + 3]) << 24));
         return true;
     }
 
@@ -307,7 +346,8 @@ class Importer {
                 const long id = static_cast<long>(gid) - _firstGid;
                 const auto tile = TileById(static_cast<int>(std::clamp<long>(id, -1, TILE_COUNT)));
                 if (!tile) {
-                    ok = _fail(name + " " + CellName(idx) + ": tile id " + str(gid) + " is not in the tileset");
+                    ok = _fail(name + " " + CellName(idx) + ": tile id " + str(gid) +
+                               " is not in the tileset");
                     continue;
                 }
                 if (tile->Layer != layerNo) {
@@ -319,15 +359,19 @@ class Importer {
             }
         if (!ok) return false;
         int stored = 0;
-        while (stored < BOARD_CELLS && codes[stored] >= 0) ++stored;
+        while (stored < BOARD_CELLS && codes[stored] >= 0)
+            ++stored;
         for (int i = stored; i < BOARD_CELLS; ++i)
             if (codes[i] >= 0)
                 return _fail(name + " " + CellName(i) + " is painted but " + CellName(stored) +
-                             " before it is empty; paint every cell from the bottom row up, left to right, up to the last "
+                             " before it is empty; paint every cell from the bottom row up, left to right, "
+                             "up to the last "
                              "one used (# for a hole in layer1, . for nothing in layer2)");
         for (int i = 0; i < stored; ++i) {
-            if (layerNo == 1) level.CellsLayer1.push_back({static_cast<ECELL_L1_TYPE>(codes[i])});
-            else level.CellsLayer2.push_back({static_cast<ECELL_L2_TYPE>(codes[i])});
+            if (layerNo == 1)
+                level.CellsLayer1.push_back({static_cast<ECELL_L1_TYPE>(codes[i])});
+            else
+                level.CellsLayer2.push_back({static_cast<ECELL_L2_TYPE>(codes[i])});
         }
         return true;
     }
@@ -340,19 +384,20 @@ class Importer {
 
 } // namespace
 
-bool ImportTiledMap(const fs::path& mapFile, Level& out, std::vector<std::string>& errors, std::vector<std::string>* title) {
+bool ImportTiledMap(const fs::path& mapFile, Level& out, std::vector<std::string>& errors,
+                    std::vector<std::string>* title) {
     if (title) title->clear();
     return Importer(mapFile, errors, title).Run(out);
 }
 
-bool ImportTiledMapText(const std::string& text, const fs::path& mapFile, Level& out, std::vector<std::string>& errors,
-                        std::vector<std::string>* title) {
+bool ImportTiledMapText(const std::string& text, const fs::path& mapFile, Level& out,
+                        std::vector<std::string>& errors, std::vector<std::string>* title) {
     if (title) title->clear();
     return Importer(mapFile, errors, title).Run(text, out);
 }
 
-bool ExportTiledMap(const Level& level, const fs::path& mapFile, const fs::path& tilesetFile, std::string& text,
-                    std::string& error, const std::vector<std::string>& title) {
+bool ExportTiledMap(const Level& level, const fs::path& mapFile, const fs::path& tilesetFile,
+                    std::string& text, std::string& error, const std::vector<std::string>& title) {
     std::string tsx;
     if (!ReadWholeFile(tilesetFile, tsx, error, MAX_TILESET_BYTES, "tileset")) {
         error = "tileset " + error;
@@ -369,7 +414,8 @@ bool ExportTiledMap(const Level& level, const fs::path& mapFile, const fs::path&
     if (!rel.empty()) source = rel;
 
     std::string goals;
-    for (const Goal& g : level.Goals) goals += (goals.empty() ? "" : ", ") + GoalText(g);
+    for (const Goal& g : level.Goals)
+        goals += (goals.empty() ? "" : ", ") + GoalText(g);
 
     auto layer = [&](int id, const char* name) {
         nlohmann::ordered_json l = nlohmann::ordered_json::object();
@@ -401,7 +447,8 @@ bool ExportTiledMap(const Level& level, const fs::path& mapFile, const fs::path&
     // Tiled keeps a string property's line breaks through its own formats.
     if (!title.empty()) {
         std::string joined;
-        for (const std::string& line : title) joined += (joined.empty() ? "" : "\n") + line;
+        for (const std::string& line : title)
+            joined += (joined.empty() ? "" : "\n") + line;
         map["properties"].push_back({{"name", "title"}, {"type", "string"}, {"value", joined}});
     }
     map["renderorder"] = "right-down";

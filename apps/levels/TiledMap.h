@@ -28,7 +28,8 @@ bool ImportTiledMapText(const std::string& text, const std::filesystem::path& ma
 
 // The JSON text of a map for the level, to be written to `mapFile`, referring to `tilesetFile`
 // by its path relative to the map's folder. The tileset must be the project's one.
-bool ExportTiledMap(const Level& level, const std::filesystem::path& mapFile, const std::filesystem::path& tilesetFile,
-                    std::string& json, std::string& error, const std::vector<std::string>& title = {});
+bool ExportTiledMap(const Level& level, const std::filesystem::path& mapFile,
+                    const std::filesystem::path& tilesetFile, std::string& json, std::string& error,
+                    const std::vector<std::string>& title = {});
 
 } // namespace Velbo::Levels

@@ -12,17 +12,28 @@
 namespace Velbo::Levels {
 namespace {
 
-std::string str(int v) { return std::to_string(v); }
+std::string str(int v) {
+    return std::to_string(v);
+}
 
 std::string xmlEscape(std::string_view s) {
     std::string out;
     for (char c : s) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -76,16 +87,20 @@ bool scanTags(std::string_view text, std::vector<Tag>& out) {
             body.remove_suffix(1);
         }
         size_t p = 0;
-        while (p < body.size() && !isspace(static_cast<unsigned char>(body[p]))) ++p;
+        while (p < body.size() && !isspace(static_cast<unsigned char>(body[p])))
+            ++p;
         tag.name = std::string(body.substr(0, p));
         while (p < body.size()) {
-            while (p < body.size() && isspace(static_cast<unsigned char>(body[p]))) ++p;
+            while (p < body.size() && isspace(static_cast<unsigned char>(body[p])))
+                ++p;
             const size_t eq = body.find('=', p);
             if (eq == std::string_view::npos) break;
             std::string key(body.substr(p, eq - p));
-            while (!key.empty() && isspace(static_cast<unsigned char>(key.back()))) key.pop_back();
+            while (!key.empty() && isspace(static_cast<unsigned char>(key.back())))
+                key.pop_back();
             size_t q = eq + 1;
-            while (q < body.size() && isspace(static_cast<unsigned char>(body[q]))) ++q;
+            while (q < body.size() && isspace(static_cast<unsigned char>(body[q])))
+                ++q;
             if (q >= body.size() || (body[q] != '"' && body[q] != '\'')) return false;
             const char quote = body[q];
             const size_t close = body.find(quote, q + 1);
@@ -119,13 +134,15 @@ bool compare(const std::string& name, const std::map<int, SeenTile>& tiles, std:
         }
         if (it->second.layer != str(want.Layer) || it->second.code != want.CodeName) {
             error = "tileset " + name + ": tile " + str(id) + " is marked layer " + it->second.layer + " " +
-                    it->second.code + ", expected " + expected + "; regenerate it with 'velbo-levels write-tileset'";
+                    it->second.code + ", expected " + expected +
+                    "; regenerate it with 'velbo-levels write-tileset'";
             return false;
         }
     }
     for (const auto& [id, _] : tiles)
         if (id < 0 || id >= TILE_COUNT) {
-            error = "tileset " + name + ": tile " + str(id) + " is not one of the " + str(TILE_COUNT) + " cell tiles";
+            error = "tileset " + name + ": tile " + str(id) + " is not one of the " + str(TILE_COUNT) +
+                    " cell tiles";
             return false;
         }
     return true;
@@ -145,17 +162,23 @@ std::optional<TileDef> TileById(int id) {
     return std::nullopt;
 }
 
-int TileIdOf(ECELL_L1_TYPE code) { return ToInt(code); }
-int TileIdOf(ECELL_L2_TYPE code) { return ECELL_L1_COUNT + ToInt(code); }
+int TileIdOf(ECELL_L1_TYPE code) {
+    return ToInt(code);
+}
+int TileIdOf(ECELL_L2_TYPE code) {
+    return ECELL_L1_COUNT + ToInt(code);
+}
 
 std::vector<std::filesystem::path> TilesetSearchPaths() {
     namespace fs = std::filesystem;
     const fs::path assets = ResourceStore::DefaultRoot();
-    std::vector<fs::path> out = {assets / "tiled" / TILESET_FILE, assets / ".." / "tools" / "tiled" / TILESET_FILE};
+    std::vector<fs::path> out = {assets / "tiled" / TILESET_FILE,
+                                 assets / ".." / "tools" / "tiled" / TILESET_FILE};
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) out.push_back(exe.parent_path() / ".." / ".." / "tools" / "tiled" / TILESET_FILE);
-    for (fs::path& p : out) p = p.lexically_normal();
+    for (fs::path& p : out)
+        p = p.lexically_normal();
     return out;
 }
 
@@ -168,9 +191,9 @@ std::filesystem::path FindDefaultTileset() {
 
 std::string TsxText(std::string_view imageFile) {
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    out += "<tileset version=\"1.8\" tiledversion=\"1.8.2\" name=\"" + std::string(TILESET_NAME) + "\" tilewidth=\"" +
-           str(TILE_SIZE) + "\" tileheight=\"" + str(TILE_SIZE) + "\" tilecount=\"" + str(TILE_COUNT) +
-           "\" columns=\"" + str(TILESET_COLUMNS) + "\">\n";
+    out += "<tileset version=\"1.8\" tiledversion=\"1.8.2\" name=\"" + std::string(TILESET_NAME) +
+           "\" tilewidth=\"" + str(TILE_SIZE) + "\" tileheight=\"" + str(TILE_SIZE) + "\" tilecount=\"" +
+           str(TILE_COUNT) + "\" columns=\"" + str(TILESET_COLUMNS) + "\">\n";
     out += " <image source=\"" + xmlEscape(imageFile) + "\" width=\"" + str(TILE_SIZE * TILESET_COLUMNS) +
            "\" height=\"" + str(TILE_SIZE * TILESET_ROWS) + "\"/>\n";
     for (int id = 0; id < TILE_COUNT; ++id) {
@@ -237,7 +260,8 @@ bool CheckEmbeddedTileset(const nlohmann::json& tileset, std::string& error) {
         error = "a tileset entry is not an object";
         return false;
     }
-    const std::string name = tileset.contains("name") && tileset["name"].is_string() ? tileset["name"].get<std::string>() : "";
+    const std::string name =
+        tileset.contains("name") && tileset["name"].is_string() ? tileset["name"].get<std::string>() : "";
     std::map<int, SeenTile> tiles;
     if (tileset.contains("tiles") && tileset["tiles"].is_array())
         for (const nlohmann::json& t : tileset["tiles"]) {

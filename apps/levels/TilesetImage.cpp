@@ -1,8 +1,8 @@
 #include "apps/levels/TilesetImage.h"
 
 #include <cairo.h>
-#include <fontconfig/fontconfig.h>
 #include <cstdlib>
+#include <fontconfig/fontconfig.h>
 
 #include "apps/levels/AtomicWrite.h"
 #include "apps/levels/TiledTileset.h"
@@ -23,7 +23,9 @@ constexpr Rgb kColour[] = {
     {0.25, 0.70, 0.30}, // green
 };
 
-Rgb mix(Rgb a, Rgb b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
+Rgb mix(Rgb a, Rgb b, double t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
 
 // Background of a tile: the colour of coloured codes, a family shade for the rest.
 Rgb backgroundOf(const TileDef& t) {
@@ -38,32 +40,45 @@ Rgb backgroundOf(const TileDef& t) {
         const Rgb base = kColour[ToInt(*c)];
         // Bricks full colour; balls, balloons and boxes lighter so the kinds stay apart.
         if (t.Code >= ToInt(L1::RED_BRICK) && t.Code <= ToInt(L1::GREEN_BRICK)) return base;
-        if (t.Code >= ToInt(L1::DISCO_RED) && t.Code <= ToInt(L1::DISCO_GREEN)) return mix(base, {1, 1, 1}, 0.45);
-        if (t.Code >= ToInt(L1::BALOON_RED) && t.Code <= ToInt(L1::BALOON_GREEN)) return mix(base, {1, 1, 1}, 0.25);
+        if (t.Code >= ToInt(L1::DISCO_RED) && t.Code <= ToInt(L1::DISCO_GREEN))
+            return mix(base, {1, 1, 1}, 0.45);
+        if (t.Code >= ToInt(L1::BALOON_RED) && t.Code <= ToInt(L1::BALOON_GREEN))
+            return mix(base, {1, 1, 1}, 0.25);
         return mix(base, {0.45, 0.30, 0.15}, 0.35);
     }
     switch (code) {
-    case L1::NO_CELL: return {0.15, 0.15, 0.15};
-    case L1::EMPTY_CELL: return {0.97, 0.97, 0.97};
+    case L1::NO_CELL:
+        return {0.15, 0.15, 0.15};
+    case L1::EMPTY_CELL:
+        return {0.97, 0.97, 0.97};
     case L1::BIG_2:
     case L1::BIG_3:
-    case L1::BIG_4: return {0.78, 0.78, 0.78};
-    case L1::RANDOM_BRCIK: return {0.70, 0.70, 0.70};
+    case L1::BIG_4:
+        return {0.78, 0.78, 0.78};
+    case L1::RANDOM_BRCIK:
+        return {0.70, 0.70, 0.70};
     case L1::ROCKET_H:
     case L1::ROCKET_V:
-    case L1::BOMB: return {0.30, 0.30, 0.45};
+    case L1::BOMB:
+        return {0.30, 0.30, 0.45};
     case L1::BOX_1:
     case L1::BOX_2:
-    case L1::BOX_3: return {0.70, 0.52, 0.32};
-    case L1::BOX_METAL: return {0.55, 0.60, 0.65};
+    case L1::BOX_3:
+        return {0.70, 0.52, 0.32};
+    case L1::BOX_METAL:
+        return {0.55, 0.60, 0.65};
     case L1::BIG_9_HIT:
     case L1::BIG_4_CLR_HIT:
-    case L1::SANDCASTLE: return {0.85, 0.75, 0.50};
-    default: return {0.40, 0.65, 0.65};
+    case L1::SANDCASTLE:
+        return {0.85, 0.75, 0.50};
+    default:
+        return {0.40, 0.65, 0.65};
     }
 }
 
-bool darkBackground(Rgb c) { return 0.30 * c.r + 0.59 * c.g + 0.11 * c.b < 0.5; }
+bool darkBackground(Rgb c) {
+    return 0.30 * c.r + 0.59 * c.g + 0.11 * c.b < 0.5;
+}
 
 void centredText(cairo_t* cr, const std::string& text, double cx, double baseline, double size) {
     cairo_set_font_size(cr, size);
@@ -104,8 +119,9 @@ void drawTile(cairo_t* cr, const TileDef& t) {
         size_t best = std::string::npos;
         for (size_t i = 0; i < name.size(); ++i)
             if ((name[i] == '_' || name[i] == ' ') &&
-                (best == std::string::npos || std::abs(static_cast<long>(i) - static_cast<long>(name.size() / 2)) <
-                                                  std::abs(static_cast<long>(best) - static_cast<long>(name.size() / 2))))
+                (best == std::string::npos ||
+                 std::abs(static_cast<long>(i) - static_cast<long>(name.size() / 2)) <
+                     std::abs(static_cast<long>(best) - static_cast<long>(name.size() / 2))))
                 best = i;
         if (best != std::string::npos) {
             first = name.substr(0, best);
@@ -125,15 +141,17 @@ cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned in
 } // namespace
 
 bool RenderTilesetPng(std::vector<uint8_t>& png, std::string& error) {
-    cairo_surface_t* surface =
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, TILE_SIZE * TILESET_COLUMNS, TILE_SIZE * TILESET_ROWS);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, TILE_SIZE * TILESET_COLUMNS,
+                                                          TILE_SIZE * TILESET_ROWS);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        error = std::string("cannot create the image: ") + cairo_status_to_string(cairo_surface_status(surface));
+        error =
+            std::string("cannot create the image: ") + cairo_status_to_string(cairo_surface_status(surface));
         cairo_surface_destroy(surface);
         return false;
     }
     cairo_t* cr = cairo_create(surface);
-    for (int id = 0; id < TILE_COUNT; ++id) drawTile(cr, *TileById(id));
+    for (int id = 0; id < TILE_COUNT; ++id)
+        drawTile(cr, *TileById(id));
     const cairo_status_t drawn = cairo_status(cr);
     cairo_destroy(cr);
     png.clear();
@@ -156,7 +174,8 @@ bool WriteTileset(const std::filesystem::path& dir, std::string& error) {
     if (!MakeFolder(dir, error)) return false;
     std::vector<uint8_t> png;
     if (!RenderTilesetPng(png, error)) return false;
-    return WriteFileAtomic(dir / TILESET_IMAGE, png, error) && WriteFileAtomic(dir / TILESET_FILE, TsxText(), error);
+    return WriteFileAtomic(dir / TILESET_IMAGE, png, error) &&
+           WriteFileAtomic(dir / TILESET_FILE, TsxText(), error);
 }
 
 } // namespace Velbo::Levels

@@ -44,14 +44,19 @@ void drawBoard(const SimRunner& r, std::ostream& out) {
 
 Level DemoLevel() {
     Level level;
-    level.ActiveColors.RED = level.ActiveColors.YELLOW = level.ActiveColors.BLUE = level.ActiveColors.GREEN = true;
+    level.ActiveColors.RED = level.ActiveColors.YELLOW = level.ActiveColors.BLUE = level.ActiveColors.GREEN =
+        true;
     level.Moves = 20;
     level.Goals = {Goal{EGOAL::BOX, 6}, Goal{EGOAL::BALOON, 4}, Goal{EGOAL::RED_BRICK, 25}};
     level.CellsLayer1.assign(BOARD_CELLS, CellLayer1{ECELL_L1_TYPE::RANDOM_BRCIK});
-    for (int x : {1, 3, 5, 7}) level.CellsLayer1[static_cast<size_t>(2 * BOARD_WIDTH + x)].Layer1 = ECELL_L1_TYPE::BOX_1;
-    for (int x : {0, 8}) level.CellsLayer1[static_cast<size_t>(5 * BOARD_WIDTH + x)].Layer1 = ECELL_L1_TYPE::BOX_2;
-    for (int x : {2, 6}) level.CellsLayer1[static_cast<size_t>(6 * BOARD_WIDTH + x)].Layer1 = ECELL_L1_TYPE::BALOON;
-    for (int x : {3, 5}) level.CellsLayer1[static_cast<size_t>(4 * BOARD_WIDTH + x)].Layer1 = ECELL_L1_TYPE::BALOON;
+    for (int x : {1, 3, 5, 7})
+        level.CellsLayer1[static_cast<size_t>(2 * BOARD_WIDTH + x)].Layer1 = ECELL_L1_TYPE::BOX_1;
+    for (int x : {0, 8})
+        level.CellsLayer1[static_cast<size_t>(5 * BOARD_WIDTH + x)].Layer1 = ECELL_L1_TYPE::BOX_2;
+    for (int x : {2, 6})
+        level.CellsLayer1[static_cast<size_t>(6 * BOARD_WIDTH + x)].Layer1 = ECELL_L1_TYPE::BALOON;
+    for (int x : {3, 5})
+        level.CellsLayer1[static_cast<size_t>(4 * BOARD_WIDTH + x)].Layer1 = ECELL_L1_TYPE::BALOON;
     return level;
 }
 
@@ -62,7 +67,8 @@ int RunDemo(std::ostream& out, std::ostream& err) {
         return 2;
     }
     out << "Velbo demo: a greedy player on the built-in board (R Y B G bricks, X boxes, o balloons,\n"
-           "- | rockets, * bombs, @ colour balls). Goals: 6 boxes, 4 balloons, 25 red bricks in 20 moves.\n\n";
+           "- | rockets, * bombs, @ colour balls). Goals: 6 boxes, 4 balloons, 25 red bricks in 20 "
+           "moves.\n\n";
     runner.Settle();
     drawBoard(runner, out);
     for (int move = 1; move <= 40 && !runner.IsWon() && !runner.IsLost(); ++move) {

@@ -6,12 +6,12 @@
 
 namespace Velbo::Sim {
 
-class EventPrinter final : public Core::Analytics::IAnalyticsSink {
-public:
+class EventPrinter final : public Velbo::Analytics::IAnalyticsSink {
+  public:
     explicit EventPrinter(std::ostream& out) : _out(out) {}
-    void LogEvent(std::string_view name, std::span<const Core::Analytics::Parameter> parameters) override;
+    void LogEvent(std::string_view name, std::span<const Velbo::Analytics::Parameter> parameters) override;
 
-private:
+  private:
     std::ostream& _out;
 };
 

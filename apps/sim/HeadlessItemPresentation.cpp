@@ -9,11 +9,12 @@ namespace Velbo::Sim {
 HeadlessItemPresentation::HeadlessItemPresentation(Core::Component* owner) : _owner(owner) {}
 
 HeadlessItemPresentation::~HeadlessItemPresentation() {
-    for (auto& [ticket, run] : _running) run.task.Stop();
+    for (auto& [ticket, run] : _running)
+        run.task.Stop();
 }
 
 AnimationTicket HeadlessItemPresentation::CrushTransform(IVisualHandle& visual, float down_dis,
-                                                          std::function<void()> on_end) {
+                                                         std::function<void()> on_end) {
     if (visual.IsFreed() || !_owner) return 0;
     const AnimationTicket ticket = _next++;
     auto& run = _running[ticket];

@@ -17,7 +17,7 @@ class Node;
 namespace Velbo::Sim {
 
 class HeadlessItemPresentation final : public IItemPresentation {
-public:
+  public:
     // Animations run as frame tasks of owner.
     // Out of line: the map below holds nodes, complete only in the source file.
     explicit HeadlessItemPresentation(Core::Component* owner);
@@ -30,10 +30,11 @@ public:
     void PlayFAHHit(Core::Vector2) override {}
     void PlaySound(std::string_view) override {}
 
-    AnimationTicket CrushTransform(IVisualHandle& visual, float down_dis, std::function<void()> on_end) override;
+    AnimationTicket CrushTransform(IVisualHandle& visual, float down_dis,
+                                   std::function<void()> on_end) override;
     void StopAnimation(AnimationTicket ticket) override;
 
-private:
+  private:
     Core::Task crush(AnimationTicket ticket, float down_dis);
 
     struct Running {

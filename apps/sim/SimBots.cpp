@@ -21,7 +21,9 @@ namespace {
 
 constexpr int W = BOARD_WIDTH;
 
-bool wrapped(const GamePlay& rules, int idx) { return rules.IsWrapped(idx % W, idx / W); }
+bool wrapped(const GamePlay& rules, int idx) {
+    return rules.IsWrapped(idx % W, idx / W);
+}
 
 EItem kindAt(const BoardItems& b, int idx) {
     const ItemPtr& it = b.GetAtL1Index(idx);
@@ -50,7 +52,8 @@ std::vector<int> goalsLeft(const GamePlay& rules) {
     return left;
 }
 
-double cellWorth(const GamePlay& rules, const BoardItems& b, int idx, const std::vector<int>& left, std::optional<ECOLOR> matchColor) {
+double cellWorth(const GamePlay& rules, const BoardItems& b, int idx, const std::vector<int>& left,
+                 std::optional<ECOLOR> matchColor) {
     double v = 0.0;
     if (idx < 0 || idx >= b.L1Length()) return 0.0;
     if (wrapped(rules, idx)) v += 2.0;
@@ -59,15 +62,19 @@ double cellWorth(const GamePlay& rules, const BoardItems& b, int idx, const std:
     if (!present(b, idx)) return v;
     const EItem k = kindAt(b, idx);
     const EGOAL g = EItemToEGoal(k);
-    if (g == EGOAL::LAST || left[static_cast<size_t>(ToInt(g))] <= 0) return v + (BoardItems::IsMatchEffected(k) ? 1.0 : 0.0);
-    if (matchColor && (g == EGOAL::BALOON_COLORED || g == EGOAL::BOX_COLORER) && BoardItems::EItemToEColor(k) != *matchColor)
+    if (g == EGOAL::LAST || left[static_cast<size_t>(ToInt(g))] <= 0)
+        return v + (BoardItems::IsMatchEffected(k) ? 1.0 : 0.0);
+    if (matchColor && (g == EGOAL::BALOON_COLORED || g == EGOAL::BOX_COLORER) &&
+        BoardItems::EItemToEColor(k) != *matchColor)
         return v;
     return v + (BoardItems::isColoredBrick(k) ? 10.0 : 8.0);
 }
 
 } // namespace
 
-std::vector<Tap> CandidateTaps(const SimRunner& runner) { return CandidateTaps(runner.Board(), runner.Rules()); }
+std::vector<Tap> CandidateTaps(const SimRunner& runner) {
+    return CandidateTaps(runner.Board(), runner.Rules());
+}
 
 std::vector<Tap> CandidateTaps(const BoardItems& b, const GamePlay& rules) {
     std::vector<Tap> taps;
@@ -79,14 +86,17 @@ std::vector<Tap> CandidateTaps(const BoardItems& b, const GamePlay& rules) {
             taps.push_back({idx % W, idx / W});
         } else if (BoardItems::isColoredBrick(k)) {
             const auto group = rules.GroupAt(idx % W, idx / W);
-            for (int c : group) done[static_cast<size_t>(c)] = 1;
+            for (int c : group)
+                done[static_cast<size_t>(c)] = 1;
             if (!group.empty()) taps.push_back({idx % W, idx / W}); // idx is the group's lowest cell
         }
     }
     return taps;
 }
 
-double GreedyScore(const SimRunner& runner, Tap tap) { return GreedyScore(runner.Board(), runner.Rules(), tap); }
+double GreedyScore(const SimRunner& runner, Tap tap) {
+    return GreedyScore(runner.Board(), runner.Rules(), tap);
+}
 
 double GreedyScore(const BoardItems& b, const GamePlay& rules, Tap tap) {
     const int idx = tap.y * W + tap.x;
@@ -114,8 +124,10 @@ double GreedyScore(const BoardItems& b, const GamePlay& rules, Tap tap) {
                 if (present(b, up) && kindAt(b, up) == EItem::FALLING_TOY) score += 3.0;
         }
         for (int n : around)
-            if (present(b, n) && BoardItems::IsMatchEffected(kindAt(b, n))) score += cellWorth(rules, b, n, left, c);
-            else if (wrapped(rules, n)) score += 2.0;
+            if (present(b, n) && BoardItems::IsMatchEffected(kindAt(b, n)))
+                score += cellWorth(rules, b, n, left, c);
+            else if (wrapped(rules, n))
+                score += 2.0;
         const int size = static_cast<int>(group.size());
         if (size >= 5) score += 1.5 * size;
         score += 0.5 * size;
@@ -129,7 +141,8 @@ double GreedyScore(const BoardItems& b, const GamePlay& rules, Tap tap) {
         if (k == EItem::ROCKET) {
             const auto* rocket = dynamic_cast<const RocketItem*>(b.GetAtL1Index(idx).get());
             const bool vertical = rocket && rocket->Direction == EROCKET_DIRECTION::VERTICAL;
-            for (int i = 0; i < W; ++i) area.push_back(vertical ? i * W + tap.x : tap.y * W + i);
+            for (int i = 0; i < W; ++i)
+                area.push_back(vertical ? i * W + tap.x : tap.y * W + i);
         } else if (k == EItem::BOMB) {
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx) {
@@ -141,7 +154,8 @@ double GreedyScore(const BoardItems& b, const GamePlay& rules, Tap tap) {
             for (int i = 0; i < b.L1Length(); ++i)
                 if (present(b, i) && kindAt(b, i) == brick) area.push_back(i);
         }
-        for (int cell : area) score += cellWorth(rules, b, cell, left, std::nullopt);
+        for (int cell : area)
+            score += cellWorth(rules, b, cell, left, std::nullopt);
         score += 5.0 + 15.0 * touching;
     }
     return score;
@@ -175,8 +189,10 @@ void waitForMoves(SimRunner& r) {
 }
 
 void replay(SimRunner& r, const Tap& t) {
-    if (t.x < 0) waitForMoves(r);
-    else r.Tap(t.x, t.y);
+    if (t.x < 0)
+        waitForMoves(r);
+    else
+        r.Tap(t.x, t.y);
 }
 
 bool settleBoard(SimRunner& r) {
@@ -189,11 +205,12 @@ std::unique_ptr<SimRunner> startRunner(const Level& level, int levelNumber, uint
     return std::make_unique<SimRunner>(std::move(c));
 }
 
-Tap chooseLookahead(const SimRunner& runner, const std::vector<Tap>& taps, const Level& level, int levelNumber,
-                    uint64_t seed, int ease, const std::vector<Tap>& history) {
+Tap chooseLookahead(const SimRunner& runner, const std::vector<Tap>& taps, const Level& level,
+                    int levelNumber, uint64_t seed, int ease, const std::vector<Tap>& history) {
     // Try the most promising taps on copies of the game, replayed from the seed.
     std::vector<std::pair<double, size_t>> ranked;
-    for (size_t i = 0; i < taps.size(); ++i) ranked.push_back({-GreedyScore(runner, taps[i]), i});
+    for (size_t i = 0; i < taps.size(); ++i)
+        ranked.push_back({-GreedyScore(runner, taps[i]), i});
     std::stable_sort(ranked.begin(), ranked.end());
     constexpr size_t TRIED = 6;
     Tap best = taps[ranked.front().second];
@@ -206,7 +223,8 @@ Tap chooseLookahead(const SimRunner& runner, const std::vector<Tap>& taps, const
         {
             auto copy = startRunner(level, levelNumber, seed, ease);
             copy->Settle();
-            for (const Tap& t : history) replay(*copy, t);
+            for (const Tap& t : history)
+                replay(*copy, t);
             copy->Tap(cand.x, cand.y);
             value = 10.0 * evaluate(*copy);
             // One more move deep, judged by the greedy read of the board it leaves; boosters left
@@ -249,9 +267,15 @@ PlayResult PlayOnce(const Level& level, int levelNumber, uint64_t seed, int ease
         }
         Tap tap;
         switch (kind) {
-        case BotKind::Random: tap = taps[static_cast<size_t>(botRandom.Range(0, static_cast<int>(taps.size())))]; break;
-        case BotKind::Greedy: tap = ChooseGreedy(runner->Board(), runner->Rules(), taps); break;
-        case BotKind::Lookahead: tap = chooseLookahead(*runner, taps, level, levelNumber, seed, ease, result.taps); break;
+        case BotKind::Random:
+            tap = taps[static_cast<size_t>(botRandom.Range(0, static_cast<int>(taps.size())))];
+            break;
+        case BotKind::Greedy:
+            tap = ChooseGreedy(runner->Board(), runner->Rules(), taps);
+            break;
+        case BotKind::Lookahead:
+            tap = chooseLookahead(*runner, taps, level, levelNumber, seed, ease, result.taps);
+            break;
         }
         result.taps.push_back(tap);
         runner->Tap(tap.x, tap.y);
@@ -270,14 +294,17 @@ std::vector<PlayResult> PlayMany(const Level& level, int levelNumber, uint64_t s
     std::atomic<int> next{0};
     auto work = [&] {
         for (int i; (i = next.fetch_add(1)) < plays;)
-            results[static_cast<size_t>(i)] = PlayOnce(level, levelNumber, seed + static_cast<uint64_t>(i), ease, kind);
+            results[static_cast<size_t>(i)] =
+                PlayOnce(level, levelNumber, seed + static_cast<uint64_t>(i), ease, kind);
     };
     if (jobs == 1) {
         work();
     } else {
         std::vector<std::thread> threads;
-        for (int j = 0; j < jobs; ++j) threads.emplace_back(work);
-        for (auto& t : threads) t.join();
+        for (int j = 0; j < jobs; ++j)
+            threads.emplace_back(work);
+        for (auto& t : threads)
+            t.join();
     }
     return results;
 }
@@ -315,9 +342,12 @@ std::optional<BotKind> BotFromName(const std::string& name) {
 
 const char* BotName(BotKind kind) {
     switch (kind) {
-    case BotKind::Random: return "random";
-    case BotKind::Greedy: return "greedy";
-    case BotKind::Lookahead: return "lookahead";
+    case BotKind::Random:
+        return "random";
+    case BotKind::Greedy:
+        return "greedy";
+    case BotKind::Lookahead:
+        return "lookahead";
     }
     return "?";
 }

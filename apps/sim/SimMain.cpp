@@ -57,7 +57,7 @@ int runScript(const SimOptions& o, const Level& level, std::istream& in, std::os
     std::istream* script = &in;
     if (o.script) {
         std::string text, error;
-        if (!Core::Storage::ReadBoundedFile(*o.script, MAX_SCRIPT_BYTES, "script", text, error)) {
+        if (!Velbo::Storage::ReadBoundedFile(*o.script, MAX_SCRIPT_BYTES, "script", text, error)) {
             err << "velbo-sim: " << error << "\n";
             return 2;
         }

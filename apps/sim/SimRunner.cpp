@@ -13,11 +13,11 @@
 #include "core/Node.h"
 #include "game_screen/layout/GameScreenLayout.h"
 #include "gameplay/BoardBuilder.h"
-#include "gameplay/LevelSession.h"
-#include "gameplay/LevelSetup.h"
 #include "gameplay/GameMove.h"
 #include "gameplay/GamePlay.h"
 #include "gameplay/GoalsGame.h"
+#include "gameplay/LevelSession.h"
+#include "gameplay/LevelSetup.h"
 #include "gameplay/presentation/NoPresentation.h"
 
 namespace Velbo::Sim {
@@ -34,11 +34,16 @@ struct GoalSlot final : IGoalSlot {
 
 const char* StatusName(GamePlay::Status s) {
     switch (s) {
-    case GamePlay::Status::WAITING_FOR_WIN: return "WAITING_FOR_WIN";
-    case GamePlay::Status::LOSE: return "LOSE";
-    case GamePlay::Status::IDLE: return "IDLE";
-    case GamePlay::Status::WON: return "WON";
-    case GamePlay::Status::WAITING_AFTER_NO_MOVES: return "WAITING_AFTER_NO_MOVES";
+    case GamePlay::Status::WAITING_FOR_WIN:
+        return "WAITING_FOR_WIN";
+    case GamePlay::Status::LOSE:
+        return "LOSE";
+    case GamePlay::Status::IDLE:
+        return "IDLE";
+    case GamePlay::Status::WON:
+        return "WON";
+    case GamePlay::Status::WAITING_AFTER_NO_MOVES:
+        return "WAITING_AFTER_NO_MOVES";
     }
     return "UNKNOWN";
 }
@@ -48,7 +53,7 @@ constexpr int SETTLE_LIMIT_FRAMES = 60 * 60; // 60 s of game time
 // Makes a runner's engine the thread's current one for one command and gives the previous one
 // back: runners side by side on one thread start their tasks and read the clock of their own.
 class EngineScope {
-public:
+  public:
     explicit EngineScope(Core::Engine& engine) : _before(Core::Engine::Current()) { engine.MakeCurrent(); }
     ~EngineScope() {
         if (_before) _before->MakeCurrent();
@@ -56,7 +61,7 @@ public:
     EngineScope(const EngineScope&) = delete;
     EngineScope& operator=(const EngineScope&) = delete;
 
-private:
+  private:
     Core::Engine* _before;
 };
 
@@ -70,7 +75,7 @@ struct SimRunner::Impl {
     BugReport bug = [this](std::string_view code) {
         bugs.emplace_back(code);
         if (printer) {
-            const Core::Analytics::Parameter lvl{"lvl", config.levelNumber};
+            const Velbo::Analytics::Parameter lvl{"lvl", config.levelNumber};
             printer->LogEvent("bug_" + std::string(code), std::span(&lvl, 1));
         }
     };
@@ -131,12 +136,14 @@ struct SimRunner::Impl {
             slot->BoardPosition = {1.5f + 2.f * static_cast<float>(slotIndex++), BOARD_WIDTH + 2.f};
             parts.GoalsUI[g.GoalType] = slot.get();
         }
-        const BoardBuild built = SetUpLevel(session, *data.Level, config.ease, board, goals, moves, gp, screen, std::move(parts));
+        const BoardBuild built =
+            SetUpLevel(session, *data.Level, config.ease, board, goals, moves, gp, screen, std::move(parts));
         if (!built) {
             error = built.error;
             return;
         }
-        for (const Goal& g : data.Level->Goals) slots[g.GoalType]->value = g.Count;
+        for (const Goal& g : data.Level->Goals)
+            slots[g.GoalType]->value = g.Count;
         const Level& level = *data.Level;
         layout->CentreBoard([&level](int x, int y) {
             const size_t idx = static_cast<size_t>(y * BOARD_WIDTH + x);
@@ -177,7 +184,9 @@ SimRunner::~SimRunner() {
     _impl->End();
 }
 
-const std::string& SimRunner::Error() const { return _impl->error; }
+const std::string& SimRunner::Error() const {
+    return _impl->error;
+}
 
 void SimRunner::Tap(int x, int y) {
     Touch(x, y);
@@ -200,7 +209,8 @@ bool SimRunner::Settle() {
 }
 
 void SimRunner::Frames(int n) {
-    for (int i = 0; i < n; ++i) _impl->RunFrame();
+    for (int i = 0; i < n; ++i)
+        _impl->RunFrame();
 }
 
 bool SimRunner::Hammer(int x, int y) {
@@ -228,7 +238,8 @@ bool SimRunner::Shuffle() {
     const EngineScope scope(_impl->engine);
     auto& gp = _impl->gp;
     if (!gp.Shuffle()) return false;
-    for (int n = 0; n < SETTLE_LIMIT_FRAMES && gp.IsShuffling(); ++n) _impl->RunFrame();
+    for (int n = 0; n < SETTLE_LIMIT_FRAMES && gp.IsShuffling(); ++n)
+        _impl->RunFrame();
     Settle();
     return true;
 }
@@ -262,23 +273,48 @@ nlohmann::ordered_json SimRunner::State() const {
     return j;
 }
 
-bool SimRunner::IsQuiet() const { return _impl->gp.IsQuiet(); }
-bool SimRunner::IsWon() const { return _impl->gp.GetStatus() == GamePlay::Status::WON; }
-bool SimRunner::IsLost() const { return _impl->gp.GetStatus() == GamePlay::Status::LOSE; }
-int SimRunner::MovesLeft() const { return _impl->gp.MovesLeft(); }
-int SimRunner::Score() const { return _impl->gp.Score(); }
-int SimRunner::FramesRun() const { return _impl->framesRun; }
-int SimRunner::GoalsLeft() const { return _impl->gp.GoalsLeft(); }
-const GamePlay& SimRunner::Rules() const { return _impl->gp; }
-const BoardItems& SimRunner::Board() const { return _impl->board; }
-const GoalsGame& SimRunner::Goals() const { return _impl->goals; }
-const LevelSession& SimRunner::Session() const { return _impl->session; }
+bool SimRunner::IsQuiet() const {
+    return _impl->gp.IsQuiet();
+}
+bool SimRunner::IsWon() const {
+    return _impl->gp.GetStatus() == GamePlay::Status::WON;
+}
+bool SimRunner::IsLost() const {
+    return _impl->gp.GetStatus() == GamePlay::Status::LOSE;
+}
+int SimRunner::MovesLeft() const {
+    return _impl->gp.MovesLeft();
+}
+int SimRunner::Score() const {
+    return _impl->gp.Score();
+}
+int SimRunner::FramesRun() const {
+    return _impl->framesRun;
+}
+int SimRunner::GoalsLeft() const {
+    return _impl->gp.GoalsLeft();
+}
+const GamePlay& SimRunner::Rules() const {
+    return _impl->gp;
+}
+const BoardItems& SimRunner::Board() const {
+    return _impl->board;
+}
+const GoalsGame& SimRunner::Goals() const {
+    return _impl->goals;
+}
+const LevelSession& SimRunner::Session() const {
+    return _impl->session;
+}
 int SimRunner::VisualsInUse() const {
     int n = 0;
-    for (int k = 0; k < EVISUAL_KIND_COUNT; ++k) n += _impl->pool.OccupiedCount(static_cast<EVisualKind>(k));
+    for (int k = 0; k < EVISUAL_KIND_COUNT; ++k)
+        n += _impl->pool.OccupiedCount(static_cast<EVisualKind>(k));
     return n;
 }
-const std::vector<std::string>& SimRunner::Bugs() const { return _impl->bugs; }
+const std::vector<std::string>& SimRunner::Bugs() const {
+    return _impl->bugs;
+}
 void SimRunner::EndLevel() {
     const EngineScope scope(_impl->engine);
     _impl->End();

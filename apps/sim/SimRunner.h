@@ -27,7 +27,7 @@ class LevelSession;
 namespace Velbo::Sim {
 
 class SimRunner {
-public:
+  public:
     struct Config {
         Level level;
         int levelNumber = 1;
@@ -80,7 +80,7 @@ public:
     // Ends the level as the game screen does and releases what is still on the board.
     void EndLevel();
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> _impl;
 };

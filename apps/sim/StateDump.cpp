@@ -46,7 +46,8 @@ nlohmann::ordered_json ItemJson(const ABSItem* item) {
 nlohmann::ordered_json LayerJson(const BoardItems& board, BoardItems::EBoardLayer layer) {
     auto arr = nlohmann::ordered_json::array();
     const int n = layer == BoardItems::EBoardLayer::LAYER1 ? board.L1Length() : board.L2Length();
-    for (int i = 0; i < n; ++i) arr.push_back(ItemJson(board.GetAt(layer, i).get()));
+    for (int i = 0; i < n; ++i)
+        arr.push_back(ItemJson(board.GetAt(layer, i).get()));
     return arr;
 }
 

@@ -47,7 +47,9 @@ int main(int argc, char** argv) {
     app.add_option("--wav", wavDir, "Write every clip (or those of --clip) as DIR/<clip>.wav");
     app.add_option("--clip", only, "Only these clips (repeatable)");
     app.add_flag("--list", list, "Print every clip with its length, peak and loudness");
-    app.add_option("--rate", rate, "Sample rate in Hz")->check(CLI::Range(8000, 192000))->capture_default_str();
+    app.add_option("--rate", rate, "Sample rate in Hz")
+        ->check(CLI::Range(8000, 192000))
+        ->capture_default_str();
     app.add_option("--threads", threads, "Worker threads for rendering")->check(CLI::Range(1, 64));
     CLI11_PARSE(app, argc, argv);
     if (wavDir.empty() && !list) {
@@ -63,19 +65,22 @@ int main(int argc, char** argv) {
     }
     for (const std::string& c : only)
         if (!bank.Find(c)) {
-            std::fprintf(stderr, "velbo-sounds: %s/%s has no clip \"%s\"\n", assets.c_str(), Core::Audio::SoundBank::FILE_NAME, c.c_str());
+            std::fprintf(stderr, "velbo-sounds: %s/%s has no clip \"%s\"\n", assets.c_str(),
+                         Core::Audio::SoundBank::FILE_NAME, c.c_str());
             return 1;
         }
 
     const auto t0 = std::chrono::steady_clock::now();
     auto pcm = Core::Audio::RenderBank(bank, rate, threads);
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 
     if (!wavDir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(wavDir, ec);
         if (ec) {
-            std::fprintf(stderr, "velbo-sounds: %s: cannot be made (%s)\n", wavDir.c_str(), ec.message().c_str());
+            std::fprintf(stderr, "velbo-sounds: %s: cannot be made (%s)\n", wavDir.c_str(),
+                         ec.message().c_str());
             return 1;
         }
     }
@@ -88,7 +93,8 @@ int main(int argc, char** argv) {
                         bank.IsMusic(name) ? "music" : "sfx", f.peakDb, f.rmsDb);
         }
         if (!wavDir.empty()) {
-            if (!Core::Audio::WriteWav(clip, (std::filesystem::path(wavDir) / (name + ".wav")).string(), error)) {
+            if (!Core::Audio::WriteWav(clip, (std::filesystem::path(wavDir) / (name + ".wav")).string(),
+                                       error)) {
                 std::fprintf(stderr, "velbo-sounds: %s\n", error.c_str());
                 return 1;
             }
@@ -96,6 +102,7 @@ int main(int argc, char** argv) {
         }
     }
     if (!wavDir.empty()) std::printf("velbo-sounds: %d clips written to %s\n", written, wavDir.c_str());
-    std::printf("velbo-sounds: %zu clips rendered at %d Hz in %.1f ms on %d threads\n", pcm.size(), rate, ms, threads);
+    std::printf("velbo-sounds: %zu clips rendered at %d Hz in %.1f ms on %d threads\n", pcm.size(), rate, ms,
+                threads);
     return 0;
 }

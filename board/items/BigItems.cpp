@@ -65,7 +65,8 @@ EffectResult Big4ClrsItem::MatchExploded(EItem explodedItem, int) {
 EffectResult Big4ClrsItem::BoostExploded(int, int bst_id) {
     if (SharedData->BoostHitted(bst_id)) return {false, false};
     if (Core::RandomSource* random = _env.GameRandom)
-        Core::RandomHelper::shuffleList(_clrsForRandom.data(), static_cast<int>(_clrsForRandom.size()), *random);
+        Core::RandomHelper::shuffleList(_clrsForRandom.data(), static_cast<int>(_clrsForRandom.size()),
+                                        *random);
     for (ECOLOR c : _clrsForRandom)
         if (!SharedData->IsHitted(c)) return take(c);
     return {true, SharedData->AllHitted()};

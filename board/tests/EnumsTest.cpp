@@ -19,18 +19,30 @@ TEST(Enums, NamesRoundTripForEveryKind) {
 }
 
 TEST(Enums, GoalColumn) {
-    struct Case { EItem item; EGOAL goal; };
-    const Case cases[] = {
-        {EItem::RED_BRICK, EGOAL::RED_BRICK},       {EItem::GREEN_BRICK, EGOAL::GREEN_BRICK},
-        {EItem::ROCKET, EGOAL::LAST},               {EItem::COLOR_BALL_GREEN, EGOAL::LAST},
-        {EItem::BALOON, EGOAL::BALOON},             {EItem::BALOON_GREEN, EGOAL::BALOON_COLORED},
-        {EItem::BOX_ORANGE, EGOAL::BOX_COLORER},    {EItem::BOX_METAL, EGOAL::BOX_METAL},
-        {EItem::BIG_9_HIT_4, EGOAL::BIG_9_HIT},     {EItem::WRAP_JELLY, EGOAL::LAST},
-        {EItem::BIG_4_CLRS_1, EGOAL::BIG_4_CLR_HIT}, {EItem::SANDCASTLE_3, EGOAL::SANDCASTLE},
-        {EItem::BUBBLE_MAKER, EGOAL::LAST},         {EItem::FALIING_AFTER_HITTING, EGOAL::FALLING_AFTER_HIT},
-        {EItem::MULTI_HIT, EGOAL::MULTI_HIT},       {EItem::NO_CELL, EGOAL::LAST},
+    struct Case {
+        EItem item;
+        EGOAL goal;
     };
-    for (const auto& c : cases) EXPECT_EQ(EItemToEGoal(c.item), c.goal) << ToString(c.item);
+    const Case cases[] = {
+        {EItem::RED_BRICK, EGOAL::RED_BRICK},
+        {EItem::GREEN_BRICK, EGOAL::GREEN_BRICK},
+        {EItem::ROCKET, EGOAL::LAST},
+        {EItem::COLOR_BALL_GREEN, EGOAL::LAST},
+        {EItem::BALOON, EGOAL::BALOON},
+        {EItem::BALOON_GREEN, EGOAL::BALOON_COLORED},
+        {EItem::BOX_ORANGE, EGOAL::BOX_COLORER},
+        {EItem::BOX_METAL, EGOAL::BOX_METAL},
+        {EItem::BIG_9_HIT_4, EGOAL::BIG_9_HIT},
+        {EItem::WRAP_JELLY, EGOAL::LAST},
+        {EItem::BIG_4_CLRS_1, EGOAL::BIG_4_CLR_HIT},
+        {EItem::SANDCASTLE_3, EGOAL::SANDCASTLE},
+        {EItem::BUBBLE_MAKER, EGOAL::LAST},
+        {EItem::FALIING_AFTER_HITTING, EGOAL::FALLING_AFTER_HIT},
+        {EItem::MULTI_HIT, EGOAL::MULTI_HIT},
+        {EItem::NO_CELL, EGOAL::LAST},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(EItemToEGoal(c.item), c.goal) << ToString(c.item);
 }
 
 TEST(Enums, ActiveClrsInColorOrder) {

@@ -15,7 +15,9 @@ using Velbo::Testing::TestBoardEnv;
 
 namespace Velbo {
 // Readable failures: "(hit, destroyed)".
-void PrintTo(const EffectResult& r, std::ostream* os) { *os << "(" << r.hit << ", " << r.destroyed << ")"; }
+void PrintTo(const EffectResult& r, std::ostream* os) {
+    *os << "(" << r.hit << ", " << r.destroyed << ")";
+}
 } // namespace Velbo
 
 namespace {

@@ -193,13 +193,17 @@ VisualRef HeadlessVisualPool::Provide(EVisualKind kind, const IVisualHandle* par
         if (spares.back().use_count() == 1) handle = std::move(spares.back());
         spares.pop_back();
     }
-    if (handle) handle->Reuse(std::move(v));
-    else handle = std::make_shared<HeadlessVisualHandle>(std::move(v), _shared);
+    if (handle)
+        handle->Reuse(std::move(v));
+    else
+        handle = std::make_shared<HeadlessVisualHandle>(std::move(v), _shared);
     _shared->slots.Occupy(kind, handle);
     return handle;
 }
 
-void HeadlessVisualPool::EndOfLevel() { _shared->slots.FreeAll(); }
+void HeadlessVisualPool::EndOfLevel() {
+    _shared->slots.FreeAll();
+}
 
 void HeadlessVisualPool::StartLevel(int big_hit_9, int magic_bottles_stand, int onoff, int open_close) {
     _shared->slots.DropUnusedAnimated(big_hit_9, magic_bottles_stand, onoff, open_close);
@@ -211,7 +215,9 @@ int HeadlessVisualPool::OccupiedCount(EVisualKind kind) const {
 int HeadlessVisualPool::FreeCount(EVisualKind kind) const {
     return static_cast<int>(_shared->slots.of(kind).cache.size());
 }
-int HeadlessVisualPool::CreatedCount(EVisualKind kind) const { return _shared->slots.of(kind).created; }
+int HeadlessVisualPool::CreatedCount(EVisualKind kind) const {
+    return _shared->slots.of(kind).created;
+}
 
 const HeadlessVisual* HeadlessVisualPool::StateOf(const IVisualHandle* handle) {
     // An exact type test: the handle class is final, and this is cheaper than dynamic_cast on

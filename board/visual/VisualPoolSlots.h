@@ -14,9 +14,8 @@
 
 namespace Velbo {
 
-template <class Visual, class Handle>
-class VisualPoolSlots {
-public:
+template <class Visual, class Handle> class VisualPoolSlots {
+  public:
     struct Kind {
         std::vector<std::shared_ptr<Visual>> cache; // free stack
         std::vector<std::shared_ptr<Handle>> occupied;
@@ -61,10 +60,12 @@ public:
     // Frees every handle of the kind in use (Free takes each out of the list: work on a copy).
     void FreeAll(EVisualKind k) {
         std::vector<std::shared_ptr<Handle>> copy = of(k).occupied;
-        for (auto& h : copy) h->Free();
+        for (auto& h : copy)
+            h->Free();
     }
     void FreeAll() {
-        for (int k = 0; k < EVISUAL_KIND_COUNT; ++k) FreeAll(static_cast<EVisualKind>(k));
+        for (int k = 0; k < EVISUAL_KIND_COUNT; ++k)
+            FreeAll(static_cast<EVisualKind>(k));
     }
 
     // The level start rule: the animated kinds the new level has none of give their visuals up.
@@ -84,7 +85,7 @@ public:
 
     std::array<Kind, EVISUAL_KIND_COUNT>& kinds() { return _kinds; }
 
-private:
+  private:
     std::array<Kind, EVISUAL_KIND_COUNT> _kinds;
 };
 

@@ -54,7 +54,9 @@ void SetBackend(std::unique_ptr<IAudioBackend> backend);
 // later one (ids start again at 1).
 unsigned BackendGeneration();
 
-inline float ClipLength(std::string_view clip) { return Backend().ClipLength(clip); }
+inline float ClipLength(std::string_view clip) {
+    return Backend().ClipLength(clip);
+}
 
 } // namespace Audio
 

@@ -33,7 +33,8 @@ void AudioSource::Stop() {
     IAudioBackend& b = Audio::Backend();
     if (_voice) b.Stop(_voice);
     _voice = 0;
-    for (const OneShot& s : _oneShots) b.Stop(s.voice);
+    for (const OneShot& s : _oneShots)
+        b.Stop(s.voice);
     _oneShots.clear();
 }
 
@@ -41,10 +42,13 @@ bool AudioSource::IsPlaying() const {
     if (_generation != Audio::BackendGeneration()) return false;
     const IAudioBackend& b = Audio::Backend();
     if (_voice && b.IsPlaying(_voice)) return true;
-    return std::any_of(_oneShots.begin(), _oneShots.end(), [&](const OneShot& s) { return b.IsPlaying(s.voice); });
+    return std::any_of(_oneShots.begin(), _oneShots.end(),
+                       [&](const OneShot& s) { return b.IsPlaying(s.voice); });
 }
 
-float AudioSource::ClipLength() const { return clip.empty() ? 0.f : Audio::ClipLength(clip); }
+float AudioSource::ClipLength() const {
+    return clip.empty() ? 0.f : Audio::ClipLength(clip);
+}
 
 void AudioSource::SetMute(bool m) {
     mute = m;
@@ -61,7 +65,8 @@ void AudioSource::Apply() {
     Prune();
     IAudioBackend& b = Audio::Backend();
     if (_voice) b.SetVolume(_voice, Heard(1.f));
-    for (const OneShot& s : _oneShots) b.SetVolume(s.voice, Heard(s.scale));
+    for (const OneShot& s : _oneShots)
+        b.SetVolume(s.voice, Heard(s.scale));
     _appliedVolume = Heard(1.f);
 }
 
@@ -75,8 +80,12 @@ void AudioSource::LateUpdate() {
     if (Heard(1.f) != _appliedVolume) Apply();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
-void AudioSource::OnDestroy() { Stop(); }
+void AudioSource::OnDestroy() {
+    Stop();
+}
 
 } // namespace Core

@@ -4,24 +4,30 @@
 
 namespace Core::Audio {
 
-BankRenderer::BankRenderer(const SoundBank& bank, int sampleRate, int threads, bool loopsOnDemand) : _rate(sampleRate) {
-    for (const std::string& name : bank.ClipNames()) _slots.push_back(Slot{bank.Find(name), {}, false, false});
+BankRenderer::BankRenderer(const SoundBank& bank, int sampleRate, int threads, bool loopsOnDemand)
+    : _rate(sampleRate) {
+    for (const std::string& name : bank.ClipNames())
+        _slots.push_back(Slot{bank.Find(name), {}, false, false});
     // Effects before music; within each, the longest first so no thread is left alone at the end.
     std::stable_sort(_slots.begin(), _slots.end(), [](const Slot& a, const Slot& b) {
         if (a.recipe->loop != b.recipe->loop) return !a.recipe->loop;
         return a.recipe->length * a.recipe->layers.size() > b.recipe->length * b.recipe->layers.size();
     });
-    for (size_t i = 0; i < _slots.size(); ++i) _index[_slots[i].recipe->name] = i;
-    _queued = loopsOnDemand ? static_cast<size_t>(std::count_if(_slots.begin(), _slots.end(),
-                                                                [](const Slot& s) { return !s.recipe->loop; }))
-                            : _slots.size();
+    for (size_t i = 0; i < _slots.size(); ++i)
+        _index[_slots[i].recipe->name] = i;
+    _queued = loopsOnDemand
+                  ? static_cast<size_t>(std::count_if(_slots.begin(), _slots.end(),
+                                                      [](const Slot& s) { return !s.recipe->loop; }))
+                  : _slots.size();
     _left = static_cast<int>(_queued);
-    for (int t = 0; t < std::max(1, threads); ++t) _threads.emplace_back([this] { Work(); });
+    for (int t = 0; t < std::max(1, threads); ++t)
+        _threads.emplace_back([this] { Work(); });
 }
 
 BankRenderer::~BankRenderer() {
     Cancel();
-    for (std::thread& t : _threads) t.join();
+    for (std::thread& t : _threads)
+        t.join();
 }
 
 void BankRenderer::Cancel() {
@@ -48,7 +54,8 @@ void BankRenderer::Work() {
         Slot* s = nullptr;
         {
             std::lock_guard lock(_mutex);
-            while (_next < _queued && _slots[_next].started) ++_next;
+            while (_next < _queued && _slots[_next].started)
+                ++_next;
             if (_next >= _queued) return;
             s = &_slots[_next++];
             s->started = true;

@@ -2,8 +2,9 @@
 // Renders a bank's clips on worker threads in the background. Sound effects go first, music loops
 // after, so the clips a screen needs first are ready first; Wait blocks only until the one clip
 // asked for is done. With loopsOnDemand the loops are left out of the background work and rendered
-// by the first Wait for them: a screen that plays no music never holds its megabytes. The renderer keeps the rendered PCM alive (and in place) until it is destroyed;
-// destroying it stops the clips still rendering and joins its threads.
+// by the first Wait for them: a screen that plays no music never holds its megabytes. The renderer keeps the
+// rendered PCM alive (and in place) until it is destroyed; destroying it stops the clips still rendering and
+// joins its threads.
 #include <atomic>
 #include <condition_variable>
 #include <map>

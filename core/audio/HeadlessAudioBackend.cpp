@@ -7,7 +7,9 @@
 namespace Core {
 
 namespace {
-double Now(const Engine* e) { return e ? e->clock().realtimeSinceStartup() : 0.0; }
+double Now(const Engine* e) {
+    return e ? e->clock().realtimeSinceStartup() : 0.0;
+}
 } // namespace
 
 HeadlessAudioBackend::HeadlessAudioBackend(ClipLengths lengths, ClipGroups groups)
@@ -117,7 +119,8 @@ int HeadlessAudioBackend::KeptVoiceCount() const {
 
 void HeadlessAudioBackend::SweepLocked() {
     const Engine* current = Engine::Current();
-    std::erase_if(_voices, [&](const auto& kv) { return kv.second.engine == current && !PlayingLocked(kv.second); });
+    std::erase_if(_voices,
+                  [&](const auto& kv) { return kv.second.engine == current && !PlayingLocked(kv.second); });
     // Voices of engines that are gone can only be told apart by their number.
     if (_voices.size() >= 4096)
         std::erase_if(_voices, [&](const auto& kv) { return kv.second.engine != current; });

@@ -28,7 +28,8 @@ Instrument ReadInstrument(const json& o, const std::string& where) {
 
 // Tokens "C4:1", "C4+E4+G4:2:0.8" (pitches : beats : velocity), "r:1" a rest, "x:0.5" a hit of an
 // unpitched instrument.
-ClipRecipe ReadMusic(const std::string& name, const json& o, const std::map<std::string, Instrument>& instruments) {
+ClipRecipe ReadMusic(const std::string& name, const json& o,
+                     const std::map<std::string, Instrument>& instruments) {
     const std::string where = "music \"" + name + "\": ";
     CheckKeys(o, {"bpm", "beats", "peak", "echo", "tracks"}, where);
     ClipRecipe r;
@@ -47,22 +48,26 @@ ClipRecipe ReadMusic(const std::string& name, const json& o, const std::map<std:
         const std::string tw = where + "track " + std::to_string(ti + 1) + ": ";
         const json& t = tracks[ti];
         CheckKeys(t, {"instrument", "notes", "gain", "pan", "octave", "gate", "echo"}, tw);
-        if (!t.contains("instrument") || !t["instrument"].is_string()) Fail(tw + "needs an \"instrument\" name");
+        if (!t.contains("instrument") || !t["instrument"].is_string())
+            Fail(tw + "needs an \"instrument\" name");
         auto ins = instruments.find(t["instrument"].get<std::string>());
-        if (ins == instruments.end()) Fail(tw + "no instrument \"" + t["instrument"].get<std::string>() + "\"");
+        if (ins == instruments.end())
+            Fail(tw + "no instrument \"" + t["instrument"].get<std::string>() + "\"");
         const float gain = Opt(t, "gain", 1.f, 0.f, 8.f, tw);
         const float pan = Opt(t, "pan", 0.f, -1.f, 1.f, tw);
         const float octave = Opt(t, "octave", 0.f, -4.f, 4.f, tw);
         const float gateFrac = Opt(t, "gate", 0.9f, 0.05f, 1.f, tw);
         const float send = Opt(t, "echo", 1.f, 0.f, 1.f, tw); // drums and bass stay dry
         std::string text;
-        if (auto it = t.find("notes"); it != t.end() && it->is_string()) text = it->get<std::string>();
+        if (auto it = t.find("notes"); it != t.end() && it->is_string())
+            text = it->get<std::string>();
         else if (it != t.end() && it->is_array())
             for (const json& bar : *it) {
                 if (!bar.is_string()) Fail(tw + "\"notes\" must be a string or a list of strings");
                 text += bar.get<std::string>() + " ";
             }
-        else Fail(tw + "needs \"notes\"");
+        else
+            Fail(tw + "needs \"notes\"");
         std::replace(text.begin(), text.end(), ',', ' ');
         std::replace(text.begin(), text.end(), '|', ' '); // bar lines, for the reader
         std::istringstream in(text);
@@ -73,8 +78,10 @@ ClipRecipe ReadMusic(const std::string& name, const json& o, const std::map<std:
             const std::string nw = tw + "note \"" + tok + "\": ";
             std::vector<std::string> parts;
             std::stringstream ps(tok);
-            for (std::string p; std::getline(ps, p, ':');) parts.push_back(p);
-            if (parts.empty() || parts.size() > 3 || parts[0].empty()) Fail(nw + "must be pitch:beats or pitch:beats:velocity");
+            for (std::string p; std::getline(ps, p, ':');)
+                parts.push_back(p);
+            if (parts.empty() || parts.size() > 3 || parts[0].empty())
+                Fail(nw + "must be pitch:beats or pitch:beats:velocity");
             float len = 1.f, vel = 1.f;
             try {
                 if (parts.size() > 1) len = std::stof(parts[1]);

@@ -8,11 +8,14 @@
 
 namespace Core::Audio::Recipe {
 
-void Fail(const std::string& what) { throw BadRecipe{what}; }
+void Fail(const std::string& what) {
+    throw BadRecipe{what};
+}
 
 unsigned NameSeed(std::string_view s) {
     unsigned h = 2166136261u;
-    for (char c : s) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    for (char c : s)
+        h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
     return h;
 }
 
@@ -46,12 +49,12 @@ float Opt(const json& o, const char* key, float fallback, float min, float max, 
 float Pitch(const json& v, const std::string& what) {
     if (v.is_number()) return Number(v, what, 1.f, 20000.f);
     float hz = 0.f;
-    if (!v.is_string() || !ParsePitch(v.get<std::string>(), hz)) Fail(what + " must be Hz or a note name like \"C5\"");
+    if (!v.is_string() || !ParsePitch(v.get<std::string>(), hz))
+        Fail(what + " must be Hz or a note name like \"C5\"");
     return hz;
 }
 
 namespace {
-
 
 // A number, or [from, to]; pitches may be note names.
 Sweep ReadSweep(const json& v, const std::string& what, bool pitch, float min, float max) {
@@ -65,8 +68,11 @@ Sweep ReadSweep(const json& v, const std::string& what, bool pitch, float min, f
 }
 
 Wave ReadWave(const json& v, const std::string& where) {
-    static const std::pair<const char*, Wave> names[] = {
-        {"sine", Wave::Sine}, {"square", Wave::Square}, {"triangle", Wave::Triangle}, {"saw", Wave::Saw}, {"noise", Wave::Noise}};
+    static const std::pair<const char*, Wave> names[] = {{"sine", Wave::Sine},
+                                                         {"square", Wave::Square},
+                                                         {"triangle", Wave::Triangle},
+                                                         {"saw", Wave::Saw},
+                                                         {"noise", Wave::Noise}};
     if (v.is_string())
         for (const auto& [n, w] : names)
             if (v.get<std::string>() == n) return w;
@@ -89,7 +95,8 @@ struct ClipReader {
     ClipRecipe recipe;
 
     void Layers(const json& layers, const std::string& name) {
-        if (!layers.is_array() || layers.empty()) Fail(clipWhere + "\"layers\" must be a list of one or more layers");
+        if (!layers.is_array() || layers.empty())
+            Fail(clipWhere + "\"layers\" must be a list of one or more layers");
         for (size_t i = 0; i < layers.size(); ++i) {
             const std::string where = clipWhere + "layer " + std::to_string(i + 1) + ": ";
             const json& o = layers[i];
@@ -110,17 +117,20 @@ struct ClipReader {
             if (auto it = o.find("notes"); it != o.end()) {
                 // [[pitch, start, length, velocity?], ...]: one layer per note, sliding by "glide" semitones.
                 const float glide = Opt(o, "glide", 0.f, -48.f, 48.f, where);
-                if (!it->is_array() || it->empty()) Fail(where + "\"notes\" must be a list of [pitch, start, length]");
+                if (!it->is_array() || it->empty())
+                    Fail(where + "\"notes\" must be a list of [pitch, start, length]");
                 for (size_t n = 0; n < it->size(); ++n) {
                     const json& note = (*it)[n];
                     const std::string nw = where + "note " + std::to_string(n + 1) + ": ";
-                    if (!note.is_array() || note.size() < 3 || note.size() > 4) Fail(nw + "must be [pitch, start, length, velocity?]");
+                    if (!note.is_array() || note.size() < 3 || note.size() > 4)
+                        Fail(nw + "must be [pitch, start, length, velocity?]");
                     Layer x = l;
                     const float hz = Pitch(note[0], nw + "pitch");
                     x.freq = Sweep{hz, hz * std::exp2(glide / 12.f), l.freq.exponential};
                     if (note.size() == 4) x.gain *= Number(note[3], nw + "velocity", 0.f, 4.f);
                     x.seed = NameSeed(name) * 31u + static_cast<unsigned>(i * 977 + n);
-                    place(x, l.start + Number(note[1], nw + "start", 0.f, 60.f), Number(note[2], nw + "length", 0.001f, 60.f));
+                    place(x, l.start + Number(note[1], nw + "start", 0.f, 60.f),
+                          Number(note[2], nw + "length", 0.001f, 60.f));
                     recipe.layers.push_back(x);
                 }
             } else {
@@ -137,14 +147,16 @@ struct ClipReader {
 
 // A layer of a clip or of an instrument. Pitched instruments give their pitches as ratios to the note.
 Layer ReadLayer(const json& o, const std::string& where, bool ratios) {
-    CheckKeys(o, {"wave", "freq", "curve", "sweepTime", "duty", "env", "gain", "pan", "start", "length", "lowpass",
-                  "highpass", "bandpass", "q", "vibrato", "unison", "fm", "drive", "notes", "glide"},
+    CheckKeys(o, {"wave",    "freq",   "curve",  "sweepTime", "duty",     "env",      "gain",
+                  "pan",     "start",  "length", "lowpass",   "highpass", "bandpass", "q",
+                  "vibrato", "unison", "fm",     "drive",     "notes",    "glide"},
               where);
     Layer l;
     if (!o.contains("wave")) Fail(where + "has no \"wave\"");
     l.wave = ReadWave(o["wave"], where);
     if (auto it = o.find("freq"); it != o.end())
-        l.freq = ratios ? ReadSweep(*it, where + "\"freq\"", false, 0.01f, 100.f) : ReadSweep(*it, where + "\"freq\"", true, 1.f, 20000.f);
+        l.freq = ratios ? ReadSweep(*it, where + "\"freq\"", false, 0.01f, 100.f)
+                        : ReadSweep(*it, where + "\"freq\"", true, 1.f, 20000.f);
     else if (l.wave == Wave::Noise)
         l.freq = Sweep{0.f, 0.f};
     else if (ratios)
@@ -152,8 +164,10 @@ Layer ReadLayer(const json& o, const std::string& where, bool ratios) {
     else if (!o.contains("notes"))
         Fail(where + "has no \"freq\"");
     if (auto it = o.find("curve"); it != o.end()) {
-        if (*it == "linear") l.freq.exponential = false;
-        else if (*it != "exp") Fail(where + "\"curve\" must be \"exp\" or \"linear\"");
+        if (*it == "linear")
+            l.freq.exponential = false;
+        else if (*it != "exp")
+            Fail(where + "\"curve\" must be \"exp\" or \"linear\"");
     }
     l.sweepTime = Opt(o, "sweepTime", 0.f, 0.f, 60.f, where);
     l.duty = Opt(o, "duty", 0.5f, 0.05f, 0.95f, where);
@@ -162,13 +176,16 @@ Layer ReadLayer(const json& o, const std::string& where, bool ratios) {
     l.pan = Opt(o, "pan", 0.f, -1.f, 1.f, where);
     l.start = Opt(o, "start", 0.f, 0.f, 60.f, where);
     const float q = Opt(o, "q", 0.7071f, 0.1f, 30.f, where);
-    const std::pair<const char*, Filter::Kind> kinds[] = {
-        {"lowpass", Filter::Kind::LowPass}, {"highpass", Filter::Kind::HighPass}, {"bandpass", Filter::Kind::BandPass}};
+    const std::pair<const char*, Filter::Kind> kinds[] = {{"lowpass", Filter::Kind::LowPass},
+                                                          {"highpass", Filter::Kind::HighPass},
+                                                          {"bandpass", Filter::Kind::BandPass}};
     for (const auto& [key, kind] : kinds)
         if (auto it = o.find(key); it != o.end())
-            l.filters.push_back(Filter{kind, ReadSweep(*it, where + "\"" + key + "\"", false, 10.f, 22000.f), q});
+            l.filters.push_back(
+                Filter{kind, ReadSweep(*it, where + "\"" + key + "\"", false, 10.f, 22000.f), q});
     if (auto it = o.find("vibrato"); it != o.end()) {
-        if (!it->is_array() || it->size() != 2) Fail(where + "\"vibrato\" must be [rate Hz, depth semitones]");
+        if (!it->is_array() || it->size() != 2)
+            Fail(where + "\"vibrato\" must be [rate Hz, depth semitones]");
         l.vibratoRate = Number((*it)[0], where + "vibrato rate", 0.f, 40.f);
         l.vibratoDepth = Number((*it)[1], where + "vibrato depth", 0.f, 12.f);
     }
@@ -179,7 +196,8 @@ Layer ReadLayer(const json& o, const std::string& where, bool ratios) {
     }
     if (auto it = o.find("fm"); it != o.end()) {
         if (l.wave != Wave::Sine) Fail(where + "\"fm\" needs a sine wave");
-        if (!it->is_array() || (it->size() != 2 && it->size() != 3)) Fail(where + "\"fm\" must be [ratio, index] or [ratio, index from, index to]");
+        if (!it->is_array() || (it->size() != 2 && it->size() != 3))
+            Fail(where + "\"fm\" must be [ratio, index] or [ratio, index from, index to]");
         l.fmRatio = Number((*it)[0], where + "fm ratio", 0.01f, 32.f);
         const float a = Number((*it)[1], where + "fm index", 0.f, 50.f);
         l.fmIndex = Sweep{a, it->size() == 3 ? Number((*it)[2], where + "fm index", 0.f, 50.f) : a, false};
@@ -189,7 +207,8 @@ Layer ReadLayer(const json& o, const std::string& where, bool ratios) {
 }
 Echo ReadEcho(const json& o, const std::string& where) {
     CheckKeys(o, {"delay", "feedback", "mix"}, where + "echo: ");
-    return Echo{Opt(o, "delay", 0.f, 0.001f, 2.f, where + "echo "), Opt(o, "feedback", 0.f, 0.f, 0.9f, where + "echo "),
+    return Echo{Opt(o, "delay", 0.f, 0.001f, 2.f, where + "echo "),
+                Opt(o, "feedback", 0.f, 0.f, 0.9f, where + "echo "),
                 Opt(o, "mix", 0.f, 0.f, 1.f, where + "echo ")};
 }
 
@@ -200,7 +219,8 @@ ClipRecipe ReadClip(const std::string& name, const json& o, const json& all) {
     if (auto like = o.find("like"); like != o.end()) {
         // A variation: another clip's layers, transposed.
         CheckKeys(o, {"like", "pitch", "peak", "length"}, where);
-        if (!like->is_string() || !all.contains(like->get<std::string>())) Fail(where + "\"like\" must name another clip");
+        if (!like->is_string() || !all.contains(like->get<std::string>()))
+            Fail(where + "\"like\" must name another clip");
         const std::string base = like->get<std::string>();
         if (all[base].contains("like")) Fail(where + "\"like\" must name a clip with layers of its own");
         ClipRecipe b = ReadClip(base, all[base], all);
@@ -223,6 +243,5 @@ ClipRecipe ReadClip(const std::string& name, const json& o, const json& all) {
     r.Layers(o["layers"], name);
     return r.recipe;
 }
-
 
 } // namespace Core::Audio::Recipe

@@ -40,6 +40,7 @@ struct Instrument {
 };
 Instrument ReadInstrument(const json& o, const std::string& where);
 // A music loop: its tracks' notes as layers of the instruments.
-ClipRecipe ReadMusic(const std::string& name, const json& o, const std::map<std::string, Instrument>& instruments);
+ClipRecipe ReadMusic(const std::string& name, const json& o,
+                     const std::map<std::string, Instrument>& instruments);
 
 } // namespace Core::Audio::Recipe

@@ -25,7 +25,8 @@ ClipGroups ReadLists(const json& o, const char* what, const std::function<bool(c
         if (!list.is_array() || list.empty()) Fail(where + "must be a list of one or more clip names");
         for (const json& c : list) {
             if (!c.is_string() || !member(c.get<std::string>()))
-                Fail(where + "no " + memberWhat + " \"" + (c.is_string() ? c.get<std::string>() : c.dump()) + "\"");
+                Fail(where + "no " + memberWhat + " \"" + (c.is_string() ? c.get<std::string>() : c.dump()) +
+                     "\"");
             out[name].push_back(c.get<std::string>());
         }
     }
@@ -104,12 +105,15 @@ bool SoundBank::Parse(const std::string& text, const std::string& fileName, std:
             b._clips[name] = ReadMusic(name, o, instruments);
             loops.insert(name);
         }
-        b._groups = ReadLists(doc.value("groups", json::object()), "group",
-                              [&](const std::string& c) { return b._clips.count(c) && !loops.count(c); }, "clip");
-        b._playlists = ReadLists(doc.value("playlists", json::object()), "playlist",
-                                 [&](const std::string& c) { return loops.count(c) > 0; }, "music loop");
+        b._groups = ReadLists(
+            doc.value("groups", json::object()), "group",
+            [&](const std::string& c) { return b._clips.count(c) && !loops.count(c); }, "clip");
+        b._playlists = ReadLists(
+            doc.value("playlists", json::object()), "playlist",
+            [&](const std::string& c) { return loops.count(c) > 0; }, "music loop");
         for (const auto& [name, list] : b._groups)
-            if (b._clips.count(name) || b._playlists.count(name)) Fail("group \"" + name + "\": a clip or playlist has that name already");
+            if (b._clips.count(name) || b._playlists.count(name))
+                Fail("group \"" + name + "\": a clip or playlist has that name already");
         for (const auto& [name, list] : b._playlists)
             if (b._clips.count(name)) Fail("playlist \"" + name + "\": a clip has that name already");
     } catch (const BadRecipe& e) {
@@ -130,7 +134,8 @@ const ClipRecipe* SoundBank::Find(std::string_view clip) const {
 
 std::vector<std::string> SoundBank::ClipNames() const {
     std::vector<std::string> out;
-    for (const auto& [name, r] : _clips) out.push_back(name);
+    for (const auto& [name, r] : _clips)
+        out.push_back(name);
     return out;
 }
 
@@ -141,7 +146,8 @@ bool SoundBank::IsMusic(std::string_view clip) const {
 
 ClipLengths SoundBank::Lengths() const {
     ClipLengths out;
-    for (const auto& [name, r] : _clips) out[name] = static_cast<float>(FramesFor(r.length, 44100)) / 44100.f;
+    for (const auto& [name, r] : _clips)
+        out[name] = static_cast<float>(FramesFor(r.length, 44100)) / 44100.f;
     return out;
 }
 
@@ -166,7 +172,8 @@ std::map<std::string, Pcm, std::less<>> RenderBank(const SoundBank& bank, int sa
     BankRenderer renderer(bank, sampleRate, threads);
     renderer.WaitAll();
     std::map<std::string, Pcm, std::less<>> out;
-    for (const std::string& name : bank.ClipNames()) out[name] = *renderer.Wait(name);
+    for (const std::string& name : bank.ClipNames())
+        out[name] = *renderer.Wait(name);
     return out;
 }
 

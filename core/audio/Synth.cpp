@@ -84,7 +84,8 @@ class SineTable {
   public:
     static constexpr int kSize = 4096;
     SineTable() {
-        for (int i = 0; i <= kSize; ++i) _v[i] = static_cast<float>(std::sin(2.0 * std::numbers::pi * i / kSize));
+        for (int i = 0; i <= kSize; ++i)
+            _v[i] = static_cast<float>(std::sin(2.0 * std::numbers::pi * i / kSize));
     }
     float operator()(float p) const {
         const float x = p * kSize;
@@ -100,8 +101,10 @@ const SineTable kSine;
 
 float Oscillator(Wave w, float p, float dt, float duty) {
     switch (w) {
-    case Wave::Sine: return kSine(p);
-    case Wave::Saw: return 2.f * p - 1.f - PolyBlep(p, dt);
+    case Wave::Sine:
+        return kSine(p);
+    case Wave::Saw:
+        return 2.f * p - 1.f - PolyBlep(p, dt);
     case Wave::Square: {
         float q = p + 1.f - duty;
         q -= std::floor(q);
@@ -112,7 +115,8 @@ float Oscillator(Wave w, float p, float dt, float duty) {
         q -= std::floor(q);
         return 1.f - 4.f * std::fabs(q - 0.5f);
     }
-    case Wave::Noise: break;
+    case Wave::Noise:
+        break;
     }
     return 0.f;
 }
@@ -155,9 +159,11 @@ void RenderLayer(const Layer& l, int rate, std::vector<float>& out, std::vector<
             const float x = std::min(t / span, 1.f);
             for (size_t n = 0; n < filters.size(); ++n)
                 if (k == 0 || l.filters[n].cutoff.Moves())
-                    filters[n].Set(l.filters[n].kind, l.filters[n].cutoff.At(x), l.filters[n].q, static_cast<float>(rate));
+                    filters[n].Set(l.filters[n].kind, l.filters[n].cutoff.At(x), l.filters[n].q,
+                                   static_cast<float>(rate));
             f = l.freq.At(x);
-            if (l.vibratoDepth != 0.f) f *= std::exp2(l.vibratoDepth * std::sin(kTwoPi * l.vibratoRate * t) / 12.f);
+            if (l.vibratoDepth != 0.f)
+                f *= std::exp2(l.vibratoDepth * std::sin(kTwoPi * l.vibratoRate * t) / 12.f);
             if (l.fmRatio > 0.f) index = l.fmIndex.At(x);
         }
 
@@ -191,7 +197,8 @@ void RenderLayer(const Layer& l, int rate, std::vector<float>& out, std::vector<
                 fmPhase -= std::floor(fmPhase);
             }
         }
-        for (Biquad& b : filters) s = b.Run(s);
+        for (Biquad& b : filters)
+            s = b.Run(s);
         s *= EnvelopeAt(l.env, t, l.gate);
         if (l.drive > 0.f) s = std::tanh(l.drive * s) * driveNorm;
         out[2 * i] += s * gl;
@@ -203,7 +210,9 @@ void RenderLayer(const Layer& l, int rate, std::vector<float>& out, std::vector<
     }
 }
 
-bool HasEcho(const Echo& e) { return e.delay > 0.f && e.mix > 0.f; }
+bool HasEcho(const Echo& e) {
+    return e.delay > 0.f && e.mix > 0.f;
+}
 
 // Repeats of `sent` (what the layers sent to the echo) mixed into buf. The feedback line is built
 // in place in `sent` (line[i] = sent[i] + fb * line[i - d], and the wet signal is line[i - d]), so a
@@ -226,7 +235,8 @@ void ApplyEcho(const Echo& e, int rate, std::vector<float>& sent, std::vector<fl
 
 float Tail(const ClipRecipe& r) {
     float end = r.length;
-    for (const Layer& l : r.layers) end = std::max(end, l.End());
+    for (const Layer& l : r.layers)
+        end = std::max(end, l.End());
     if (HasEcho(r.echo)) {
         // Until the repeats are 60 dB down.
         const float fb = std::clamp(r.echo.feedback, 0.01f, 0.95f);
@@ -275,7 +285,8 @@ Pcm RenderClip(const ClipRecipe& r, int rate, const std::atomic<bool>& cancel) {
         }
     }
     if (r.loop) {
-        for (size_t k = static_cast<size_t>(frames) * 2; k < buf.size(); ++k) buf[k % (static_cast<size_t>(frames) * 2)] += buf[k];
+        for (size_t k = static_cast<size_t>(frames) * 2; k < buf.size(); ++k)
+            buf[k % (static_cast<size_t>(frames) * 2)] += buf[k];
         buf.resize(static_cast<size_t>(frames) * 2);
     } else {
         const int in = std::min(frames / 4, FramesFor(kFadeIn, rate));
@@ -291,11 +302,13 @@ Pcm RenderClip(const ClipRecipe& r, int rate, const std::atomic<bool>& cancel) {
         }
     }
     float peak = 0.f;
-    for (float s : buf) peak = std::max(peak, std::fabs(s));
+    for (float s : buf)
+        peak = std::max(peak, std::fabs(s));
     const float scale = peak > 0.f ? std::clamp(r.peak, 0.f, 0.98f) / peak : 0.f;
     pcm.samples.resize(buf.size());
     for (size_t k = 0; k < buf.size(); ++k)
-        pcm.samples[k] = static_cast<std::int16_t>(std::clamp(std::lround(buf[k] * scale * 32767.f), -32767L, 32767L));
+        pcm.samples[k] =
+            static_cast<std::int16_t>(std::clamp(std::lround(buf[k] * scale * 32767.f), -32767L, 32767L));
     return pcm;
 }
 

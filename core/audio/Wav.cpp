@@ -7,7 +7,8 @@ namespace Core::Audio {
 
 namespace {
 void Put32(std::string& s, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+    for (int i = 0; i < 4; ++i)
+        s.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
 }
 void Put16(std::string& s, std::uint16_t v) {
     s.push_back(static_cast<char>(v & 0xff));
@@ -15,7 +16,8 @@ void Put16(std::string& s, std::uint16_t v) {
 }
 std::uint32_t Get(const std::string& s, size_t at, int bytes) {
     std::uint32_t v = 0;
-    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(s[at + i]);
+    for (int i = bytes - 1; i >= 0; --i)
+        v = (v << 8) | static_cast<unsigned char>(s[at + i]);
     return v;
 }
 } // namespace
@@ -36,7 +38,8 @@ bool WriteWav(const Pcm& pcm, const std::string& path, std::string& error) {
     Put16(out, 16);
     out += "data";
     Put32(out, data);
-    for (std::int16_t s : pcm.samples) Put16(out, static_cast<std::uint16_t>(s));
+    for (std::int16_t s : pcm.samples)
+        Put16(out, static_cast<std::uint16_t>(s));
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
     if (!f || !f.write(out.data(), static_cast<std::streamsize>(out.size()))) {
         error = path + ": cannot be written";

@@ -23,7 +23,8 @@ void Walk(const Node* n, std::vector<DrawEntry>& out) {
     for (const auto& c : n->components())
         if (auto* r = dynamic_cast<Renderer*>(c.get()); r && r->enabled())
             out.push_back({r, DrawKeyOf(*r, static_cast<int>(out.size()))});
-    for (const Node* ch : n->children()) Walk(ch, out);
+    for (const Node* ch : n->children())
+        Walk(ch, out);
 }
 } // namespace
 
@@ -31,7 +32,8 @@ void CollectDrawOrder(const Engine& engine, std::vector<DrawEntry>& out) {
     out.clear();
     for (const Node* root : engine.roots())
         if (!root->parent()) Walk(root, out);
-    std::stable_sort(out.begin(), out.end(), [](const DrawEntry& a, const DrawEntry& b) { return a.key < b.key; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const DrawEntry& a, const DrawEntry& b) { return a.key < b.key; });
 }
 
 } // namespace Core

@@ -6,12 +6,18 @@ namespace Core {
 
 const char* RenderKindName(RenderKind kind) {
     switch (kind) {
-    case RenderKind::Sprite: return "sprite";
-    case RenderKind::Mesh: return "mesh";
-    case RenderKind::Line: return "line";
-    case RenderKind::Image: return "image";
-    case RenderKind::Text: return "text";
-    case RenderKind::Particles: return "particles";
+    case RenderKind::Sprite:
+        return "sprite";
+    case RenderKind::Mesh:
+        return "mesh";
+    case RenderKind::Line:
+        return "line";
+    case RenderKind::Image:
+        return "image";
+    case RenderKind::Text:
+        return "text";
+    case RenderKind::Particles:
+        return "particles";
     }
     return "?";
 }

@@ -23,13 +23,17 @@ struct Hammer : ::testing::Test {
 };
 
 TEST_F(Hammer, StatesFollowEachOtherWithTheTimeLeftOver) {
-    struct Step { float dt; const char* state; float normalized; };
+    struct Step {
+        float dt;
+        const char* state;
+        float normalized;
+    };
     anim->Play("hammer_hit");
     const Step steps[] = {
         {0.1f, "hammer_hit", 0.4f},
-        {0.25f, "hammer_after_hit", 0.2f},       // 0.1 into after-hit
-        {1.0f, "hammer_hit_finish", 1.f},        // through after-hit and to the end of finish
-        {1.0f, "hammer_hit_finish", 1.f},        // holds
+        {0.25f, "hammer_after_hit", 0.2f}, // 0.1 into after-hit
+        {1.0f, "hammer_hit_finish", 1.f},  // through after-hit and to the end of finish
+        {1.0f, "hammer_hit_finish", 1.f},  // holds
     };
     for (const Step& s : steps) {
         anim->Advance(s.dt);

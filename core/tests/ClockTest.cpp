@@ -64,7 +64,8 @@ TEST(Clock, SixtyFixedFramesMakeOneSecondAndCountFrames) {
     Core::Clock clock;
     EXPECT_TRUE(clock.fixedStep());
     EXPECT_EQ(clock.frameCount(), 0);
-    for (int i = 0; i < 60; ++i) clock.BeginFrame(0.25f);
+    for (int i = 0; i < 60; ++i)
+        clock.BeginFrame(0.25f);
     EXPECT_EQ(clock.frameCount(), 60);
     EXPECT_NEAR(clock.timeAsDouble(), 1.0, 1e-6);
     EXPECT_NEAR(clock.realtimeSinceStartup(), 1.0, 1e-6);
@@ -109,11 +110,15 @@ Core::Task FrameAfter(std::vector<int>& out, std::function<Core::Task()> wait) {
     co_await wait();
     out.push_back(Core::Time::frameCount());
 }
-Core::Task Scaled(float s) { co_await Core::Seconds{s}; }
-Core::Task Real(float s) { co_await Core::SecondsRealtime{s}; }
+Core::Task Scaled(float s) {
+    co_await Core::Seconds{s};
+}
+Core::Task Real(float s) {
+    co_await Core::SecondsRealtime{s};
+}
 
 class TimeWaits : public ::testing::Test {
-protected:
+  protected:
     TimeWaits() {
         engine.AddRoot(&root);
         owner = root.AddComponent<Core::Component>();
@@ -151,8 +156,8 @@ TEST_F(TimeWaits, TimeScaleZeroHoldsScaledWaits) {
 TEST_F(TimeWaits, VariableStepsCountRealDeltasAndAStallCountsOneThirdOfASecond) {
     engine.clock().SetFixedStep(false);
     StartBoth(1.f);
-    engine.RunFrame(0.1f);  // 0.1
-    engine.RunFrame(2.0f);  // scaled 0.1 + 1/3, real 2.1: the real-time wait is over
+    engine.RunFrame(0.1f); // 0.1
+    engine.RunFrame(2.0f); // scaled 0.1 + 1/3, real 2.1: the real-time wait is over
     EXPECT_EQ(real, std::vector<int>{2});
     EXPECT_TRUE(scaled.empty());
     engine.RunFrame(0.25f); // 0.6833

@@ -28,7 +28,8 @@ class DrawWalk : public ::testing::Test {
         std::vector<Core::DrawEntry> out;
         Core::CollectDrawOrder(engine, out);
         std::string s;
-        for (const auto& e : out) s += (s.empty() ? "" : " ") + e.renderer->node()->name();
+        for (const auto& e : out)
+            s += (s.empty() ? "" : " ") + e.renderer->node()->name();
         return s;
     }
 
@@ -78,12 +79,9 @@ TEST(MeshData, ValidityTable) {
         bool valid;
     };
     const Case cases[] = {
-        {"quad", 4, {0, 1, 2, 2, 3, 0}, 4, 0, true},
-        {"empty", 0, {}, 0, 0, true},
-        {"index past the end", 3, {0, 1, 3}, 0, 0, false},
-        {"negative index", 3, {0, -1, 2}, 0, 0, false},
-        {"not a triple", 3, {0, 1}, 0, 0, false},
-        {"uv count off", 3, {0, 1, 2}, 2, 0, false},
+        {"quad", 4, {0, 1, 2, 2, 3, 0}, 4, 0, true},       {"empty", 0, {}, 0, 0, true},
+        {"index past the end", 3, {0, 1, 3}, 0, 0, false}, {"negative index", 3, {0, -1, 2}, 0, 0, false},
+        {"not a triple", 3, {0, 1}, 0, 0, false},          {"uv count off", 3, {0, 1, 2}, 2, 0, false},
         {"colour count off", 3, {0, 1, 2}, 0, 4, false},
     };
     for (const Case& c : cases) {

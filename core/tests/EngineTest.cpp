@@ -16,7 +16,7 @@ using CoreTest::Probe;
 namespace {
 
 class Frame : public ::testing::Test {
-protected:
+  protected:
     Frame() { engine.AddRoot(&root); }
     Log log;
     Core::Engine engine;
@@ -25,8 +25,10 @@ protected:
 
 Core::Task EveryFrame(Log& log, const char* tag, bool endOfFrame) {
     for (;;) {
-        if (endOfFrame) co_await Core::EndOfFrame{};
-        else co_await Core::NextFrame{};
+        if (endOfFrame)
+            co_await Core::EndOfFrame{};
+        else
+            co_await Core::NextFrame{};
         log.Add(tag);
     }
 }
@@ -68,8 +70,8 @@ TEST_F(Frame, EndOfFrameResumesInTheSameFrameWhenAwaitedBeforeTheEnd) {
         if (Core::Time::frameCount() == 2) p->StartTask(body(seen));
     };
     engine.RunFrames(5);
-    EXPECT_EQ(seen, (std::vector<std::string>{"render:1", "render:2", "eof:2", "render:3", "eof-again:3", "render:4",
-                                              "after-task-phase:4", "render:5"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"render:1", "render:2", "eof:2", "render:3", "eof-again:3",
+                                              "render:4", "after-task-phase:4", "render:5"}));
 }
 
 TEST_F(Frame, StartComesOnceBeforeTheFirstUpdateAndNewComponentsWaitForTheNextFrame) {

@@ -17,11 +17,11 @@ struct WalkCase {
 TEST(MatrixHelper, WalkersStopAtLeftRightAndBottomEdges) {
     const int X = MatrixHelper::INVALID_IDX;
     const std::vector<WalkCase> cases = {
-        {D::RIGHT, 8, X},        {D::RIGHT, 7, 8},        {D::LEFT, 9, X},          {D::LEFT, 10, 9},
-        {D::BOTTOM, 4, X},       {D::BOTTOM, 13, 4},      {D::UP, 80, 89},          {D::UP, 0, 9},
-        {D::RIGHTUP, 8, X},      {D::RIGHTUP, 76, 86},    {D::LEFTUP, 9, X},        {D::LEFTUP, 10, 18},
-        {D::RIGHTBOTTOM, 5, X},  {D::RIGHTBOTTOM, 17, X}, {D::RIGHTBOTTOM, 10, 2},  {D::LEFTBOTTOM, 9, X},
-        {D::LEFTBOTTOM, 3, X},   {D::LEFTBOTTOM, 10, 0},
+        {D::RIGHT, 8, X},       {D::RIGHT, 7, 8},        {D::LEFT, 9, X},         {D::LEFT, 10, 9},
+        {D::BOTTOM, 4, X},      {D::BOTTOM, 13, 4},      {D::UP, 80, 89},         {D::UP, 0, 9},
+        {D::RIGHTUP, 8, X},     {D::RIGHTUP, 76, 86},    {D::LEFTUP, 9, X},       {D::LEFTUP, 10, 18},
+        {D::RIGHTBOTTOM, 5, X}, {D::RIGHTBOTTOM, 17, X}, {D::RIGHTBOTTOM, 10, 2}, {D::LEFTBOTTOM, 9, X},
+        {D::LEFTBOTTOM, 3, X},  {D::LEFTBOTTOM, 10, 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(MatrixHelper::GetIndexAtDirection(9, c.index, c.dir), c.expected)
@@ -32,21 +32,25 @@ TEST(MatrixHelper, WalkersStopAtLeftRightAndBottomEdges) {
 
 TEST(MatrixHelper, RingWalkOrderAndEdges) {
     std::vector<int> ring;
-    for (int idx : MatrixHelper::GetRadius(9, 0, 0, 1)) ring.push_back(idx);
+    for (int idx : MatrixHelper::GetRadius(9, 0, 0, 1))
+        ring.push_back(idx);
     EXPECT_EQ(ring, (std::vector<int>{-1, 9, 10, 1, -1, -1, -1, -1}));
 
-    // Radius 2 in the middle: top row, right column down, bottom row right-1..x+1 then left..x, left column up.
+    // Radius 2 in the middle: top row, right column down, bottom row right-1..x+1 then left..x, left column
+    // up.
     ring.clear();
-    for (int idx : MatrixHelper::GetRadius(9, 4, 4, 2)) ring.push_back(idx);
+    for (int idx : MatrixHelper::GetRadius(9, 4, 4, 2))
+        ring.push_back(idx);
     auto at = [](int x, int y) { return x + 9 * y; };
-    std::vector<int> expected = {at(2, 6), at(3, 6), at(4, 6), at(5, 6), at(6, 6), at(6, 5), at(6, 4),
-                                 at(6, 3), at(6, 2), at(5, 2), at(2, 2), at(3, 2), at(4, 2), at(2, 3),
-                                 at(2, 4), at(2, 5)};
+    std::vector<int> expected = {at(2, 6), at(3, 6), at(4, 6), at(5, 6), at(6, 6), at(6, 5),
+                                 at(6, 4), at(6, 3), at(6, 2), at(5, 2), at(2, 2), at(3, 2),
+                                 at(4, 2), at(2, 3), at(2, 4), at(2, 5)};
     EXPECT_EQ(ring, expected);
 
     // Above the top is not tested: the index comes through too large.
     ring.clear();
-    for (int idx : MatrixHelper::GetRadius(9, 4, 8, 1)) ring.push_back(idx);
+    for (int idx : MatrixHelper::GetRadius(9, 4, 8, 1))
+        ring.push_back(idx);
     EXPECT_EQ(ring.size(), 8u);
     EXPECT_EQ(ring[0], at(3, 9));
 }

@@ -52,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TransformCase{"identity", {}, {1, 1, 1}, 0, {1, 2, 3}, {1, 2, 3}},
                       TransformCase{"translate", {2, 1, -1}, {1, 1, 1}, 0, {1, 0, 1}, {3, 1, 0}},
                       TransformCase{"rotate_scale", {2, 1, 0}, {2, 2, 1}, 90, {1, 0, 0}, {2, 3, 0}},
-                      TransformCase{"non_uniform_then_rotate", {0, 0, 0}, {2, 1, 3}, 90, {1, 1, 1}, {-1, 2, 3}},
+                      TransformCase{
+                          "non_uniform_then_rotate", {0, 0, 0}, {2, 1, 3}, 90, {1, 1, 1}, {-1, 2, 3}},
                       TransformCase{"negative_rotation", {0, 0, 0}, {1, 1, 1}, -90, {0, 1, 0}, {1, 0, 0}}),
     [](const ::testing::TestParamInfo<TransformCase>& i) { return std::string(i.param.name); });
 
@@ -82,11 +83,12 @@ TEST(NodeTransform, AZeroScaleParentDoesNotProduceNaN) {
     p.localScale = {0, 0, 0};
     p.localPosition = {1, 1, 1};
     c.SetPosition({3, 4, 5});
-    EXPECT_FALSE(std::isnan(c.localPosition.x) || std::isnan(c.localPosition.y) || std::isnan(c.localPosition.z));
+    EXPECT_FALSE(std::isnan(c.localPosition.x) || std::isnan(c.localPosition.y) ||
+                 std::isnan(c.localPosition.z));
 }
 
 class Activation : public ::testing::Test {
-protected:
+  protected:
     Log log;
     Core::Node root{"root"};
     Core::Node child{"child"};
@@ -173,9 +175,9 @@ TEST(NodeHierarchy, DestroyingANodeDestroysWhatItOwnsAndOrphansTheRest) {
         EXPECT_EQ(parent.children().size(), 2u);
         EXPECT_EQ(parent.Find("owned"), owned);
     }
-    EXPECT_EQ(log.Joined(),
-              "owned.Awake owned.OnEnable moved.Awake moved.OnEnable owned.OnDisable moved.OnDisable moved.OnDestroy "
-              "owned.OnDestroy");
+    EXPECT_EQ(log.Joined(), "owned.Awake owned.OnEnable moved.Awake moved.OnEnable owned.OnDisable "
+                            "moved.OnDisable moved.OnDestroy "
+                            "owned.OnDestroy");
     EXPECT_TRUE(elsewhere.children().empty());
     EXPECT_EQ(kept.parent(), nullptr);
     EXPECT_TRUE(kept.activeInHierarchy());

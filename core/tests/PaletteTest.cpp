@@ -16,13 +16,15 @@ struct Lab {
 };
 using Mat3 = std::array<std::array<double, 3>, 3>;
 
-double ToLinear(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
+double ToLinear(double c) {
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
 
 // Full-severity dichromacy in linear RGB (Machado, Oliveira and Fernandes 2009).
-constexpr Mat3 kProtanopia{{{0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216},
-                            {-0.003882, -0.048116, 1.051998}}};
-constexpr Mat3 kDeuteranopia{{{0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413},
-                              {-0.011820, 0.042940, 0.968881}}};
+constexpr Mat3 kProtanopia{
+    {{0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216}, {-0.003882, -0.048116, 1.051998}}};
+constexpr Mat3 kDeuteranopia{
+    {{0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413}, {-0.011820, 0.042940, 0.968881}}};
 constexpr Mat3 kNormal{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
 
 Lab ToLab(Color c, const Mat3& m) {
@@ -38,8 +40,12 @@ Lab ToLab(Color c, const Mat3& m) {
     return {116 * fy - 16, 500 * (fx - fy), 200 * (fy - fz)};
 }
 
-double Deg(double rad) { return rad * 180.0 / M_PI; }
-double Rad(double deg) { return deg * M_PI / 180.0; }
+double Deg(double rad) {
+    return rad * 180.0 / M_PI;
+}
+double Rad(double deg) {
+    return deg * M_PI / 180.0;
+}
 
 // CIEDE2000 colour difference.
 double DeltaE2000(Lab x, Lab y) {
@@ -48,8 +54,7 @@ double DeltaE2000(Lab x, Lab y) {
     const double a1 = (1 + G) * x.a, a2 = (1 + G) * y.a;
     const double C1p = std::hypot(a1, x.b), C2p = std::hypot(a2, y.b);
     auto hue = [](double b, double a) {
-        if (a == 0 && b == 0)
-            return 0.0;
+        if (a == 0 && b == 0) return 0.0;
         const double h = Deg(std::atan2(b, a));
         return h < 0 ? h + 360 : h;
     };
@@ -90,8 +95,7 @@ TEST(ColourDifference, MatchesPublishedCiede2000Pairs) {
         double dE;
     };
     for (const Case& c : {Case{{50, 2.6772, -79.7751}, {50, 0, -82.7485}, 2.0425},
-                          Case{{50, 0, 0}, {50, -1, 2}, 2.3669},
-                          Case{{50, 2.5, 0}, {73, 25, -18}, 27.1492},
+                          Case{{50, 0, 0}, {50, -1, 2}, 2.3669}, Case{{50, 2.5, 0}, {73, 25, -18}, 27.1492},
                           Case{{60.2574, -34.0099, 36.2677}, {60.4626, -34.1751, 39.4387}, 1.2644}})
         EXPECT_NEAR(DeltaE2000(c.x, c.y), c.dE, 1e-4);
 }
@@ -113,7 +117,8 @@ TEST(BrickPalette, EveryPairStaysApartForRedGreenColourBlindness) {
     std::string error;
     ASSERT_TRUE(theme.Load(assets, error)) << error;
 
-    const char* names[] = {"Brick.RED", "Brick.YELLOW", "Brick.PURPLE", "Brick.BLUE", "Brick.ORANGE", "Brick.GREEN"};
+    const char* names[] = {"Brick.RED",  "Brick.YELLOW", "Brick.PURPLE",
+                           "Brick.BLUE", "Brick.ORANGE", "Brick.GREEN"};
     std::vector<Color> palette;
     for (const char* n : names) {
         const Color missing{-1, -1, -1, -1};

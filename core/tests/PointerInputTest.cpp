@@ -17,13 +17,16 @@ namespace {
 TEST(TouchPhases, OneBeganPerPressAndReleasesAreNeverLost) {
     // Each step: events before the frame, then the phase the frame sees.
     enum Ev { None, Down, Up, DownUp, Move };
-    struct Step { Ev ev; Core::TouchPhase phase; };
+    struct Step {
+        Ev ev;
+        Core::TouchPhase phase;
+    };
     using P = Core::TouchPhase;
     const Step steps[] = {
-        {None, P::None},  {Down, P::Began}, {None, P::Stationary}, {Move, P::Moved},
-        {Down, P::Stationary}, // a second press while held is no new touch
-        {Up, P::Ended},   {None, P::None},
-        {DownUp, P::Began}, {None, P::Ended}, {None, P::None},
+        {None, P::None},  {Down, P::Began},      {None, P::Stationary},
+        {Move, P::Moved}, {Down, P::Stationary}, // a second press while held is no new touch
+        {Up, P::Ended},   {None, P::None},       {DownUp, P::Began},
+        {None, P::Ended}, {None, P::None},
     };
     Core::Input in;
     int i = 0;

@@ -13,13 +13,14 @@ struct Log {
     void Add(std::string s) { lines.push_back(std::move(s)); }
     std::string Joined() const {
         std::string out;
-        for (const auto& l : lines) out += (out.empty() ? "" : " ") + l;
+        for (const auto& l : lines)
+            out += (out.empty() ? "" : " ") + l;
         return out;
     }
 };
 
 class Probe : public Core::Component {
-public:
+  public:
     Probe(Log& log, std::string tag) : _log(log), _tag(std::move(tag)) {}
     void Awake() override { _log.Add(_tag + ".Awake"); }
     void Start() override { _log.Add(_tag + ".Start"); }
@@ -37,7 +38,7 @@ public:
     bool logUpdates = false;
     std::function<void()> onUpdate;
 
-private:
+  private:
     Log& _log;
     std::string _tag;
 };

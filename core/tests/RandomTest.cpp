@@ -28,9 +28,11 @@ TEST(Random, SameSeedSameSequenceAndBoundsHold) {
 TEST(Random, IntegerDrawIsRoughlyUniform) {
     Core::RandomSource r(7);
     std::map<int, int> counts;
-    for (int i = 0; i < 60000; ++i) counts[r.Range(0, 6)]++;
+    for (int i = 0; i < 60000; ++i)
+        counts[r.Range(0, 6)]++;
     ASSERT_EQ(counts.size(), 6u);
-    for (auto [v, n] : counts) EXPECT_NEAR(n, 10000, 500) << v;
+    for (auto [v, n] : counts)
+        EXPECT_NEAR(n, 10000, 500) << v;
 }
 
 // A source that replays fixed draws, to pin the naive shuffle's exact swaps.
@@ -39,7 +41,8 @@ TEST(Shuffle, NaiveShuffleDrawsFromWholeList) {
     std::vector<int> v = {0, 1, 2, 3, 4};
     Core::RandomHelper::shuffleList(v, r);
     std::vector<int> expected = {0, 1, 2, 3, 4};
-    for (int i = 0; i < 5; ++i) std::swap(expected[i], expected[replay.Range(0, 5)]);
+    for (int i = 0; i < 5; ++i)
+        std::swap(expected[i], expected[replay.Range(0, 5)]);
     EXPECT_EQ(v, expected);
 
     std::vector<int> one = {7};

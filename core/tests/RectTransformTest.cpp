@@ -24,8 +24,8 @@ struct Layout : ::testing::Test {
 TEST_F(Layout, AnchorsSpanAddsToSizeDeltaAndPlaceThePivot) {
     struct Case {
         Core::Vector2 amin, amax, pos, delta, pivot;
-        Core::Rect rect;       // local rectangle
-        Core::Vector2 local;   // node position in the parent
+        Core::Rect rect;     // local rectangle
+        Core::Vector2 local; // node position in the parent
     };
     const Case cases[] = {
         // centred point anchor: size is sizeDelta, pivot at the parent's centre
@@ -92,9 +92,15 @@ TEST(Hits, RectAndBoxFollowScaleAndRotation) {
     box->size = {2.f, 1.f}; // turned a quarter and doubled: x 9..11, y -2..2 in the world
     auto* rt = n.AddComponent<Core::RectTransform>();
     rt->sizeDelta = {2.f, 1.f};
-    struct Case { Core::Vector3 p; bool inside; };
-    const Case cases[] = {{{10.f, 0.f, 0.f}, true}, {{10.f, 1.9f, 0.f}, true}, {{10.9f, 0.f, 0.f}, true},
-                          {{11.1f, 0.f, 0.f}, false}, {{10.f, 2.1f, 0.f}, false}};
+    struct Case {
+        Core::Vector3 p;
+        bool inside;
+    };
+    const Case cases[] = {{{10.f, 0.f, 0.f}, true},
+                          {{10.f, 1.9f, 0.f}, true},
+                          {{10.9f, 0.f, 0.f}, true},
+                          {{11.1f, 0.f, 0.f}, false},
+                          {{10.f, 2.1f, 0.f}, false}};
     for (const Case& c : cases) {
         EXPECT_EQ(box->OverlapPoint(c.p), c.inside) << c.p.x << "," << c.p.y;
         EXPECT_EQ(rt->ContainsWorldPoint(c.p), c.inside) << c.p.x << "," << c.p.y;

@@ -16,7 +16,7 @@ using CoreTest::Alive;
 namespace {
 
 class Safety : public ::testing::Test {
-protected:
+  protected:
     Safety() {
         engine.AddRoot(&root);
         owner = root.AddComponent<Core::Component>();

@@ -14,13 +14,16 @@
 
 namespace {
 
-std::string At(const char* tag) { return std::string(tag) + ":" + std::to_string(Core::Time::frameCount()); }
+std::string At(const char* tag) {
+    return std::string(tag) + ":" + std::to_string(Core::Time::frameCount());
+}
 
 // Steps its members side by side, one frame per frame, until all have ended.
 Core::Task Parallel(std::vector<Core::Task> members) {
     for (;;) {
         bool running = false;
-        for (auto& m : members) running |= m.Step();
+        for (auto& m : members)
+            running |= m.Step();
         if (!running) co_return;
         co_await Core::NextFrame{};
     }
@@ -40,7 +43,7 @@ Core::Task ShortWait(std::vector<std::string>& log, float s) {
 }
 
 class Stepping : public ::testing::Test {
-protected:
+  protected:
     Stepping() {
         engine.AddRoot(&root);
         owner = root.AddComponent<Core::Component>();
@@ -104,7 +107,8 @@ TEST_F(Stepping, ConditionsAndSecondsAreCheckedOnEachStep) {
     }
     EXPECT_TRUE(log.empty());
     go = true;
-    while (t.Step()) engine.RunFrame();
+    while (t.Step())
+        engine.RunFrame();
     EXPECT_EQ(log, (std::vector<std::string>{"until:3", "seconds:9"}));
 }
 
@@ -149,7 +153,8 @@ TEST(StepWithoutEngine, TimeDoesNotAdvanceButFrameWaitsDo) {
             l.push_back("seconds");
         };
         Core::Task t = body(log);
-        for (int i = 0; i < 10; ++i) t.Step();
+        for (int i = 0; i < 10; ++i)
+            t.Step();
         EXPECT_FALSE(t.IsDone());
         EXPECT_EQ(Core::Time::deltaTime(), 0.f);
     }).join();
@@ -184,8 +189,11 @@ TEST(EnginesOnThreads, RunIndependentlyAndGiveTheSameResultAsAlone) {
     std::vector<std::thread> threads;
     for (size_t i = 0; i < results.size(); ++i)
         threads.emplace_back([&results, i] { results[i] = BotRun(i % 2 ? 99 : 7); });
-    for (auto& t : threads) t.join();
-    for (size_t i = 0; i < results.size(); i += 2) EXPECT_EQ(results[i], results[0]);
-    for (size_t i = 1; i < results.size(); i += 2) EXPECT_EQ(results[i], alone);
+    for (auto& t : threads)
+        t.join();
+    for (size_t i = 0; i < results.size(); i += 2)
+        EXPECT_EQ(results[i], results[0]);
+    for (size_t i = 1; i < results.size(); i += 2)
+        EXPECT_EQ(results[i], alone);
     EXPECT_NE(results[0], alone);
 }

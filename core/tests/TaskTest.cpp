@@ -18,7 +18,7 @@ using CoreTest::Log;
 namespace {
 
 class TaskFixture : public ::testing::Test {
-protected:
+  protected:
     TaskFixture() {
         engine.AddRoot(&root);
         owner = root.AddComponent<Core::Component>();
@@ -38,9 +38,15 @@ Core::Task RecordFrames(std::vector<int>& frames, std::function<Core::Task()> bo
     frames.push_back(Core::Time::frameCount());
 }
 
-Core::Task WaitNextFrame() { co_await Core::NextFrame{}; }
-Core::Task WaitSeconds(float s) { co_await Core::Seconds{s}; }
-Core::Task WaitRealtime(float s) { co_await Core::SecondsRealtime{s}; }
+Core::Task WaitNextFrame() {
+    co_await Core::NextFrame{};
+}
+Core::Task WaitSeconds(float s) {
+    co_await Core::Seconds{s};
+}
+Core::Task WaitRealtime(float s) {
+    co_await Core::SecondsRealtime{s};
+}
 
 } // namespace
 
@@ -80,14 +86,16 @@ TEST_P(WaitFrames, ResumeOnTheDocumentedFrame) {
     owner->StartTask(RecordFrames(frames, c.wait));
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0], c.startAfter);
-    while (frames.size() < 2 && engine.clock().frameCount() < c.resumesAt + 5) engine.RunFrame();
+    while (frames.size() < 2 && engine.clock().frameCount() < c.resumesAt + 5)
+        engine.RunFrame();
     ASSERT_EQ(frames.size(), 2u) << c.name << " never resumed";
     EXPECT_EQ(frames[1], c.resumesAt) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Waits, WaitFrames,
-    ::testing::Values(WaitCase{"next_frame", WaitNextFrame, 0, 1}, WaitCase{"next_frame_late", WaitNextFrame, 7, 8},
+    ::testing::Values(WaitCase{"next_frame", WaitNextFrame, 0, 1},
+                      WaitCase{"next_frame_late", WaitNextFrame, 7, 8},
                       WaitCase{"seconds_0_3", [] { return WaitSeconds(0.3f); }, 0, 18},
                       WaitCase{"seconds_0_5", [] { return WaitSeconds(0.5f); }, 0, 30},
                       WaitCase{"seconds_one_step", [] { return WaitSeconds(1.f / 60.f); }, 0, 1},
@@ -170,15 +178,18 @@ Core::Task HoldForever(int& alive) {
 }
 Core::Task HoldNested(int& alive, int depth) {
     Alive a(alive);
-    if (depth > 0) co_await HoldNested(alive, depth - 1);
-    else co_await Core::Seconds{1e6f};
+    if (depth > 0)
+        co_await HoldNested(alive, depth - 1);
+    else
+        co_await Core::Seconds{1e6f};
 }
 } // namespace
 
 // Each way of ending an owner destroys its tasks' frames, nested sub-tasks included.
 struct EndCase {
     const char* name;
-    std::function<void(Core::Node& parent, Core::Node& node, Core::Component& c, std::unique_ptr<Core::Node>& holder)>
+    std::function<void(Core::Node& parent, Core::Node& node, Core::Component& c,
+                       std::unique_ptr<Core::Node>& holder)>
         end;
 };
 
@@ -209,17 +220,18 @@ TEST_P(OwnerEnds, TasksEndAndTheirLocalsAreDestroyed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, OwnerEnds,
-    ::testing::Values(
-        EndCase{"node_deactivated", [](auto&, auto& n, auto&, auto&) { n.SetActive(false); }},
-        EndCase{"component_disabled", [](auto&, auto&, auto& c, auto&) { c.SetEnabled(false); }},
-        EndCase{"moved_under_inactive", [](auto&, auto& n, auto&, auto&) {
-                    static Core::Node hidden("hidden");
-                    hidden.SetActive(false);
-                    n.SetParent(&hidden);
-                    n.SetParent(nullptr);
-                }},
-        EndCase{"stop_all_tasks", [](auto&, auto&, auto& c, auto&) { c.StopAllTasks(); }},
-        EndCase{"node_destroyed", [](auto&, auto&, auto&, auto& holder) { holder.reset(); }}),
+    ::testing::Values(EndCase{"node_deactivated", [](auto&, auto& n, auto&, auto&) { n.SetActive(false); }},
+                      EndCase{"component_disabled",
+                              [](auto&, auto&, auto& c, auto&) { c.SetEnabled(false); }},
+                      EndCase{"moved_under_inactive",
+                              [](auto&, auto& n, auto&, auto&) {
+                                  static Core::Node hidden("hidden");
+                                  hidden.SetActive(false);
+                                  n.SetParent(&hidden);
+                                  n.SetParent(nullptr);
+                              }},
+                      EndCase{"stop_all_tasks", [](auto&, auto&, auto& c, auto&) { c.StopAllTasks(); }},
+                      EndCase{"node_destroyed", [](auto&, auto&, auto&, auto& holder) { holder.reset(); }}),
     [](const ::testing::TestParamInfo<EndCase>& i) { return std::string(i.param.name); });
 
 TEST_F(TaskFixture, DeactivatingTheParentEndsTasksAndReactivatingDoesNotRestartThem) {
@@ -291,7 +303,8 @@ TEST_F(TaskFixture, TasksResumeInTheOrderTheyWereStarted) {
             o += tag;
         }
     };
-    for (char tag : std::string("abc")) owner->StartTask(body(order, tag));
+    for (char tag : std::string("abc"))
+        owner->StartTask(body(order, tag));
     engine.RunFrames(3);
     EXPECT_EQ(order, "abcabcabc");
 }
@@ -302,14 +315,17 @@ Core::Task Immediate(int& count) {
     co_return;
 }
 Core::Task ManyInSequence(int& count, int n, bool& done) {
-    for (int i = 0; i < n; ++i) co_await Immediate(count);
+    for (int i = 0; i < n; ++i)
+        co_await Immediate(count);
     done = true;
 }
 Core::Task DeepChain(int& count, int depth, bool waitAtBottom, int& alive) {
     Alive a(alive);
     ++count;
-    if (depth > 0) co_await DeepChain(count, depth - 1, waitAtBottom, alive);
-    else if (waitAtBottom) co_await Core::NextFrame{};
+    if (depth > 0)
+        co_await DeepChain(count, depth - 1, waitAtBottom, alive);
+    else if (waitAtBottom)
+        co_await Core::NextFrame{};
 }
 } // namespace
 

@@ -57,7 +57,8 @@ TEST_F(ThemeFiles, TemplatesVariantsAndColourReferencesResolve) {
                      error))
         << error;
 
-    EXPECT_EQ(theme.SpriteNames(), (std::vector<std::string>{"Bricks.BIG", "Bricks.RED", "GoalIcon.RED_BRICK", "Panel"}));
+    EXPECT_EQ(theme.SpriteNames(),
+              (std::vector<std::string>{"Bricks.BIG", "Bricks.RED", "GoalIcon.RED_BRICK", "Panel"}));
     const SpriteLook* red = theme.FindSprite("Bricks.RED");
     ASSERT_NE(red, nullptr);
     EXPECT_TRUE(fs::path(red->svgPath).is_absolute());
@@ -66,8 +67,9 @@ TEST_F(ThemeFiles, TemplatesVariantsAndColourReferencesResolve) {
     EXPECT_EQ(red->pivot, (Vector2{0.5f, 0.6f}));
     using Subs = std::vector<std::pair<std::string, std::string>>;
     // The variant's colours win over the template's, the template's others stay.
-    EXPECT_EQ(red->substitutions,
-              (Subs{{"#a00001", "none"}, {"#a00002", "#cc0000"}, {"#a00003", "#e68080"}, {"#a00004", "#660000"}}));
+    EXPECT_EQ(
+        red->substitutions,
+        (Subs{{"#a00001", "none"}, {"#a00002", "#cc0000"}, {"#a00003", "#e68080"}, {"#a00004", "#660000"}}));
     const SpriteLook* big = theme.FindSprite("Bricks.BIG");
     EXPECT_EQ(big->size, (Vector2{2.f, 2.f}));
     EXPECT_EQ(big->substitutions, (Subs{{"#a00001", "none"}, {"#a00002", "#010203"}}));
@@ -112,7 +114,9 @@ struct BadTheme {
     std::vector<const char*> mustName; // what the message must say besides the file
 };
 
-void PrintTo(const BadTheme& t, std::ostream* os) { *os << t.label; }
+void PrintTo(const BadTheme& t, std::ostream* os) {
+    *os << t.label;
+}
 
 class BadThemes : public ThemeFiles, public ::testing::WithParamInterface<BadTheme> {};
 
@@ -134,7 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
     Theme, BadThemes,
     ::testing::Values(
         BadTheme{"BadJson", R"({"sprites": {"A": {"file": "sprites/dot.svg"},}})", {"not valid JSON"}},
-        BadTheme{"MissingFile", R"({"sprites": {"Box2": {"file": "sprites/box2.svg"}}})", {"Box2", "box2.svg"}},
+        BadTheme{
+            "MissingFile", R"({"sprites": {"Box2": {"file": "sprites/box2.svg"}}})", {"Box2", "box2.svg"}},
         BadTheme{"NoFile", R"({"sprites": {"Box2": {"size": 1}}})", {"Box2", "file"}},
         BadTheme{"UnknownColour",
                  R"({"colours": {"Brick.RED": "#ff0000"},
@@ -143,15 +148,20 @@ INSTANTIATE_TEST_SUITE_P(
                  {"Bricks.PINK", "Brick.PINK"}},
         BadTheme{"ColourNotHex", R"({"colours": {"UI.Gold": "gold"}})", {"UI.Gold"}},
         BadTheme{"TemplateKeyNotHex",
-                 R"({"sprites": {"A": {"file": "sprites/dot.svg", "colours": {"red": "#ff0000"}}}})", {"\"A\"", "red"}},
+                 R"({"sprites": {"A": {"file": "sprites/dot.svg", "colours": {"red": "#ff0000"}}}})",
+                 {"\"A\"", "red"}},
         BadTheme{"UnknownTemplate", R"({"sprites": {"A": {"template": "crate"}}})", {"\"A\"", "crate"}},
-        BadTheme{"BadUnits", R"({"sprites": {"A": {"file": "sprites/dot.svg", "units": "inches"}}})",
+        BadTheme{"BadUnits",
+                 R"({"sprites": {"A": {"file": "sprites/dot.svg", "units": "inches"}}})",
                  {"\"A\"", "inches"}},
-        BadTheme{"BadSlice", R"({"sprites": {"A": {"file": "sprites/dot.svg", "slice": [1, 2]}}})",
+        BadTheme{"BadSlice",
+                 R"({"sprites": {"A": {"file": "sprites/dot.svg", "slice": [1, 2]}}})",
                  {"\"A\"", "slice"}},
-        BadTheme{"NegativeSize", R"({"sprites": {"A": {"file": "sprites/dot.svg", "size": [1, -1]}}})",
+        BadTheme{"NegativeSize",
+                 R"({"sprites": {"A": {"file": "sprites/dot.svg", "size": [1, -1]}}})",
                  {"\"A\"", "size"}},
-        BadTheme{"ParticleUnknownSprite", R"({"particles": {"Spark": {"sprite": "Particle.Nope"}}})",
+        BadTheme{"ParticleUnknownSprite",
+                 R"({"particles": {"Spark": {"sprite": "Particle.Nope"}}})",
                  {"Spark", "Particle.Nope"}},
         BadTheme{"ParticleBadUnits", R"({"particles": {"Spark": {"units": 3}}})", {"Spark", "units"}},
         BadTheme{"ParticleBadRange", R"({"particles": {"Spark": {"lifetime": [0.5, 0.1]}}})", {"Spark"}},

@@ -15,7 +15,9 @@ bool Button::HitTest(Vector3 world) const {
     return false;
 }
 
-bool Button::clicked() const { return _clickedFrame >= 0 && _clickedFrame == Time::frameCount(); }
+bool Button::clicked() const {
+    return _clickedFrame >= 0 && _clickedFrame == Time::frameCount();
+}
 
 void Button::Release(bool over) {
     const bool was = _pressed;

@@ -28,16 +28,22 @@ class UIImage : public Graphic {
 };
 
 enum class TextAnchor : unsigned char {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 
 class Text : public Graphic {
   public:
     Text() { raycastTarget = false; }
 
-    std::string text; // UTF-8; '\n' breaks lines
+    std::string text;      // UTF-8; '\n' breaks lines
     float fontSize = 32.f; // line height in the node's local units
     TextAnchor alignment = TextAnchor::MiddleCenter;
     bool bold = false;

@@ -24,7 +24,8 @@ void ActiveButtons(const Node* n, std::vector<Button*>& out) {
     if (!n->activeSelf()) return;
     for (const auto& c : n->components())
         if (auto* b = dynamic_cast<Button*>(c.get()); b && b->enabled()) out.push_back(b);
-    for (const Node* ch : n->children()) ActiveButtons(ch, out);
+    for (const Node* ch : n->children())
+        ActiveButtons(ch, out);
 }
 
 thread_local Button* t_pressed = nullptr;
@@ -52,7 +53,8 @@ Button* ButtonAt(const Engine& engine, const Camera& camera, Vector2 screen) {
             const auto* rt = n->GetComponent<RectTransform>();
             if (rt && rt->ContainsWorldPoint(world)) return ButtonOf(n); // null: it blocks
         }
-        if (Button* b = n->GetComponent<Button>(); b && b->isActiveAndEnabled() && b->HitTest(world)) return b;
+        if (Button* b = n->GetComponent<Button>(); b && b->isActiveAndEnabled() && b->HitTest(world))
+            return b;
     }
     // Buttons that draw nothing themselves: the last in scene order is the topmost.
     std::vector<Button*> buttons;

@@ -6,8 +6,12 @@
 namespace Core {
 
 namespace {
-Vector2 Mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
-Vector2 Mix(Vector2 a, Vector2 b, Vector2 t) { return {Lerp(a.x, b.x, t.x), Lerp(a.y, b.y, t.y)}; }
+Vector2 Mul(Vector2 a, Vector2 b) {
+    return {a.x * b.x, a.y * b.y};
+}
+Vector2 Mix(Vector2 a, Vector2 b, Vector2 t) {
+    return {Lerp(a.x, b.x, t.x), Lerp(a.y, b.y, t.y)};
+}
 } // namespace
 
 RectTransform* RectTransform::parentRect() const {
@@ -43,7 +47,9 @@ void RectTransform::Sync() {
     _placed = true;
 }
 
-Vector2 RectTransform::offsetMin() const { return anchoredPosition - Mul(sizeDelta, pivot); }
+Vector2 RectTransform::offsetMin() const {
+    return anchoredPosition - Mul(sizeDelta, pivot);
+}
 Vector2 RectTransform::offsetMax() const {
     return anchoredPosition + Mul(sizeDelta, Vector2{1.f - pivot.x, 1.f - pivot.y});
 }
@@ -74,8 +80,10 @@ void RectTransform::Stretch(Vector2 min, Vector2 max) {
 void RectTransform::GetWorldCorners(Vector3 out[4]) const {
     const Rect r = rect();
     const Node* n = node();
-    const Vector3 local[4] = {{r.x, r.y, 0.f}, {r.x, r.yMax(), 0.f}, {r.xMax(), r.yMax(), 0.f}, {r.xMax(), r.y, 0.f}};
-    for (int i = 0; i < 4; ++i) out[i] = n ? n->TransformPoint(local[i]) : local[i];
+    const Vector3 local[4] = {
+        {r.x, r.y, 0.f}, {r.x, r.yMax(), 0.f}, {r.xMax(), r.yMax(), 0.f}, {r.xMax(), r.y, 0.f}};
+    for (int i = 0; i < 4; ++i)
+        out[i] = n ? n->TransformPoint(local[i]) : local[i];
 }
 
 bool RectTransform::ContainsWorldPoint(Vector3 world) const {
@@ -89,7 +97,8 @@ void SyncTree(Node* n) {
     if (!n->activeSelf()) return;
     for (const auto& c : n->components())
         if (auto* rt = dynamic_cast<RectTransform*>(c.get())) rt->Sync();
-    for (Node* ch : n->children()) SyncTree(ch);
+    for (Node* ch : n->children())
+        SyncTree(ch);
 }
 } // namespace
 

@@ -14,9 +14,9 @@ using EGoods = IAP::EGoods;
 namespace {
 
 class Economy : public ::testing::Test {
-protected:
+  protected:
     EconomyTest::TempDir dir;
-    Core::Storage::PreferenceStore store{dir.Path() / "prefs.db"};
+    Velbo::Storage::PreferenceStore store{dir.Path() / "prefs.db"};
 };
 
 struct ChangeLog {
@@ -30,7 +30,7 @@ struct ChangeLog {
 
 TEST_F(Economy, FirstRunGrantsCoinsAndThreeOfEachGood) {
     {
-        Core::Data::UserData user(store);
+        Velbo::Data::UserData user(store);
         EXPECT_EQ(user.Coins.Value, -1);
     }
     {
@@ -65,11 +65,17 @@ TEST_F(Economy, ASpentBalanceOfZeroIsNotGrantedAgain) {
 }
 
 TEST_F(Economy, BuyingWithExactlyEnoughAndOneCoinShort) {
-    struct Case { EGoods good; int coins; bool bought; int coinsAfter; int stockAfter; };
+    struct Case {
+        EGoods good;
+        int coins;
+        bool bought;
+        int coinsAfter;
+        int stockAfter;
+    };
     const Case cases[] = {
-        {EGoods::BST_ROW, 400, true, 0, 6},          {EGoods::BST_ROW, 399, false, 399, 3},
-        {EGoods::SU_BST_ROCKET, 100, true, 0, 6},    {EGoods::SU_BST_ROCKET, 99, false, 99, 3},
-        {EGoods::SU_BST_BOMB, 1000, true, 850, 6},   {EGoods::BST_SHFFLE, 0, false, 0, 3},
+        {EGoods::BST_ROW, 400, true, 0, 6},        {EGoods::BST_ROW, 399, false, 399, 3},
+        {EGoods::SU_BST_ROCKET, 100, true, 0, 6},  {EGoods::SU_BST_ROCKET, 99, false, 99, 3},
+        {EGoods::SU_BST_BOMB, 1000, true, 850, 6}, {EGoods::BST_SHFFLE, 0, false, 0, 3},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(store.DeleteAll());
@@ -83,8 +89,10 @@ TEST_F(Economy, BuyingWithExactlyEnoughAndOneCoinShort) {
         EXPECT_EQ(store.GetInt("core_coins"), c.coinsAfter);
         EXPECT_EQ(good.Count(), c.stockAfter);
         EXPECT_EQ(store.GetInt(Good::StorageKey(IAP::GoodKey(c.good))), c.stockAfter);
-        if (c.bought) EXPECT_EQ(log.changes, (std::vector<std::pair<int, int>>{{c.coins, c.coinsAfter}}));
-        else EXPECT_TRUE(log.changes.empty());
+        if (c.bought)
+            EXPECT_EQ(log.changes, (std::vector<std::pair<int, int>>{{c.coins, c.coinsAfter}}));
+        else
+            EXPECT_TRUE(log.changes.empty());
     }
 }
 
@@ -121,7 +129,8 @@ TEST_F(Economy, ExtraMovesCostMoreEachTime) {
     GameRun run(store);
     run.Economy.AddCoins(400); // 600
     int bought = 0;
-    while (run.Economy.TryTakeCoins(EconomyManager::MoreMovesPrice(bought))) ++bought;
+    while (run.Economy.TryTakeCoins(EconomyManager::MoreMovesPrice(bought)))
+        ++bought;
     EXPECT_EQ(bought, 3); // 100 + 200 + 300
     EXPECT_EQ(run.Economy.Coins(), 0);
 }
@@ -141,7 +150,8 @@ TEST_F(Economy, GoodStock) {
     GameRun run(store);
     Good& hammer = run.Get(EGoods::BST_HAMMER);
     EXPECT_TRUE(hammer.Has());
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(hammer.TryTake());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(hammer.TryTake());
     EXPECT_FALSE(hammer.Has());
     EXPECT_FALSE(hammer.TryTake());
     EXPECT_EQ(hammer.Count(), 0);

@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "core/Random.h"
-#include "economy/tests/EconomyTestSupport.h"
 #include "economy/Gifts.h"
 #include "economy/IAP.h"
+#include "economy/tests/EconomyTestSupport.h"
 
 using namespace Velbo;
 using EconomyTest::GameRun;
@@ -16,9 +16,9 @@ using EGoods = IAP::EGoods;
 namespace {
 
 class GiftsOnAStore : public ::testing::Test {
-protected:
+  protected:
     EconomyTest::TempDir dir;
-    Core::Storage::PreferenceStore store{dir.Path() / "prefs.db"};
+    Velbo::Storage::PreferenceStore store{dir.Path() / "prefs.db"};
     GameRun run{store};
 };
 
@@ -34,11 +34,17 @@ TEST_F(GiftsOnAStore, CoinsGoThroughTheBalanceAndRaiseTheEvent) {
 }
 
 TEST_F(GiftsOnAStore, GoodsGoToTheGoodOneBelowTheKind) {
-    struct Case { EGift kind; EGoods good; };
+    struct Case {
+        EGift kind;
+        EGoods good;
+    };
     const Case cases[] = {
-        {EGift::BST_ROW, EGoods::BST_ROW},       {EGift::BST_COL, EGoods::BST_COL},
-        {EGift::BST_SHFFLE, EGoods::BST_SHFFLE}, {EGift::BST_HAMMER, EGoods::BST_HAMMER},
-        {EGift::SU_BST_ROCKET, EGoods::SU_BST_ROCKET}, {EGift::SU_BST_BOMB, EGoods::SU_BST_BOMB},
+        {EGift::BST_ROW, EGoods::BST_ROW},
+        {EGift::BST_COL, EGoods::BST_COL},
+        {EGift::BST_SHFFLE, EGoods::BST_SHFFLE},
+        {EGift::BST_HAMMER, EGoods::BST_HAMMER},
+        {EGift::SU_BST_ROCKET, EGoods::SU_BST_ROCKET},
+        {EGift::SU_BST_BOMB, EGoods::SU_BST_BOMB},
         {EGift::SU_BST_COLORFULL, EGoods::SU_BST_COLORFULL},
     };
     for (const auto& c : cases) {
@@ -52,18 +58,21 @@ TEST_F(GiftsOnAStore, GoodsGoToTheGoodOneBelowTheKind) {
 
 TEST_F(GiftsOnAStore, UnknownKindDoesNothing) {
     std::map<std::string, int> before;
-    for (const auto& [name, good] : run.Goods.Goods) before[name] = good->Count();
+    for (const auto& [name, good] : run.Goods.Goods)
+        before[name] = good->Count();
     int raised = 0;
     run.Economy.CoinsChanged.Subscribe([&](int, int) { ++raised; });
     EXPECT_FALSE(Gifts::GiveGift({static_cast<EGift>(8), 5}, run.Economy, run.Goods));
     EXPECT_FALSE(Gifts::GiveGift({static_cast<EGift>(-1), 5}, run.Economy, run.Goods));
-    for (const auto& [name, good] : run.Goods.Goods) EXPECT_EQ(good->Count(), before[name]) << name;
+    for (const auto& [name, good] : run.Goods.Goods)
+        EXPECT_EQ(good->Count(), before[name]) << name;
     EXPECT_EQ(run.Economy.Coins(), 200);
     EXPECT_EQ(raised, 0);
 }
 
 TEST_F(GiftsOnAStore, TheLastDailyBonusDayGivesBothItsGifts) {
-    for (const auto& gift : Gifts::DailyBonusGifts.back()) ASSERT_TRUE(Gifts::GiveGift(gift, run.Economy, run.Goods));
+    for (const auto& gift : Gifts::DailyBonusGifts.back())
+        ASSERT_TRUE(Gifts::GiveGift(gift, run.Economy, run.Goods));
     EXPECT_EQ(run.Get(EGoods::BST_SHFFLE).Count(), 5);
     EXPECT_EQ(run.Economy.Coins(), 225);
 }
@@ -86,10 +95,10 @@ TEST_F(GiftsOnAStore, ChestPrizesLandWhereTheySay) {
 // The game's own path: the default goods manager, over a
 // preference store placed in a temporary folder before anything opens it.
 class DefaultInstances : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         static EconomyTest::TempDir dir;
-        ASSERT_TRUE(Core::Storage::PreferenceStore::SetDefaultFile(dir.Path() / "prefs.db"));
+        ASSERT_TRUE(Velbo::Storage::PreferenceStore::SetDefaultFile(dir.Path() / "prefs.db"));
         EconomyManager::Instance().Init(IAP::DEFAULT_COINS);
         IAP::InitGoodsManager();
     }
@@ -107,8 +116,8 @@ TEST_F(DefaultInstances, GetGoodAndGiveGift) {
     const int coins = EconomyManager::Instance().Coins();
     EXPECT_TRUE(Gifts::GiveGift({EGift::BST_SHFFLE, 2}));
     EXPECT_EQ(shuffle->Count(), stock + 2);
-    EXPECT_EQ(Core::Storage::PreferenceStore::Default().GetInt("_cgs_BST_SHFFLE"), stock + 2);
+    EXPECT_EQ(Velbo::Storage::PreferenceStore::Default().GetInt("_cgs_BST_SHFFLE"), stock + 2);
     EXPECT_TRUE(Gifts::GiveGift({EGift::COINS_PACK, 7}));
     EXPECT_EQ(EconomyManager::Instance().Coins(), coins + 7);
-    EXPECT_EQ(Core::Data::UserData::Instance().Coins.Value, coins + 7);
+    EXPECT_EQ(Velbo::Data::UserData::Instance().Coins.Value, coins + 7);
 }

@@ -12,7 +12,12 @@ using EGoods = IAP::EGoods;
 using EGift = Gifts::EGift;
 
 TEST(GoodsTables, GoodsTableNamesAndTexts) {
-    struct Case { EGoods good; const char* key; int price; const char* title; };
+    struct Case {
+        EGoods good;
+        const char* key;
+        int price;
+        const char* title;
+    };
     const Case cases[] = {
         {EGoods::BST_ROW, "BST_ROW", 400, "Locomotive"},
         {EGoods::BST_COL, "BST_COL", 400, "Donut"},
@@ -59,8 +64,9 @@ TEST(GoodsTables, GiftKindsNameTheGoodOneBelow) {
 TEST(GoodsTables, DailyBonusTable) {
     using G = Gifts::Gift;
     const std::vector<std::vector<G>> expected = {
-        {{EGift::COINS_PACK, 5}}, {{EGift::SU_BST_COLORFULL, 1}}, {{EGift::COINS_PACK, 7}},
-        {{EGift::BST_ROW, 1}},    {{EGift::COINS_PACK, 10}},      {{EGift::BST_COL, 1}},
+        {{EGift::COINS_PACK, 5}},  {{EGift::SU_BST_COLORFULL, 1}},
+        {{EGift::COINS_PACK, 7}},  {{EGift::BST_ROW, 1}},
+        {{EGift::COINS_PACK, 10}}, {{EGift::BST_COL, 1}},
         {{EGift::COINS_PACK, 12}}, {{EGift::BST_SHFFLE, 2}, {EGift::COINS_PACK, 25}},
     };
     EXPECT_EQ(Gifts::DailyBonusGifts, expected);

@@ -66,11 +66,13 @@ class PopupShots : public ::testing::Test {
     }
 
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) window.RunFrame();
+        for (int i = 0; i < n; ++i)
+            window.RunFrame();
     }
     // Waits for the entrance, then draws one frame into the picture.
     void Shoot(const std::function<bool()>& idle, const std::string& name) {
-        for (int i = 0; i < 120 && !idle(); ++i) window.RunFrame();
+        for (int i = 0; i < 120 && !idle(); ++i)
+            window.RunFrame();
         ASSERT_TRUE(idle()) << name << " never reached IDLE";
         const fs::path file = fs::path(VELBO_SHOTS_DIR) / ("popup_" + name + ".png");
         fs::remove(file);
@@ -81,7 +83,7 @@ class PopupShots : public ::testing::Test {
     }
 
     EconomyTest::TempDir dir;
-    Core::Storage::PreferenceStore store{dir.Path() / "prefs.db"};
+    Velbo::Storage::PreferenceStore store{dir.Path() / "prefs.db"};
     EconomyTest::GameRun run{store};
     Sdl::SdlWindow window;
     Core::Engine engine;

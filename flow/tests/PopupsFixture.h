@@ -60,12 +60,13 @@ class PopupsFixture : public ::testing::Test {
     }
     int Count(const std::string& clip) const {
         int c = 0;
-        for (const auto& s : sounds) c += s == clip;
+        for (const auto& s : sounds)
+            c += s == clip;
         return c;
     }
 
     EconomyTest::TempDir dir;
-    Core::Storage::PreferenceStore store{dir.Path() / "prefs.db"};
+    Velbo::Storage::PreferenceStore store{dir.Path() / "prefs.db"};
     EconomyTest::GameRun run{store};
     Core::Engine engine;
     Core::Node root{"root"};

@@ -23,13 +23,15 @@ class SettingsPopup : public PopupsFixture {
             Core::ClipLengths{{"Click", 0.1f}, {"PopupIn", 0.3f}, {"Game1", 8.f}});
         Core::Audio::SetBackend(std::move(backend));
         Core::Node* sound = root.CreateChild("Sound");
-        sfx = sound->AddComponent<MBSFX>(std::vector<Core::AudioSource*>{sound->AddComponent<Core::AudioSource>()},
-                                         std::map<std::string, std::vector<std::string>, std::less<>>{},
-                                         record.SFXMuted, looks);
+        sfx = sound->AddComponent<MBSFX>(
+            std::vector<Core::AudioSource*>{sound->AddComponent<Core::AudioSource>()},
+            std::map<std::string, std::vector<std::string>, std::less<>>{}, record.SFXMuted, looks);
         music = sound->AddComponent<MBBGMusic>(*sound->AddComponent<Core::AudioSource>(),
                                                std::vector<std::string>{"Game1"}, record.BGMusicMuted, looks);
         // Each clip asked for, with whether the effects were muted at that moment.
-        popups->Sounds = [this](std::string_view clip) { asked.push_back({std::string(clip), sfx->IsMuted()}); };
+        popups->Sounds = [this](std::string_view clip) {
+            asked.push_back({std::string(clip), sfx->IsMuted()});
+        };
         popup = popups->GameSettings;
         platform.RunFrame();
     }

@@ -51,7 +51,8 @@ TEST_F(StartGamePopup, ShowsTheLevelAndTheGoTextOfItsType) {
         MBStartGame::EPopupType type;
         const char* go;
     };
-    for (const Case& c : {Case{MBStartGame::EPopupType::MAP, "Play On"}, Case{MBStartGame::EPopupType::FAILED, "Try Again"}}) {
+    for (const Case& c : {Case{MBStartGame::EPopupType::MAP, "Play On"},
+                          Case{MBStartGame::EPopupType::FAILED, "Try Again"}}) {
         Open(12, c.type);
         EXPECT_EQ(popup->Title->text, "Level 12");
         EXPECT_EQ(popup->GoBtnText->text, c.go);
@@ -221,7 +222,8 @@ TEST_F(StartGamePopup, ShowsTheCrownOfTheStreakStageOnly) {
         streakStage = c.stage;
         Open();
         std::vector<bool> shown;
-        for (Core::Node* crown : popup->RBCrowns) shown.push_back(crown->activeSelf());
+        for (Core::Node* crown : popup->RBCrowns)
+            shown.push_back(crown->activeSelf());
         EXPECT_EQ(shown, c.shown) << "stage " << c.stage;
         popup->node()->SetActive(false);
     }

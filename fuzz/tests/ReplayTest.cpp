@@ -45,10 +45,12 @@ std::vector<fs::path> inputsOf(std::string_view harness, size_t& seeds) {
         std::istringstream words(line);
         std::string name, pattern;
         if (!(words >> name >> pattern) || name[0] == '#' || name != harness) continue;
-        for (const fs::path& f : expand(pattern)) files.push_back(f);
+        for (const fs::path& f : expand(pattern))
+            files.push_back(f);
     }
     seeds = files.size();
-    for (const fs::path& f : expand("fuzz/regressions/" + std::string(harness) + "/*")) files.push_back(f);
+    for (const fs::path& f : expand("fuzz/regressions/" + std::string(harness) + "/*"))
+        files.push_back(f);
     return files;
 }
 
@@ -71,7 +73,9 @@ TEST_P(Replay, SeedsAndRegressionsKeepEveryPromise) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fuzz, Replay, ::testing::ValuesIn(Harnesses().begin(), Harnesses().end()),
-                         [](const ::testing::TestParamInfo<Harness>& info) { return std::string(info.param.Name); });
+                         [](const ::testing::TestParamInfo<Harness>& info) {
+                             return std::string(info.param.Name);
+                         });
 
 } // namespace
 } // namespace Velbo::Fuzz

@@ -11,7 +11,7 @@
 namespace Velbo {
 
 namespace {
-using Core::UI::Animation::Animators;
+using Velbo::UI::Animation::Animators;
 
 constexpr float TWO_PI = 6.2831855f;
 constexpr float SHAKE_WAVE = 125.66370614359172f; // 40 pi: 20 oscillations

@@ -8,7 +8,9 @@ namespace Velbo {
 
 MBBoardBG* AddBoardBackground(Core::Node& board, Core::Colour background) {
     Core::Node* root = board.CreateChild("BoardBG");
-    auto mesh = [root](const char* name) { return root->CreateChild(name)->AddComponent<Core::MeshRenderer>(); };
+    auto mesh = [root](const char* name) {
+        return root->CreateChild(name)->AddComponent<Core::MeshRenderer>();
+    };
     Core::MeshRenderer* bg = mesh("Background");
     Core::MeshRenderer* edges = mesh("Edges");
     Core::MeshRenderer* outCorners = mesh("EdgeOutCorners");

@@ -35,8 +35,8 @@ void MBBoardBG::Awake() {
     _setUpRenderers();
 }
 
-void MBBoardBG::SetRenderers(Core::MeshRenderer* bg, Core::MeshRenderer* edges, Core::MeshRenderer* outCorners,
-                             Core::MeshRenderer* inCorners) {
+void MBBoardBG::SetRenderers(Core::MeshRenderer* bg, Core::MeshRenderer* edges,
+                             Core::MeshRenderer* outCorners, Core::MeshRenderer* inCorners) {
     BGBoardRenderer = bg;
     EdgesBoardRenderer = edges;
     EdgesOutCornerBoardRenderer = outCorners;
@@ -86,11 +86,11 @@ void MBBoardBG::_createTrisForCell(float x, float y, std::vector<Vector3>& verti
     _createTrisForBlackRect(x, y, s, is_top ? s + TOP_EXTRA : s, vertices, tris);
 }
 
-void MBBoardBG::_createTrisForBlackRect(float x, float y, float width, float height, std::vector<Vector3>& vertices,
-                                        std::vector<int>& tris) const {
+void MBBoardBG::_createTrisForBlackRect(float x, float y, float width, float height,
+                                        std::vector<Vector3>& vertices, std::vector<int>& tris) const {
     const float w = width, h = height;
-    for (Vector3 v : {Vector3{x, y}, Vector3{x + w, y}, Vector3{x + w, y + h}, Vector3{x, y}, Vector3{x, y + h},
-                      Vector3{x + w, y + h}})
+    for (Vector3 v : {Vector3{x, y}, Vector3{x + w, y}, Vector3{x + w, y + h}, Vector3{x, y},
+                      Vector3{x, y + h}, Vector3{x + w, y + h}})
         _addVertex(v, vertices, tris);
 }
 
@@ -175,8 +175,10 @@ namespace {
 // Bottom and height of a side strip; up / down: the diagonal cell above / below on that side.
 Vector2 SideSpan(float y, float e, float t, bool up, bool down, bool is_top) {
     float y0 = y, h = s;
-    if (up) h = s - e;
-    else if (is_top) h = s + t;
+    if (up)
+        h = s - e;
+    else if (is_top)
+        h = s + t;
     // The diagonal cell below has nothing above it: its raised background and top strip fill the gap.
     if (down) {
         y0 += e + t;
@@ -188,14 +190,16 @@ Vector2 SideSpan(float y, float e, float t, bool up, bool down, bool is_top) {
 
 void MBBoardBG::_createTrisFoRightEdge(int cell_x, int cell_y, const Sides& n, RendererData& edges) const {
     const float e = EDGE_WIDTH, R = static_cast<float>(CountOfReapeat);
-    const Vector2 span = SideSpan(static_cast<float>(cell_y) * s, e, TOP_EXTRA, n.rightUp, n.rightBottom, !n.up);
+    const Vector2 span =
+        SideSpan(static_cast<float>(cell_y) * s, e, TOP_EXTRA, n.rightUp, n.rightBottom, !n.up);
     _createTrisForEdgeRect(static_cast<float>(cell_x) * s + s, span.x, e, span.y, edges,
                            {{0, 0}, {0, 1}, {R, 1}, {R, 0}});
 }
 
 void MBBoardBG::_createTrisFoLeftEdge(int cell_x, int cell_y, const Sides& n, RendererData& edges) const {
     const float e = EDGE_WIDTH, R = static_cast<float>(CountOfReapeat);
-    const Vector2 span = SideSpan(static_cast<float>(cell_y) * s, e, TOP_EXTRA, n.leftUp, n.leftBottom, !n.up);
+    const Vector2 span =
+        SideSpan(static_cast<float>(cell_y) * s, e, TOP_EXTRA, n.leftUp, n.leftBottom, !n.up);
     _createTrisForEdgeRect(static_cast<float>(cell_x) * s - e, span.x, e, span.y, edges,
                            {{0, 1}, {0, 0}, {R, 0}, {R, 1}});
 }
@@ -203,8 +207,8 @@ void MBBoardBG::_createTrisFoLeftEdge(int cell_x, int cell_y, const Sides& n, Re
 void MBBoardBG::_createTrisForEdgeRect(float x, float y, float width, float height, RendererData& rd,
                                        const Vector2 (&uv)[4]) {
     const int a = static_cast<int>(rd.Vertices.size());
-    rd.Vertices.insert(rd.Vertices.end(),
-                       {Vector3{x, y}, Vector3{x + width, y}, Vector3{x + width, y + height}, Vector3{x, y + height}});
+    rd.Vertices.insert(rd.Vertices.end(), {Vector3{x, y}, Vector3{x + width, y},
+                                           Vector3{x + width, y + height}, Vector3{x, y + height}});
     // (A, D, C), (A, B, C)
     rd.Tris.insert(rd.Tris.end(), {a, a + 3, a + 2, a, a + 1, a + 2});
     rd.UV.insert(rd.UV.end(), std::begin(uv), std::end(uv));
@@ -218,8 +222,9 @@ void MBBoardBG::_pushToRenderers() {
         m.triangles = _bg.Tris;
         m.colors = _bgColors;
     }
-    for (auto [r, rd] : {std::pair{EdgesBoardRenderer, &_edges}, std::pair{EdgesOutCornerBoardRenderer, &_outCorners},
-                         std::pair{EdgesInCornerBoardRenderer, &_inCorners}}) {
+    for (auto [r, rd] :
+         {std::pair{EdgesBoardRenderer, &_edges}, std::pair{EdgesOutCornerBoardRenderer, &_outCorners},
+          std::pair{EdgesInCornerBoardRenderer, &_inCorners}}) {
         if (!r) continue;
         r->mesh.Clear();
         r->mesh.vertices = rd->Vertices;

@@ -76,14 +76,15 @@ class MBBoardBG : public Core::Component {
   private:
     void _createTrisForCell(float x, float y, std::vector<Core::Vector3>& vertices, std::vector<int>& tris,
                             bool is_top) const;
-    void _createTrisForBlackRect(float x, float y, float width, float height, std::vector<Core::Vector3>& vertices,
-                                 std::vector<int>& tris) const;
-    static void _addVertex(Core::Vector3 vertex, std::vector<Core::Vector3>& vertices, std::vector<int>& tris);
-    void _createEdges(int index, int cell_x, int cell_y, std::span<const CellLayer1> cells, RendererData& edges,
-                      RendererData& out_corner, RendererData& in_corner) const;
+    void _createTrisForBlackRect(float x, float y, float width, float height,
+                                 std::vector<Core::Vector3>& vertices, std::vector<int>& tris) const;
+    static void _addVertex(Core::Vector3 vertex, std::vector<Core::Vector3>& vertices,
+                           std::vector<int>& tris);
+    void _createEdges(int index, int cell_x, int cell_y, std::span<const CellLayer1> cells,
+                      RendererData& edges, RendererData& out_corner, RendererData& in_corner) const;
     struct Sides;
-    void _createTrisForUpDdge(int cell_x, int cell_y, const Sides& n, RendererData& edges, RendererData& out_corner,
-                              RendererData& in_corner) const;
+    void _createTrisForUpDdge(int cell_x, int cell_y, const Sides& n, RendererData& edges,
+                              RendererData& out_corner, RendererData& in_corner) const;
     void _createTrisForBottomEdge(int cell_x, int cell_y, const Sides& n, RendererData& edges,
                                   RendererData& out_corner, RendererData& in_corner) const;
     void _createTrisFoRightEdge(int cell_x, int cell_y, const Sides& n, RendererData& edges) const;

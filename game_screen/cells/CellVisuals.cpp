@@ -8,7 +8,8 @@
 namespace Velbo {
 
 namespace {
-Core::SpriteRenderer* addSprite(Core::Node& parent, const char* name, std::string sprite, Core::Vector2 local) {
+Core::SpriteRenderer* addSprite(Core::Node& parent, const char* name, std::string sprite,
+                                Core::Vector2 local) {
     Core::Node* n = parent.CreateChild(name);
     n->localPosition = {local.x, local.y, 0.f};
     auto* sr = n->AddComponent<Core::SpriteRenderer>();
@@ -33,9 +34,15 @@ void MBOnlySpriteBrick::SetSprite(std::string_view sprite) {
     node()->localScale = {CellWorldSize, CellWorldSize, CellWorldSize};
 }
 
-void MBOnlySpriteBrick::SetColor(Core::Color rgba) { _sr->color = rgba; }
-void MBOnlySpriteBrick::SetSorting(int sort) { _sr->sortingOrder = sort; }
-int MBOnlySpriteBrick::GetSorting() const { return _sr->sortingOrder; }
+void MBOnlySpriteBrick::SetColor(Core::Color rgba) {
+    _sr->color = rgba;
+}
+void MBOnlySpriteBrick::SetSorting(int sort) {
+    _sr->sortingOrder = sort;
+}
+int MBOnlySpriteBrick::GetSorting() const {
+    return _sr->sortingOrder;
+}
 
 // ---- Brick and hint
 
@@ -46,7 +53,9 @@ void MBTwoSpriteBrick::Awake() {
     _under = under->AddComponent<MBOnlySpriteBrick>();
 }
 
-void MBTwoSpriteBrick::SetUnderPos(Core::Vector2 pos) { _under->node()->localPosition = {pos.x, pos.y, 0.f}; }
+void MBTwoSpriteBrick::SetUnderPos(Core::Vector2 pos) {
+    _under->node()->localPosition = {pos.x, pos.y, 0.f};
+}
 
 void MBTwoSpriteBrick::SetSorting(int sort) {
     _top->SetSorting(sort);
@@ -96,13 +105,15 @@ void MBStandWood::Awake() {
 
 void MBStandWood::Init() {
     if (_pos.capacity() < ITEMS) _pos.reserve(ITEMS);
-    for (auto* item : Items) show(item, true);
+    for (auto* item : Items)
+        show(item, true);
     _inHitAnimation = false;
 }
 
 void MBStandWood::SetSorting(int sort) {
     Stand->sortingOrder = sort;
-    for (int i = 0; i < ITEMS; ++i) Items[static_cast<size_t>(i)]->sortingOrder = sort + 1 + i;
+    for (int i = 0; i < ITEMS; ++i)
+        Items[static_cast<size_t>(i)]->sortingOrder = sort + 1 + i;
 }
 
 const std::vector<Core::Vector2>& MBStandWood::Hit(int hp, const Core::Node* space) {
@@ -121,7 +132,8 @@ const std::vector<Core::Vector2>& MBStandWood::Hit(int hp, const Core::Node* spa
 
 int MBStandWood::ItemsShown() const {
     int n = 0;
-    for (const auto* item : Items) n += item->node()->activeSelf() ? 1 : 0;
+    for (const auto* item : Items)
+        n += item->node()->activeSelf() ? 1 : 0;
     return n;
 }
 
@@ -136,7 +148,8 @@ void MBMagicBottlesStand::Awake() {
 }
 
 void MBMagicBottlesStand::Init() {
-    for (auto* b : {Blue, Green, Red, Yellow}) show(b, true);
+    for (auto* b : {Blue, Green, Red, Yellow})
+        show(b, true);
     _inHitAnimation = false;
 }
 
@@ -150,11 +163,20 @@ void MBMagicBottlesStand::SetSorting(int sort) {
 
 void MBMagicBottlesStand::Hit(ECOLOR clr) {
     switch (clr) {
-    case ECOLOR::RED: show(Red, false); break;
-    case ECOLOR::YELLOW: show(Yellow, false); break;
-    case ECOLOR::BLUE: show(Blue, false); break;
-    case ECOLOR::GREEN: show(Green, false); break;
-    default: break;
+    case ECOLOR::RED:
+        show(Red, false);
+        break;
+    case ECOLOR::YELLOW:
+        show(Yellow, false);
+        break;
+    case ECOLOR::BLUE:
+        show(Blue, false);
+        break;
+    case ECOLOR::GREEN:
+        show(Green, false);
+        break;
+    default:
+        break;
     }
     startHitAnimation();
 }
@@ -178,13 +200,17 @@ void MBTwoStateCase::build(std::string start, std::string open, std::string clos
 
 void MBTwoStateCase::play(bool open) {
     _animator->Play(open ? _open : _close);
-    for (auto* sr : _srs) sr->sprite = open ? _openSprite : _closedSprite;
+    for (auto* sr : _srs)
+        sr->sprite = open ? _openSprite : _closedSprite;
 }
 
-const std::string& MBTwoStateCase::State() const { return _animator->currentState(); }
+const std::string& MBTwoStateCase::State() const {
+    return _animator->currentState();
+}
 
 void MBTwoStateCase::SetSorting(int sort) {
-    for (size_t i = 0; i < _srs.size(); ++i) _srs[i]->sortingOrder = sort + static_cast<int>(i);
+    for (size_t i = 0; i < _srs.size(); ++i)
+        _srs[i]->sortingOrder = sort + static_cast<int>(i);
 }
 
 void MBTwoStateCase::Update() {
@@ -195,11 +221,14 @@ void MBTwoStateCase::Update() {
     _body->localScale = {1.f + pop, 1.f + pop, 1.f};
 }
 
-void MBOnOffChest::Awake() { build(START, OPEN, CLOSE, "OnOffChest.Off", "OnOffChest.On"); }
+void MBOnOffChest::Awake() {
+    build(START, OPEN, CLOSE, "OnOffChest.Off", "OnOffChest.On");
+}
 
 void MBOnOffChest::Init() {
     _animator->Play(_start);
-    for (auto* sr : _srs) sr->sprite = _closedSprite;
+    for (auto* sr : _srs)
+        sr->sprite = _closedSprite;
 }
 
 void MBOnOffChest::PlayOnOff(bool flag) {
@@ -210,13 +239,18 @@ void MBOnOffChest::PlayOnOff(bool flag) {
     }
 }
 
-void MBOpenClose::Awake() { build(START, OPEN, CLOSE, "OpenCloseCase.Closed", "OpenCloseCase.Open"); }
+void MBOpenClose::Awake() {
+    build(START, OPEN, CLOSE, "OpenCloseCase.Closed", "OpenCloseCase.Open");
+}
 
 void MBOpenClose::Init() {
     _animator->Play(_start);
-    for (auto* sr : _srs) sr->sprite = _closedSprite;
+    for (auto* sr : _srs)
+        sr->sprite = _closedSprite;
 }
 
-void MBOpenClose::PlayOpenClose(bool flag) { play(flag); }
+void MBOpenClose::PlayOpenClose(bool flag) {
+    play(flag);
+}
 
 } // namespace Velbo

@@ -17,7 +17,7 @@
 namespace Velbo {
 
 class MBOnlySpriteBrick : public Core::Component {
-public:
+  public:
     void Awake() override;
     // A new sprite also resets the scale to one cell; the same sprite again changes nothing.
     void SetSprite(std::string_view sprite);
@@ -28,13 +28,13 @@ public:
 
     float CellWorldSize = 1.f;
 
-private:
+  private:
     Core::SpriteRenderer* _sr = nullptr;
 };
 
 // A brick and its overlay (the hint), the overlay on a child drawn one above the brick.
 class MBTwoSpriteBrick : public Core::Component {
-public:
+  public:
     void Awake() override;
     void SetTopSprite(std::string_view sprite) { _top->SetSprite(sprite); }
     void SetUnderSprite(std::string_view sprite) { _under->SetSprite(sprite); }
@@ -46,18 +46,18 @@ public:
     MBOnlySpriteBrick& Top() const { return *_top; }
     MBOnlySpriteBrick& Under() const { return *_under; }
 
-private:
+  private:
     MBOnlySpriteBrick* _top = nullptr;
     MBOnlySpriteBrick* _under = nullptr;
 };
 
 // Shared by the two stands: a hit plays HIT_STATE once at a time, with a short squash.
 class MBHitStand : public Core::Component {
-public:
+  public:
     bool InHitAnimation() const { return _inHitAnimation; }
     void Update() override;
 
-protected:
+  protected:
     void buildAnimator(const char* hitState, const char* idleState);
     void startHitAnimation();
     Core::Task hitAnimation();
@@ -70,7 +70,7 @@ protected:
 
 // The nine-hit big item: a stand with one can per hit point left, three by three.
 class MBStandWood : public MBHitStand {
-public:
+  public:
     static constexpr const char* HIT_STATE = "cans_stand_hit";
     static constexpr int ITEMS = 9;
 
@@ -85,13 +85,13 @@ public:
     Core::SpriteRenderer* Stand = nullptr;
     std::array<Core::SpriteRenderer*, ITEMS> Items{};
 
-private:
+  private:
     static std::vector<Core::Vector2> _pos;
 };
 
 // The four-colour big item: a stand with a red, yellow, blue and green bottle.
 class MBMagicBottlesStand : public MBHitStand {
-public:
+  public:
     static constexpr const char* HIT_STATE = "magic_stand_hit";
 
     void Awake() override;
@@ -109,12 +109,12 @@ public:
 
 // Shared by the chest and the case: a start, an open and a close state, each with its sprite.
 class MBTwoStateCase : public Core::Component {
-public:
+  public:
     void Update() override;
     void SetSorting(int sort);
     const std::string& State() const;
 
-protected:
+  protected:
     void build(std::string start, std::string open, std::string close, std::string closedSprite,
                std::string openSprite);
     void play(bool open);
@@ -126,7 +126,7 @@ protected:
 };
 
 class MBOnOffChest : public MBTwoStateCase {
-public:
+  public:
     static constexpr const char* START = "chest_onoff_start";
     static constexpr const char* OPEN = "chest_onoff_open";
     static constexpr const char* CLOSE = "chest_onoff_close";
@@ -140,7 +140,7 @@ public:
 };
 
 class MBOpenClose : public MBTwoStateCase {
-public:
+  public:
     static constexpr const char* START = "open_close_start";
     static constexpr const char* OPEN = "open_close_open";
     static constexpr const char* CLOSE = "open_close_close";

@@ -18,13 +18,20 @@ namespace {
 
 const char* kindName(EVisualKind kind) {
     switch (kind) {
-    case EVisualKind::ONLY_SPRITE: return "sprite";
-    case EVisualKind::TWO_SPRITE: return "brick";
-    case EVisualKind::STAND_WOOD: return "stand_wood";
-    case EVisualKind::MAGIC_BOTTLES_STAND: return "magic_stand";
-    case EVisualKind::ON_OFF_CHEST: return "onoff_chest";
-    case EVisualKind::OPEN_CLOSE: return "open_close";
-    case EVisualKind::MULTI_BOOST: return "multi_boost";
+    case EVisualKind::ONLY_SPRITE:
+        return "sprite";
+    case EVisualKind::TWO_SPRITE:
+        return "brick";
+    case EVisualKind::STAND_WOOD:
+        return "stand_wood";
+    case EVisualKind::MAGIC_BOTTLES_STAND:
+        return "magic_stand";
+    case EVisualKind::ON_OFF_CHEST:
+        return "onoff_chest";
+    case EVisualKind::OPEN_CLOSE:
+        return "open_close";
+    case EVisualKind::MULTI_BOOST:
+        return "multi_boost";
     }
     return "visual";
 }
@@ -55,7 +62,7 @@ struct SceneVisualPool::Shared {
 namespace {
 
 class SceneVisualHandle final : public IVisualHandle {
-public:
+  public:
     SceneVisualHandle(std::shared_ptr<SceneVisual> v, std::weak_ptr<SceneVisualPool::Shared> pool)
         : _v(std::move(v)), _pool(std::move(pool)) {}
 
@@ -158,7 +165,7 @@ public:
 
     size_t _slot = 0;
 
-private:
+  private:
     bool live() const { return !_freed; }
 
     // Items on the board that are still above its top edge (bricks dropping in, the board has no
@@ -196,12 +203,24 @@ std::shared_ptr<SceneVisual> makeVisual(EVisualKind kind, SceneVisualPool::Share
     Core::Node& n = *v->node;
     switch (kind) {
     case EVisualKind::ONLY_SPRITE:
-    case EVisualKind::MULTI_BOOST: v->one = n.AddComponent<MBOnlySpriteBrick>(); break;
-    case EVisualKind::TWO_SPRITE: v->two = n.AddComponent<MBTwoSpriteBrick>(); break;
-    case EVisualKind::STAND_WOOD: v->stand = n.AddComponent<MBStandWood>(); break;
-    case EVisualKind::MAGIC_BOTTLES_STAND: v->magic = n.AddComponent<MBMagicBottlesStand>(); break;
-    case EVisualKind::ON_OFF_CHEST: v->chest = n.AddComponent<MBOnOffChest>(); break;
-    case EVisualKind::OPEN_CLOSE: v->openClose = n.AddComponent<MBOpenClose>(); break;
+    case EVisualKind::MULTI_BOOST:
+        v->one = n.AddComponent<MBOnlySpriteBrick>();
+        break;
+    case EVisualKind::TWO_SPRITE:
+        v->two = n.AddComponent<MBTwoSpriteBrick>();
+        break;
+    case EVisualKind::STAND_WOOD:
+        v->stand = n.AddComponent<MBStandWood>();
+        break;
+    case EVisualKind::MAGIC_BOTTLES_STAND:
+        v->magic = n.AddComponent<MBMagicBottlesStand>();
+        break;
+    case EVisualKind::ON_OFF_CHEST:
+        v->chest = n.AddComponent<MBOnOffChest>();
+        break;
+    case EVisualKind::OPEN_CLOSE:
+        v->openClose = n.AddComponent<MBOpenClose>();
+        break;
     }
     n.SetActive(false);
     n.SetParent(shared.container);
@@ -225,7 +244,8 @@ SceneVisualPool::SceneVisualPool(Core::Node& cellContainer, BugReport bug, float
 SceneVisualPool::~SceneVisualPool() {
     // Outstanding handles keep their visual records; their nodes go with the pool.
     for (auto& pool : _shared->slots.kinds()) {
-        for (auto& h : pool.occupied) h->Node()->SetParent(nullptr);
+        for (auto& h : pool.occupied)
+            h->Node()->SetParent(nullptr);
         pool.cache.clear();
     }
 }
@@ -280,7 +300,9 @@ VisualRef SceneVisualPool::Provide(EVisualKind kind, const IVisualHandle* parent
     return handle;
 }
 
-void SceneVisualPool::EndOfLevel() { _shared->slots.FreeAll(); }
+void SceneVisualPool::EndOfLevel() {
+    _shared->slots.FreeAll();
+}
 
 void SceneVisualPool::StartLevel(int big_hit_9, int magic_bottles_stand, int onoff, int open_close) {
     // The animated kinds the level lacks: their nodes are destroyed.
@@ -290,8 +312,12 @@ void SceneVisualPool::StartLevel(int big_hit_9, int magic_bottles_stand, int ono
 int SceneVisualPool::OccupiedCount(EVisualKind kind) const {
     return static_cast<int>(_shared->slots.of(kind).occupied.size());
 }
-int SceneVisualPool::FreeCount(EVisualKind kind) const { return static_cast<int>(_shared->slots.of(kind).cache.size()); }
-int SceneVisualPool::CreatedCount(EVisualKind kind) const { return _shared->slots.of(kind).created; }
+int SceneVisualPool::FreeCount(EVisualKind kind) const {
+    return static_cast<int>(_shared->slots.of(kind).cache.size());
+}
+int SceneVisualPool::CreatedCount(EVisualKind kind) const {
+    return _shared->slots.of(kind).created;
+}
 
 Core::Node* SceneVisualPool::NodeOf(const IVisualHandle* handle) {
     if (!handle || typeid(*handle) != typeid(SceneVisualHandle)) return nullptr;

@@ -16,7 +16,7 @@ class Node;
 namespace Velbo {
 
 class SceneVisualPool final : public IVisualPool {
-public:
+  public:
     // cellContainer: the node items are placed in (board units); it must outlive the pool.
     explicit SceneVisualPool(Core::Node& cellContainer, BugReport bug = {}, float cellWorldSize = 1.f);
     ~SceneVisualPool() override;
@@ -39,7 +39,7 @@ public:
 
     struct Shared;
 
-private:
+  private:
     std::shared_ptr<Shared> _shared;
 };
 

@@ -40,7 +40,9 @@ constexpr ParticleLook Look(float duration, float lifetime, bool loop, float rat
 }
 
 // A look with the timing of a rules' emission.
-constexpr ParticleLook Look(const Emission& e) { return Look(e.duration, e.lifetime, e.loop, e.rate, e.burst); }
+constexpr ParticleLook Look(const Emission& e) {
+    return Look(e.duration, e.lifetime, e.loop, e.rate, e.burst);
+}
 
 struct EffectLooks {
     // One-shot effects played at a position (explosions, hits, the boost-created flash).

@@ -46,7 +46,7 @@ template <class T> class EffectPool final : public IEffectPool {
     using Handle = std::shared_ptr<CacedItem<T>>;
 
     EffectPool(CreateFunc createFunc, int maxItems, bool clearWhenLevelEnd, Core::Node* animationTransform,
-            BugReport bug)
+               BugReport bug)
         : _createFunc(std::move(createFunc)), _maxItems(maxItems), _clearWhenLevelEnd(clearWhenLevelEnd),
           _state(std::make_shared<PoolState<T>>()) {
         _state->animationTransform = animationTransform;
@@ -156,9 +156,10 @@ class EffectPoolBuilder {
         return *this;
     }
 
-    template <class T> std::unique_ptr<EffectPool<T>> Build(typename EffectPool<T>::CreateFunc createFunc) const {
+    template <class T>
+    std::unique_ptr<EffectPool<T>> Build(typename EffectPool<T>::CreateFunc createFunc) const {
         auto pool = std::make_unique<EffectPool<T>>(std::move(createFunc), _maxItems, _clearWhenLevelEnd,
-                                                 _animationTransform, _bug);
+                                                    _animationTransform, _bug);
         pool->Reserve(_initWith);
         return pool;
     }

@@ -8,9 +8,9 @@
 
 #include "core/Math.h"
 #include "game_screen/effects/EffectLooks.h"
-#include "gameplay/timelines/CombinationTimelines.h"
 #include "game_screen/effects/EffectRoutine.h"
 #include "game_screen/effects/MyEffect.h"
+#include "gameplay/timelines/CombinationTimelines.h"
 
 namespace Core {
 class ParticleSystem;

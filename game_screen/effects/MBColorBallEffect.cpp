@@ -12,7 +12,7 @@
 
 namespace Velbo {
 
-using Core::UI::Animation::Animators;
+using Velbo::UI::Animation::Animators;
 
 namespace {
 Core::Vector3 CellMid(Core::Vector2Int c) {
@@ -86,7 +86,8 @@ void MBColorBallEffect::Show(const ColorBallBeams& beams) {
         for (size_t i = 0; i < _beamsEffect.size(); ++i) {
             if (beams.Beam(static_cast<int>(i)) == ColorBallBeams::BeamState::WAITING) continue;
             MBBeamEffect*& beam = _beamsEffect[i];
-            if (!beam && Source && (beam = Source->PlayBeamEffetc())) beam->Aim(_centre, CellMid(beams.Targets()[i]));
+            if (!beam && Source && (beam = Source->PlayBeamEffetc()))
+                beam->Aim(_centre, CellMid(beams.Targets()[i]));
             if (beam) beam->Follow(beams.BeamProgress(static_cast<int>(i)));
         }
     }

@@ -427,7 +427,8 @@ void MBGameEffects::EndFollowing(const void* timeline) {
 }
 
 void MBGameEffects::_endAllFollowing() {
-    while (!_following.empty()) EndFollowing(_following.begin()->first);
+    while (!_following.empty())
+        EndFollowing(_following.begin()->first);
 }
 
 // ---- levels ---------------------------------------------------------------------------------

@@ -215,7 +215,9 @@ class MBGameEffects : public Core::Component {
     template <class T> EffectPool<T>& pool(EEffectPool which) {
         return static_cast<EffectPool<T>&>(*_factories[static_cast<size_t>(which)]);
     }
-    EffectPool<Core::ParticleSystem>& particles(EEffectPool which) { return pool<Core::ParticleSystem>(which); }
+    EffectPool<Core::ParticleSystem>& particles(EEffectPool which) {
+        return pool<Core::ParticleSystem>(which);
+    }
     Core::ParticleSystem* _playParticle(EEffectPool which, Core::Vector2 lp);
     template <class T> T* _playScripted(EEffectPool which);
     void _reserveOrClear(EEffectPool which, bool present, int count);

@@ -9,7 +9,7 @@
 
 namespace Velbo {
 
-using Core::UI::Animation::Animators;
+using Velbo::UI::Animation::Animators;
 
 std::unique_ptr<Core::Node> MBMultiColorBall::Create(const EffectLooks& looks) {
     auto n = NewEffectNode("MultiColorBallEffect");

@@ -18,7 +18,7 @@
 
 namespace Velbo {
 
-using Core::UI::Animation::Animators;
+using Velbo::UI::Animation::Animators;
 
 namespace {
 
@@ -26,20 +26,27 @@ constexpr int W = BOARD_WIDTH;
 
 Gifts::EGift giftOf(BoosterFlows::EKind kind) {
     switch (kind) {
-    case BoosterFlows::EKind::HAMMER: return Gifts::EGift::BST_HAMMER;
-    case BoosterFlows::EKind::ROW: return Gifts::EGift::BST_ROW;
-    case BoosterFlows::EKind::COL: return Gifts::EGift::BST_COL;
-    case BoosterFlows::EKind::SHUFFLE: return Gifts::EGift::BST_SHFFLE;
+    case BoosterFlows::EKind::HAMMER:
+        return Gifts::EGift::BST_HAMMER;
+    case BoosterFlows::EKind::ROW:
+        return Gifts::EGift::BST_ROW;
+    case BoosterFlows::EKind::COL:
+        return Gifts::EGift::BST_COL;
+    case BoosterFlows::EKind::SHUFFLE:
+        return Gifts::EGift::BST_SHFFLE;
     }
     return Gifts::EGift::BST_HAMMER;
 }
 
 Core::Vector3 cellMid(int x, int y) {
-    return {(static_cast<float>(x) + 0.5f) * CELL_WORLD_SIZE, (static_cast<float>(y) + 0.5f) * CELL_WORLD_SIZE, 0.f};
+    return {(static_cast<float>(x) + 0.5f) * CELL_WORLD_SIZE,
+            (static_cast<float>(y) + 0.5f) * CELL_WORLD_SIZE, 0.f};
 }
 
 // The cell a sweep's position is over: rounded to the nearest, halves to even.
-int sweptCell(float position) { return static_cast<int>(std::nearbyint(position / CELL_WORLD_SIZE)); }
+int sweptCell(float position) {
+    return static_cast<int>(std::nearbyint(position / CELL_WORLD_SIZE));
+}
 
 void show(Core::Node* n, bool on) {
     if (n) n->SetActive(on);
@@ -56,7 +63,8 @@ Core::Task waitStars(Core::ParticleSystem* ps) {
 }
 
 Core::Task moveNode(Core::Node* n, Core::Vector3 from, Core::Vector3 to, float seconds,
-                    Core::UI::Animation::EaseFunc ease, const std::function<void(Core::Vector3)>& each = {}) {
+                    Velbo::UI::Animation::EaseFunc ease,
+                    const std::function<void(Core::Vector3)>& each = {}) {
     auto move = Animators::AnimateVecotor(from, to, seconds, std::move(ease));
     while (move->Step()) {
         if (n) n->localPosition = move->Current();
@@ -78,10 +86,14 @@ BoosterFlows::BoosterFlows(Host host) : _host(std::move(host)) {}
 
 EGoods BoosterFlows::GoodOf(EKind kind) {
     switch (kind) {
-    case EKind::HAMMER: return EGoods::BST_HAMMER;
-    case EKind::ROW: return EGoods::BST_ROW;
-    case EKind::COL: return EGoods::BST_COL;
-    case EKind::SHUFFLE: return EGoods::BST_SHFFLE;
+    case EKind::HAMMER:
+        return EGoods::BST_HAMMER;
+    case EKind::ROW:
+        return EGoods::BST_ROW;
+    case EKind::COL:
+        return EGoods::BST_COL;
+    case EKind::SHUFFLE:
+        return EGoods::BST_SHFFLE;
     }
     return EGoods::BST_HAMMER;
 }
@@ -117,15 +129,21 @@ void BoosterFlows::Clicked(EKind kind) {
     _host.Tasks->StartTask(useFlow(kind));
 }
 
-void BoosterFlows::BoostClick(int cell_x, int cell_y) { _clickedAt = Core::Vector2Int{cell_x, cell_y}; }
+void BoosterFlows::BoostClick(int cell_x, int cell_y) {
+    _clickedAt = Core::Vector2Int{cell_x, cell_y};
+}
 
 bool BoosterFlows::accepted(EKind kind, int x, int y) const {
     const GamePlay& rules = *_host.Rules;
     switch (kind) {
-    case EKind::HAMMER: return rules.CanDoHammerOnSpecificCell(x, y);
-    case EKind::ROW: return rules.CanDoRowBstOnSpecificRow(x, y);
-    case EKind::COL: return rules.CanDoColBstOnSpecificCol(x, y);
-    case EKind::SHUFFLE: return (x >= 0 && x < W) || (y >= 0 && y < W);
+    case EKind::HAMMER:
+        return rules.CanDoHammerOnSpecificCell(x, y);
+    case EKind::ROW:
+        return rules.CanDoRowBstOnSpecificRow(x, y);
+    case EKind::COL:
+        return rules.CanDoColBstOnSpecificCol(x, y);
+    case EKind::SHUFFLE:
+        return (x >= 0 && x < W) || (y >= 0 && y < W);
     }
     return false;
 }
@@ -152,7 +170,8 @@ Core::Task BoosterFlows::useFlow(EKind kind) {
         _host.Tasks->StartTask(innerFlow(kind));
         co_await Core::While{[this] { return _innerBstFlow; }};
     }
-    if (good && _host.Buttons[static_cast<size_t>(kind)]) _host.Buttons[static_cast<size_t>(kind)]->UpdateCount(*good);
+    if (good && _host.Buttons[static_cast<size_t>(kind)])
+        _host.Buttons[static_cast<size_t>(kind)]->UpdateCount(*good);
     inBoostFlow = false;
 }
 
@@ -172,9 +191,15 @@ Core::Task BoosterFlows::innerFlow(EKind kind) {
         co_return;
     }
     switch (kind) {
-    case EKind::HAMMER: co_await hammer(x, y); break;
-    case EKind::ROW: co_await rowBooster(y); break;
-    case EKind::COL: co_await colBooster(x); break;
+    case EKind::HAMMER:
+        co_await hammer(x, y);
+        break;
+    case EKind::ROW:
+        co_await rowBooster(y);
+        break;
+    case EKind::COL:
+        co_await colBooster(x);
+        break;
     case EKind::SHUFFLE: {
         play("BstShuflle");
         if (Good* good = IAP::GetGood(GoodOf(kind))) good->TryTake();
@@ -214,7 +239,8 @@ Core::Task BoosterFlows::hammer(int x, int y) {
         a->HammerPS->Play();
     }
     co_await Core::Until{[a, anim] {
-        return (!a || !a->HammerPS || !a->HammerPS->IsPlaying()) && (!anim || anim->IsInState("hammer_hit_finish"));
+        return (!a || !a->HammerPS || !a->HammerPS->IsPlaying()) &&
+               (!anim || anim->IsInState("hammer_hit_finish"));
     }};
     if (h) h->localRotation = 0.f;
     const Core::Vector3 from = h ? h->localPosition : hit;

@@ -31,7 +31,7 @@ class MBGameLayout;
 
 // The boosters' looks over the board, in board-local cell units.
 class MBGameBoostsAnims : public Core::Component {
-public:
+  public:
     Core::Node* Hammer = nullptr;
     Core::Animator* HammerAnimator = nullptr; // "hammer_hit" -> "hammer_after_hit" -> "hammer_hit_finish"
     Core::ParticleSystem* HammerPS = nullptr;
@@ -46,7 +46,7 @@ public:
 };
 
 class BoosterFlows {
-public:
+  public:
     enum class EKind { HAMMER = 0, ROW = 1, COL = 2, SHUFFLE = 3 };
 
     static constexpr float HAMMER_IN = 1.f;
@@ -87,7 +87,7 @@ public:
     std::function<void(int x, int y, int id)> OnReportCell;
     std::function<void(int x0, int x1)> OnReportFalling;
 
-private:
+  private:
     Core::Task useFlow(EKind kind);
     Core::Task innerFlow(EKind kind);
     Core::Task hammer(int x, int y);

@@ -51,7 +51,8 @@ void EndCardPopup::open(Mode mode) {
 
 void EndCardPopup::Won::Show(int stars, int score) {
     if (card.Title) card.Title->text = "Level Complete!";
-    if (card.Line) card.Line->text = "Score " + std::to_string(score) + (stars == 3 ? "  - three stars!" : "");
+    if (card.Line)
+        card.Line->text = "Score " + std::to_string(score) + (stars == 3 ? "  - three stars!" : "");
     card.open(Mode::WON);
 }
 
@@ -74,6 +75,8 @@ void EndCardPopup::Hide() {
     node()->SetActive(false);
 }
 
-bool EndCardPopup::Shown() const { return node()->activeSelf(); }
+bool EndCardPopup::Shown() const {
+    return node()->activeSelf();
+}
 
 } // namespace Velbo

@@ -16,7 +16,7 @@ class Text;
 namespace Velbo {
 
 class EndCardPopup : public Core::Component {
-public:
+  public:
     Core::Text* Title = nullptr;
     Core::Text* Line = nullptr;
     Core::Button* Primary = nullptr;
@@ -42,7 +42,7 @@ public:
     void ClickPrimary() { clicked(true); }
     void ClickSecondary() { clicked(false); }
 
-private:
+  private:
     enum class Mode { NONE, LOSE, WON };
 
     struct Lose final : ILevelLosePopup {

@@ -23,7 +23,7 @@
 
 namespace Velbo {
 
-using Core::UI::Animation::Animators;
+using Velbo::UI::Animation::Animators;
 
 namespace {
 
@@ -32,7 +32,8 @@ void play(IGameSounds* sounds, std::string_view clip) {
 }
 
 // Scales a visual from its present scale to `to` over `seconds`, one step a frame.
-Core::Task scaleVisual(VisualRef visual, float from, float to, float seconds, Core::UI::Animation::EaseFunc ease) {
+Core::Task scaleVisual(VisualRef visual, float from, float to, float seconds,
+                       Velbo::UI::Animation::EaseFunc ease) {
     auto anim = Animators::AnimateNumber(from, to, seconds, std::move(ease));
     while (anim->Step()) {
         if (visual && !visual->IsFreed()) visual->SetScale({anim->Current(), anim->Current()});
@@ -137,7 +138,8 @@ Core::Task LevelEndFlows::mtShooting(int index, Core::Vector3 from) {
             item->Release();
             std::shared_ptr<RocketItem> rocket = _host.Session->Provider().ProvideRocket(x, y);
             if (_host.Effects && rocket) {
-                if (Core::Node* n = SceneVisualPool::NodeOf(rocket->MBUI)) _host.Effects->PlayBoostedCreated(n);
+                if (Core::Node* n = SceneVisualPool::NodeOf(rocket->MBUI))
+                    _host.Effects->PlayBoostedCreated(n);
             }
             play(_host.Sounds, "BoostCreate");
             if (rocket) {
@@ -156,8 +158,10 @@ Core::Task LevelEndFlows::mtShooting(int index, Core::Vector3 from) {
     }
     auto routine = fx->PlayEffect(from, to);
     while (routine.Step()) {
-        if (routine.State() == MBExtraMoveToBoard::EAnimState::ARRIVED) co_await arrive();
-        else co_await WaitFor(fx->AnimationObj);
+        if (routine.State() == MBExtraMoveToBoard::EAnimState::ARRIVED)
+            co_await arrive();
+        else
+            co_await WaitFor(fx->AnimationObj);
     }
 }
 

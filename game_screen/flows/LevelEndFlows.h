@@ -37,7 +37,7 @@ class MBGameEffects;
 class MBMagicTimeFireworks;
 
 class LevelEndFlows {
-public:
+  public:
     enum class EState {
         NONE,       // the level is being played
         MAGIC_TIME, // moves left becoming rockets and firing
@@ -62,7 +62,7 @@ public:
         BoardItems* Board = nullptr;
         LevelSession* Session = nullptr;
         Core::Node* BoardNode = nullptr; // cell positions are local to it
-        Core::Node* MovesText = nullptr;  // where the sparks start
+        Core::Node* MovesText = nullptr; // where the sparks start
         MBGameEffects* Effects = nullptr;
         IGameSounds* Sounds = nullptr;
         std::function<bool()> SoundMuted;
@@ -91,7 +91,7 @@ public:
     // The price of the next "Play On".
     int PlayOnPrice() const;
 
-private:
+  private:
     Core::Task mtShooting(int index, Core::Vector3 from);
     void bookWin();
 

@@ -4,7 +4,7 @@
 namespace Velbo {
 
 class ILevelLosePopup {
-public:
+  public:
     enum class State { ENTER, IDLE, QUIT, CONTINUE_CLICKED };
     virtual ~ILevelLosePopup() = default;
     // The price of five more moves, shown on the continue button.
@@ -15,7 +15,7 @@ public:
 };
 
 class ILevelWonPopup {
-public:
+  public:
     enum class State { ENTER, IDLE, CONTINUE_CLICKED };
     virtual ~ILevelWonPopup() = default;
     virtual void Show(int stars, int score) = 0;

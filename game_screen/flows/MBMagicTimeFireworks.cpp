@@ -9,9 +9,11 @@
 
 namespace Velbo {
 
-using Core::UI::Animation::Animators;
+using Velbo::UI::Animation::Animators;
 
-void MBMagicTimeFireworks::OnEnable() { StartTask(show()); }
+void MBMagicTimeFireworks::OnEnable() {
+    StartTask(show());
+}
 
 void MBMagicTimeFireworks::reset() {
     if (BlackBG) BlackBG->color.a = 0.f;
@@ -31,7 +33,8 @@ void MBMagicTimeFireworks::reset() {
     }
 }
 
-Core::Task MBMagicTimeFireworks::shot(FireworksShooting fw, Core::Vector3 from, Core::Vector3 to, float seconds) {
+Core::Task MBMagicTimeFireworks::shot(FireworksShooting fw, Core::Vector3 from, Core::Vector3 to,
+                                      float seconds) {
     if (Sounds) Sounds->Play("FireworkLaunch");
     Core::Node* rising = fw.Shooting ? fw.Shooting->node() : nullptr;
     if (rising) {
@@ -84,7 +87,8 @@ Core::Task MBMagicTimeFireworks::show() {
     if (TextLevelCompleated) {
         TextLevelCompleated->SetActive(true);
         Core::Vector3 p{left + width / 2.f, under, 0.f};
-        auto rise = Animators::AnimateNumber(under, bottom + height / 2.f, TEXT_SECONDS, Animators::easeOutBack);
+        auto rise =
+            Animators::AnimateNumber(under, bottom + height / 2.f, TEXT_SECONDS, Animators::easeOutBack);
         while (rise->Step()) {
             p.y = rise->Current();
             TextLevelCompleated->localPosition = p;

@@ -21,7 +21,7 @@ namespace Velbo {
 class IGameSounds;
 
 class MBMagicTimeFireworks : public Core::Component {
-public:
+  public:
     enum class EState { IDLE = 0, TEXT_START_FALLING = 1, FINISH = 2 };
 
     struct FireworksShooting {
@@ -50,7 +50,7 @@ public:
 
     void OnEnable() override;
 
-private:
+  private:
     Core::Task show();
     Core::Task shot(FireworksShooting fw, Core::Vector3 from, Core::Vector3 to, float seconds);
     void reset();

@@ -6,7 +6,9 @@
 
 namespace Velbo {
 
-void MBBoost::Awake() { _enable = true; }
+void MBBoost::Awake() {
+    _enable = true;
+}
 
 // The scene builder sets Btn after adding the component: hook it up before the first frame.
 void MBBoost::Start() {

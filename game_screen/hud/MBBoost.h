@@ -12,7 +12,7 @@ namespace Velbo {
 class Good;
 
 class MBBoost : public Core::Component {
-public:
+  public:
     Core::Button* Btn = nullptr;
     Core::Text* TxtCount = nullptr;
     std::function<void()> OnBoostClicked;
@@ -23,7 +23,7 @@ public:
     void SetEnable(bool enable) { _enable = enable; }
     bool Enabled() const { return _enable; }
 
-private:
+  private:
     bool _enable = false;
 };
 

@@ -23,14 +23,22 @@ const std::map<Gifts::EGift, std::pair<std::string, std::string>>& MBBoostActive
 
 std::string MBBoostActive::GiftSprite(Gifts::EGift g) {
     switch (g) {
-    case Gifts::EGift::COINS_PACK: return "Gift.CoinsPack";
-    case Gifts::EGift::BST_ROW: return "Gift.BST_ROW";
-    case Gifts::EGift::BST_COL: return "Gift.BST_COL";
-    case Gifts::EGift::BST_SHFFLE: return "Gift.BST_SHFFLE";
-    case Gifts::EGift::BST_HAMMER: return "Gift.BST_HAMMER";
-    case Gifts::EGift::SU_BST_ROCKET: return "Gift.SU_BST_ROCKET";
-    case Gifts::EGift::SU_BST_BOMB: return "Gift.SU_BST_BOMB";
-    case Gifts::EGift::SU_BST_COLORFULL: return "Gift.SU_BST_COLORFULL";
+    case Gifts::EGift::COINS_PACK:
+        return "Gift.CoinsPack";
+    case Gifts::EGift::BST_ROW:
+        return "Gift.BST_ROW";
+    case Gifts::EGift::BST_COL:
+        return "Gift.BST_COL";
+    case Gifts::EGift::BST_SHFFLE:
+        return "Gift.BST_SHFFLE";
+    case Gifts::EGift::BST_HAMMER:
+        return "Gift.BST_HAMMER";
+    case Gifts::EGift::SU_BST_ROCKET:
+        return "Gift.SU_BST_ROCKET";
+    case Gifts::EGift::SU_BST_BOMB:
+        return "Gift.SU_BST_BOMB";
+    case Gifts::EGift::SU_BST_COLORFULL:
+        return "Gift.SU_BST_COLORFULL";
     }
     return "Gift.CoinsPack";
 }
@@ -47,7 +55,7 @@ Core::Task MBBoostActive::PlayEnter(Gifts::EGift g) {
     if (ImgBlack) ImgBlack->color.a = 0.f;
     if (SRBlack) SRBlack->color.a = 0.f;
 
-    using Core::UI::Animation::Animators;
+    using Velbo::UI::Animation::Animators;
     auto alpha = Animators::AnimateNumber(0.f, SHADE_ALPHA, SHADE_SECONDS);
     while (alpha->Step()) {
         if (ImgBlack) ImgBlack->color.a = alpha->Current();

@@ -13,7 +13,7 @@
 namespace Velbo {
 
 class MBBoostActive : public Core::Component {
-public:
+  public:
     Core::UIImage* ImgBlack = nullptr;
     Core::SpriteRenderer* SRBlack = nullptr;
     Core::Node* TopBar = nullptr;

@@ -34,7 +34,7 @@ void MBGoal::SetGoalValue(int value) {
 }
 
 Core::Task MBGoal::popCheckMark() {
-    using Core::UI::Animation::Animators;
+    using Velbo::UI::Animation::Animators;
     Core::Node* mark = VImg ? VImg->node() : nullptr;
     if (!mark) co_return;
     constexpr float seconds = 1.f;

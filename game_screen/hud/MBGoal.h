@@ -8,7 +8,7 @@
 namespace Velbo {
 
 class MBGoal : public Core::Component, public IGoalSlot {
-public:
+  public:
     enum class State { V = 0, Number = 1 };
 
     Core::UIImage* Img = nullptr;  // the goal icon
@@ -25,7 +25,7 @@ public:
 
     State CurrentState() const { return _state; }
 
-private:
+  private:
     Core::Task popCheckMark();
 
     int _goalValue = 0;

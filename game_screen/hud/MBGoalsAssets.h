@@ -7,7 +7,7 @@
 namespace Velbo {
 
 class MBGoalsAssets {
-public:
+  public:
     // The icon of a goal kind: "GoalIcon.<kind>", the toy goal as TOY and the coloured-box goal as
     // BOX_COLORED; a value that is no goal kind shows the red brick.
     static std::string GetAssets(EGOAL goal);

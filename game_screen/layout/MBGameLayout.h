@@ -21,10 +21,10 @@ namespace Core {
 class Camera;
 class Node;
 } // namespace Core
-namespace Core::UI {
+namespace Velbo::UI {
 class JustListener;
 class RTResizeInvoker;
-} // namespace Core::UI
+} // namespace Velbo::UI
 
 namespace Velbo {
 
@@ -61,8 +61,8 @@ class MBGameLayout : public Core::Component {
     Core::Node* Board = nullptr;
     // Resize chains hanging from the screen background and the bottom bar's background: the first
     // reports its size once the bars are laid out, the second after the distances are measured.
-    Core::UI::RTResizeInvoker* BGInvoker = nullptr;
-    Core::UI::JustListener* BottomBG = nullptr;
+    Velbo::UI::RTResizeInvoker* BGInvoker = nullptr;
+    Velbo::UI::JustListener* BottomBG = nullptr;
     // The camera the distances are measured through; null: the thread's main camera.
     Core::Camera* MainCamera = nullptr;
 

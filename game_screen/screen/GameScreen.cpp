@@ -3,23 +3,23 @@
 #include <algorithm>
 
 #include "board/EZSortingEnum.h"
+#include "core/Animator.h"
 #include "core/Camera.h"
 #include "core/Engine.h"
 #include "core/Node.h"
+#include "core/ParticleSystem.h"
+#include "core/Random.h"
 #include "core/Theme.h"
 #include "core/audio/AudioSource.h"
+#include "core/render/ParticleLookApply.h"
+#include "core/render/ParticleSystemRenderer.h"
 #include "core/render/SpriteRenderer.h"
+#include "core/widgets/Button.h"
 #include "core/widgets/Graphic.h"
 #include "core/widgets/RectTransform.h"
 #include "game_screen/background/BoardBGScene.h"
 #include "game_screen/background/MBBoardBG.h"
-#include "core/ParticleSystem.h"
-#include "core/Random.h"
-#include "core/render/ParticleLookApply.h"
-#include "core/render/ParticleSystemRenderer.h"
-#include "core/widgets/Button.h"
 #include "game_screen/effects/MBGameEffects.h"
-#include "core/Animator.h"
 #include "game_screen/flows/BoosterFlows.h"
 #include "game_screen/flows/EndCardPopup.h"
 #include "game_screen/flows/MBMagicTimeFireworks.h"
@@ -39,13 +39,15 @@ namespace {
 constexpr int kGoalSlots = 4;
 constexpr int kSfxSources = 6;
 
-int order(EZSortingEnum e) { return static_cast<int>(e); }
+int order(EZSortingEnum e) {
+    return static_cast<int>(e);
+}
 
 // Spreads the active goal slots evenly about the row's origin, so that one goal sits in the
 // middle of its panel and four fill it.
 // Each slot also tells the rules where it stands in the board's space, for the flights to it.
 class MBGoalsRow final : public Core::Component {
-public:
+  public:
     float Spacing = 80.f;
     Core::Node* Board = nullptr;
     void Update() override {
@@ -77,8 +79,8 @@ Core::Node* place(Core::Node& parent, const char* name, float x, float y, float 
     return n;
 }
 
-Core::UIImage* image(Core::Node& parent, const char* name, std::string sprite, float x, float y, float w, float h,
-                     int sortingOrder) {
+Core::UIImage* image(Core::Node& parent, const char* name, std::string sprite, float x, float y, float w,
+                     float h, int sortingOrder) {
     Core::Node* n = place(parent, name, x, y, w, h);
     auto* img = n->AddComponent<Core::UIImage>();
     img->sprite = std::move(sprite);
@@ -88,8 +90,8 @@ Core::UIImage* image(Core::Node& parent, const char* name, std::string sprite, f
     return img;
 }
 
-Core::Text* text(Core::Node& parent, const char* name, std::string s, float x, float y, float w, float h, float size,
-                 int sortingOrder) {
+Core::Text* text(Core::Node& parent, const char* name, std::string s, float x, float y, float w, float h,
+                 float size, int sortingOrder) {
     Core::Node* n = place(parent, name, x, y, w, h);
     auto* t = n->AddComponent<Core::Text>();
     t->text = std::move(s);
@@ -121,7 +123,8 @@ MBGameBoostsAnims* AddBoostsAnims(Core::Node& board) {
         auto* ps = n->AddComponent<Core::ParticleSystem>();
         auto* pr = n->AddComponent<Core::ParticleSystemRenderer>();
         pr->sortingOrder = over - 1;
-        if (const Core::ParticleLook* l = Core::Theme::Instance().FindParticle(look)) Core::ApplyParticleLook(*l, *ps, pr);
+        if (const Core::ParticleLook* l = Core::Theme::Instance().FindParticle(look))
+            Core::ApplyParticleLook(*l, *ps, pr);
         ps->loop = loop;
         return ps;
     };
@@ -156,7 +159,9 @@ GameScreen::~GameScreen() {
     _layout.reset();
 }
 
-Core::Camera& GameScreen::Camera() { return _layout->Camera(); }
+Core::Camera& GameScreen::Camera() {
+    return _layout->Camera();
+}
 
 void GameScreen::buildHud(float pixelWidth, float pixelHeight) {
     // The bars hang in world space under a node that maps one unit to one screen pixel, its origin
@@ -169,9 +174,11 @@ void GameScreen::buildHud(float pixelWidth, float pixelHeight) {
     const float W = pixelWidth, H = pixelHeight;
 
     // Backdrop and bars. The top bar keeps its drawn proportions across the width.
-    image(*hud, "GameBG", "GameBG", W / 2.f, H / 2.f, W, H, order(EZSortingEnum::GAME_BG))->preserveAspect = false;
+    image(*hud, "GameBG", "GameBG", W / 2.f, H / 2.f, W, H, order(EZSortingEnum::GAME_BG))->preserveAspect =
+        false;
     const float topH = 0.3355526f * W, bottomH = 0.75f * topH;
-    image(*hud, "TopBG", "TopBG", W / 2.f, topH / 2.f, W, topH, order(EZSortingEnum::BARS_BG))->preserveAspect = false;
+    image(*hud, "TopBG", "TopBG", W / 2.f, topH / 2.f, W, topH, order(EZSortingEnum::BARS_BG))
+        ->preserveAspect = false;
     image(*hud, "BottomBG", "BottomBG", W / 2.f, H - bottomH / 2.f, W, bottomH, order(EZSortingEnum::BARS_BG))
         ->preserveAspect = false;
 
@@ -194,9 +201,10 @@ void GameScreen::buildHud(float pixelWidth, float pixelHeight) {
     for (int i = 0; i < kGoalSlots; ++i) {
         Core::Node* slotNode = place(*goals, "Goal", 0.f, 0.f, slotW, slotW);
         auto* goal = slotNode->AddComponent<MBGoal>();
-        goal->Img = image(*slotNode, "Img", "GoalIcon.RED_BRICK", 0.f, -0.05f * slotW, 0.75f * slotW, 0.75f * slotW, onBars);
-        goal->VImg = image(*slotNode, "VImg", "GoalCheck", 0.25f * slotW, 0.3f * slotW, 0.42f * slotW, 0.42f * slotW,
-                           onBars);
+        goal->Img = image(*slotNode, "Img", "GoalIcon.RED_BRICK", 0.f, -0.05f * slotW, 0.75f * slotW,
+                          0.75f * slotW, onBars);
+        goal->VImg = image(*slotNode, "VImg", "GoalCheck", 0.25f * slotW, 0.3f * slotW, 0.42f * slotW,
+                           0.42f * slotW, onBars);
         goal->Txt = text(*slotNode, "Txt", "0", 0.f, 0.42f * slotW, slotW, 0.36f * slotW, 24.f, onBars);
         goal->VImg->node()->SetActive(false);
         scene.GoalSlots.push_back(goal);
@@ -220,7 +228,8 @@ void GameScreen::buildHud(float pixelWidth, float pixelHeight) {
 
     // The booster banner over the top bar; the shade under the cells darkens all but the board's
     // items, so the target stays clear.
-    Core::UIImage* shade = image(*hud, "BoostShade", "UI.White", W / 2.f, H / 2.f, W, H, order(EZSortingEnum::UNDER_CELLS));
+    Core::UIImage* shade =
+        image(*hud, "BoostShade", "UI.White", W / 2.f, H / 2.f, W, H, order(EZSortingEnum::UNDER_CELLS));
     shade->preserveAspect = false;
     shade->color = {0.f, 0.f, 0.f, 0.f};
     Core::Node* banner = place(*hud, "BoostActive", W / 2.f, 0.5f * topH, 0.94f * W, 0.8f * topH);
@@ -233,8 +242,10 @@ void GameScreen::buildHud(float pixelWidth, float pixelHeight) {
     active->TopBar = banner;
     active->ImgBoost = image(*banner, "Icon", "Gift.BST_HAMMER", -0.34f * W, 0.f, 0.16f * W, 0.16f * W,
                              order(EZSortingEnum::POPUPS_2));
-    active->Title = text(*banner, "Title", "", 0.08f * W, -0.2f * topH, 0.6f * W, 40.f, 32.f, order(EZSortingEnum::POPUPS_2));
-    active->Text = text(*banner, "Text", "", 0.08f * W, 0.12f * topH, 0.66f * W, 60.f, 20.f, order(EZSortingEnum::POPUPS_2));
+    active->Title = text(*banner, "Title", "", 0.08f * W, -0.2f * topH, 0.6f * W, 40.f, 32.f,
+                         order(EZSortingEnum::POPUPS_2));
+    active->Text = text(*banner, "Text", "", 0.08f * W, 0.12f * topH, 0.66f * W, 60.f, 20.f,
+                        order(EZSortingEnum::POPUPS_2));
     shade->node()->SetActive(false);
     banner->SetActive(false);
     scene.BoostActive = active;
@@ -246,8 +257,10 @@ void GameScreen::buildHud(float pixelWidth, float pixelHeight) {
     panel->type = Core::UIImage::Type::Sliced;
     panel->sortingOrder = order(EZSortingEnum::POPUPS_0);
     _endPopup = card->AddComponent<EndCardPopup>();
-    _endPopup->Title = text(*card, "Title", "", 0.f, -0.09f * H, 0.7f * W, 60.f, 40.f, order(EZSortingEnum::POPUPS_1));
-    _endPopup->Line = text(*card, "Text", "", 0.f, -0.02f * H, 0.7f * W, 40.f, 28.f, order(EZSortingEnum::POPUPS_1));
+    _endPopup->Title =
+        text(*card, "Title", "", 0.f, -0.09f * H, 0.7f * W, 60.f, 40.f, order(EZSortingEnum::POPUPS_1));
+    _endPopup->Line =
+        text(*card, "Text", "", 0.f, -0.02f * H, 0.7f * W, 40.f, 28.f, order(EZSortingEnum::POPUPS_1));
     // Dark text on the light panel.
     for (Core::Text* t : {_endPopup->Title, _endPopup->Line}) {
         t->color = themeColour("UI.TextDark", {0.25f, 0.15f, 0.1f, 1.f});
@@ -265,7 +278,8 @@ void GameScreen::buildHud(float pixelWidth, float pixelHeight) {
         return btn;
     };
     _endPopup->PrimaryX = -0.17f * W;
-    _endPopup->Primary = button("Primary", "Button.Green", _endPopup->PrimaryX, 0.36f * W, _endPopup->PrimaryText);
+    _endPopup->Primary =
+        button("Primary", "Button.Green", _endPopup->PrimaryX, 0.36f * W, _endPopup->PrimaryText);
     _endPopup->Secondary = button("Secondary", "Button.Red", 0.2f * W, 0.26f * W, _endPopup->SecondaryText);
     card->SetActive(false);
     scene.WonPopup = &_endPopup->WonPopup();
@@ -275,7 +289,8 @@ void GameScreen::buildHud(float pixelWidth, float pixelHeight) {
     Core::Node* fwNode = hud->CreateChild("Fireworks");
     fwNode->SetActive(false); // each activation plays the show
     _fireworks = fwNode->AddComponent<MBMagicTimeFireworks>();
-    Core::UIImage* fwShade = image(*fwNode, "BlackBG", "UI.White", W / 2.f, H / 2.f, W, H, order(EZSortingEnum::POPUPS_0));
+    Core::UIImage* fwShade =
+        image(*fwNode, "BlackBG", "UI.White", W / 2.f, H / 2.f, W, H, order(EZSortingEnum::POPUPS_0));
     fwShade->preserveAspect = false;
     _fireworks->BlackBG = fwShade;
     _fireworks->BlackBG->color = {0.f, 0.f, 0.f, 0.f};
@@ -287,12 +302,14 @@ void GameScreen::buildHud(float pixelWidth, float pixelHeight) {
         auto* ps = n->AddComponent<Core::ParticleSystem>();
         auto* pr = n->AddComponent<Core::ParticleSystemRenderer>();
         pr->sortingOrder = order(EZSortingEnum::POPUPS_1);
-        if (const Core::ParticleLook* l = Core::Theme::Instance().FindParticle(look)) Core::ApplyParticleLook(*l, *ps, pr);
+        if (const Core::ParticleLook* l = Core::Theme::Instance().FindParticle(look))
+            Core::ApplyParticleLook(*l, *ps, pr);
         ps->loop = false;
         return ps;
     };
     for (int i = 0; i < 5; ++i)
-        _fireworks->FWS.push_back({particles("Shooting", "Fireworks.Shooting"), particles("Burst", "Fireworks.Burst")});
+        _fireworks->FWS.push_back(
+            {particles("Shooting", "Fireworks.Shooting"), particles("Burst", "Fireworks.Burst")});
     Core::Text* done = text(*fwNode, "TextLevelCompleated", "Level Complete!", 0.f, 0.f, W, 80.f, 56.f,
                             order(EZSortingEnum::POPUPS_2));
     _fireworks->TextLevelCompleated = done->node();
@@ -302,13 +319,16 @@ void GameScreen::buildHud(float pixelWidth, float pixelHeight) {
     // Sound players.
     Core::Node* sound = _root->CreateChild("Sounds");
     std::vector<Core::AudioSource*> sources;
-    for (int i = 0; i < kSfxSources; ++i) sources.push_back(sound->AddComponent<Core::AudioSource>());
+    for (int i = 0; i < kSfxSources; ++i)
+        sources.push_back(sound->AddComponent<Core::AudioSource>());
     auto& storage = VBStorage::Instance();
     // The sound bank names the clips of each group and the game's music playlist.
     const Core::IAudioBackend& audio = Core::Audio::Backend();
     std::map<std::string, std::vector<std::string>, std::less<>> groups;
-    for (const char* g : {"Match", "CansHit", "Parrot"}) groups[g] = audio.GroupClips(g);
-    scene.Sfx = sound->AddComponent<MBSFX>(sources, std::move(groups), storage.SFXMuted, Core::Random::Look());
+    for (const char* g : {"Match", "CansHit", "Parrot"})
+        groups[g] = audio.GroupClips(g);
+    scene.Sfx =
+        sound->AddComponent<MBSFX>(sources, std::move(groups), storage.SFXMuted, Core::Random::Look());
     _fireworks->Sounds = scene.Sfx;
     Core::Node* musicNode = _root->CreateChild("Music");
     auto* musicSource = musicNode->AddComponent<Core::AudioSource>();
@@ -328,10 +348,16 @@ void GameScreen::buildHud(float pixelWidth, float pixelHeight) {
     _game = gameNode->AddComponent<MBGame>(std::move(scene));
 }
 
-void GameScreen::ShowEndCard(const std::string& title, const std::string& text) { _endPopup->ShowText(title, text); }
+void GameScreen::ShowEndCard(const std::string& title, const std::string& text) {
+    _endPopup->ShowText(title, text);
+}
 
-void GameScreen::HideEndCard() { _endPopup->Hide(); }
+void GameScreen::HideEndCard() {
+    _endPopup->Hide();
+}
 
-bool GameScreen::EndCardShown() const { return _endPopup->Shown(); }
+bool GameScreen::EndCardShown() const {
+    return _endPopup->Shown();
+}
 
 } // namespace Velbo

@@ -25,7 +25,7 @@ class MBGame;
 class MBMagicTimeFireworks;
 
 class GameScreen {
-public:
+  public:
     static std::unique_ptr<GameScreen> Create(Core::Engine& engine, int pixelWidth, int pixelHeight);
     ~GameScreen();
 
@@ -43,7 +43,7 @@ public:
     EndCardPopup& EndCard() { return *_endPopup; }
     MBMagicTimeFireworks& Fireworks() { return *_fireworks; }
 
-private:
+  private:
     GameScreen() = default;
     void buildHud(float pixelWidth, float pixelHeight);
 

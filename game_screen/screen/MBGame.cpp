@@ -16,9 +16,9 @@
 #include "game_screen/effects/MBGameEffects.h"
 #include "game_screen/flows/BoosterFlows.h"
 #include "game_screen/flows/LevelEndFlows.h"
-#include "game_screen/hud/MBBoost.h"
 #include "game_screen/flows/LevelEndSeams.h"
 #include "game_screen/flows/MBMagicTimeFireworks.h"
+#include "game_screen/hud/MBBoost.h"
 #include "game_screen/hud/MBGoal.h"
 #include "game_screen/hud/MBGoalsAssets.h"
 #include "game_screen/layout/GameScreenLayout.h"
@@ -93,7 +93,8 @@ std::optional<Core::Vector2Int> MBGame::CellAtScreen(Core::Vector2 screen) const
     const float side = s * static_cast<float>(BOARD_WIDTH);
     // The right and top edges belong to no cell.
     if (!(local.x >= 0.f && local.x < side && local.y >= 0.f && local.y < side)) return std::nullopt;
-    return Core::Vector2Int{static_cast<int>(std::floor(local.x / s)), static_cast<int>(std::floor(local.y / s))};
+    return Core::Vector2Int{static_cast<int>(std::floor(local.x / s)),
+                            static_cast<int>(std::floor(local.y / s))};
 }
 
 Core::Vector2 MBGame::ScreenOfCell(int x, int y) const {
@@ -106,14 +107,14 @@ Core::Vector2 MBGame::ScreenOfCell(int x, int y) const {
 Core::Task MBGame::BeforeEnter() {
     if (did_BeforeEnter) {
         if (LogException) LogException("before enter called twice");
-        return [] () -> Core::Task { co_return; }();
+        return []() -> Core::Task { co_return; }();
     }
     did_BeforeEnter = true;
     return beforeEnter();
 }
 
 int MBGame::computeEase() {
-    if (Core::Data::UserData::Instance().IsPayer.Value) return 0;
+    if (Velbo::Data::UserData::Instance().IsPayer.Value) return 0;
     const int retries = VBStorage::Instance().LastLevelRetries.Value;
     if (retries < 3) return 0;
     Core::RandomSource& r = _session.GameRandom();
@@ -137,7 +138,8 @@ void MBGame::resetGoalsBar(const Level& level) {
         slot->SetGoalValue(g.Count);
         _goalsUI[g.GoalType] = slot;
     }
-    for (; i < _scene.GoalSlots.size(); ++i) _scene.GoalSlots[i]->node()->SetActive(false);
+    for (; i < _scene.GoalSlots.size(); ++i)
+        _scene.GoalSlots[i]->node()->SetActive(false);
 }
 
 Core::Task MBGame::beforeEnter() {
@@ -176,21 +178,24 @@ Core::Task MBGame::beforeEnter() {
             _effects = std::make_unique<ScreenGameEffects>(*_scene.Effects);
             _itemPresentation = std::make_unique<ScreenItemPresentation>(*this, *_scene.Effects, _scene.Sfx);
             _pool->SetChestEffect([fx = _scene.Effects](Core::Vector2 at, bool open) {
-                if (open) fx->PlayChestOpen(at);
-                else fx->PlayChestClose(at);
+                if (open)
+                    fx->PlayChestOpen(at);
+                else
+                    fx->PlayChestClose(at);
             });
         }
     }
     _env = std::make_unique<ItemEnv>(ItemEnv{*_cells,
-                                             _itemPresentation ? static_cast<IItemPresentation&>(*_itemPresentation)
-                                                               : static_cast<IItemPresentation&>(_silent),
+                                             _itemPresentation
+                                                 ? static_cast<IItemPresentation&>(*_itemPresentation)
+                                                 : static_cast<IItemPresentation&>(_silent),
                                              _bug, &_session.GameRandom()});
     _factory = std::make_unique<ItemFactory>(*_env);
     _session.Provider().SetItemFactory(_factory.get());
     _boardItems.SetBugReport(_bug);
-    _gamePlay.SetPresentation(_effects ? static_cast<IGameEffects*>(_effects.get()) : &NoGameEffects::Shared(),
-                              _scene.Sfx ? static_cast<IGameSounds*>(_scene.Sfx) : &NoGameSounds::Shared(),
-                              _hints.get());
+    _gamePlay.SetPresentation(
+        _effects ? static_cast<IGameEffects*>(_effects.get()) : &NoGameEffects::Shared(),
+        _scene.Sfx ? static_cast<IGameSounds*>(_scene.Sfx) : &NoGameSounds::Shared(), _hints.get());
 
     if (_scene.BoardBg) {
         Core::Task bg = _scene.BoardBg->UpdateForNewLevel();
@@ -200,9 +205,10 @@ Core::Task MBGame::beforeEnter() {
 
     LevelScreenParts parts;
     parts.GoalsUI = _goalsUI;
-    if (_scene.TxtMoves) parts.TxtMoves = [t = _scene.TxtMoves](int moves) { t->text = std::to_string(moves); };
-    const BoardBuild built = SetUpLevel(_session, level, _ease, _boardItems, _goalsGame, _gameMoves, _gamePlay, this,
-                                        std::move(parts));
+    if (_scene.TxtMoves)
+        parts.TxtMoves = [t = _scene.TxtMoves](int moves) { t->text = std::to_string(moves); };
+    const BoardBuild built = SetUpLevel(_session, level, _ease, _boardItems, _goalsGame, _gameMoves,
+                                        _gamePlay, this, std::move(parts));
     if (!built) {
         if (LogException) LogException("level " + std::to_string(data.LevelIdx) + ": " + built.error);
         _in_enter = false;
@@ -257,15 +263,19 @@ Core::Task MBGame::startFlow(std::vector<int> bricks) {
         const auto chosen = map.SUBoost.find(kind);
         if (chosen == map.SUBoost.end() || !chosen->second) continue;
         if (Good* good = IAP::GetGood(kind); !good || !good->TryTake()) _bug("subst_cant_t");
-        const size_t pick = static_cast<size_t>(_session.GameRandom().Range(0, static_cast<int>(bricks.size())));
+        const size_t pick =
+            static_cast<size_t>(_session.GameRandom().Range(0, static_cast<int>(bricks.size())));
         const int idx = bricks[pick];
         bricks.erase(bricks.begin() + static_cast<std::ptrdiff_t>(pick));
         const int x = idx % BOARD_WIDTH, y = idx / BOARD_WIDTH;
         ItemPtr booster;
         GPItemsProvider& p = _session.Provider();
-        if (kind == EGoods::SU_BST_ROCKET) booster = p.ProvideRocket(x, y);
-        else if (kind == EGoods::SU_BST_BOMB) booster = p.ProvideBomb(x, y);
-        else booster = p.ProvideColorBall(x, y);
+        if (kind == EGoods::SU_BST_ROCKET)
+            booster = p.ProvideRocket(x, y);
+        else if (kind == EGoods::SU_BST_BOMB)
+            booster = p.ProvideBomb(x, y);
+        else
+            booster = p.ProvideColorBall(x, y);
         if (const ItemPtr& old = _boardItems.GetAtL1Index(idx); old && !old->IsReleased()) old->Release();
         _boardItems.ReplaceL1(idx, booster);
         placed = true;
@@ -292,7 +302,8 @@ void MBGame::Update() {
         // While a booster waits for its target, the back key and a touch off the board cancel it;
         // otherwise the back key opens the settings.
         if (input.backPressed()) {
-            if (_boosters->InBoostFlow()) _boosters->BoostClick(-1, -1);
+            if (_boosters->InBoostFlow())
+                _boosters->BoostClick(-1, -1);
             else if (OpenSettings) {
                 OpenSettings();
                 return;
@@ -301,8 +312,10 @@ void MBGame::Update() {
         if (input.touchBegan()) {
             const auto cell = CellAtScreen(input.position());
             if (_boosters->InBoostFlow()) {
-                if (cell) _boosters->BoostClick(cell->x, cell->y);
-                else _boosters->BoostClick(-1, -1);
+                if (cell)
+                    _boosters->BoostClick(cell->x, cell->y);
+                else
+                    _boosters->BoostClick(-1, -1);
             } else if (cell) {
                 boardTapped(cell->x, cell->y);
             }
@@ -343,7 +356,8 @@ void MBGame::AfterExit() {
     if (_scene.WonPopup) _scene.WonPopup->Hide();
     if (_scene.LosePopup) _scene.LosePopup->Hide();
     if (_scene.Effects) _scene.Effects->EndLevel();
-    for (int i = 0; i < _boardItems.L1Length(); ++i) _boardItems.InsertL1(i, nullptr);
+    for (int i = 0; i < _boardItems.L1Length(); ++i)
+        _boardItems.InsertL1(i, nullptr);
     _gamePlay.EndOfGameReleaseAll();
     if (_pool) _pool->EndOfLevel();
     if (_scene.Music) _scene.Music->StopGame();

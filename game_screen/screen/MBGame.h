@@ -60,7 +60,7 @@ class ScreenItemPresentation;
 struct ItemEnv;
 
 class MBGame : public Core::Component {
-public:
+  public:
     enum class Outcome { PLAYING, WON, LOST };
 
     // What the screen's scene gives the controller.
@@ -112,7 +112,9 @@ public:
 
     // The board-local centre of a cell.
     static Core::Vector3 CellMidLPosition(int cell_x, int cell_y);
-    static Core::Vector3 CellMidLPosition(int index) { return CellMidLPosition(index % BOARD_WIDTH, index / BOARD_WIDTH); }
+    static Core::Vector3 CellMidLPosition(int index) {
+        return CellMidLPosition(index % BOARD_WIDTH, index / BOARD_WIDTH);
+    }
 
     // The cell under a screen point (pixels, origin bottom-left), if it is on the board.
     std::optional<Core::Vector2Int> CellAtScreen(Core::Vector2 screen) const;
@@ -135,7 +137,7 @@ public:
     // Every internal problem reported in this level ("bug_" codes without the prefix).
     const std::vector<std::string>& Bugs() const { return _bugs; }
 
-private:
+  private:
     Core::Task beforeEnter();
     Core::Task startFlow(std::vector<int> bricks);
     int computeEase();

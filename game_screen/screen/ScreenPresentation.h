@@ -22,7 +22,7 @@ class MBGameEffects;
 class MBSFX;
 
 class ScreenGameEffects final : public IGameEffects {
-public:
+  public:
     explicit ScreenGameEffects(MBGameEffects& fx) : _fx(fx) {}
 
     void PlayBricksExplosion(Core::Vector2 lp, ECOLOR clr) override;
@@ -58,14 +58,15 @@ public:
     void ShowBombAndBombBlast(const BombAndBombBlast& blast) override;
     void TimelineEnded(const void* timeline) override;
 
-private:
+  private:
     MBGameEffects& _fx;
 };
 
 class ScreenItemPresentation final : public IItemPresentation {
-public:
+  public:
     // Animations run as frame tasks of owner; sounds go to sfx when there is one.
-    ScreenItemPresentation(Core::Component& owner, MBGameEffects& fx, MBSFX* sfx) : _owner(owner), _fx(fx), _sfx(sfx) {}
+    ScreenItemPresentation(Core::Component& owner, MBGameEffects& fx, MBSFX* sfx)
+        : _owner(owner), _fx(fx), _sfx(sfx) {}
     ~ScreenItemPresentation() override;
 
     void PlaySmallWoodExploded(Core::Vector2 lp) override;
@@ -75,10 +76,11 @@ public:
     void PlayFAHHit(Core::Vector2 lp) override;
     void PlaySound(std::string_view clip) override;
 
-    AnimationTicket CrushTransform(IVisualHandle& visual, float down_dis, std::function<void()> on_end) override;
+    AnimationTicket CrushTransform(IVisualHandle& visual, float down_dis,
+                                   std::function<void()> on_end) override;
     void StopAnimation(AnimationTicket ticket) override;
 
-private:
+  private:
     Core::Task crush(AnimationTicket ticket, Core::Node* node, float down_dis);
 
     struct Running {

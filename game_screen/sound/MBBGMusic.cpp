@@ -4,8 +4,8 @@ namespace Velbo {
 
 MBBGMusic* MBBGMusic::Instance = nullptr;
 
-MBBGMusic::MBBGMusic(Core::AudioSource& source, std::vector<std::string> gameClips, Core::Storage::StoredBoolData& muted,
-                     Core::RandomSource& looks)
+MBBGMusic::MBBGMusic(Core::AudioSource& source, std::vector<std::string> gameClips,
+                     Velbo::Storage::StoredBoolData& muted, Core::RandomSource& looks)
     : _as(source), _gameAcs(std::move(gameClips)), _muted(muted), _looks(looks) {}
 
 void MBBGMusic::Awake() {

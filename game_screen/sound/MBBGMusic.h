@@ -11,11 +11,11 @@
 namespace Velbo {
 
 class MBBGMusic : public Core::Component {
-public:
+  public:
     static MBBGMusic* Instance;
 
-    MBBGMusic(Core::AudioSource& source, std::vector<std::string> gameClips, Core::Storage::StoredBoolData& muted,
-              Core::RandomSource& looks);
+    MBBGMusic(Core::AudioSource& source, std::vector<std::string> gameClips,
+              Velbo::Storage::StoredBoolData& muted, Core::RandomSource& looks);
 
     void PlayGame();
     void StopGame();
@@ -26,10 +26,10 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     Core::AudioSource& _as;
     std::vector<std::string> _gameAcs;
-    Core::Storage::StoredBoolData& _muted;
+    Velbo::Storage::StoredBoolData& _muted;
     Core::RandomSource& _looks;
     void startNext();
 

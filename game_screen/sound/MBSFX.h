@@ -17,7 +17,7 @@
 namespace Velbo {
 
 class MBSFX : public Core::Component, public IGameSounds {
-public:
+  public:
     enum class PlayParallel { IGNORE = 0, ALLOW = 1 };
 
     // The scene's player, set when it wakes.
@@ -25,8 +25,9 @@ public:
 
     // sources: the audio sources it plays on (source 0 also plays the parallel clips); groups: the
     // clips of each group; muted: the stored setting, read when it wakes and written by Mute.
-    MBSFX(std::vector<Core::AudioSource*> sources, std::map<std::string, std::vector<std::string>, std::less<>> groups,
-          Core::Storage::StoredBoolData& muted, Core::RandomSource& looks);
+    MBSFX(std::vector<Core::AudioSource*> sources,
+          std::map<std::string, std::vector<std::string>, std::less<>> groups,
+          Velbo::Storage::StoredBoolData& muted, Core::RandomSource& looks);
 
     void Play(std::string_view clip, PlayParallel parallel);
     void Play(std::string_view clip) override { Play(clip, PlayParallel::IGNORE); }
@@ -42,12 +43,12 @@ public:
     // For tests and the test panel: whether clip was started in the current frame.
     bool StartedThisFrame(std::string_view clip) const;
 
-private:
+  private:
     Core::Task releaseAfter(std::string clip, std::size_t source, float seconds);
 
     std::vector<Core::AudioSource*> _sources;
     std::map<std::string, std::vector<std::string>, std::less<>> _groups;
-    Core::Storage::StoredBoolData& _muted;
+    Velbo::Storage::StoredBoolData& _muted;
     Core::RandomSource& _looks;
     std::vector<std::string> _playingInThisUpdate;
     std::map<std::string, std::vector<bool>, std::less<>> _playingEffect;

@@ -6,7 +6,7 @@
 namespace Velbo {
 
 class CellsSourceHints final : public ICellHints {
-public:
+  public:
     explicit CellsSourceHints(const CellsSource& cells) : _cells(cells) {}
 
     void ClearHint(ColoredBrick& brick) override;
@@ -15,7 +15,7 @@ public:
     void updateHintForBomb(ColoredBrick& brick) override;
     void updateHintForColorball(ColoredBrick& brick, ECOLOR clr) override;
 
-private:
+  private:
     const CellsSource& _cells;
 };
 

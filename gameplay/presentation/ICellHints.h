@@ -8,7 +8,7 @@ namespace Velbo {
 class ColoredBrick;
 
 class ICellHints {
-public:
+  public:
     virtual ~ICellHints() = default;
     // No overlay at all.
     virtual void ClearHint(ColoredBrick& brick) = 0;

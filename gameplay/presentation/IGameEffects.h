@@ -16,7 +16,7 @@ class BombAndRocketSpin;
 class BombAndBombBlast;
 
 class IGameEffects {
-public:
+  public:
     virtual ~IGameEffects() = default;
 
     virtual void PlayBricksExplosion(Core::Vector2 lp, ECOLOR clr) = 0;
@@ -69,7 +69,7 @@ public:
 
 // Shows a timeline from its construction to its end of scope, the task frame it lives in.
 template <class T> class ShownTimeline {
-public:
+  public:
     ShownTimeline(IGameEffects& fx, const T& timeline, void (IGameEffects::*show)(const T&))
         : _fx(fx), _timeline(timeline) {
         (_fx.*show)(_timeline);
@@ -78,7 +78,7 @@ public:
     ShownTimeline(const ShownTimeline&) = delete;
     ShownTimeline& operator=(const ShownTimeline&) = delete;
 
-private:
+  private:
     IGameEffects& _fx;
     const T& _timeline;
 };

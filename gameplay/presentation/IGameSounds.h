@@ -44,7 +44,7 @@ inline constexpr std::string_view Parrot = "Parrot";
 } // namespace SfxGroups
 
 class IGameSounds {
-public:
+  public:
     virtual ~IGameSounds() = default;
     virtual void Play(std::string_view clip) = 0;
     virtual void PlayRandom(std::string_view group) = 0;

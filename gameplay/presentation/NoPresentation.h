@@ -9,7 +9,7 @@ namespace Velbo {
 
 // Shows nothing; a screen that draws only some effects derives from it and overrides those.
 class SilentGameEffects : public IGameEffects {
-public:
+  public:
     void PlayBricksExplosion(Core::Vector2, ECOLOR) override {}
     void PlayBricksHited(Core::Vector2) override {}
     void PlayBoostedCreated(const ABSItem&) override {}
@@ -35,19 +35,19 @@ public:
 };
 
 class NoGameEffects final : public SilentGameEffects {
-public:
+  public:
     static NoGameEffects& Shared();
 };
 
 class NoGameSounds final : public IGameSounds {
-public:
+  public:
     static NoGameSounds& Shared();
     void Play(std::string_view) override {}
     void PlayRandom(std::string_view) override {}
 };
 
 class NoCellHints final : public ICellHints {
-public:
+  public:
     static NoCellHints& Shared();
     void ClearHint(ColoredBrick&) override {}
     void updateHint(ColoredBrick&, ECOLOR) override {}

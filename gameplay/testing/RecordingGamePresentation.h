@@ -16,7 +16,7 @@
 namespace Velbo::Testing {
 
 class RecordingGamePresentation final : public IGameEffects, public IGameSounds, public ICellHints {
-public:
+  public:
     void PlayBricksExplosion(Core::Vector2 lp, ECOLOR clr) override;
     void PlayBricksHited(Core::Vector2 lp) override;
     void PlayBoostedCreated(const ABSItem& booster) override;
@@ -56,7 +56,7 @@ public:
     std::vector<std::string> Matching(std::string_view prefix) const;
     int Count(std::string_view prefix) const { return static_cast<int>(Matching(prefix).size()); }
 
-private:
+  private:
     void at(std::string_view name, Core::Vector2 p, std::string_view extra = {});
 };
 

@@ -14,8 +14,8 @@
 #include "board/items/HitPointItem.h"
 #include "gameplay/presentation/IGameEffects.h"
 #include "gameplay/presentation/NoPresentation.h"
-#include "gameplay/timelines/RocketFlight.h"
 #include "gameplay/tests/GamePlayFixture.h"
+#include "gameplay/timelines/RocketFlight.h"
 
 namespace Velbo::Testing {
 namespace {
@@ -26,14 +26,16 @@ constexpr int W = BOARD_WIDTH;
 struct Grid {
     std::array<std::array<std::string, W>, W> cells;
     explicit Grid(const std::string& fill) {
-        for (auto& row : cells) row.fill(fill);
+        for (auto& row : cells)
+            row.fill(fill);
     }
     // Vertical stripes of yellow, blue and green: every column is a group, no red anywhere.
     static Grid Stripes() {
         Grid g(".");
         static const char* colours[3] = {"Y", "B", "G"};
         for (int y = 0; y < W; ++y)
-            for (int x = 0; x < W; ++x) g.cells[y][x] = colours[x % 3];
+            for (int x = 0; x < W; ++x)
+                g.cells[y][x] = colours[x % 3];
         return g;
     }
     Grid& Set(int x, int y, std::string token) {
@@ -43,7 +45,8 @@ struct Grid {
     std::string Text() const {
         std::string out;
         for (int y = W - 1; y >= 0; --y) {
-            for (int x = 0; x < W; ++x) out += cells[y][x] + ' ';
+            for (int x = 0; x < W; ++x)
+                out += cells[y][x] + ' ';
             out += '\n';
         }
         return out;
@@ -59,7 +62,7 @@ ActiveClrs noRed() {
 using Cells = std::set<std::pair<int, int>>;
 
 class BoostersTest : public GamePlayFixture {
-protected:
+  protected:
     // About what a portrait screen's layout measures: the rockets fly to its margins.
     static constexpr BoardMargins PORTRAIT{4.2f, 3.4f, 0.2f, 0.2f};
 
@@ -86,7 +89,8 @@ protected:
     static Cells Square(int x0, int y0, int x1, int y1) {
         Cells out;
         for (int y = std::max(0, y0); y <= std::min(W - 1, y1); ++y)
-            for (int x = std::max(0, x0); x <= std::min(W - 1, x1); ++x) out.insert({x, y});
+            for (int x = std::max(0, x0); x <= std::min(W - 1, x1); ++x)
+                out.insert({x, y});
         return out;
     }
     int GoalLeft(EGOAL g) const { return slots.at(g)->value; }
@@ -107,8 +111,9 @@ struct RocketCase {
     const char* token;
     bool vertical;
 };
-void PrintTo(const RocketCase& c, std::ostream* os) { *os << c.name; }
-
+void PrintTo(const RocketCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LoneRocketTest : public BoostersTest, public ::testing::WithParamInterface<RocketCase> {};
 
@@ -159,13 +164,15 @@ TEST_P(LoneRocketTest, ClearsItsLineOutwardAndItsCellsFallOnlyOnceItHasLeft) {
             }
 
     Settle();
-    for (int i = 0; i < board.L1Length(); ++i) EXPECT_NE(board.GetAtL1Index(i), nullptr) << "cell " << i;
+    for (int i = 0; i < board.L1Length(); ++i)
+        EXPECT_NE(board.GetAtL1Index(i), nullptr) << "cell " << i;
     EXPECT_EQ(pres.Count("sound Rocket"), 1);
     ExpectEveryRemovedItemReleased();
 }
 
 INSTANTIATE_TEST_SUITE_P(Directions, LoneRocketTest,
-                         ::testing::Values(RocketCase{"horizontal", "RH", false}, RocketCase{"vertical", "RV", true}),
+                         ::testing::Values(RocketCase{"horizontal", "RH", false},
+                                           RocketCase{"vertical", "RV", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BoostersTest, HorizontalRocketLetsEveryColumnFallTogetherWhenItLeaves) {
@@ -175,7 +182,8 @@ TEST_F(BoostersTest, HorizontalRocketLetsEveryColumnFallTogetherWhenItLeaves) {
     EXPECT_TRUE(anyColumnMarked() || FallingCount() > 0);
     engine.RunFrame();
     // Every column holds a falling item at once: nothing fell before the rocket had gone.
-    for (int col = 0; col < W; ++col) EXPECT_FALSE(gp._fallingItems[static_cast<size_t>(col)].empty()) << col;
+    for (int col = 0; col < W; ++col)
+        EXPECT_FALSE(gp._fallingItems[static_cast<size_t>(col)].empty()) << col;
     EXPECT_GT(left, 20);
 }
 
@@ -184,8 +192,9 @@ struct BombCase {
     int x, y;
     int reached;
 };
-void PrintTo(const BombCase& c, std::ostream* os) { *os << c.name; }
-
+void PrintTo(const BombCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LoneBombTest : public BoostersTest, public ::testing::WithParamInterface<BombCase> {};
 
@@ -209,7 +218,8 @@ TEST_P(LoneBombTest, ReachesTheCellsAroundItThatLieOnTheBoardAtOnce) {
     EXPECT_EQ(pres.Count("sound Bomb"), 1);
     EXPECT_EQ(pres.Count("PlayBricksExplosion"), c.reached);
     Settle();
-    for (int i = 0; i < board.L1Length(); ++i) EXPECT_NE(board.GetAtL1Index(i), nullptr) << "cell " << i;
+    for (int i = 0; i < board.L1Length(); ++i)
+        EXPECT_NE(board.GetAtL1Index(i), nullptr) << "cell " << i;
     ExpectEveryRemovedItemReleased();
 }
 
@@ -244,7 +254,8 @@ TEST_F(BoostersTest, BombSetsOffADiagonalBombWithinTheSameStepWithANewId) {
     // Bombs at (2,2) and (3,3). The sandcastle (3..4, 1..2) lies in both squares: once per bomb.
     Grid g = Grid::Stripes();
     g.Set(2, 2, "BM").Set(3, 3, "BM");
-    for (auto [x, y] : {std::pair{3, 1}, {4, 1}, {3, 2}, {4, 2}}) g.Set(x, y, "SC");
+    for (auto [x, y] : {std::pair{3, 1}, {4, 1}, {3, 2}, {4, 2}})
+        g.Set(x, y, "SC");
     StartGrid(g);
     gp.BoardTouchedAt(2, 2);
     EXPECT_EQ(gp._bsts_id, 2);
@@ -258,8 +269,10 @@ TEST_F(BoostersTest, BombSetsOffADiagonalBombWithinTheSameStepWithANewId) {
         for (int x = 0; x < W; ++x)
             if (!At(x, y)) empty.insert({x, y});
     Cells expected = Square(1, 1, 3, 3);
-    for (const auto& c : Square(2, 2, 4, 4)) expected.insert(c);
-    for (const auto& c : Square(3, 1, 4, 2)) expected.erase(c);
+    for (const auto& c : Square(2, 2, 4, 4))
+        expected.insert(c);
+    for (const auto& c : Square(3, 1, 4, 2))
+        expected.erase(c);
     EXPECT_EQ(empty, expected);
     Settle();
     ExpectEveryRemovedItemReleased();
@@ -272,7 +285,8 @@ TEST_F(BoostersTest, RocketSetsOffABombWhenItReachesItsCell) {
     // Six cells out at 0.06 s a cell.
     EXPECT_GE(frames, 18);
     EXPECT_LE(frames, 26);
-    for (const auto& [x, y] : Square(5, 3, 7, 5)) EXPECT_EQ(At(x, y), nullptr) << x << "," << y;
+    for (const auto& [x, y] : Square(5, 3, 7, 5))
+        EXPECT_EQ(At(x, y), nullptr) << x << "," << y;
     EXPECT_NE(At(4, 3), nullptr);
     Settle();
     EXPECT_EQ(pres.Count("PlayBombEffetc"), 1);
@@ -343,8 +357,9 @@ struct ComboCase {
     int score;
     Cells area;
 };
-void PrintTo(const ComboCase& c, std::ostream* os) { *os << c.name; }
-
+void PrintTo(const ComboCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 Cells cross(int x, int y, int half) {
     Cells out;
@@ -359,7 +374,8 @@ Cells cross(int x, int y, int half) {
 Cells sq(int x0, int y0, int x1, int y1) {
     Cells out;
     for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) out.insert({x, y});
+        for (int x = x0; x <= x1; ++x)
+            out.insert({x, y});
     return out;
 }
 
@@ -368,7 +384,8 @@ class ComboAreaTest : public BoostersTest, public ::testing::WithParamInterface<
 TEST_P(ComboAreaTest, ReachesItsArea) {
     const ComboCase& c = GetParam();
     Grid g("BX1");
-    for (const auto& [cell, token] : c.boosters) g.Set(cell.first, cell.second, token);
+    for (const auto& [cell, token] : c.boosters)
+        g.Set(cell.first, cell.second, token);
     StartGrid(g);
     const auto [tx, ty] = c.boosters.front().first;
     gp.BoardTouchedAt(tx, ty);
@@ -376,7 +393,8 @@ TEST_P(ComboAreaTest, ReachesItsArea) {
     EXPECT_EQ(MovesLeft(), 19);
     EXPECT_GT(gp.LockCount(ELock::TOUCH), 0) << "a combination holds taps";
     // Gathered at once: every booster has left its cell.
-    for (const auto& [cell, token] : c.boosters) EXPECT_EQ(At(cell.first, cell.second), nullptr) << token;
+    for (const auto& [cell, token] : c.boosters)
+        EXPECT_EQ(At(cell.first, cell.second), nullptr) << token;
     Settle(1200);
     EXPECT_EQ(gp.LockCount(ELock::TOUCH), 0);
     EXPECT_EQ(gp.LockCount(ELock::HINTS), 0);
@@ -389,11 +407,15 @@ INSTANTIATE_TEST_SUITE_P(
     Combinations, ComboAreaTest,
     ::testing::Values(
         ComboCase{"rocket_and_rocket", {{{4, 4}, "RH"}, {{5, 4}, "RV"}}, 100, cross(4, 4, 0)},
-        ComboCase{"rockets_and_bomb", {{{4, 4}, "BM"}, {{3, 4}, "RH"}, {{5, 4}, "RV"}, {{4, 5}, "RH"}}, 200,
+        ComboCase{"rockets_and_bomb",
+                  {{{4, 4}, "BM"}, {{3, 4}, "RH"}, {{5, 4}, "RV"}, {{4, 5}, "RH"}},
+                  200,
                   cross(4, 4, 1)},
         ComboCase{"bomb_and_rocket_at_the_edge", {{{0, 0}, "RV"}, {{1, 0}, "BM"}}, 200, cross(0, 0, 1)},
         ComboCase{"bomb_and_bomb", {{{4, 4}, "BM"}, {{4, 5}, "BM"}}, 300, sq(1, 1, 7, 7)},
-        ComboCase{"bomb_and_bomb_in_a_corner", {{{8, 8}, "BM"}, {{7, 8}, "BM"}, {{6, 8}, "RH"}}, 300,
+        ComboCase{"bomb_and_bomb_in_a_corner",
+                  {{{8, 8}, "BM"}, {{7, 8}, "BM"}, {{6, 8}, "RH"}},
+                  300,
                   sq(5, 5, 8, 8)},
         ComboCase{"two_colour_balls", {{{4, 4}, "CR"}, {{4, 3}, "CB"}}, 500, sq(0, 0, 8, 8)}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -444,7 +466,8 @@ TEST_F(BoostersTest, ColourBallWithBombTurnsItsColourIntoBombsExplodedAFifthOfAS
     Grid g = Grid::Stripes();
     g.Set(4, 4, "CR").Set(5, 4, "BM");
     const std::vector<std::pair<int, int>> reds = {{0, 8}, {3, 8}, {6, 8}, {8, 8}};
-    for (const auto& [x, y] : reds) g.Set(x, y, "R");
+    for (const auto& [x, y] : reds)
+        g.Set(x, y, "R");
     StartGrid(g, {Goal{EGOAL::RED_BRICK, 10}});
     gp.BoardTouchedAt(4, 4);
     EXPECT_EQ(Score(), 300);
@@ -458,11 +481,13 @@ TEST_F(BoostersTest, ColourBallWithBombTurnsItsColourIntoBombsExplodedAFifthOfAS
         ++frame;
         bombsMade = pres.Count("PlayBoostedCreated BOMB");
         const int now = pres.Count("PlayBombEffetc");
-        for (; explosions < now; ++explosions) bombFrames.push_back(frame);
+        for (; explosions < now; ++explosions)
+            bombFrames.push_back(frame);
     }
     EXPECT_EQ(bombsMade, 4);
     ASSERT_EQ(bombFrames.size(), 4u);
-    for (size_t i = 1; i < bombFrames.size(); ++i) EXPECT_EQ(bombFrames[i] - bombFrames[i - 1], 12);
+    for (size_t i = 1; i < bombFrames.size(); ++i)
+        EXPECT_EQ(bombFrames[i] - bombFrames[i - 1], 12);
     EXPECT_EQ(Score(), 350);
     Settle();
     EXPECT_EQ(GoalLeft(EGOAL::RED_BRICK), 10) << "bricks turned into bombs do not count";
@@ -473,7 +498,8 @@ TEST_F(BoostersTest, ColourBallWithBombTurnsItsColourIntoBombsExplodedAFifthOfAS
 TEST_F(BoostersTest, ColourBallWithRocketTurnsItsColourIntoRocketsAndFiresThem) {
     Grid g = Grid::Stripes();
     g.Set(4, 4, "CR").Set(4, 5, "RV");
-    for (const auto& [x, y] : {std::pair{0, 0}, {8, 0}, {2, 7}}) g.Set(x, y, "R");
+    for (const auto& [x, y] : {std::pair{0, 0}, {8, 0}, {2, 7}})
+        g.Set(x, y, "R");
     g.Set(6, 6, "R/WJ"); // wrapped: no beam, no rocket
     StartGrid(g, {Goal{EGOAL::RED_BRICK, 10}});
     gp.BoardTouchedAt(4, 4);
@@ -497,8 +523,9 @@ struct CastleCase {
     int x, y; // lower-left cell of the sandcastle
     int hitPointsLeft;
 };
-void PrintTo(const CastleCase& c, std::ostream* os) { *os << c.name; }
-
+void PrintTo(const CastleCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CastleIdsTest : public BoostersTest, public ::testing::WithParamInterface<CastleCase> {};
 
@@ -507,7 +534,8 @@ TEST_P(CastleIdsTest, BombAndRocketCentreRocketsTakeAnIdEachTheOuterOnesShareOne
     Grid g("BX1");
     g.Set(4, 4, "BM").Set(3, 4, "RH");
     for (int dy = 0; dy < 2; ++dy)
-        for (int dx = 0; dx < 2; ++dx) g.Set(c.x + dx, c.y + dy, "SC");
+        for (int dx = 0; dx < 2; ++dx)
+            g.Set(c.x + dx, c.y + dy, "SC");
     StartGrid(g);
     gp.BoardTouchedAt(4, 4);
     Settle(1200);
@@ -519,9 +547,9 @@ TEST_P(CastleIdsTest, BombAndRocketCentreRocketsTakeAnIdEachTheOuterOnesShareOne
 
 INSTANTIATE_TEST_SUITE_P(
     Places, CastleIdsTest,
-    ::testing::Values(CastleCase{"outer_row_and_outer_column", 5, 5, 2},   // both outer: one id
-                      CastleCase{"centre_row_and_outer_ones", 5, 3, 1},    // centre row + outer
-                      CastleCase{"centre_column_and_outer_one", 4, 6, 1},  // centre column + outer
+    ::testing::Values(CastleCase{"outer_row_and_outer_column", 5, 5, 2},  // both outer: one id
+                      CastleCase{"centre_row_and_outer_ones", 5, 3, 1},   // centre row + outer
+                      CastleCase{"centre_column_and_outer_one", 4, 6, 1}, // centre column + outer
                       CastleCase{"outer_column_only", 5, 0, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -546,10 +574,19 @@ TEST_F(BoostersTest, WrappedBoosterIsNeitherTappedNorGatheredAndItsJellyTakesThe
 
 // A screen's presentation: it is shown every paced step while the rules advance it.
 class TimelineWatcher final : public SilentGameEffects {
-public:
-    void ShowRocketFlight(const RocketFlight& flight) override { flights.push_back(&flight); shown.insert(&flight); }
-    void ShowBombAndBombBlast(const BombAndBombBlast& blast) override { shown.insert(&blast); ++blasts; }
-    void ShowColorBallBeams(const ColorBallBeams& beams) override { shown.insert(&beams); ++beamSets; }
+  public:
+    void ShowRocketFlight(const RocketFlight& flight) override {
+        flights.push_back(&flight);
+        shown.insert(&flight);
+    }
+    void ShowBombAndBombBlast(const BombAndBombBlast& blast) override {
+        shown.insert(&blast);
+        ++blasts;
+    }
+    void ShowColorBallBeams(const ColorBallBeams& beams) override {
+        shown.insert(&beams);
+        ++beamSets;
+    }
     void TimelineEnded(const void* timeline) override {
         EXPECT_EQ(shown.erase(timeline), 1u) << "ended once, after it was shown";
         // A flight is shown until it has gone, never dropped while it still flies.
@@ -573,7 +610,8 @@ TEST_F(BoostersTest, ScreenIsShownEveryPacedStepUntilItEnds) {
     EXPECT_EQ(watcher.shown.size(), 1u) << "the flight is shown from the tap";
     Settle();
     EXPECT_TRUE(watcher.shown.empty());
-    for (int y = 0; y < W; ++y) EXPECT_NE(KindAt(4, y), EItem::BOX) << y;
+    for (int y = 0; y < W; ++y)
+        EXPECT_NE(KindAt(4, y), EItem::BOX) << y;
 
     gp.BoardTouchedAt(0, 0);
     Settle();

@@ -22,7 +22,8 @@ TEST_F(FloodFillTest, EveryCellIsAskedOnceAtMostAndTheSeedNever) {
     });
     EXPECT_EQ(result.Length(), 9);
     EXPECT_EQ(asked.count(10), 0u);
-    for (auto [cell, times] : asked) EXPECT_EQ(times, 1) << "cell " << cell;
+    for (auto [cell, times] : asked)
+        EXPECT_EQ(times, 1) << "cell " << cell;
     // Holes right of the written columns are asked once and refused.
     EXPECT_EQ(asked.count(3), 1u);
 }

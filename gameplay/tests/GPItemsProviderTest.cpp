@@ -13,7 +13,7 @@ namespace Velbo::Testing {
 namespace {
 
 class ProviderTest : public ::testing::Test {
-protected:
+  protected:
     TestBoardEnv env;
     Core::RandomSource random{77};
     GPItemsProvider provider{random};
@@ -24,7 +24,8 @@ protected:
     }
     static ActiveClrs colors(std::initializer_list<ECOLOR> list) {
         ActiveClrs c;
-        for (ECOLOR e : list) c.Set(e, true);
+        for (ECOLOR e : list)
+            c.Set(e, true);
         return c;
     }
 };
@@ -44,7 +45,8 @@ TEST_F(ProviderTest, RefillBricksAreFairOverTheActiveColours) {
         brick->Release();
     }
     ASSERT_EQ(seen.size(), 3u) << "only red, blue and green";
-    for (auto [kind, count] : seen) EXPECT_NEAR(count, n / 3, 150) << ToString(kind);
+    for (auto [kind, count] : seen)
+        EXPECT_NEAR(count, n / 3, 150) << ToString(kind);
     EXPECT_EQ(provider.FallingProvided(), n);
 }
 
@@ -65,7 +67,8 @@ TEST_F(ProviderTest, PlacedItemsStandAtTheirCellCorner) {
     EXPECT_EQ(ball->ItemType, EItem::COLOR_BALL_PURPLE);
     EXPECT_EQ(provider.ProvideColorBall(0, 0, ECOLOR::LENGTH)->ItemType, EItem::COLOR_BALL_RED);
     EXPECT_EQ(provider.ProvideClrBrick(0, 0, ECOLOR::LENGTH)->ItemType, EItem::BLUE_BRICK);
-    EXPECT_EQ(provider.ProvideRocket(2, 2, EROCKET_DIRECTION::VERTICAL)->Direction, EROCKET_DIRECTION::VERTICAL);
+    EXPECT_EQ(provider.ProvideRocket(2, 2, EROCKET_DIRECTION::VERTICAL)->Direction,
+              EROCKET_DIRECTION::VERTICAL);
 }
 
 TEST_F(ProviderTest, RandomRocketsTakeBothDirectionsAboutEvenly) {
@@ -86,7 +89,8 @@ TEST_F(ProviderTest, NoEaseBelowOneOrWithFewerThanTwoColours) {
     provider.Init(colors({ECOLOR::RED}));
     provider.SetEaseValue(5);
     EXPECT_FALSE(provider.CurrentEase());
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(provider.ProvideFallingItem(0, 10.f)->ItemType, EItem::RED_BRICK);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(provider.ProvideFallingItem(0, 10.f)->ItemType, EItem::RED_BRICK);
 }
 
 TEST_F(ProviderTest, EaseColourChangesEveryEaseValuePlusOneBricks) {

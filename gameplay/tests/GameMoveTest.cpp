@@ -9,7 +9,7 @@ namespace Velbo {
 namespace {
 
 class GameMoveTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         auto& data = session.Data();
         Level level;
@@ -52,7 +52,8 @@ TEST_F(GameMoveTest, TestModeSpendsNothing) {
 }
 
 TEST_F(GameMoveTest, BoughtMovesAddUpAndTheCountdownOnlyShows) {
-    for (int i = 0; i < 3; ++i) moves.MoveMade();
+    for (int i = 0; i < 3; ++i)
+        moves.MoveMade();
     moves.AddMove(5);
     EXPECT_EQ(left(), 5);
     EXPECT_FALSE(moves.IsNoMoreMoves());

@@ -127,7 +127,8 @@ TEST_F(FallingTest, EveryColumnFallsAtOnceAndNothingOvertakes) {
         EXPECT_EQ(KindAt(x, 1), EItem::YELLOW_BRICK) << "column " << x;
     }
     EXPECT_EQ(KindAt(0, 1), EItem::PURPLE_BRICK);
-    for (int i = 0; i < board.L1Length(); ++i) EXPECT_NE(board.GetAtL1Index(i), nullptr) << "cell " << i;
+    for (int i = 0; i < board.L1Length(); ++i)
+        EXPECT_NE(board.GetAtL1Index(i), nullptr) << "cell " << i;
     ExpectEveryRemovedItemReleased();
 }
 
@@ -172,13 +173,14 @@ TEST_F(FallingTest, NoItemMovesMoreThanThreeTenthsOfACellPerFrame) {
 TEST_F(FallingTest, ToyOnTheBottomIsCollectedAfterItsLandingAndAFifthOfASecond) {
     LevelSpec levelSpec;
     levelSpec.board = "TOY\n"
-                 "R\n"
-                 "R\n";
+                      "R\n"
+                      "R\n";
     levelSpec.goals = {{EGOAL::FALLING_TOY, 1}};
     Start(levelSpec);
     auto toy = std::static_pointer_cast<ToyItem>(At(0, 2));
     gp.BoardTouchedAt(0, 0);
-    for (int i = 0; i < 60 && At(0, 0) != toy; ++i) engine.RunFrame();
+    for (int i = 0; i < 60 && At(0, 0) != toy; ++i)
+        engine.RunFrame();
     ASSERT_EQ(At(0, 0), toy);
     EXPECT_EQ(pres.Count("sound ToyLanding"), 1);
     EXPECT_FALSE(toy->FinishFalling);
@@ -221,7 +223,8 @@ TEST_F(FallingTest, ToyAboveAHoleOfTheBoardReachesTheBottom) {
           "#\n");
     auto toy = std::static_pointer_cast<ToyItem>(At(0, 3));
     gp.BoardTouchedAt(0, 1);
-    for (int i = 0; i < 60 && At(0, 1) != toy; ++i) engine.RunFrame();
+    for (int i = 0; i < 60 && At(0, 1) != toy; ++i)
+        engine.RunFrame();
     ASSERT_EQ(At(0, 1), toy);
     EXPECT_EQ(pres.Count("sound ToyLanding"), 1) << "nothing but a hole below it";
     env.Presentation.FinishAnimations();
@@ -242,7 +245,8 @@ TEST_F(FallingTest, ClearFallingReleasesWhatFallsAndForgetsMarks) {
     gp._markColumnOf(3);
     gp.ClearFalling();
     EXPECT_EQ(FallingCount(), 0);
-    for (const auto& item : falling) EXPECT_TRUE(item->IsReleased());
+    for (const auto& item : falling)
+        EXPECT_TRUE(item->IsReleased());
     EXPECT_FALSE(anyColumnMarked());
     ExpectEveryRemovedItemReleased();
 }

@@ -14,10 +14,10 @@
 #include "core/Component.h"
 #include "core/Engine.h"
 #include "core/Node.h"
-#include "gameplay/LevelSession.h"
 #include "gameplay/GameMove.h"
 #include "gameplay/GamePlay.h"
 #include "gameplay/GoalsGame.h"
+#include "gameplay/LevelSession.h"
 #include "gameplay/testing/RecordingGamePresentation.h"
 
 namespace Velbo::Testing {
@@ -44,7 +44,7 @@ struct LevelSpec {
 };
 
 class GamePlayFixture : public ::testing::Test {
-protected:
+  protected:
     // Declared so that the screen node (and with it every frame task) goes first, then the rules,
     // then the board, then what the items need.
     Core::Engine engine;
@@ -71,9 +71,7 @@ protected:
         gp.SetPresentation(&pres, &pres, &pres);
     }
 
-    void TearDown() override {
-        screenNode.reset();
-    }
+    void TearDown() override { screenNode.reset(); }
 
     // Builds the level and starts play. The board text must parse.
     void Start(const LevelSpec& levelSpec) {
@@ -144,7 +142,8 @@ protected:
     }
     int FallingCount() const {
         int n = 0;
-        for (const auto& list : gp._fallingItems) n += static_cast<int>(list.size());
+        for (const auto& list : gp._fallingItems)
+            n += static_cast<int>(list.size());
         return n;
     }
 
@@ -162,14 +161,19 @@ protected:
             expected += 1;
             if (auto* brick = dynamic_cast<ColoredBrick*>(p.get()); brick && brick->HasGlow()) expected += 1;
         };
-        for (int i = 0; i < board.L1Length(); ++i) count(board.GetAtL1Index(i));
-        for (int i = 0; i < board.L2Length(); ++i) count(board.GetAtL2Index(i));
+        for (int i = 0; i < board.L1Length(); ++i)
+            count(board.GetAtL1Index(i));
+        for (int i = 0; i < board.L2Length(); ++i)
+            count(board.GetAtL2Index(i));
         for (const auto& list : gp._fallingItems)
-            for (const auto& p : list) count(p);
+            for (const auto& p : list)
+                count(p);
         int occupied = 0;
-        for (int k = 0; k < EVISUAL_KIND_COUNT; ++k) occupied += env.Pool.OccupiedCount(static_cast<EVisualKind>(k));
+        for (int k = 0; k < EVISUAL_KIND_COUNT; ++k)
+            occupied += env.Pool.OccupiedCount(static_cast<EVisualKind>(k));
         EXPECT_EQ(occupied, expected) << "visuals in use do not match the items on the board:\n" << Text();
-        for (const auto& bug : env.Bugs) EXPECT_NE(bug, "cell_release_2") << "an item was released twice";
+        for (const auto& bug : env.Bugs)
+            EXPECT_NE(bug, "cell_release_2") << "an item was released twice";
     }
 };
 

@@ -45,7 +45,8 @@ TEST_P(GroupSizeTest, GroupClearsOrLeavesItsBooster) {
 
     if (c.left == EItem::NO_CELL) {
         // Cleared at once, every brick of the group.
-        for (int i = 0; i < c.size; ++i) EXPECT_EQ(board.GetAtL1Index(i), nullptr) << "cell " << i;
+        for (int i = 0; i < c.size; ++i)
+            EXPECT_EQ(board.GetAtL1Index(i), nullptr) << "cell " << i;
         EXPECT_TRUE(tapped->IsReleased());
         EXPECT_EQ(pres.Count("PlayBricksExplosion"), c.size);
         EXPECT_EQ(pres.Count("random Match"), 1);
@@ -126,10 +127,10 @@ TEST_F(TapTest, TapsThatChangeNothing) {
     Start("R/WJ R    .  BX1\n"
           "R    TOY  R  R\n");
     const std::string before = Text();
-    gp.BoardTouchedAt(0, 1); // a jelly-wrapped brick, though a red one is next to it
-    gp.BoardTouchedAt(2, 1); // an empty cell
-    gp.BoardTouchedAt(3, 1); // an obstacle
-    gp.BoardTouchedAt(1, 0); // a toy
+    gp.BoardTouchedAt(0, 1);  // a jelly-wrapped brick, though a red one is next to it
+    gp.BoardTouchedAt(2, 1);  // an empty cell
+    gp.BoardTouchedAt(3, 1);  // an obstacle
+    gp.BoardTouchedAt(1, 0);  // a toy
     gp.BoardTouchedAt(-1, 1); // off the board: must not alias cell (8, 0)
     gp.BoardTouchedAt(9, 0);  // off the board: must not alias cell (0, 1)
     gp.BoardTouchedAt(0, 9);
@@ -264,7 +265,7 @@ TEST_F(TapTest, BoxNextToSeveralBricksOfTheGroupIsHitOnce) {
 TEST_F(TapTest, BigItemNextToTwoOfItsCellsIsHitTwice) {
     LevelSpec levelSpec;
     levelSpec.board = "R N9 N9 Y\n"
-                 "R N9 N9 B\n";
+                      "R N9 N9 B\n";
     levelSpec.goals = {{EGOAL::BIG_9_HIT, 9}};
     Start(levelSpec);
     auto big = std::static_pointer_cast<BigHit9Item>(At(1, 0));
@@ -285,7 +286,8 @@ TEST_F(TapTest, DestroyedBigItemLeavesAllFourCells) {
     big->SharedData->HitPoints = 2; // two cells next to the group: the second hit breaks it
     gp.BoardTouchedAt(0, 0);
     for (int x = 1; x <= 2; ++x)
-        for (int y = 0; y <= 1; ++y) EXPECT_EQ(At(x, y), nullptr) << x << "," << y;
+        for (int y = 0; y <= 1; ++y)
+            EXPECT_EQ(At(x, y), nullptr) << x << "," << y;
     EXPECT_EQ(pres.Count("PlayCansStandExploded 2.00 1.00"), 1) << "at the item's centre";
     Settle();
     ExpectEveryRemovedItemReleased();
@@ -327,7 +329,7 @@ TEST_F(TapTest, BubblesOverTheGroupPopAndCountBubblesOverObstaclesStay) {
 TEST_F(TapTest, MultiHitGroupBreaksWhenEveryCellIsHit) {
     LevelSpec levelSpec;
     levelSpec.board = "MH MH Y\n"
-                 "R  R  B\n";
+                      "R  R  B\n";
     levelSpec.goals = {{EGOAL::MULTI_HIT, 2}};
     Start(levelSpec);
     gp.BoardTouchedAt(0, 0);
@@ -367,9 +369,10 @@ TEST_F(TapTest, EffectsPlayAtEveryClearedCellInGroupOrder) {
           "R R R\n");
     gp.BoardTouchedAt(1, 0);
     // Tapped cell first, then right, left, up.
-    EXPECT_EQ(pres.Matching("PlayBricksExplosion"),
-              std::vector<std::string>({"PlayBricksExplosion 1.50 0.50 RED", "PlayBricksExplosion 2.50 0.50 RED",
-                                        "PlayBricksExplosion 0.50 0.50 RED", "PlayBricksExplosion 1.50 1.50 RED"}));
+    EXPECT_EQ(
+        pres.Matching("PlayBricksExplosion"),
+        std::vector<std::string>({"PlayBricksExplosion 1.50 0.50 RED", "PlayBricksExplosion 2.50 0.50 RED",
+                                  "PlayBricksExplosion 0.50 0.50 RED", "PlayBricksExplosion 1.50 1.50 RED"}));
     EXPECT_EQ(pres.Count("PlayBricksHited"), 4);
 }
 

@@ -8,7 +8,7 @@ namespace Velbo::Testing {
 namespace {
 
 class GoalsGameTest : public GamePlayFixture {
-protected:
+  protected:
     std::vector<Goal> level;
 
     void Use(std::vector<Goal> g, Core::Component* target) {
@@ -25,7 +25,8 @@ protected:
     void Use(std::vector<Goal> g) { Use(std::move(g), screen); }
     int OccupiedVisuals() const {
         int n = 0;
-        for (int k = 0; k < EVISUAL_KIND_COUNT; ++k) n += env.Pool.OccupiedCount(static_cast<EVisualKind>(k));
+        for (int k = 0; k < EVISUAL_KIND_COUNT; ++k)
+            n += env.Pool.OccupiedCount(static_cast<EVisualKind>(k));
         return n;
     }
 };
@@ -83,11 +84,13 @@ TEST_P(GoalScoreTest, EachCountingCallAddsItsGoalsScoreOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Goals, GoalScoreTest,
-                         ::testing::Values(ScoreCase{EItem::GREEN_BRICK, 0}, ScoreCase{EItem::FALLING_TOY, 250},
-                                           ScoreCase{EItem::SPREAD, 1}, ScoreCase{EItem::BIG_9_HIT_3, 200},
-                                           ScoreCase{EItem::BIG_4_CLRS_1, 200}, ScoreCase{EItem::SANDCASTLE_4, 200},
-                                           ScoreCase{EItem::BOX, 500}, ScoreCase{EItem::BUBBLE, 500},
-                                           ScoreCase{EItem::BALOON_GREEN, 500}, ScoreCase{EItem::MULTI_HIT, 500}),
+                         ::testing::Values(ScoreCase{EItem::GREEN_BRICK, 0},
+                                           ScoreCase{EItem::FALLING_TOY, 250}, ScoreCase{EItem::SPREAD, 1},
+                                           ScoreCase{EItem::BIG_9_HIT_3, 200},
+                                           ScoreCase{EItem::BIG_4_CLRS_1, 200},
+                                           ScoreCase{EItem::SANDCASTLE_4, 200}, ScoreCase{EItem::BOX, 500},
+                                           ScoreCase{EItem::BUBBLE, 500}, ScoreCase{EItem::BALOON_GREEN, 500},
+                                           ScoreCase{EItem::MULTI_HIT, 500}),
                          [](const auto& info) { return std::string(ToString(info.param.item)); });
 
 TEST_F(GoalsGameTest, RepeatedKindCountsOnItsLastGoalAndReportsTheFirst) {

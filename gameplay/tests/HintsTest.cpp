@@ -66,8 +66,8 @@ class HintsTest : public GamePlayFixture {
         }
     }
     bool LocksOpen() const {
-        return gp.LockCount(ELock::TOUCH) == 0 && gp.LockCount(ELock::WIN_LOSE) == 0 && gp.LockCount(ELock::FALLING) == 0 &&
-               gp.LockCount(ELock::HINTS) == 0 && !gp._inShuffle;
+        return gp.LockCount(ELock::TOUCH) == 0 && gp.LockCount(ELock::WIN_LOSE) == 0 &&
+               gp.LockCount(ELock::FALLING) == 0 && gp.LockCount(ELock::HINTS) == 0 && !gp._inShuffle;
     }
     bool MarkerShown(int x, int y) const {
         const ABSItem* p = At(x, y).get();
@@ -450,15 +450,18 @@ INSTANTIATE_TEST_SUITE_P(
     Conditions, BoosterBusyTest,
     ::testing::Values(BusyCase{"TouchLocked", [](GamePlay& g) { return g._lockTouch(); }},
                       BusyCase{"WinLockHeld", [](GamePlay& g) { return g._lockWinLose(); }},
-                      BusyCase{"Shuffling", [](GamePlay& g) {
+                      BusyCase{"Shuffling",
+                               [](GamePlay& g) {
                                    g._inShuffle = true;
                                    return LockToken{};
                                }},
-                      BusyCase{"Falling", [](GamePlay& g) {
+                      BusyCase{"Falling",
+                               [](GamePlay& g) {
                                    g.InFalling = true;
                                    return LockToken{};
                                }},
-                      BusyCase{"ColumnAboutToFall", [](GamePlay& g) {
+                      BusyCase{"ColumnAboutToFall",
+                               [](GamePlay& g) {
                                    g._cols_check_falling[3] = true;
                                    return LockToken{};
                                }},
@@ -467,11 +470,13 @@ INSTANTIATE_TEST_SUITE_P(
                                    g.GPStatus = GamePlay::Status::WAITING_FOR_WIN;
                                    return LockToken{};
                                }},
-                      BusyCase{"Won", [](GamePlay& g) {
+                      BusyCase{"Won",
+                               [](GamePlay& g) {
                                    g.GPStatus = GamePlay::Status::WON;
                                    return LockToken{};
                                }},
-                      BusyCase{"Lost", [](GamePlay& g) {
+                      BusyCase{"Lost",
+                               [](GamePlay& g) {
                                    g.GPStatus = GamePlay::Status::LOSE;
                                    return LockToken{};
                                }}),
@@ -482,8 +487,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(HintsTest, RowBoosterHitsEachItemOnceAndTakesNoMoveNorObstacleTurn) {
     LevelSpec levelSpec;
     levelSpec.board = "R R Y B Y B Y B Y\n"
-                 "SC SC Y/WJ BX2 B OCO Y B R\n"
-                 "SC SC B Y B Y B Y B\n";
+                      "SC SC Y/WJ BX2 B OCO Y B R\n"
+                      "SC SC B Y B Y B Y B\n";
     levelSpec.goals = {{EGOAL::BLUE_BRICK, 10}};
     Start(levelSpec);
     // One move first, so that a later obstacle turn would have something to do.

@@ -149,8 +149,8 @@ TEST_F(ObstaclesTest, NothingActsBeforeTheFirstMoveOrOnATapThatIsNoMove) {
 
 TEST_F(ObstaclesTest, MoveThatClearsASpreadingItemDoesNotSpreadTheNextOneDoes) {
     Start(ObstacleLevel("R R SP Y B Y B Y B\n"
-               "Y B Y B SP B Y G G\n",
-               {{EGOAL::SPREAD, 5}}));
+                        "Y B Y B SP B Y G G\n",
+                        {{EGOAL::SPREAD, 5}}));
     gp.BoardTouchedAt(0, 1); // clears the spreading item next to it
     Settle();
     EXPECT_EQ(Count(EItem::SPREAD), 1);
@@ -176,9 +176,9 @@ class SeededObstaclesTest : public ObstaclesTest, public ::testing::WithParamInt
 TEST_P(SeededObstaclesTest, SpreadOvergrowsOnlyAnEmptyCellOrABrickAndTheBrickCountsForNothing) {
     // Around the spreading item: a rocket, a box, a hole, and one green brick above it.
     Start(ObstacleLevel("Y G Y B Y B Y B Y\n"
-               "RH SP BX1 Y B Y B R R\n"
-               "B # Y B Y B Y B Y\n",
-               {{EGOAL::GREEN_BRICK, 10}}));
+                        "RH SP BX1 Y B Y B R R\n"
+                        "B # Y B Y B Y B Y\n",
+                        {{EGOAL::GREEN_BRICK, 10}}));
     const ItemPtr green = At(1, 2);
     gp.BoardTouchedAt(7, 1);
     Settle();
@@ -196,8 +196,8 @@ TEST_P(SeededObstaclesTest, BubblesNeverLandOnAnOccupiedOrReservedCell) {
     // One match touches two makers; only the two red cells can take a bubble (the yellow brick
     // already has one, the rest are holes and makers).
     Start(ObstacleLevel("BBM # # # # # # # #\n"
-               "R   R BBM Y/BU # # # # #\n",
-               {{EGOAL::BUBBLE, 10}}));
+                        "R   R BBM Y/BU # # # # #\n",
+                        {{EGOAL::BUBBLE, 10}}));
     gp.BoardTouchedAt(0, 0);
     std::vector<int> targets = gp._in_anims_idxto;
     std::sort(targets.begin(), targets.end());
@@ -297,8 +297,8 @@ class OnOffTest : public ObstaclesTest, public ::testing::WithParamInterface<OnO
 TEST_P(OnOffTest, HitItemSwitchesOffAfterAMoveWithoutASecondHit) {
     const OnOffCase c = GetParam();
     Start(ObstacleLevel("Y B Y B Y B Y R R\n"
-               "B Y G G OO G G Y B\n",
-               {{EGOAL::ON_OFF, 1}}));
+                        "B Y G G OO G G Y B\n",
+                        {{EGOAL::ON_OFF, 1}}));
     gp.BoardTouchedAt(2, 0); // hits it: on
     Settle();
     ASSERT_EQ(KindAt(4, 0), EItem::ON_OFF);
@@ -338,7 +338,8 @@ TEST_F(ObstaclesTest, OnOffItemsOfALevelWonMidTurnAreNotSwitchedInTheNextLevel) 
     ASSERT_TRUE(left->IsOn);
 
     screen->StopAllTasks();
-    for (int i = 0; i < board.L1Length(); ++i) board.InsertL1(i, nullptr);
+    for (int i = 0; i < board.L1Length(); ++i)
+        board.InsertL1(i, nullptr);
     gp.EndOfGameReleaseAll();
     env.Pool.EndOfLevel();
     env.Presentation.Clear();
@@ -346,7 +347,8 @@ TEST_F(ObstaclesTest, OnOffItemsOfALevelWonMidTurnAreNotSwitchedInTheNextLevel) 
     Start("R R Y B Y B Y B Y\n");
     Frames(10);
     const auto& sounds = env.Presentation.Sounds();
-    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "OnOffOff"), 0) << "nothing acts before the first move";
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "OnOffOff"), 0)
+        << "nothing acts before the first move";
     EXPECT_TRUE(left->IsOn);
 }
 
@@ -409,8 +411,8 @@ TEST_F(ObstaclesTest, MakersBlowOnlyTheBubblesTheGoalStillNeeds) {
 
 TEST_F(ObstaclesTest, BlownBubbleLandsInLayerTwoWhenItsFlightAndTheMakersJumpEnd) {
     Start(ObstacleLevel("BBM # # # # # # # #\n"
-               "R   R # # # # # # #\n",
-               {{EGOAL::BUBBLE, 5}}));
+                        "R   R # # # # # # #\n",
+                        {{EGOAL::BUBBLE, 5}}));
     gp.BoardTouchedAt(0, 0);
     ASSERT_EQ(gp._in_anims_idxto.size(), 1u);
     const int to = gp._in_anims_idxto.front();

@@ -66,7 +66,7 @@ class StatusTest : public GamePlayFixture {
 TEST_F(StatusTest, TheMoveThatClearsTheLastGoalAndSpendsTheLastMoveWins) {
     LevelSpec levelSpec;
     levelSpec.board = "Y B Y B\n"
-                 "R R B Y\n";
+                      "R R B Y\n";
     levelSpec.goals = {{EGOAL::RED_BRICK, 2}};
     levelSpec.moves = 1;
     Begin(levelSpec);
@@ -86,7 +86,7 @@ TEST_F(StatusTest, TheMoveThatClearsTheLastGoalAndSpendsTheLastMoveWins) {
 TEST_F(StatusTest, TheWinWaitsForTheBoosterBeingGathered) {
     LevelSpec levelSpec;
     levelSpec.board = "Y B Y B Y B\n"
-                 "R R R R R Y\n";
+                      "R R R R R Y\n";
     levelSpec.goals = {{EGOAL::RED_BRICK, 5}};
     Begin(levelSpec);
     Tap(0, 0);
@@ -99,7 +99,7 @@ TEST_F(StatusTest, TheWinWaitsForTheBoosterBeingGathered) {
 TEST_F(StatusTest, WithNoMovesLeftTheLevelIsLostOnceTheBoardIsQuiet) {
     LevelSpec levelSpec;
     levelSpec.board = "Y B Y B\n"
-                 "R R B Y\n";
+                      "R R B Y\n";
     levelSpec.goals = {{EGOAL::RED_BRICK, 5}};
     levelSpec.moves = 1;
     Begin(levelSpec);
@@ -121,8 +121,8 @@ TEST_F(StatusTest, WithNoMovesLeftTheLevelIsLostOnceTheBoardIsQuiet) {
 TEST_F(StatusTest, APendingLossIsOvertakenByACascadeThatCompletesTheGoals) {
     LevelSpec levelSpec;
     levelSpec.board = "TOY\n"
-                 "R\n"
-                 "R\n";
+                      "R\n"
+                      "R\n";
     levelSpec.goals = {{EGOAL::FALLING_TOY, 1}};
     levelSpec.moves = 1;
     Begin(levelSpec);
@@ -141,7 +141,7 @@ TEST_F(StatusTest, APendingLossIsOvertakenByACascadeThatCompletesTheGoals) {
 TEST_F(StatusTest, TheWinWatchdogDeclaresTheWinClearsTheFallingAndReports) {
     LevelSpec levelSpec;
     levelSpec.board = "Y B Y B\n"
-                 "R R B Y\n";
+                      "R R B Y\n";
     levelSpec.goals = {{EGOAL::RED_BRICK, 2}};
     Begin(levelSpec);
     const LockToken chain = gp._lockWinLose(); // held for ever
@@ -163,7 +163,7 @@ TEST_F(StatusTest, TheWinWatchdogDeclaresTheWinClearsTheFallingAndReports) {
 TEST_F(StatusTest, TheLossWatchdogDeclaresTheLossAndReports) {
     LevelSpec levelSpec;
     levelSpec.board = "Y B Y B\n"
-                 "R R B Y\n";
+                      "R R B Y\n";
     levelSpec.goals = {{EGOAL::RED_BRICK, 5}};
     levelSpec.moves = 1;
     Begin(levelSpec);
@@ -259,7 +259,7 @@ class BuyMovesTest : public StatusTest {
     void LoseTheLevel() {
         LevelSpec levelSpec;
         levelSpec.board = "Y B Y B Y B\n"
-                     "R R B Y G G\n";
+                          "R R B Y G G\n";
         levelSpec.goals = {{EGOAL::RED_BRICK, 5}};
         levelSpec.moves = 1;
         Begin(levelSpec);
@@ -367,7 +367,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(StatusTest, NothingIsCountedOnceTheLevelIsWon) {
     LevelSpec levelSpec;
     levelSpec.board = "Y B Y B\n"
-                 "R R B Y\n";
+                      "R R B Y\n";
     levelSpec.goals = {{EGOAL::RED_BRICK, 2}, {EGOAL::BOX, 3}};
     Begin(levelSpec);
     goals.MaybeGoalExploded(EItem::BOX, 3);

@@ -8,8 +8,8 @@ ColorBallBeams::ColorBallBeams(Core::Vector2Int ball, std::vector<Core::Vector2I
     : _ball(ball), _colour(colour), _targets(std::move(targets)) {
     _beams.resize(_targets.size());
     for (BeamRun& b : _beams)
-        b.flight = Core::UI::Animation::LerpTween<float>(0.f, 1.f, BEAM_FLIGHT,
-                                                         Core::UI::Animation::Animators::easeOutExpo);
+        b.flight = Velbo::UI::Animation::LerpTween<float>(0.f, 1.f, BEAM_FLIGHT,
+                                                          Velbo::UI::Animation::Animators::easeOutExpo);
     _events.reserve(_targets.size() + 1);
 }
 

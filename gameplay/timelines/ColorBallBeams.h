@@ -56,7 +56,7 @@ class ColorBallBeams {
     struct BeamRun {
         BeamState state = BeamState::WAITING;
         SecondsWait delay;
-        Core::UI::Animation::LerpTween<float> flight{0.f, 1.f, BEAM_FLIGHT, nullptr};
+        Velbo::UI::Animation::LerpTween<float> flight{0.f, 1.f, BEAM_FLIGHT, nullptr};
     };
     void stepBeams(const FrameTime& now);
 

@@ -52,7 +52,7 @@ class TwoColourBallRings {
     int _lastRing;
     int _ring = 0;
     Phase _phase = Phase::FADE_IN;
-    Core::UI::Animation::LerpTween<float> _fade{0.f, BG_ALPHA, FADE_IN, nullptr};
+    Velbo::UI::Animation::LerpTween<float> _fade{0.f, BG_ALPHA, FADE_IN, nullptr};
     SecondsWait _pause;
     ParticleClock _aureIn{AURE_IN};
     ParticleClock _exploded{EXPLODED};
@@ -111,7 +111,7 @@ class BombAndRocketSpin {
   private:
     Core::Vector2Int _cell;
     Phase _phase = Phase::SPIN;
-    Core::UI::Animation::LerpTween<float> _speed{SPIN_FROM, SPIN_TO, SPIN, nullptr};
+    Velbo::UI::Animation::LerpTween<float> _speed{SPIN_FROM, SPIN_TO, SPIN, nullptr};
     ParticleClock _exploded{EXPLODED};
     LatePhases _late;
 };

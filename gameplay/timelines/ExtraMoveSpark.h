@@ -30,7 +30,7 @@ class ExtraMoveSpark {
     Phase _phase = Phase::FLIGHT;
     bool _started = false;
     Core::Vector2 _position;
-    Core::UI::Animation::LerpTween<Core::Vector2> _flight;
+    Velbo::UI::Animation::LerpTween<Core::Vector2> _flight;
     ParticleClock _spark;
     LatePhases _late;
 };

@@ -7,8 +7,8 @@
 namespace Velbo {
 
 namespace {
-using Core::UI::Animation::Animators;
-using Core::UI::Animation::LerpTween;
+using Velbo::UI::Animation::Animators;
+using Velbo::UI::Animation::LerpTween;
 
 Core::Vector2 recoilOf(Core::Vector2 p, Core::Vector2 destination) {
     const float s = CELL_WORLD_SIZE;

@@ -29,8 +29,8 @@ class GatheringMove {
     bool _inSecondHalf = false;
     float _half;
     Core::Vector2 _position;
-    Core::UI::Animation::LerpTween<Core::Vector2> _back;
-    Core::UI::Animation::LerpTween<Core::Vector2> _gather;
+    Velbo::UI::Animation::LerpTween<Core::Vector2> _back;
+    Velbo::UI::Animation::LerpTween<Core::Vector2> _gather;
     std::function<Core::Vector2(Core::Vector2)> _limit;
 };
 

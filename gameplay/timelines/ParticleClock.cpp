@@ -11,12 +11,15 @@ void ParticleClock::Play(int frame) {
     _playFrame = frame;
 }
 
-void ParticleClock::Stop() { _playing = false; }
+void ParticleClock::Stop() {
+    _playing = false;
+}
 
 void ParticleClock::Late(int frame, float dt) {
     if (frame == _playFrame) return;
     if (!(dt > 0.f)) dt = 0.f;
-    for (Cohort& c : _alive) c.age += dt;
+    for (Cohort& c : _alive)
+        c.age += dt;
     std::erase_if(_alive, [this](const Cohort& c) {
         if (!Core::ParticleExpired(c.age, _e.lifetime)) return false;
         _aliveCount -= c.count;

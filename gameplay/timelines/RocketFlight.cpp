@@ -10,7 +10,9 @@ namespace {
 
 constexpr int W = BOARD_WIDTH;
 
-bool onBoard(Core::Vector2Int c) { return c.x >= 0 && c.x < W && c.y >= 0 && c.y < W; }
+bool onBoard(Core::Vector2Int c) {
+    return c.x >= 0 && c.x < W && c.y >= 0 && c.y < W;
+}
 
 float distanceA(int x, int y, bool vertical, const BoardMargins& m) {
     return vertical ? m.Above + static_cast<float>(W + 1 - y) : m.Right + static_cast<float>(W + 1 - x);
@@ -40,7 +42,8 @@ std::span<const RocketFlight::Event> RocketFlight::Advance(float dt) {
         return Core::Vector2Int{_start.x + dir.x * k, _start.y + dir.y * k};
     };
     // Reports the cells of one half from its last step count to the current one; answers its count.
-    auto half = [&](Core::UI::Animation::LerpTween<float>& tween, Core::Vector2Int dir, int from, EventKind kind) {
+    auto half = [&](Velbo::UI::Animation::LerpTween<float>& tween, Core::Vector2Int dir, int from,
+                    EventKind kind) {
         const int n = static_cast<int>(std::nearbyint(tween.Current() / s));
         for (int k = from; k <= n; ++k) {
             const Core::Vector2Int c = cellAt(dir, k);
@@ -68,7 +71,8 @@ std::span<const RocketFlight::Event> RocketFlight::Advance(float dt) {
         if (_vertical) {
             _events.push_back({EventKind::CHECK_FALLING, {_start.x, 0}});
         } else {
-            for (int c = 0; c < W; ++c) _events.push_back({EventKind::CHECK_FALLING, {c, 0}});
+            for (int c = 0; c < W; ++c)
+                _events.push_back({EventKind::CHECK_FALLING, {c, 0}});
         }
         _events.push_back({EventKind::LEFT_BOARD, _start});
     }

@@ -14,9 +14,9 @@
 #include <span>
 #include <vector>
 
+#include "board/BoardGeometry.h"
 #include "board/Enums.h"
 #include "core/Math.h"
-#include "board/BoardGeometry.h"
 #include "ui/Tweens.h"
 
 namespace Velbo {
@@ -54,8 +54,8 @@ class RocketFlight {
     Core::Vector2Int _dirA;
     bool _vertical;
     float _distA, _distB;
-    Core::UI::Animation::LerpTween<float> _tweenA;
-    Core::UI::Animation::LerpTween<float> _tweenB;
+    Velbo::UI::Animation::LerpTween<float> _tweenA;
+    Velbo::UI::Animation::LerpTween<float> _tweenB;
     int _nA = 0, _nB = 0;
     bool _endedA = false, _endedB = false, _gone = false;
     std::vector<Event> _events;

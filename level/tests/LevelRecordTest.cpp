@@ -9,7 +9,7 @@ using Velbo::Test::RawRecord;
 namespace {
 
 bool readRecord(const std::vector<uint8_t>& bytes, Level& lv, std::string& error) {
-    Core::BinaryReader r(bytes);
+    Velbo::BinaryReader r(bytes);
     const bool ok = lv.Read(r);
     error = r.Error();
     return ok;
@@ -17,7 +17,8 @@ bool readRecord(const std::vector<uint8_t>& bytes, Level& lv, std::string& error
 
 std::vector<uint8_t> row(std::initializer_list<uint8_t> codes, int fillTo, uint8_t fill = 6) {
     std::vector<uint8_t> v(codes);
-    while (static_cast<int>(v.size()) < fillTo) v.push_back(fill);
+    while (static_cast<int>(v.size()) < fillTo)
+        v.push_back(fill);
     return v;
 }
 
@@ -34,15 +35,20 @@ TEST(LevelRecord, ReadsEveryField) {
     EXPECT_EQ(lv.Goals[0].GoalType, EGOAL::BALOON);
     EXPECT_EQ(lv.Goals[0].Count, 255); // unsigned
     EXPECT_EQ(lv.Goals[1].GoalType, EGOAL::MULTI_HIT);
-    const std::vector<CellLayer1> l1 = {{ECELL_L1_TYPE::NO_CELL}, {ECELL_L1_TYPE::EMPTY_CELL},
-                                        {ECELL_L1_TYPE::RED_BRICK}, {ECELL_L1_TYPE::MULTI_HIT}};
+    const std::vector<CellLayer1> l1 = {{ECELL_L1_TYPE::NO_CELL},
+                                        {ECELL_L1_TYPE::EMPTY_CELL},
+                                        {ECELL_L1_TYPE::RED_BRICK},
+                                        {ECELL_L1_TYPE::MULTI_HIT}};
     EXPECT_EQ(lv.CellsLayer1, l1);
     const std::vector<CellLayer2> l2 = {{ECELL_L2_TYPE::BUBBLE}, {ECELL_L2_TYPE::WRAP_JELLY}};
     EXPECT_EQ(lv.CellsLayer2, l2);
 }
 
 TEST(LevelRecord, ActiveColourBits) {
-    struct Case { uint8_t bits; ActiveClrs expected; };
+    struct Case {
+        uint8_t bits;
+        ActiveClrs expected;
+    };
     const Case cases[] = {
         {0x3F, {true, true, true, true, true, true}},
         {0x0B, {true, true, false, true, false, false}},
@@ -90,7 +96,11 @@ TEST(LevelRecord, BadRecordsAreRefused) {
     std::vector<uint8_t> coveringBrick = big(0, sandcastle);
     coveringBrick[10] = ToInt(ECELL_L1_TYPE::RED_BRICK);
 
-    struct Case { const char* name; std::vector<uint8_t> bytes; const char* message; };
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* message;
+    };
     const std::vector<Case> cases = {
         {"empty input", {}, "short read"},
         {"cut after the moves", {0x3F, 10}, "short read"},
@@ -101,13 +111,17 @@ TEST(LevelRecord, BadRecordsAreRefused) {
          "layer-2 count 82 is above 81"},
         {"layer-2 count missing", {0x3F, 10, 0, 1, 6}, "short read"},
         {"layer-2 count past the end", {0x3F, 10, 0, 1, 6, 4, 1}, "layer-2 count 4 runs past the end"},
-        {"unknown goal kind", RawRecord(0x3F, 10, {{1, 1}, {25, 3}}, {6}, {}), "goal 1: unknown goal kind 25"},
-        {"unknown layer-1 code", RawRecord(0x3F, 10, {}, {6, 6, 58}, {}), "layer-1 cell 2: unknown cell code 58"},
+        {"unknown goal kind", RawRecord(0x3F, 10, {{1, 1}, {25, 3}}, {6}, {}),
+         "goal 1: unknown goal kind 25"},
+        {"unknown layer-1 code", RawRecord(0x3F, 10, {}, {6, 6, 58}, {}),
+         "layer-1 cell 2: unknown cell code 58"},
         {"unknown layer-1 code 255", RawRecord(0x3F, 10, {}, {255}, {}), "unknown cell code 255"},
-        {"unknown layer-2 code", RawRecord(0x3F, 10, {}, {6, 6}, {0, 3}), "layer-2 cell 1: unknown cell code 3"},
+        {"unknown layer-2 code", RawRecord(0x3F, 10, {}, {6, 6}, {0, 3}),
+         "layer-2 cell 1: unknown cell code 3"},
         {"2x2 anchor in the top row", RawRecord(0x3F, 10, {}, big(76, sandcastle), {}),
          "(x 4, y 8): 2 x 2 anchor SANDCASTLE in the top row"},
-        {"2x2 anchor in the right column", RawRecord(0x3F, 10, {}, big(17, ToInt(ECELL_L1_TYPE::BIG_4_CLR_HIT)), {}),
+        {"2x2 anchor in the right column",
+         RawRecord(0x3F, 10, {}, big(17, ToInt(ECELL_L1_TYPE::BIG_4_CLR_HIT)), {}),
          "(x 8, y 1): 2 x 2 anchor BIG_4_CLR_HIT in the right column"},
         {"2x2 anchor above a short board", RawRecord(0x3F, 10, {}, big(3, sandcastle, 12), {}),
          "covers cell 12 beyond the level's 12 cells"},
@@ -128,10 +142,10 @@ TEST(LevelRecord, BadRecordsAreRefused) {
 
 TEST(LevelRecord, WriteReadRoundTripAndRefusal) {
     const Level lv = Velbo::Test::NumberedLevel(321);
-    Core::BinaryWriter w;
+    Velbo::BinaryWriter w;
     ASSERT_TRUE(lv.Write(w)) << w.Error();
     Level back;
-    Core::BinaryReader r(w.Data());
+    Velbo::BinaryReader r(w.Data());
     ASSERT_TRUE(back.Read(r)) << r.Error();
     EXPECT_EQ(back, lv);
     EXPECT_EQ(r.Remaining(), 0u);
@@ -139,20 +153,23 @@ TEST(LevelRecord, WriteReadRoundTripAndRefusal) {
     // What Read would refuse is never written.
     Level bad = lv;
     bad.CellsLayer1.resize(82, {ECELL_L1_TYPE::RED_BRICK});
-    Core::BinaryWriter w2;
+    Velbo::BinaryWriter w2;
     EXPECT_FALSE(bad.Write(w2));
     EXPECT_NE(w2.Error().find("above 81"), std::string::npos);
     EXPECT_TRUE(w2.Data().empty());
 
     Level badGoal = lv;
     badGoal.Goals.push_back({EGOAL::LAST, 1});
-    Core::BinaryWriter w3;
+    Velbo::BinaryWriter w3;
     EXPECT_FALSE(badGoal.Write(w3));
     EXPECT_NE(w3.Error().find("unknown goal kind 25"), std::string::npos);
 }
 
 TEST(CellTypes, ColoursAndNames) {
-    struct Case { ECELL_L1_TYPE code; std::optional<ECOLOR> color; };
+    struct Case {
+        ECELL_L1_TYPE code;
+        std::optional<ECOLOR> color;
+    };
     const Case cases[] = {
         {ECELL_L1_TYPE::RED_BRICK, ECOLOR::RED},       {ECELL_L1_TYPE::GREEN_BRICK, ECOLOR::GREEN},
         {ECELL_L1_TYPE::DISCO_ORANGE, ECOLOR::ORANGE}, {ECELL_L1_TYPE::BALOON_BLUE, ECOLOR::BLUE},
@@ -161,7 +178,8 @@ TEST(CellTypes, ColoursAndNames) {
         {ECELL_L1_TYPE::BOX_BLUE_3, ECOLOR::BLUE},     {ECELL_L1_TYPE::BALOON, std::nullopt},
         {ECELL_L1_TYPE::BOX_3, std::nullopt},          {ECELL_L1_TYPE::RANDOM_BRCIK, std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(ColorOf(c.code), c.color) << ToString(c.code);
+    for (const auto& c : cases)
+        EXPECT_EQ(ColorOf(c.code), c.color) << ToString(c.code);
 
     for (int i = 0; i < ECELL_L1_COUNT; ++i)
         EXPECT_EQ(ECellL1FromString(ToString(static_cast<ECELL_L1_TYPE>(i))), static_cast<ECELL_L1_TYPE>(i));

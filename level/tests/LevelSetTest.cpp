@@ -25,7 +25,7 @@ struct Captured {
 std::vector<std::vector<uint8_t>> numberedRecords(int count) {
     std::vector<std::vector<uint8_t>> records;
     for (int i = 0; i < count; ++i) {
-        Core::BinaryWriter w;
+        Velbo::BinaryWriter w;
         NumberedLevel(i).Write(w);
         records.push_back(w.Data());
     }
@@ -42,8 +42,12 @@ TEST(LevelSet, RepeatRuleOnAThousandLevels) {
     EXPECT_TRUE(c.bugs.empty());
     ASSERT_EQ(c.set.RepeatFrom, 100);
 
-    struct Case { int level; int record; };
-    const Case cases[] = {{1, 0}, {1000, 999}, {1001, 99}, {1900, 998}, {1901, 999}, {1902, 99}, {2802, 999}, {2803, 99}};
+    struct Case {
+        int level;
+        int record;
+    };
+    const Case cases[] = {{1, 0},      {1000, 999}, {1001, 99},  {1900, 998},
+                          {1901, 999}, {1902, 99},  {2802, 999}, {2803, 99}};
     for (const auto& k : cases) {
         EXPECT_EQ(c.set.RecordIndexFor(k.level), k.record) << k.level;
         EXPECT_EQ(c.set.GetLevel(k.level), NumberedLevel(k.record)) << k.level;
@@ -60,7 +64,8 @@ TEST(LevelSet, RepeatRuleOnAThousandLevels) {
 TEST(LevelSet, RepeatRuleOnTheBoundaries) {
     // N records: 1..N read 0..N-1, N+1 reads RepeatFrom-1.
     for (int n : {100, 101, 250}) {
-        for (int level = 1; level <= n; ++level) ASSERT_EQ(LevelSet::RepeatIndex(level - 1, n, 100), level - 1);
+        for (int level = 1; level <= n; ++level)
+            ASSERT_EQ(LevelSet::RepeatIndex(level - 1, n, 100), level - 1);
         EXPECT_EQ(LevelSet::RepeatIndex(n, n, 100), 99) << n;
     }
     // Exactly RepeatFrom levels: the cycle is the last level alone.
@@ -170,7 +175,8 @@ TEST(LevelSet, RecordWithoutCellsIsNotPlayable) {
     EXPECT_EQ(report.Errors[0], "vb_levels: record 1: no layer-1 cells, nothing to play");
     EXPECT_EQ(report.Errors[1], "vb_levels: record 3: no layer-1 cells, nothing to play");
     EXPECT_EQ(c.set.GetLevel(2), NumberedLevel(2));
-    for (int level = 1; level <= 300; ++level) ASSERT_FALSE(c.set.GetLevel(level).IsEmpty()) << level;
+    for (int level = 1; level <= 300; ++level)
+        ASSERT_FALSE(c.set.GetLevel(level).IsEmpty()) << level;
 
     Captured none;
     none.set.LoadBytes(RawContainer({RawRecord(0x3F, 5, {}, {}, {})}));

@@ -24,11 +24,13 @@ Level NumberedLevel(int n) {
         lv.CellsLayer1[10].Layer1 = ECELL_L1_TYPE::BIG_3;
         lv.CellsLayer1[11].Layer1 = ECELL_L1_TYPE::BIG_4;
     }
-    for (int i = 0; i < n % 11; ++i) lv.CellsLayer2.push_back({static_cast<ECELL_L2_TYPE>(i % 3)});
+    for (int i = 0; i < n % 11; ++i)
+        lv.CellsLayer2.push_back({static_cast<ECELL_L2_TYPE>(i % 3)});
     return lv;
 }
 
-std::vector<uint8_t> RawRecord(uint8_t colors, uint8_t moves, const std::vector<std::pair<uint8_t, uint8_t>>& goals,
+std::vector<uint8_t> RawRecord(uint8_t colors, uint8_t moves,
+                               const std::vector<std::pair<uint8_t, uint8_t>>& goals,
                                const std::vector<uint8_t>& l1, const std::vector<uint8_t>& l2) {
     std::vector<uint8_t> b = {colors, moves, static_cast<uint8_t>(goals.size())};
     for (auto [k, c] : goals) {
@@ -47,22 +49,26 @@ std::vector<uint8_t> RawContainer(const std::vector<std::vector<uint8_t>>& recor
     std::vector<uint8_t> block(4 * n);
     for (size_t i = 0; i < n; ++i) {
         const uint32_t off = static_cast<uint32_t>(block.size());
-        for (int k = 0; k < 4; ++k) block[4 * i + k] = static_cast<uint8_t>(off >> (8 * k));
+        for (int k = 0; k < 4; ++k)
+            block[4 * i + k] = static_cast<uint8_t>(off >> (8 * k));
         block.insert(block.end(), records[i].begin(), records[i].end());
     }
     std::vector<uint8_t> file = {static_cast<uint8_t>(n), static_cast<uint8_t>(n >> 8)};
     const uint32_t s = static_cast<uint32_t>(block.size());
-    for (int k = 0; k < 4; ++k) file.push_back(static_cast<uint8_t>(s >> (8 * k)));
+    for (int k = 0; k < 4; ++k)
+        file.push_back(static_cast<uint8_t>(s >> (8 * k)));
     file.insert(file.end(), block.begin(), block.end());
     return file;
 }
 
 std::vector<uint8_t> LevelsFile(int count) {
     std::vector<Level> levels;
-    for (int i = 0; i < count; ++i) levels.push_back(NumberedLevel(i));
+    for (int i = 0; i < count; ++i)
+        levels.push_back(NumberedLevel(i));
     std::vector<uint8_t> bytes;
     std::string error;
-    if (!LevelFile::Write(levels, bytes, &error)) throw std::runtime_error("fixture levels rejected: " + error);
+    if (!LevelFile::Write(levels, bytes, &error))
+        throw std::runtime_error("fixture levels rejected: " + error);
     return bytes;
 }
 

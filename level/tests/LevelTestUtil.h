@@ -15,14 +15,15 @@ namespace Velbo::Test {
 Level NumberedLevel(int n);
 
 // Raw bytes of one record: colours, moves, goals (kind, count)..., layer-1 codes, layer-2 codes.
-std::vector<uint8_t> RawRecord(uint8_t colors, uint8_t moves, const std::vector<std::pair<uint8_t, uint8_t>>& goals,
+std::vector<uint8_t> RawRecord(uint8_t colors, uint8_t moves,
+                               const std::vector<std::pair<uint8_t, uint8_t>>& goals,
                                const std::vector<uint8_t>& l1, const std::vector<uint8_t>& l2);
 // A container around raw records, with a correct offset table and block size.
 std::vector<uint8_t> RawContainer(const std::vector<std::vector<uint8_t>>& records);
 std::vector<uint8_t> LevelsFile(int count);
 
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -30,7 +31,7 @@ public:
     const std::filesystem::path& Path() const { return _path; }
     void WriteFile(const std::string& relative, const std::vector<uint8_t>& bytes) const;
 
-private:
+  private:
     std::filesystem::path _path;
 };
 

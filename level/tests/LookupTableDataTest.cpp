@@ -10,7 +10,8 @@ using namespace Velbo::Test;
 namespace {
 
 void putU32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
-    for (int k = 0; k < 4; ++k) b[at + k] = static_cast<uint8_t>(v >> (8 * k));
+    for (int k = 0; k < 4; ++k)
+        b[at + k] = static_cast<uint8_t>(v >> (8 * k));
 }
 
 bool has(const std::vector<RecordError>& errors, int record, const std::string& text) {
@@ -21,7 +22,8 @@ bool has(const std::vector<RecordError>& errors, int record, const std::string& 
 
 std::string dump(const std::vector<RecordError>& errors) {
     std::string s;
-    for (const auto& e : errors) s += e.ToString() + "\n";
+    for (const auto& e : errors)
+        s += e.ToString() + "\n";
     return s;
 }
 
@@ -29,19 +31,20 @@ std::string dump(const std::vector<RecordError>& errors) {
 
 TEST(LookupTableData, ManyLevelsRoundTrip) {
     std::vector<Level> levels;
-    for (int i = 0; i < 1500; ++i) levels.push_back(NumberedLevel(i));
+    for (int i = 0; i < 1500; ++i)
+        levels.push_back(NumberedLevel(i));
     std::vector<uint8_t> bytes;
     std::string error;
     ASSERT_TRUE(LevelFile::Write(levels, bytes, &error)) << error;
 
     // The header tells the count and the exact block size; record 0 sits right after the table.
-    Core::BinaryReader head(bytes);
+    Velbo::BinaryReader head(bytes);
     EXPECT_EQ(head.ReadUInt16(), 1500);
     EXPECT_EQ(head.ReadInt32(), static_cast<int32_t>(bytes.size() - 6));
     EXPECT_EQ(head.ReadUInt32(), 4u * 1500);
 
     LookupTableData table;
-    Core::BinaryReader reader(bytes);
+    Velbo::BinaryReader reader(bytes);
     ASSERT_TRUE(table.Read(reader)) << reader.Error();
     EXPECT_EQ(table.Length, 1500);
     for (int i : {0, 1, 2, 499, 1000, 1499}) {
@@ -53,14 +56,15 @@ TEST(LookupTableData, ManyLevelsRoundTrip) {
     const LevelFile::Contents all = LevelFile::ReadAll(bytes);
     EXPECT_TRUE(all.Errors().empty()) << dump(all.Errors());
     ASSERT_EQ(all.Records.size(), levels.size());
-    for (size_t i = 0; i < levels.size(); ++i) EXPECT_EQ(all.Records[i].Level, levels[i]) << i;
+    for (size_t i = 0; i < levels.size(); ++i)
+        EXPECT_EQ(all.Records[i].Level, levels[i]) << i;
 }
 
 TEST(LookupTableData, KeepsItsOwnCopyOfTheBlock) {
     std::vector<uint8_t> bytes = LevelsFile(3);
     LookupTableData table;
     {
-        Core::BinaryReader reader(bytes);
+        Velbo::BinaryReader reader(bytes);
         ASSERT_TRUE(table.Read(reader));
     }
     std::fill(bytes.begin(), bytes.end(), 0xFF);
@@ -74,7 +78,7 @@ TEST(LookupTableData, KeepsItsOwnCopyOfTheBlock) {
 TEST(LookupTableData, IndexOutsideLeavesRecordUntouched) {
     const auto bytes = LevelsFile(2);
     LookupTableData table;
-    Core::BinaryReader reader(bytes);
+    Velbo::BinaryReader reader(bytes);
     ASSERT_TRUE(table.Read(reader));
     Level lv = NumberedLevel(77);
     std::string error;
@@ -103,7 +107,7 @@ TEST(LookupTableData, DamagedContainers) {
     struct Case {
         const char* name;
         std::vector<uint8_t> bytes;
-        int record;              // -1: a file problem
+        int record; // -1: a file problem
         const char* message;
         std::vector<int> readable; // records that must still read
     };
@@ -124,7 +128,8 @@ TEST(LookupTableData, DamagedContainers) {
     {
         auto b = recordsFile(good);
         b.resize(6 + 4 * 2); // only two offsets survive
-        cases.push_back({"offset table cut", b, 2, "offset table entry at block byte 8 lies past the block", {}});
+        cases.push_back(
+            {"offset table cut", b, 2, "offset table entry at block byte 8 lies past the block", {}});
         cases.push_back({"offset table cut", b, 0, "offset 12 is past the block", {}});
     }
     {
@@ -135,7 +140,8 @@ TEST(LookupTableData, DamagedContainers) {
     {
         auto b = recordsFile(good);
         putU32(b, 6 + 4, 0xFFFFFFFFu);
-        cases.push_back({"offset at the top of 32 bits", b, 1, "offset 4294967295 is past the block", {0, 2}});
+        cases.push_back(
+            {"offset at the top of 32 bits", b, 1, "offset 4294967295 is past the block", {0, 2}});
     }
     {
         auto b = recordsFile(good);
@@ -143,17 +149,29 @@ TEST(LookupTableData, DamagedContainers) {
         cases.push_back({"offset into the table", b, 1, "points into the offset table", {0, 2}});
     }
     cases.push_back({"goal count past the end", recordsFile({0x3F, 5, 200, 1}), 1, "goal count 200", {0, 2}});
-    cases.push_back({"layer-1 count above 81", recordsFile(RawRecord(0x3F, 5, {}, std::vector<uint8_t>(90, 6), {})),
-                     1, "layer-1 count 90 is above 81", {0, 2}});
-    cases.push_back({"unknown goal", recordsFile(RawRecord(0x3F, 5, {{99, 1}}, {6}, {})), 1,
-                     "goal 0: unknown goal kind 99", {0, 2}});
-    cases.push_back({"unknown cell code", recordsFile(RawRecord(0x3F, 5, {}, {6, 200}, {})), 1,
-                     "layer-1 cell 1: unknown cell code 200", {0, 2}});
+    cases.push_back({"layer-1 count above 81",
+                     recordsFile(RawRecord(0x3F, 5, {}, std::vector<uint8_t>(90, 6), {})),
+                     1,
+                     "layer-1 count 90 is above 81",
+                     {0, 2}});
+    cases.push_back({"unknown goal",
+                     recordsFile(RawRecord(0x3F, 5, {{99, 1}}, {6}, {})),
+                     1,
+                     "goal 0: unknown goal kind 99",
+                     {0, 2}});
+    cases.push_back({"unknown cell code",
+                     recordsFile(RawRecord(0x3F, 5, {}, {6, 200}, {})),
+                     1,
+                     "layer-1 cell 1: unknown cell code 200",
+                     {0, 2}});
     {
         std::vector<uint8_t> cells(81, ToInt(ECELL_L1_TYPE::EMPTY_CELL));
         cells[80] = ToInt(ECELL_L1_TYPE::BIG_9_HIT);
-        cases.push_back({"2x2 anchor in the top-right cell", recordsFile(RawRecord(0x3F, 5, {}, cells, {})), 1,
-                         "2 x 2 anchor BIG_9_HIT in the right column", {0, 2}});
+        cases.push_back({"2x2 anchor in the top-right cell",
+                         recordsFile(RawRecord(0x3F, 5, {}, cells, {})),
+                         1,
+                         "2 x 2 anchor BIG_9_HIT in the right column",
+                         {0, 2}});
     }
     {
         // The last record runs off the end of the file: it may not borrow bytes from anywhere.
@@ -177,7 +195,7 @@ TEST(LookupTableData, DamagedContainers) {
 
         if (c.record < 0) {
             LookupTableData table;
-            Core::BinaryReader reader(c.bytes);
+            Velbo::BinaryReader reader(c.bytes);
             EXPECT_FALSE(table.Read(reader)) << c.name;
             EXPECT_NE(reader.Error().find(c.message), std::string::npos) << reader.Error();
         }

@@ -15,17 +15,19 @@ namespace {
 
 // Sets an environment variable for one scope and puts the old value back.
 class ScopedEnv {
-public:
+  public:
     ScopedEnv(const char* name, const std::string& value) : _name(name) {
         if (const char* old = std::getenv(name)) _old = old;
         setenv(name, value.c_str(), 1);
     }
     ~ScopedEnv() {
-        if (_old) setenv(_name, _old->c_str(), 1);
-        else unsetenv(_name);
+        if (_old)
+            setenv(_name, _old->c_str(), 1);
+        else
+            unsetenv(_name);
     }
 
-private:
+  private:
     const char* _name;
     std::optional<std::string> _old;
 };
@@ -33,14 +35,28 @@ private:
 } // namespace
 
 TEST(ResourceStore, NamesThatWouldLeaveTheRootAreRefused) {
-    struct Case { const char* name; bool safe; };
-    const Case cases[] = {
-        {"Levels/vb_levels", true}, {"theme.json", true},     {"a/b/c.svg", true},   {"...", true},
-        {"", false},                {"/etc/passwd", false},   {"..", false},         {"../x", false},
-        {"Levels/../../x", false},  {"Levels/..", false},     {"./x", false},        {"Levels//x", false},
-        {"Levels/", false},         {"a\\..\\b", false},
+    struct Case {
+        const char* name;
+        bool safe;
     };
-    for (const auto& c : cases) EXPECT_EQ(ResourceStore::IsSafeName(c.name), c.safe) << c.name;
+    const Case cases[] = {
+        {"Levels/vb_levels", true},
+        {"theme.json", true},
+        {"a/b/c.svg", true},
+        {"...", true},
+        {"", false},
+        {"/etc/passwd", false},
+        {"..", false},
+        {"../x", false},
+        {"Levels/../../x", false},
+        {"Levels/..", false},
+        {"./x", false},
+        {"Levels//x", false},
+        {"Levels/", false},
+        {"a\\..\\b", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ResourceStore::IsSafeName(c.name), c.safe) << c.name;
     EXPECT_FALSE(ResourceStore::IsSafeName(std::string_view("a\0b", 3)));
 }
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <set>
 #include <memory>
+#include <set>
 #include <sstream>
 
 #include "platform/art/CairoImage.h"
@@ -13,23 +13,17 @@
 namespace Velbo::Art {
 namespace {
 
-constexpr int kTile = 132;  // tile side on the sheet
-constexpr int kLabel = 26;  // label strip under a tile
+constexpr int kTile = 132; // tile side on the sheet
+constexpr int kLabel = 26; // label strip under a tile
 constexpr int kMargin = 12;
 
 // A sample board, top row first: two-letter codes of what stands in a cell. Bricks carry their
 // hint overlay ("Rr" = red brick with a rocket hint, "Rb" bomb hint, "Rc" colour-ball hint); SW
 // and MS are the 2 x 2 stand of cans and stand of bottles, assembled from their parts.
 constexpr const char* kSampleBoard[] = {
-    "R. R. Y. Y. B. G. G. P. O.",
-    "R. Rr Rr Y. B. SW SW P. O.",
-    "Gr Gr Rr Rr Y. SW SW Pb O.",
-    "Gr Gr Gr P. Yc Yc Yc Pb Pb",
-    "B. HR MS MS Yc Yc Yc Pb Pb",
-    "B. mb MS MS Yc Yc Yc Pb Pb",
-    "Oc Oc SH SV BO CB CP ba bl",
-    "Oc Oc Oc O. fs tw th sp wj",
-    "bx b2 b3 O. mx oo oc bm fa",
+    "R. R. Y. Y. B. G. G. P. O.", "R. Rr Rr Y. B. SW SW P. O.", "Gr Gr Rr Rr Y. SW SW Pb O.",
+    "Gr Gr Gr P. Yc Yc Yc Pb Pb", "B. HR MS MS Yc Yc Yc Pb Pb", "B. mb MS MS Yc Yc Yc Pb Pb",
+    "Oc Oc SH SV BO CB CP ba bl", "Oc Oc Oc O. fs tw th sp wj", "bx b2 b3 O. mx oo oc bm fa",
 };
 
 struct Placed {
@@ -40,15 +34,28 @@ struct Placed {
 Placed SampleCell(const std::string& code) {
     static const std::map<char, std::string> colours{{'R', "RED"},  {'Y', "YELLOW"}, {'P', "PURPLE"},
                                                      {'B', "BLUE"}, {'O', "ORANGE"}, {'G', "GREEN"}};
-    static const std::map<std::string, std::string> items{
-        {"SH", "RocketHSprite"},      {"SV", "RocketVSprite"},         {"BO", "BombSprite"},
-        {"CB", "ColorBallSprites.BLUE"}, {"CP", "ColorBallSprites.PURPLE"}, {"ba", "BaloonSprite"},
-        {"bl", "ColoredBaloonSprite.RED"}, {"fs", "StrongFishSprite"},   {"tw", "TwoHits2"},
-        {"th", "ThreeHits3"},         {"sp", "Spread"},                {"wj", "WrapJellySprite"},
-        {"mx", "BoxMetal"},           {"oo", "OnOffChest.Off"},        {"oc", "OpenCloseCase.Closed"},
-        {"bm", "BubblesMakerOn"},     {"fa", "FallingAfterHit1"},      {"bx", "Box"},
-        {"b2", "Box2"},               {"b3", "ColoredBoxs3.GREEN"},    {"HR", "HitAndRescue"},
-        {"mb", "MultiHitBG"}};
+    static const std::map<std::string, std::string> items{{"SH", "RocketHSprite"},
+                                                          {"SV", "RocketVSprite"},
+                                                          {"BO", "BombSprite"},
+                                                          {"CB", "ColorBallSprites.BLUE"},
+                                                          {"CP", "ColorBallSprites.PURPLE"},
+                                                          {"ba", "BaloonSprite"},
+                                                          {"bl", "ColoredBaloonSprite.RED"},
+                                                          {"fs", "StrongFishSprite"},
+                                                          {"tw", "TwoHits2"},
+                                                          {"th", "ThreeHits3"},
+                                                          {"sp", "Spread"},
+                                                          {"wj", "WrapJellySprite"},
+                                                          {"mx", "BoxMetal"},
+                                                          {"oo", "OnOffChest.Off"},
+                                                          {"oc", "OpenCloseCase.Closed"},
+                                                          {"bm", "BubblesMakerOn"},
+                                                          {"fa", "FallingAfterHit1"},
+                                                          {"bx", "Box"},
+                                                          {"b2", "Box2"},
+                                                          {"b3", "ColoredBoxs3.GREEN"},
+                                                          {"HR", "HitAndRescue"},
+                                                          {"mb", "MultiHitBG"}};
     if (auto c = colours.find(code[0]); c != colours.end()) {
         Placed p{"Bricks." + c->second, "Hints." + c->second};
         if (code[1] == 'r')
@@ -59,18 +66,19 @@ Placed SampleCell(const std::string& code) {
             p.hint = "ColorballHint." + c->second;
         return p;
     }
-    if (auto it = items.find(code); it != items.end())
-        return {it->second, {}};
+    if (auto it = items.find(code); it != items.end()) return {it->second, {}};
     return {};
 }
 
-void SetColour(cairo_t* cr, Core::Color c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+void SetColour(cairo_t* cr, Core::Color c) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+}
 
 // Turns a region of the sheet into what a viewer without green cones sees (Machado, Oliveira and
 // Fernandes 2009, full severity, in linear light).
 void SimulateDeuteranopia(cairo_surface_t* sheet, int x0, int y0, int w, int h) {
-    static const double m[3][3] = {{0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413},
-                                   {-0.011820, 0.042940, 0.968881}};
+    static const double m[3][3] = {
+        {0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413}, {-0.011820, 0.042940, 0.968881}};
     auto toLinear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
     auto toSrgb = [](double c) {
         c = std::clamp(c, 0.0, 1.0);
@@ -110,7 +118,8 @@ void FillTextured(cairo_t* cr, cairo_surface_t* tex, double x, double y, double 
 
 // The board frame as the board background lays it out for a full board: strips whose texture runs
 // R = 10 times along each cell, v = 0 on the board side, and quarter-disc outer corners with
-// texture (0, 0) on the board's corner; v counts up from the texture's bottom row. Falls back to a flat colour when the textures are missing.
+// texture (0, 0) on the board's corner; v counts up from the texture's bottom row. Falls back to a flat
+// colour when the textures are missing.
 void DrawFrame(cairo_t* cr, const Core::Theme& theme, double bx, double by, double side, double cell,
                Core::Color flat) {
     const double e = 0.12 * cell;
@@ -118,7 +127,8 @@ void DrawFrame(cairo_t* cr, const Core::Theme& theme, double bx, double by, doub
     const Core::SpriteLook* corner = theme.FindSprite("EdgeOutCornerTexture");
     RgbaImage s, c;
     std::string error;
-    if (!strip || !corner || !RasterizeSprite(*strip, 16, 64, s, error) || !RasterizeSprite(*corner, 64, 64, c, error)) {
+    if (!strip || !corner || !RasterizeSprite(*strip, 16, 64, s, error) ||
+        !RasterizeSprite(*corner, 64, 64, c, error)) {
         SetColour(cr, flat);
         cairo_rectangle(cr, bx - e, by - e, side + 2 * e, side + 2 * e);
         cairo_fill(cr);
@@ -161,7 +171,7 @@ bool WriteContactSheet(const Core::Theme& theme, const std::string& path, const 
     for (const auto& name : names) {
         const Core::SpriteLook* look = theme.FindSprite(name);
         const float scale = look->units == Core::SpriteUnits::WORLD ? static_cast<float>(options.cellPixels)
-                                                                     : options.uiScale;
+                                                                    : options.uiScale;
         jobs.push_back({*look, std::max(1, static_cast<int>(std::lround(look->size.x * scale))),
                         std::max(1, static_cast<int>(std::lround(look->size.y * scale)))});
     }
@@ -183,9 +193,10 @@ bool WriteContactSheet(const Core::Theme& theme, const std::string& path, const 
     const int boardSide = 9 * cell;
     const int screenW = static_cast<int>((boardSide + cell) * 540.0 / 960.0);
     const int boardW = boardSide + cell;
-    const int sheetW = !withBoard          ? kMargin * 2 + cols * kTile
-                       : options.boardOnly ? kMargin * 4 + boardW * 2 + screenW
-                                           : std::max(kMargin * 2 + cols * kTile, kMargin * 3 + boardW + screenW);
+    const int sheetW = !withBoard ? kMargin * 2 + cols * kTile
+                       : options.boardOnly
+                           ? kMargin * 4 + boardW * 2 + screenW
+                           : std::max(kMargin * 2 + cols * kTile, kMargin * 3 + boardW + screenW);
     const int boardTop = kMargin;
     const int gridTop = withBoard ? boardTop + boardSide + 2 * cell + kMargin : kMargin;
     const int sheetH = options.boardOnly ? gridTop : gridTop + rows * (kTile + kLabel) + kMargin;
@@ -199,8 +210,7 @@ bool WriteContactSheet(const Core::Theme& theme, const std::string& path, const 
     // k scales the rasterised image; fit centres it instead of using its pivot.
     auto drawScaled = [&](const std::string& name, double cx, double cy, double k, bool fit) {
         const auto it = byName.find(name);
-        if (it == byName.end())
-            return;
+        if (it == byName.end()) return;
         const RgbaImage& img = *it->second;
         Surface s = ToSurface(img);
         const Core::SpriteLook* look = theme.FindSprite(name);
@@ -215,8 +225,7 @@ bool WriteContactSheet(const Core::Theme& theme, const std::string& path, const 
     // Shrunk to fit maxW x maxH when larger, centred.
     auto drawFitted = [&](const std::string& name, double cx, double cy, double maxW, double maxH) {
         const auto it = byName.find(name);
-        if (it == byName.end())
-            return;
+        if (it == byName.end()) return;
         drawScaled(name, cx, cy, std::min({1.0, maxW / it->second->width, maxH / it->second->height}), true);
     };
 
@@ -231,8 +240,7 @@ bool WriteContactSheet(const Core::Theme& theme, const std::string& path, const 
             for (int col = 0; col < 9; ++col) {
                 std::string code;
                 codes >> code;
-                if (code == "__")
-                    continue;
+                if (code == "__") continue;
                 SetColour(cr, ((row + col) % 2) ? cellB : cellA);
                 cairo_rectangle(cr, bx + col * c, by + row * c, c, c);
                 cairo_fill(cr);
@@ -245,30 +253,31 @@ bool WriteContactSheet(const Core::Theme& theme, const std::string& path, const 
             for (int col = 0; col < 9; ++col) {
                 std::string code;
                 codes >> code;
-                if ((code == "SW" || code == "MS") && !seen2x2.insert(code).second)
-                    continue;
+                if ((code == "SW" || code == "MS") && !seen2x2.insert(code).second) continue;
                 if (code == "SW" || code == "MS") {
                     // The middle of the 2 x 2 item, 0.1 cell up; parts around it in cells (y up).
                     const double mx = bx + (col + 1) * c, my = by + (row + 1) * c - 0.1 * c;
                     if (code == "SW") {
                         drawScaled("StandWood.Stand", mx, my, k, true);
                         for (int i = 0; i < 9; ++i)
-                            drawScaled("StandWood.Can", mx + (i % 3 - 1) * 0.5 * c, my - (i / 3 - 1) * 0.5 * c, k, true);
+                            drawScaled("StandWood.Can", mx + (i % 3 - 1) * 0.5 * c,
+                                       my - (i / 3 - 1) * 0.5 * c, k, true);
                     } else {
                         drawScaled("MagicBottlesStand.BG", mx, my, k, true);
                         const struct {
                             const char* name;
                             double x, y;
-                        } bottles[] = {{"MagicBottlesStand.RED", -0.45, 0.45}, {"MagicBottlesStand.YELLOW", 0.45, 0.45},
-                                       {"MagicBottlesStand.BLUE", -0.45, -0.45}, {"MagicBottlesStand.GREEN", 0.45, -0.45}};
+                        } bottles[] = {{"MagicBottlesStand.RED", -0.45, 0.45},
+                                       {"MagicBottlesStand.YELLOW", 0.45, 0.45},
+                                       {"MagicBottlesStand.BLUE", -0.45, -0.45},
+                                       {"MagicBottlesStand.GREEN", 0.45, -0.45}};
                         for (const auto& b : bottles)
                             drawScaled(b.name, mx + b.x * c, my - b.y * c, k, true);
                     }
                     continue;
                 }
                 const Placed p = SampleCell(code);
-                if (p.sprite.empty())
-                    continue;
+                if (p.sprite.empty()) continue;
                 // Items stand at their cell's lower-left corner plus their display offset; bricks
                 // and boxes sit 0.1 cell higher and their pivots bring them back onto the cell.
                 const double cx = bx + (col + 0.5) * c;
@@ -277,8 +286,7 @@ bool WriteContactSheet(const Core::Theme& theme, const std::string& path, const 
                                     p.sprite == "WrapJellySprite" || p.sprite == "FallingAfterHit1";
                 const double cy = by + (row + (raised ? 0.4 : 0.5)) * c;
                 drawScaled(p.sprite, cx, cy, k, fit);
-                if (!p.hint.empty())
-                    drawScaled(p.hint, cx, cy + 0.1 * c, k, fit);
+                if (!p.hint.empty()) drawScaled(p.hint, cx, cy + 0.1 * c, k, fit);
             }
         }
     };
@@ -314,7 +322,8 @@ bool WriteContactSheet(const Core::Theme& theme, const std::string& path, const 
             const double dx = sx + 540 * k + kMargin;
             drawBoard(dx + cell * 0.5, by, cell, false);
             cairo_surface_flush(sheet.get());
-            SimulateDeuteranopia(sheet.get(), static_cast<int>(dx), boardTop, boardSide + cell, boardSide + cell);
+            SimulateDeuteranopia(sheet.get(), static_cast<int>(dx), boardTop, boardSide + cell,
+                                 boardSide + cell);
         }
     }
 

@@ -9,11 +9,11 @@
 namespace Velbo::Art {
 
 struct ContactSheetOptions {
-    int cellPixels = 58;  // pixels of one board cell in the 540 x 960 window
-    float uiScale = 1.f;  // pixels per logical pixel for UI sprites
+    int cellPixels = 58; // pixels of one board cell in the 540 x 960 window
+    float uiScale = 1.f; // pixels per logical pixel for UI sprites
     int columns = 10;
-    int threads = 0;      // 0: every core
-    bool boardOnly = false; // just the sample board, for a close look
+    int threads = 0;                   // 0: every core
+    bool boardOnly = false;            // just the sample board, for a close look
     std::vector<std::string> prefixes; // only sprites whose names start so (all when empty), no board
 };
 

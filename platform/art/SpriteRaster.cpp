@@ -25,8 +25,7 @@ class SvgFiles {
     bool Read(const std::string& path, std::string& text) {
         std::error_code ec;
         const auto stamp = std::filesystem::last_write_time(path, ec);
-        if (ec)
-            return false;
+        if (ec) return false;
         {
             std::lock_guard lock(_mutex);
             if (auto it = _texts.find(path); it != _texts.end() && it->second.stamp == stamp) {
@@ -35,8 +34,7 @@ class SvgFiles {
             }
         }
         std::ifstream in(path, std::ios::binary);
-        if (!in)
-            return false;
+        if (!in) return false;
         std::stringstream s;
         s << in.rdbuf();
         text = s.str();
@@ -60,8 +58,7 @@ SvgFiles& Files() {
 }
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
+    if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
         if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
             return false;
@@ -71,8 +68,7 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 // Replaces every whole "#rrggbb" that a substitution names; "#rrggbbaa" and longer runs of hex
 // digits are left alone, and case does not matter (hand-edited files mix it).
 std::string Substitute(const std::string& svg, const std::vector<std::pair<std::string, std::string>>& subs) {
-    if (subs.empty())
-        return svg;
+    if (subs.empty()) return svg;
     std::string out;
     out.reserve(svg.size());
     size_t i = 0;
@@ -90,8 +86,7 @@ std::string Substitute(const std::string& svg, const std::vector<std::pair<std::
                     break;
                 }
             }
-            if (!replaced)
-                out += word;
+            if (!replaced) out += word;
             i = end;
         } else {
             out += svg[i++];
@@ -104,7 +99,9 @@ struct HandleDeleter {
     void operator()(RsvgHandle* h) const { g_object_unref(h); }
 };
 
-std::string Where(const Core::SpriteLook& look) { return "sprite \"" + look.name + "\" (" + look.svgPath + ")"; }
+std::string Where(const Core::SpriteLook& look) {
+    return "sprite \"" + look.name + "\" (" + look.svgPath + ")";
+}
 
 } // namespace
 
@@ -119,14 +116,14 @@ bool SubstitutedSvg(const Core::SpriteLook& look, std::string& svg, std::string&
 }
 
 namespace {
-std::unique_ptr<RsvgHandle, HandleDeleter> Parse(const Core::SpriteLook& look, const std::string& svg, std::string& error) {
+std::unique_ptr<RsvgHandle, HandleDeleter> Parse(const Core::SpriteLook& look, const std::string& svg,
+                                                 std::string& error) {
     GError* gerr = nullptr;
     std::unique_ptr<RsvgHandle, HandleDeleter> handle(
         rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &gerr));
     if (!handle) {
         error = Where(look) + ": " + (gerr ? gerr->message : "not a valid SVG");
-        if (gerr)
-            g_error_free(gerr);
+        if (gerr) g_error_free(gerr);
     }
     return handle;
 }
@@ -134,11 +131,9 @@ std::unique_ptr<RsvgHandle, HandleDeleter> Parse(const Core::SpriteLook& look, c
 
 bool SvgSize(const Core::SpriteLook& look, double& width, double& height, std::string& error) {
     std::string svg;
-    if (!SubstitutedSvg(look, svg, error))
-        return false;
+    if (!SubstitutedSvg(look, svg, error)) return false;
     const auto handle = Parse(look, svg, error);
-    if (!handle)
-        return false;
+    if (!handle) return false;
     if (!rsvg_handle_get_intrinsic_size_in_pixels(handle.get(), &width, &height)) {
         error = Where(look) + ": has no width and height of its own";
         return false;
@@ -150,22 +145,20 @@ bool RasterizeSprite(const Core::SpriteLook& look, int pixelWidth, int pixelHeig
                      std::string& error) {
     out = {};
     if (pixelWidth <= 0 || pixelHeight <= 0 || pixelWidth > 8192 || pixelHeight > 8192) {
-        error = Where(look) + ": pixel size " + std::to_string(pixelWidth) + "x" + std::to_string(pixelHeight) +
-                " is out of range";
+        error = Where(look) + ": pixel size " + std::to_string(pixelWidth) + "x" +
+                std::to_string(pixelHeight) + " is out of range";
         return false;
     }
     std::string svg;
-    if (!SubstitutedSvg(look, svg, error))
-        return false;
+    if (!SubstitutedSvg(look, svg, error)) return false;
 
     const auto handle = Parse(look, svg, error);
-    if (!handle)
-        return false;
+    if (!handle) return false;
     GError* gerr = nullptr;
     Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelWidth, pixelHeight));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
-        error = Where(look) + ": cannot make a " + std::to_string(pixelWidth) + "x" + std::to_string(pixelHeight) +
-                " surface";
+        error = Where(look) + ": cannot make a " + std::to_string(pixelWidth) + "x" +
+                std::to_string(pixelHeight) + " surface";
         return false;
     }
     Context cr(cairo_create(surface.get()));
@@ -179,8 +172,7 @@ bool RasterizeSprite(const Core::SpriteLook& look, int pixelWidth, int pixelHeig
     }
     if (!rsvg_handle_render_document(handle.get(), cr.get(), &viewport, &gerr)) {
         error = Where(look) + ": " + (gerr ? gerr->message : "cannot be drawn");
-        if (gerr)
-            g_error_free(gerr);
+        if (gerr) g_error_free(gerr);
         return false;
     }
     cairo_surface_flush(surface.get());
@@ -217,11 +209,11 @@ bool RasterizeSprite(const Core::SpriteLook& look, int pixelWidth, int pixelHeig
     return true;
 }
 
-std::vector<RgbaImage> RasterizeAll(const std::vector<RasterJob>& jobs, int threads, std::vector<std::string>* errors) {
+std::vector<RgbaImage> RasterizeAll(const std::vector<RasterJob>& jobs, int threads,
+                                    std::vector<std::string>* errors) {
     std::vector<RgbaImage> images(jobs.size());
     std::vector<std::string> errs(jobs.size());
-    if (threads <= 0)
-        threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     threads = std::max(1, std::min<int>(threads, static_cast<int>(jobs.size())));
     // Largest first: a full-screen picture started last would keep every other thread waiting.
     std::vector<size_t> order(jobs.size());
@@ -244,8 +236,7 @@ std::vector<RgbaImage> RasterizeAll(const std::vector<RasterJob>& jobs, int thre
     work();
     for (auto& t : pool)
         t.join();
-    if (errors)
-        *errors = std::move(errs);
+    if (errors) *errors = std::move(errs);
     return images;
 }
 
@@ -258,7 +249,8 @@ Surface ToSurface(const RgbaImage& image) {
         auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<size_t>(y) * stride);
         for (int x = 0; x < image.width; ++x, src += 4) {
             const std::uint32_t a = src[3];
-            const std::uint32_t r = (src[0] * a + 127) / 255, g = (src[1] * a + 127) / 255, b = (src[2] * a + 127) / 255;
+            const std::uint32_t r = (src[0] * a + 127) / 255, g = (src[1] * a + 127) / 255,
+                                b = (src[2] * a + 127) / 255;
             row[x] = (a << 24) | (r << 16) | (g << 8) | b;
         }
     }

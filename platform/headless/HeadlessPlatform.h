@@ -16,7 +16,8 @@ class HeadlessPlatform final : public Core::IPlatform {
     void Attach(Core::Engine& engine) override;
     void RunFrame() override;
     void RunFrames(int n) {
-        for (int i = 0; i < n && !_quit; ++i) RunFrame();
+        for (int i = 0; i < n && !_quit; ++i)
+            RunFrame();
     }
     void Quit() override { _quit = true; }
     bool quitting() const override { return _quit; }

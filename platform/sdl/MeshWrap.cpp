@@ -49,7 +49,8 @@ bool NeedsWrap(const SDL_Vertex* vertices, int count) {
     return false;
 }
 
-void AppendWrapped(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, std::vector<SDL_Vertex>& out) {
+void AppendWrapped(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c,
+                   std::vector<SDL_Vertex>& out) {
     const float u0 = std::min({a.tex_coord.x, b.tex_coord.x, c.tex_coord.x});
     const float u1 = std::max({a.tex_coord.x, b.tex_coord.x, c.tex_coord.x});
     const float v0 = std::min({a.tex_coord.y, b.tex_coord.y, c.tex_coord.y});
@@ -71,7 +72,8 @@ void AppendWrapped(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c
                 v.tex_coord.x = std::clamp(v.tex_coord.x - static_cast<float>(i), 0.f, 1.f);
                 v.tex_coord.y = std::clamp(v.tex_coord.y - static_cast<float>(j), 0.f, 1.f);
             }
-            for (std::size_t k = 1; k + 1 < poly.size(); ++k) out.insert(out.end(), {poly[0], poly[k], poly[k + 1]});
+            for (std::size_t k = 1; k + 1 < poly.size(); ++k)
+                out.insert(out.end(), {poly[0], poly[k], poly[k + 1]});
         }
     }
 }
@@ -80,7 +82,8 @@ bool QuadCorners(const int* tri, int (&ids)[4]) {
     int n = 0;
     for (int i = 0; i < 6; ++i) {
         bool seen = false;
-        for (int j = 0; j < n; ++j) seen = seen || ids[j] == tri[i];
+        for (int j = 0; j < n; ++j)
+            seen = seen || ids[j] == tri[i];
         if (!seen) {
             if (n == 4) return false;
             ids[n++] = tri[i];
@@ -137,7 +140,8 @@ bool AsRect(const std::vector<SDL_Vertex>& mesh, const int* tri, RectPair& out) 
 void Breaks(float c, float d, std::vector<float>& at) {
     if (d == 0.f) return;
     const float lo = std::min(c, c + d), hi = std::max(c, c + d);
-    for (float k = std::floor(lo) + 1.f; k < hi; k += 1.f) at.push_back((k - c) / d);
+    for (float k = std::floor(lo) + 1.f; k < hi; k += 1.f)
+        at.push_back((k - c) / d);
 }
 
 void AppendRectPieces(const RectPair& r, std::vector<SDL_Vertex>& vertices, std::vector<int>& indices) {
@@ -165,15 +169,18 @@ void AppendRectPieces(const RectPair& r, std::vector<SDL_Vertex>& vertices, std:
                                   {std::clamp(uv.x - cu, 0.f, 1.f), std::clamp(uv.y - cv, 0.f, 1.f)}};
             };
             const int base = static_cast<int>(vertices.size());
-            const SDL_Vertex tl = corner(sa, ta), tr = corner(sb, ta), br = corner(sb, tb), bl = corner(sa, tb);
+            const SDL_Vertex tl = corner(sa, ta), tr = corner(sb, ta), br = corner(sb, tb),
+                             bl = corner(sa, tb);
             if (transposed) {
                 // SDL's software renderer copies an indexed rectangle as a quad and loses a mapping
                 // that runs u down it; six corners of their own keep it drawn as triangles.
                 vertices.insert(vertices.end(), {tl, tr, br, br, bl, tl});
-                for (int k = 0; k < 6; ++k) indices.push_back(base + k);
+                for (int k = 0; k < 6; ++k)
+                    indices.push_back(base + k);
             } else {
                 vertices.insert(vertices.end(), {tl, tr, br, bl});
-                for (int k : {0, 1, 2, 2, 3, 0}) indices.push_back(base + k);
+                for (int k : {0, 1, 2, 2, 3, 0})
+                    indices.push_back(base + k);
             }
         }
     }
@@ -194,7 +201,8 @@ void AppendWrappedMesh(const std::vector<SDL_Vertex>& mesh, const int* tris, std
         const std::size_t before = vertices.size();
         AppendWrapped(mesh[static_cast<std::size_t>(tris[k])], mesh[static_cast<std::size_t>(tris[k + 1])],
                       mesh[static_cast<std::size_t>(tris[k + 2])], vertices);
-        for (std::size_t i = before; i < vertices.size(); ++i) indices.push_back(static_cast<int>(i));
+        for (std::size_t i = before; i < vertices.size(); ++i)
+            indices.push_back(static_cast<int>(i));
         k += 3;
     }
 }

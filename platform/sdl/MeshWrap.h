@@ -20,7 +20,8 @@ bool QuadCorners(const int* tri, int (&ids)[4]);
 
 // Appends the pieces of triangle (a, b, c) to out as a plain triangle list (three vertices each);
 // position and colour are interpolated along the cuts.
-void AppendWrapped(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, std::vector<SDL_Vertex>& out);
+void AppendWrapped(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c,
+                   std::vector<SDL_Vertex>& out);
 
 // The triangles of a mesh (count indices into mesh) cut the same way, appended as vertices and
 // indices. A pair of triangles that makes an unturned one-colour rectangle whose texture runs along

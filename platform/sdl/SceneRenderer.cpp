@@ -25,8 +25,7 @@ SDL_Color ToSdl(Core::Colour c) {
     return {Core::ColourByte(c.r), Core::ColourByte(c.g), Core::ColourByte(c.b), Core::ColourByte(c.a)};
 }
 
-template <class T>
-bool SameBytes(const std::vector<T>& a, const std::vector<T>& b) {
+template <class T> bool SameBytes(const std::vector<T>& a, const std::vector<T>& b) {
     return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
 }
 
@@ -48,8 +47,12 @@ bool SceneRenderer::OnScreen(const Xf& xf, float x0, float y0, float x1, float y
     return c >= 0.f && d >= 0.f && a <= static_cast<float>(_width) && b <= static_cast<float>(_height);
 }
 
-float SceneRenderer::Xf::sx() const { return std::sqrt(xx * xx + xy * xy); }
-float SceneRenderer::Xf::sy() const { return std::sqrt(yx * yx + yy * yy); }
+float SceneRenderer::Xf::sx() const {
+    return std::sqrt(xx * xx + xy * xy);
+}
+float SceneRenderer::Xf::sy() const {
+    return std::sqrt(yx * yx + yy * yy);
+}
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TextureCache& textures, TextRenderer& text)
     : _renderer(renderer), _textures(textures), _text(text) {}
@@ -63,12 +66,15 @@ SceneRenderer::Xf SceneRenderer::XfOf(const Core::Node& node) const {
     return {o.x, o.y, x.x - o.x, x.y - o.y, y.x - o.x, y.y - o.y};
 }
 
-void SceneRenderer::Extend(SDL_Texture* t, int indices) { Range(t, static_cast<int>(_idx.size()) - indices, indices); }
+void SceneRenderer::Extend(SDL_Texture* t, int indices) {
+    Range(t, static_cast<int>(_idx.size()) - indices, indices);
+}
 
 void SceneRenderer::Range(SDL_Texture* t, int first, int count) {
     // Ranges only merge when they follow each other in the index list.
     if (!_cmds.empty() && !_cmds.back().quad && _cmds.back().texture == t &&
-        _cmds.back().first + _cmds.back().count == first && SDL_RectEquals(&_cmds.back().clip, &_clip) == SDL_TRUE)
+        _cmds.back().first + _cmds.back().count == first &&
+        SDL_RectEquals(&_cmds.back().clip, &_clip) == SDL_TRUE)
         _cmds.back().count += count;
     else
         _cmds.push_back({t, _clip, false, first, count, {}, 0, 0, 0, 0, {}});
@@ -76,7 +82,8 @@ void SceneRenderer::Range(SDL_Texture* t, int first, int count) {
 }
 
 void SceneRenderer::AddBatch(SDL_Texture* t, int first, int count) {
-    if (!_batches.empty() && _batches.back().texture == t && _batches.back().first + _batches.back().count == first &&
+    if (!_batches.empty() && _batches.back().texture == t &&
+        _batches.back().first + _batches.back().count == first &&
         SDL_RectEquals(&_batches.back().clip, &_clip) == SDL_TRUE)
         _batches.back().count += count;
     else
@@ -92,7 +99,8 @@ SDL_Rect SceneRenderer::ClipOf(const Core::Node& node) const {
         const Core::Rect r = rt->rect();
         const Xf xf = XfOf(*n);
         float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-        for (const SDL_FPoint p : {xf(r.x, r.y), xf(r.xMax(), r.y), xf(r.x, r.yMax()), xf(r.xMax(), r.yMax())}) {
+        for (const SDL_FPoint p :
+             {xf(r.x, r.y), xf(r.xMax(), r.y), xf(r.x, r.yMax()), xf(r.xMax(), r.yMax())}) {
             x0 = std::min(x0, p.x);
             y0 = std::min(y0, p.y);
             x1 = std::max(x1, p.x);
@@ -100,13 +108,14 @@ SDL_Rect SceneRenderer::ClipOf(const Core::Node& node) const {
         }
         const int ix = static_cast<int>(std::round(x0)), iy = static_cast<int>(std::round(y0));
         // An empty mask still clips everything away.
-        return {ix, iy, std::max(1, static_cast<int>(std::round(x1)) - ix), std::max(0, static_cast<int>(std::round(y1)) - iy)};
+        return {ix, iy, std::max(1, static_cast<int>(std::round(x1)) - ix),
+                std::max(0, static_cast<int>(std::round(y1)) - iy)};
     }
     return {0, 0, 0, 0};
 }
 
-void SceneRenderer::Quad(SDL_Texture* t, const Xf& xf, float x0, float y0, float x1, float y1, float u0, float v0,
-                         float u1, float v1, Core::Colour c) {
+void SceneRenderer::Quad(SDL_Texture* t, const Xf& xf, float x0, float y0, float x1, float y1, float u0,
+                         float v0, float u1, float v1, Core::Colour c) {
     if (c.a <= 0.f) return;
     const SDL_Color col = ToSdl(c);
     const int base = static_cast<int>(_verts.size());
@@ -124,13 +133,15 @@ void SceneRenderer::Quad(SDL_Texture* t, const Xf& xf, float x0, float y0, float
     _verts.push_back({tr, col, {u1, v0}});
     _verts.push_back({br, col, {u1, v1}});
     _verts.push_back({bl, col, {u0, v1}});
-    for (int i : {0, 1, 2, 2, 3, 0}) _idx.push_back(base + i);
+    for (int i : {0, 1, 2, 2, 3, 0})
+        _idx.push_back(base + i);
     if (straight && t && _blits) {
         // A mirrored node (negative scale) swaps the corners: keep the rectangle, flip the uvs.
         float ua = u0, ub = u1, va = v0, vb = v1;
         if (tl.x > tr.x) std::swap(ua, ub);
         if (tl.y > bl.y) std::swap(va, vb);
-        const SDL_FRect dst{std::min(tl.x, tr.x), std::min(tl.y, bl.y), std::fabs(tr.x - tl.x), std::fabs(bl.y - tl.y)};
+        const SDL_FRect dst{std::min(tl.x, tr.x), std::min(tl.y, bl.y), std::fabs(tr.x - tl.x),
+                            std::fabs(bl.y - tl.y)};
         AddBatch(t, static_cast<int>(_idx.size()) - 6, 6);
         _cmds.push_back({t, _clip, true, 0, 0, dst, ua, va, ub, vb, col});
         return;
@@ -194,7 +205,8 @@ void SceneRenderer::Image(const Core::Renderer& r) {
             for (int i = 0; i < 3; ++i) {
                 if (i == 1 && j == 1 && !img.fillCenter) continue;
                 if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
-                Quad(t, xf, xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j + 1], us[i + 1], vs[j], img.color);
+                Quad(t, xf, xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j + 1], us[i + 1], vs[j],
+                     img.color);
             }
         return;
     }
@@ -221,11 +233,13 @@ void SceneRenderer::Label(const Core::Renderer& r) {
     const Core::Rect bounds = RectOf(n);
     // Text may overflow its rectangle: cull on a generous box around it.
     const float slack = txt.fontSize * 4.f;
-    if (!OnScreen(xf, bounds.x - slack, bounds.y - slack, bounds.xMax() + slack, bounds.yMax() + slack)) return;
+    if (!OnScreen(xf, bounds.x - slack, bounds.y - slack, bounds.xMax() + slack, bounds.yMax() + slack))
+        return;
     const int a = static_cast<int>(txt.alignment);
     const int h = a % 3, v = a / 3;
     const int px = static_cast<int>(std::lround(txt.fontSize * sy));
-    const int outline = txt.outlineWidth > 0.f ? std::max(1, static_cast<int>(std::lround(txt.outlineWidth * sy))) : 0;
+    const int outline =
+        txt.outlineWidth > 0.f ? std::max(1, static_cast<int>(std::lround(txt.outlineWidth * sy))) : 0;
     const TextRun* run = _text.Get(txt.text, px, txt.bold, outline, h);
     if (!run) return;
     const Core::Rect rect = RectOf(n);
@@ -247,7 +261,8 @@ void SceneRenderer::Label(const Core::Renderer& r) {
         const float p = run->pad;
         Core::Colour oc = txt.outlineColor;
         oc.a *= txt.color.a;
-        Quad(run->outline, at, x0 - p / sx, top - hh - p / sy, x0 + w + p / sx, top + p / sy, 0.f, 0.f, 1.f, 1.f, oc);
+        Quad(run->outline, at, x0 - p / sx, top - hh - p / sy, x0 + w + p / sx, top + p / sy, 0.f, 0.f, 1.f,
+             1.f, oc);
     }
     Quad(run->fill, at, x0, top - hh, x0 + w, top, 0.f, 0.f, 1.f, 1.f, txt.color);
 }
@@ -258,7 +273,9 @@ void SceneRenderer::MeshOf(const Core::Renderer& r) {
     if (m.triangles.empty()) return;
     if (!m.IsValid()) {
         static bool told = false;
-        if (!told) std::fprintf(stderr, "velbo: mesh of \"%s\" is not valid; not drawn\n", mr.node()->name().c_str());
+        if (!told)
+            std::fprintf(stderr, "velbo: mesh of \"%s\" is not valid; not drawn\n",
+                         mr.node()->name().c_str());
         told = true;
         return;
     }
@@ -288,7 +305,8 @@ void SceneRenderer::MeshOf(const Core::Renderer& r) {
         _verts.resize(static_cast<size_t>(base));
         AppendWrappedMesh(mesh, m.triangles.data(), m.triangles.size(), _verts, _idx);
     } else {
-        for (int i : m.triangles) _idx.push_back(base + i);
+        for (int i : m.triangles)
+            _idx.push_back(base + i);
     }
     const int count = static_cast<int>(_idx.size()) - first;
     if (!_blits || !t) {
@@ -367,7 +385,8 @@ void SceneRenderer::Line(const Core::Renderer& r) {
         const Core::Vector3 s = _camera->WorldToScreenPoint(p);
         return SDL_FPoint{s.x, static_cast<float>(_height) - s.y};
     };
-    const float unit = lr.useWorldSpace ? static_cast<float>(_height) / (2.f * _camera->orthographicSize) : xf.sy();
+    const float unit =
+        lr.useWorldSpace ? static_cast<float>(_height) / (2.f * _camera->orthographicSize) : xf.sy();
     SDL_Texture* t = lr.texture.empty() ? _textures.White() : _textures.Get(lr.texture, 64.f, 16.f);
     if (!t) return;
     const size_t segments = lr.loop ? n : n - 1;
@@ -386,7 +405,8 @@ void SceneRenderer::Line(const Core::Renderer& r) {
         _verts.push_back({{b.x + nx * w1, b.y + ny * w1}, c1, {t1, 0.f}});
         _verts.push_back({{b.x - nx * w1, b.y - ny * w1}, c1, {t1, 1.f}});
         _verts.push_back({{a.x - nx * w0, a.y - ny * w0}, c0, {t0, 1.f}});
-        for (int k : {0, 1, 2, 2, 3, 0}) _idx.push_back(base + k);
+        for (int k : {0, 1, 2, 2, 3, 0})
+            _idx.push_back(base + k);
         Extend(t, 6);
     }
 }
@@ -401,7 +421,8 @@ void SceneRenderer::Particles(const Core::Renderer& r) {
     if (!t) return;
     for (const Core::Particle& p : ps->particles()) {
         const float h = p.size * 0.5f;
-        Quad(t, xf, p.position.x - h, p.position.y - h, p.position.x + h, p.position.y + h, 0.f, 0.f, 1.f, 1.f, p.color);
+        Quad(t, xf, p.position.x - h, p.position.y - h, p.position.x + h, p.position.y + h, 0.f, 0.f, 1.f,
+             1.f, p.color);
     }
 }
 
@@ -425,7 +446,8 @@ void SceneRenderer::ApplyMeshEffects(const Core::Node& node, size_t first, size_
         const SDL_Color c = _verts[i].color;
         mesh.colors.push_back({c.r / 255.f, c.g / 255.f, c.b / 255.f, c.a / 255.f});
     }
-    for (size_t k = firstIndex; k < _idx.size(); ++k) mesh.triangles.push_back(_idx[k] - static_cast<int>(first));
+    for (size_t k = firstIndex; k < _idx.size(); ++k)
+        mesh.triangles.push_back(_idx[k] - static_cast<int>(first));
     const size_t count = mesh.vertices.size();
     for (const Core::BaseMeshEffect* effect : effects)
         if (effect->isActiveAndEnabled()) effect->ModifyMesh(mesh);
@@ -454,7 +476,9 @@ bool SceneRenderer::Build(const Core::Engine& engine, const Core::Camera& camera
     for (const Core::DrawEntry& e : _order) {
         _clip = ClipOf(*e.renderer->node());
         switch (e.renderer->kind()) {
-        case Core::RenderKind::Sprite: Sprite(*e.renderer); break;
+        case Core::RenderKind::Sprite:
+            Sprite(*e.renderer);
+            break;
         case Core::RenderKind::Image:
         case Core::RenderKind::Text: {
             const size_t first = _verts.size(), firstIndex = _idx.size();
@@ -462,19 +486,27 @@ bool SceneRenderer::Build(const Core::Engine& engine, const Core::Camera& camera
             const bool blits = _blits;
             const bool effects = HasMeshEffects(*e.renderer->node());
             if (effects) _blits = false;
-            if (e.renderer->kind() == Core::RenderKind::Image) Image(*e.renderer);
-            else Label(*e.renderer);
+            if (e.renderer->kind() == Core::RenderKind::Image)
+                Image(*e.renderer);
+            else
+                Label(*e.renderer);
             _blits = blits;
             if (effects) ApplyMeshEffects(*e.renderer->node(), first, firstIndex);
             break;
         }
-        case Core::RenderKind::Mesh: MeshOf(*e.renderer); break;
-        case Core::RenderKind::Line: Line(*e.renderer); break;
-        case Core::RenderKind::Particles: Particles(*e.renderer); break;
+        case Core::RenderKind::Mesh:
+            MeshOf(*e.renderer);
+            break;
+        case Core::RenderKind::Line:
+            Line(*e.renderer);
+            break;
+        case Core::RenderKind::Particles:
+            Particles(*e.renderer);
+            break;
         }
     }
-    const bool same = !_invalid && _clear == _lastClear && SameBytes(_verts, _lastVerts) && SameBytes(_idx, _lastIdx) &&
-                      _batches == _lastBatches;
+    const bool same = !_invalid && _clear == _lastClear && SameBytes(_verts, _lastVerts) &&
+                      SameBytes(_idx, _lastIdx) && _batches == _lastBatches;
     return !same;
 }
 
@@ -503,11 +535,15 @@ void SceneRenderer::Draw() {
             const SDL_Rect src{static_cast<int>(std::lround(ua * tw)), static_cast<int>(std::lround(va * th)),
                                std::max(1, static_cast<int>(std::lround(std::fabs(cmd.u1 - cmd.u0) * tw))),
                                std::max(1, static_cast<int>(std::lround(std::fabs(cmd.v1 - cmd.v0) * th)))};
-            const int flip = (cmd.u0 > cmd.u1 ? SDL_FLIP_HORIZONTAL : 0) | (cmd.v0 > cmd.v1 ? SDL_FLIP_VERTICAL : 0);
+            const int flip =
+                (cmd.u0 > cmd.u1 ? SDL_FLIP_HORIZONTAL : 0) | (cmd.v0 > cmd.v1 ? SDL_FLIP_VERTICAL : 0);
             SDL_SetTextureColorMod(cmd.texture, cmd.colour.r, cmd.colour.g, cmd.colour.b);
             SDL_SetTextureAlphaMod(cmd.texture, cmd.colour.a);
-            if (flip) SDL_RenderCopyExF(_renderer, cmd.texture, &src, &cmd.dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
-            else SDL_RenderCopyF(_renderer, cmd.texture, &src, &cmd.dst);
+            if (flip)
+                SDL_RenderCopyExF(_renderer, cmd.texture, &src, &cmd.dst, 0.0, nullptr,
+                                  static_cast<SDL_RendererFlip>(flip));
+            else
+                SDL_RenderCopyF(_renderer, cmd.texture, &src, &cmd.dst);
         }
     } else {
         for (const Batch& b : _batches) {

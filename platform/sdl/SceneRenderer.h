@@ -46,8 +46,8 @@ class SceneRenderer {
         SDL_Texture* texture;
         SDL_Rect clip;
         bool quad;
-        int first, count;  // geometry: index range
-        SDL_FRect dst;     // quad: window pixels
+        int first, count; // geometry: index range
+        SDL_FRect dst;    // quad: window pixels
         float u0, v0, u1, v1;
         SDL_Color colour;
     };
@@ -65,8 +65,8 @@ class SceneRenderer {
     Xf XfOf(const Core::Node& node) const;
     // Some of the local rectangle lies in the target: what is off screen is neither rasterised nor drawn.
     bool OnScreen(const Xf& xf, float x0, float y0, float x1, float y1) const;
-    void Quad(SDL_Texture* t, const Xf& xf, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
-              float v1, Core::Colour c);
+    void Quad(SDL_Texture* t, const Xf& xf, float x0, float y0, float x1, float y1, float u0, float v0,
+              float u1, float v1, Core::Colour c);
     // The last `indices` indices, or an explicit range, drawn as geometry with t.
     void Extend(SDL_Texture* t, int indices);
     void Range(SDL_Texture* t, int first, int count);

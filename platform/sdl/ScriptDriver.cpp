@@ -35,7 +35,8 @@ std::string CheckNumbers(const std::vector<std::string>& args, bool nonNegative)
 
 std::string PathOf(const Core::Node& n) {
     std::string p = n.name();
-    for (const Core::Node* q = n.parent(); q; q = q->parent()) p = q->name() + "/" + p;
+    for (const Core::Node* q = n.parent(); q; q = q->parent())
+        p = q->name() + "/" + p;
     return p;
 }
 
@@ -48,11 +49,17 @@ bool ScriptDriver::ParseNumber(const std::string& s, double& out) {
     return end && *end == '\0' && std::isfinite(out);
 }
 
-ScriptDriver::ScriptDriver(SdlWindow& window) : _window(window) { AddBuiltins(); }
+ScriptDriver::ScriptDriver(SdlWindow& window) : _window(window) {
+    AddBuiltins();
+}
 
-void ScriptDriver::AddCommand(const std::string& name, Command command) { _commands[name] = std::move(command); }
+void ScriptDriver::AddCommand(const std::string& name, Command command) {
+    _commands[name] = std::move(command);
+}
 
-double ScriptDriver::Now() const { return Core::Time::realtimeSinceStartup(); }
+double ScriptDriver::Now() const {
+    return Core::Time::realtimeSinceStartup();
+}
 
 void ScriptDriver::PushButton(bool down, float x, float y) {
     SDL_Event e{};
@@ -109,9 +116,12 @@ bool ScriptDriver::ScreenRect(const Core::Node& node, float out[4]) const {
     const Core::Vector2Int px = _window.screenSize(); // the camera may not have drawn yet
     cam->SetScreenSize(px.x, px.y);
     Core::Vector3 c[4];
-    if (const auto* rt = node.GetComponent<Core::RectTransform>()) rt->GetWorldCorners(c);
-    else if (const auto* box = node.GetComponent<Core::BoxCollider2D>()) box->GetWorldCorners(c);
-    else if (const auto* sr = node.GetComponent<Core::SpriteRenderer>(); sr && !(sr->size == Core::Vector2{})) {
+    if (const auto* rt = node.GetComponent<Core::RectTransform>())
+        rt->GetWorldCorners(c);
+    else if (const auto* box = node.GetComponent<Core::BoxCollider2D>())
+        box->GetWorldCorners(c);
+    else if (const auto* sr = node.GetComponent<Core::SpriteRenderer>();
+             sr && !(sr->size == Core::Vector2{})) {
         const float hx = sr->size.x * 0.5f, hy = sr->size.y * 0.5f;
         c[0] = node.TransformPoint({-hx, -hy, 0.f});
         c[1] = node.TransformPoint({-hx, hy, 0.f});
@@ -153,17 +163,22 @@ void ScriptDriver::DumpScene(std::FILE* out) const {
             if (const auto* im = dynamic_cast<const Core::UIImage*>(c.get())) sprite = im->sprite;
             if (const auto* t = dynamic_cast<const Core::Text*>(c.get())) text = t->text;
         }
-        if (const auto* b = n.GetComponent<Core::Button>(); b && b->enabled()) kind = "button";
-        else if (kind == "node" && n.GetComponent<Core::Camera>()) kind = "camera";
+        if (const auto* b = n.GetComponent<Core::Button>(); b && b->enabled())
+            kind = "button";
+        else if (kind == "node" && n.GetComponent<Core::Camera>())
+            kind = "camera";
         j["kind"] = kind;
         float r[4];
         auto tenth = [](float v) { return std::round(static_cast<double>(v) * 10.0) / 10.0; };
-        if (ScreenRect(n, r)) j["rect"] = {tenth(r[0]), tenth(r[1]), tenth(r[2]), tenth(r[3])};
-        else j["rect"] = nullptr;
+        if (ScreenRect(n, r))
+            j["rect"] = {tenth(r[0]), tenth(r[1]), tenth(r[2]), tenth(r[3])};
+        else
+            j["rect"] = nullptr;
         if (!sprite.empty()) j["sprite"] = sprite;
         if (!text.empty()) j["text"] = text;
         std::fprintf(out, "%s\n", j.dump().c_str());
-        for (const Core::Node* ch : n.children()) walk(*ch);
+        for (const Core::Node* ch : n.children())
+            walk(*ch);
     };
     for (const Core::Node* r : engine->roots())
         if (!r->parent()) walk(*r);
@@ -196,17 +211,19 @@ void ScriptDriver::AddBuiltins() {
                          }});
     for (const bool down : {true, false})
         AddCommand(down ? "press" : "release", {2, 2, numbers(true), [=](const auto& a) -> Step {
-                                                     // A pair, not a binding: clang 14 cannot capture a binding.
-                                                     const auto at = xy(a);
-                                                     return [=](ScriptDriver& d, std::string&) {
-                                                         d.PushButton(down, at.first, at.second);
-                                                         return Status::Done;
-                                                     };
-                                                 }});
+                                                    // A pair, not a binding: clang 14 cannot capture a
+                                                    // binding.
+                                                    const auto at = xy(a);
+                                                    return [=](ScriptDriver& d, std::string&) {
+                                                        d.PushButton(down, at.first, at.second);
+                                                        return Status::Done;
+                                                    };
+                                                }});
     AddCommand("key", {1, 1,
                        [](const auto& a) -> std::string {
                            if (SDL_GetScancodeFromName(a[0].c_str()) == SDL_SCANCODE_UNKNOWN)
-                               return "unknown key \"" + a[0] + "\" (SDL key names such as Escape, Down, \"AC Back\")";
+                               return "unknown key \"" + a[0] +
+                                      "\" (SDL key names such as Escape, Down, \"AC Back\")";
                            return {};
                        },
                        [](const auto& a) -> Step {
@@ -228,7 +245,8 @@ void ScriptDriver::AddBuiltins() {
                                             return Status::Failed;
                                         }
                                         if (!d.ScreenRect(*n, r)) {
-                                            error = "tap-node: \"" + path + "\" has no rectangle, collider or sized sprite";
+                                            error = "tap-node: \"" + path +
+                                                    "\" has no rectangle, collider or sized sprite";
                                             return Status::Failed;
                                         }
                                         inner = clickAt(r[0] + r[2] * 0.5f, r[1] + r[3] * 0.5f);
@@ -236,25 +254,25 @@ void ScriptDriver::AddBuiltins() {
                                     return inner(d, error);
                                 };
                             }});
-    AddCommand("expect-node", {1, 2,
-                               [](const auto& a) { return a.size() > 1 ? CheckNumbers({a[1]}, true) : std::string(); },
-                               [](const auto& a) -> Step {
-                                   const std::string path = a[0];
-                                   double seconds = 0;
-                                   if (a.size() > 1) ParseNumber(a[1], seconds);
-                                   auto start = std::make_shared<double>(-1.0);
-                                   return [=](ScriptDriver& d, std::string& error) {
-                                       if (*start < 0) *start = d.Now();
-                                       if (d.FindActive(path)) return Status::Done;
-                                       if (d.Now() - *start >= seconds) {
-                                           char buf[64];
-                                           std::snprintf(buf, sizeof buf, "%g", seconds);
-                                           error = "expect-node: \"" + path + "\" is not active after " + buf + " s";
-                                           return Status::Failed;
-                                       }
-                                       return Status::Running;
-                                   };
-                               }});
+    AddCommand("expect-node",
+               {1, 2, [](const auto& a) { return a.size() > 1 ? CheckNumbers({a[1]}, true) : std::string(); },
+                [](const auto& a) -> Step {
+                    const std::string path = a[0];
+                    double seconds = 0;
+                    if (a.size() > 1) ParseNumber(a[1], seconds);
+                    auto start = std::make_shared<double>(-1.0);
+                    return [=](ScriptDriver& d, std::string& error) {
+                        if (*start < 0) *start = d.Now();
+                        if (d.FindActive(path)) return Status::Done;
+                        if (d.Now() - *start >= seconds) {
+                            char buf[64];
+                            std::snprintf(buf, sizeof buf, "%g", seconds);
+                            error = "expect-node: \"" + path + "\" is not active after " + buf + " s";
+                            return Status::Failed;
+                        }
+                        return Status::Running;
+                    };
+                }});
     AddCommand("wait", {1, 1, numbers(true), [](const auto& a) -> Step {
                             double seconds = 0;
                             ParseNumber(a[0], seconds);
@@ -262,7 +280,8 @@ void ScriptDriver::AddBuiltins() {
                             return [=](ScriptDriver& d, std::string&) {
                                 if (*start < 0) *start = d.Now();
                                 // Half a frame of slack so "wait 0.5" is 30 fixed frames, not 31.
-                                return d.Now() - *start + 0.5 / 60.0 >= seconds ? Status::Done : Status::Running;
+                                return d.Now() - *start + 0.5 / 60.0 >= seconds ? Status::Done
+                                                                                : Status::Running;
                             };
                         }});
     AddCommand("wait-frames", {1, 1,
@@ -337,7 +356,8 @@ bool ScriptDriver::LoadText(const std::string& text, const std::string& fileName
         std::istringstream words(raw);
         Line line{number, {}, {}};
         if (!(words >> line.name)) continue;
-        for (std::string w; words >> w;) line.args.push_back(w);
+        for (std::string w; words >> w;)
+            line.args.push_back(w);
         auto fail = [&](const std::string& why) {
             error = fileName + ":" + std::to_string(number) + ": " + why;
             return false;
@@ -345,7 +365,8 @@ bool ScriptDriver::LoadText(const std::string& text, const std::string& fileName
         // One quoted argument may hold spaces (key "AC Back").
         if (line.args.size() >= 1 && line.args.front().front() == '"') {
             std::string all;
-            for (const auto& a : line.args) all += (all.empty() ? "" : " ") + a;
+            for (const auto& a : line.args)
+                all += (all.empty() ? "" : " ") + a;
             if (all.size() < 2 || all.back() != '"') return fail("unclosed quote");
             line.args = {all.substr(1, all.size() - 2)};
         }
@@ -354,10 +375,11 @@ bool ScriptDriver::LoadText(const std::string& text, const std::string& fileName
         const Command& c = it->second;
         const int n = static_cast<int>(line.args.size());
         if (n < c.minArgs || n > c.maxArgs) {
-            const std::string want = c.minArgs == c.maxArgs ? std::to_string(c.minArgs)
-                                                            : std::to_string(c.minArgs) + " to " + std::to_string(c.maxArgs);
-            return fail(line.name + " takes " + want + " argument" + (c.maxArgs == 1 && c.minArgs == 1 ? "" : "s") +
-                        ", got " + std::to_string(n));
+            const std::string want = c.minArgs == c.maxArgs
+                                         ? std::to_string(c.minArgs)
+                                         : std::to_string(c.minArgs) + " to " + std::to_string(c.maxArgs);
+            return fail(line.name + " takes " + want + " argument" +
+                        (c.maxArgs == 1 && c.minArgs == 1 ? "" : "s") + ", got " + std::to_string(n));
         }
         if (c.check)
             if (std::string why = c.check(line.args); !why.empty()) return fail(line.name + ": " + why);

@@ -34,14 +34,16 @@ bool AnyBusy(const Core::Node* n) {
     if (!n->activeSelf()) return false;
     for (const auto& c : n->components()) {
         if (!c->enabled()) continue;
-        if (const auto* ps = dynamic_cast<const Core::ParticleSystem*>(c.get()); ps && ps->IsAlive()) return true;
+        if (const auto* ps = dynamic_cast<const Core::ParticleSystem*>(c.get()); ps && ps->IsAlive())
+            return true;
         if (const auto* a = dynamic_cast<const Core::Animator*>(c.get())) {
             const auto& states = a->states();
             for (const auto& s : states)
                 if (s.name == a->currentState() && (s.loop || a->stateTime() < s.length || !s.next.empty()))
                     return a->speed != 0.f;
         }
-        if (const auto* src = dynamic_cast<const Core::AudioSource*>(c.get()); src && src->IsPlaying()) return true;
+        if (const auto* src = dynamic_cast<const Core::AudioSource*>(c.get()); src && src->IsPlaying())
+            return true;
     }
     for (const Core::Node* ch : n->children())
         if (AnyBusy(ch)) return true;
@@ -62,7 +64,8 @@ bool NoDisplay(std::string& why) {
         return true;
     }
     if (SDL_strcasecmp(driver, "offscreen") == 0 && !EnvIs("SDL_VIDEODRIVER", "offscreen")) {
-        why = "no display is available (SDL fell back to its offscreen driver); set DISPLAY or WAYLAND_DISPLAY, "
+        why = "no display is available (SDL fell back to its offscreen driver); set DISPLAY or "
+              "WAYLAND_DISPLAY, "
               "or SDL_VIDEODRIVER=dummy to run without a window";
         return true;
     }
@@ -83,7 +86,8 @@ SdlWindow::~SdlWindow() {
     ReleaseFontConfig();
 }
 
-bool SdlWindow::Open(const WindowOptions& options, std::unique_ptr<SpriteSource> sprites, std::string& error) {
+bool SdlWindow::Open(const WindowOptions& options, std::unique_ptr<SpriteSource> sprites,
+                     std::string& error) {
     _options = options;
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -129,9 +133,11 @@ bool SdlWindow::Open(const WindowOptions& options, std::unique_ptr<SpriteSource>
 
     std::string want = options.renderer;
     const char* driver = SDL_GetCurrentVideoDriver();
-    const bool headlessVideo = driver && (SDL_strcasecmp(driver, "dummy") == 0 || SDL_strcasecmp(driver, "offscreen") == 0);
+    const bool headlessVideo =
+        driver && (SDL_strcasecmp(driver, "dummy") == 0 || SDL_strcasecmp(driver, "offscreen") == 0);
     if (want.empty() && (headlessVideo || EnvIs("SDL_RENDER_DRIVER", "software"))) want = "software";
-    const Uint32 vsync = options.fixedStep || options.hidden ? 0u : static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC);
+    const Uint32 vsync =
+        options.fixedStep || options.hidden ? 0u : static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC);
     if (want == "software") {
         _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
     } else if (want == "opengl") {
@@ -173,7 +179,8 @@ bool SdlWindow::Open(const WindowOptions& options, std::unique_ptr<SpriteSource>
 
 void SdlWindow::SaveGeometry() {
     if (!_options.geometry || !_window) return;
-    if (SDL_GetWindowFlags(_window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED))
+    if (SDL_GetWindowFlags(_window) &
+        (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED))
         return;
     int w = 0, h = 0, x = 0, y = 0;
     SDL_GetWindowSize(_window, &w, &h);
@@ -240,22 +247,33 @@ void SdlWindow::Pump() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-        case SDL_QUIT: _quit = true; break;
+        case SDL_QUIT:
+            _quit = true;
+            break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
             case SDL_WINDOWEVENT_SIZE_CHANGED:
             case SDL_WINDOWEVENT_EXPOSED:
-            case SDL_WINDOWEVENT_RESTORED: _scene->Invalidate(); break;
-            case SDL_WINDOWEVENT_FOCUS_LOST: Core::Audio::Backend().PauseAll(true); break;
-            case SDL_WINDOWEVENT_FOCUS_GAINED: Core::Audio::Backend().PauseAll(false); break;
-            default: break;
+            case SDL_WINDOWEVENT_RESTORED:
+                _scene->Invalidate();
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                Core::Audio::Backend().PauseAll(true);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                Core::Audio::Backend().PauseAll(false);
+                break;
+            default:
+                break;
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT) in.PointerDown(ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            if (e.button.button == SDL_BUTTON_LEFT)
+                in.PointerDown(ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             break;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT) in.PointerUp(ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            if (e.button.button == SDL_BUTTON_LEFT)
+                in.PointerUp(ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             break;
         case SDL_MOUSEMOTION:
             in.PointerMove(ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
@@ -267,20 +285,38 @@ void SdlWindow::Pump() {
             const SDL_Scancode sc = e.key.keysym.scancode;
             if ((sc == SDL_SCANCODE_ESCAPE || sc == SDL_SCANCODE_AC_BACK) && !e.key.repeat) in.BackKey();
             switch (sc) {
-            case SDL_SCANCODE_UP: in.Key(Core::NavKey::Up); break;
-            case SDL_SCANCODE_DOWN: in.Key(Core::NavKey::Down); break;
-            case SDL_SCANCODE_LEFT: in.Key(Core::NavKey::Left); break;
-            case SDL_SCANCODE_RIGHT: in.Key(Core::NavKey::Right); break;
-            case SDL_SCANCODE_PAGEUP: in.Key(Core::NavKey::PageUp); break;
+            case SDL_SCANCODE_UP:
+                in.Key(Core::NavKey::Up);
+                break;
+            case SDL_SCANCODE_DOWN:
+                in.Key(Core::NavKey::Down);
+                break;
+            case SDL_SCANCODE_LEFT:
+                in.Key(Core::NavKey::Left);
+                break;
+            case SDL_SCANCODE_RIGHT:
+                in.Key(Core::NavKey::Right);
+                break;
+            case SDL_SCANCODE_PAGEUP:
+                in.Key(Core::NavKey::PageUp);
+                break;
             case SDL_SCANCODE_PAGEDOWN:
-            case SDL_SCANCODE_SPACE: in.Key(Core::NavKey::PageDown); break;
-            case SDL_SCANCODE_HOME: in.Key(Core::NavKey::Home); break;
-            case SDL_SCANCODE_END: in.Key(Core::NavKey::End); break;
-            default: break;
+            case SDL_SCANCODE_SPACE:
+                in.Key(Core::NavKey::PageDown);
+                break;
+            case SDL_SCANCODE_HOME:
+                in.Key(Core::NavKey::Home);
+                break;
+            case SDL_SCANCODE_END:
+                in.Key(Core::NavKey::End);
+                break;
+            default:
+                break;
             }
             break;
         }
-        default: break;
+        default:
+            break;
         }
     }
 }
@@ -315,7 +351,8 @@ void SdlWindow::Render() {
     if (shot) {
         _screenshotError.clear();
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, ow, oh, 32, SDL_PIXELFORMAT_RGBA32);
-        if (!s || SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) != 0) {
+        if (!s ||
+            SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) != 0) {
             _screenshotError = std::string("cannot read the frame: ") + SDL_GetError();
         } else {
             std::error_code ec;
@@ -342,7 +379,8 @@ bool SdlWindow::Busy() const {
 
 void SdlWindow::RunFrame() {
     const Uint64 now = SDL_GetPerformanceCounter();
-    const float dt = static_cast<float>(static_cast<double>(now - _lastTick) / static_cast<double>(SDL_GetPerformanceFrequency()));
+    const float dt = static_cast<float>(static_cast<double>(now - _lastTick) /
+                                        static_cast<double>(SDL_GetPerformanceFrequency()));
     _lastTick = now;
     ++_stats.frames;
     _engine->RunFrame(dt);

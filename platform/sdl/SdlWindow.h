@@ -41,8 +41,8 @@ struct WindowOptions {
     bool fullscreen = false;
     std::string renderer; // "software", "opengl" or empty for the best that works
     bool fixedStep = false;
-    bool hidden = false;         // no window on screen (benchmarks)
-    int rasterThreads = 0; // sprite rasters made on this many worker threads (0: at once, on use)
+    bool hidden = false;               // no window on screen (benchmarks)
+    int rasterThreads = 0;             // sprite rasters made on this many worker threads (0: at once, on use)
     GeometryStore* geometry = nullptr; // restores and saves size and position; null remembers nothing
 };
 

@@ -35,7 +35,8 @@ class ThemeSource final : public SpriteSource {
         }
         return true;
     }
-    bool Rasterize(std::string_view sprite, int width, int height, Pixels& out, std::string& error) const override {
+    bool Rasterize(std::string_view sprite, int width, int height, Pixels& out,
+                   std::string& error) const override {
         const Core::SpriteLook* look = Core::Theme::Instance().FindSprite(sprite);
         if (!look) {
             error = "no sprite \"" + std::string(sprite) + "\" in the theme";
@@ -48,7 +49,8 @@ class ThemeSource final : public SpriteSource {
         out.rgba = std::move(img.pixels);
         return true;
     }
-    std::vector<Pixels> RasterizeMany(const std::vector<RasterRequest>& requests, int threads) const override {
+    std::vector<Pixels> RasterizeMany(const std::vector<RasterRequest>& requests,
+                                      int threads) const override {
         std::vector<Art::RasterJob> jobs;
         std::vector<size_t> where;
         for (size_t i = 0; i < requests.size(); ++i)

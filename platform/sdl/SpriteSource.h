@@ -11,7 +11,7 @@
 namespace Velbo::Sdl {
 
 struct SpriteInfo {
-    Core::Vector2 size{1.f, 1.f};     // natural size: world units, or logical pixels when `pixels`
+    Core::Vector2 size{1.f, 1.f}; // natural size: world units, or logical pixels when `pixels`
     bool pixels = false;
     Core::Vector2 pivot{0.5f, 0.5f};
     bool sliced = false;
@@ -33,7 +33,8 @@ class SpriteSource {
   public:
     virtual ~SpriteSource() = default;
     virtual bool Find(std::string_view sprite, SpriteInfo& out) const = 0;
-    virtual bool Rasterize(std::string_view sprite, int width, int height, Pixels& out, std::string& error) const = 0;
+    virtual bool Rasterize(std::string_view sprite, int width, int height, Pixels& out,
+                           std::string& error) const = 0;
     // Many at once on worker threads; results in request order (width 0 for a failure).
     virtual std::vector<Pixels> RasterizeMany(const std::vector<RasterRequest>& requests, int threads) const;
 };

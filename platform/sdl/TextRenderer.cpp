@@ -30,7 +30,9 @@ std::string FindFontFile(const char* pattern) {
     return out;
 }
 
-void ReleaseFontConfig() { FcFini(); }
+void ReleaseFontConfig() {
+    FcFini();
+}
 
 TextRenderer::TextRenderer(SDL_Renderer* renderer) : _renderer(renderer) {}
 
@@ -39,7 +41,8 @@ TextRenderer::~TextRenderer() {
         SDL_DestroyTexture(e.run.fill);
         if (e.run.outline) SDL_DestroyTexture(e.run.outline);
     }
-    for (auto& [k, f] : _fonts) TTF_CloseFont(f);
+    for (auto& [k, f] : _fonts)
+        TTF_CloseFont(f);
     if (TTF_WasInit()) TTF_Quit();
 }
 
@@ -63,7 +66,8 @@ TTF_Font* TextRenderer::Font(int px, bool bold, int outline) {
     if (auto it = _fonts.find(key); it != _fonts.end()) return it->second;
     TTF_Font* f = TTF_OpenFont((bold ? _bold : _regular).c_str(), px);
     if (!f) {
-        std::fprintf(stderr, "velbo: cannot open font %s: %s\n", (bold ? _bold : _regular).c_str(), TTF_GetError());
+        std::fprintf(stderr, "velbo: cannot open font %s: %s\n", (bold ? _bold : _regular).c_str(),
+                     TTF_GetError());
         return nullptr;
     }
     TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
@@ -74,7 +78,9 @@ TTF_Font* TextRenderer::Font(int px, bool bold, int outline) {
 
 namespace {
 SDL_Texture* Render(SDL_Renderer* r, TTF_Font* f, const std::string& text, int align) {
-    TTF_SetFontWrappedAlign(f, align == 0 ? TTF_WRAPPED_ALIGN_LEFT : align == 1 ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_RIGHT);
+    TTF_SetFontWrappedAlign(f, align == 0   ? TTF_WRAPPED_ALIGN_LEFT
+                               : align == 1 ? TTF_WRAPPED_ALIGN_CENTER
+                                            : TTF_WRAPPED_ALIGN_RIGHT);
     SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
     if (!s) return nullptr;
     SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);

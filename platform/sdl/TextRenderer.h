@@ -17,7 +17,7 @@ namespace Velbo::Sdl {
 struct TextRun {
     SDL_Texture* fill = nullptr;
     SDL_Texture* outline = nullptr; // null when no outline; outline is `pad` pixels larger each side
-    int width = 0, height = 0;     // of the fill
+    int width = 0, height = 0;      // of the fill
     int pad = 0;
 };
 
@@ -51,7 +51,8 @@ class TextRenderer {
     struct KeyHash {
         size_t operator()(const Key& k) const {
             return std::hash<std::string>{}(k.text) ^ (static_cast<size_t>(k.px) * 1315423911u) ^
-                   (static_cast<size_t>(k.outline) << 20) ^ (static_cast<size_t>(k.align) << 26) ^ (k.bold ? 1u << 30 : 0u);
+                   (static_cast<size_t>(k.outline) << 20) ^ (static_cast<size_t>(k.align) << 26) ^
+                   (k.bold ? 1u << 30 : 0u);
         }
     };
     struct Entry {

@@ -6,11 +6,13 @@
 
 namespace Velbo::Sdl {
 
-TextureCache::TextureCache(SDL_Renderer* renderer, const SpriteSource& source) : _renderer(renderer), _source(source) {}
+TextureCache::TextureCache(SDL_Renderer* renderer, const SpriteSource& source)
+    : _renderer(renderer), _source(source) {}
 
 void TextureCache::SetWorkers(int threads) {
     if (!_workers.empty()) return;
-    for (int i = 0; i < threads; ++i) _workers.emplace_back([this] { Work(); });
+    for (int i = 0; i < threads; ++i)
+        _workers.emplace_back([this] { Work(); });
 }
 
 void TextureCache::Work() {
@@ -51,7 +53,8 @@ void TextureCache::Flush() {
 void TextureCache::Store(const std::string& sprite, int w, int h, const Pixels& p, const std::string& error) {
     if (p.width <= 0) {
         if (_missing.insert(sprite).second)
-            std::fprintf(stderr, "velbo: sprite \"%s\" drawn as a placeholder: %s\n", sprite.c_str(), error.c_str());
+            std::fprintf(stderr, "velbo: sprite \"%s\" drawn as a placeholder: %s\n", sprite.c_str(),
+                         error.c_str());
         return;
     }
     SDL_Texture* t = Upload(p);
@@ -67,9 +70,11 @@ TextureCache::~TextureCache() {
         _stop = true;
     }
     _wake.notify_all();
-    for (std::thread& t : _workers) t.join();
+    for (std::thread& t : _workers)
+        t.join();
     for (auto& [name, list] : _sprites)
-        for (Entry& e : list) SDL_DestroyTexture(e.texture);
+        for (Entry& e : list)
+            SDL_DestroyTexture(e.texture);
     for (SDL_Texture* t : {_white, _dot, _placeholder})
         if (t) SDL_DestroyTexture(t);
 }
@@ -85,7 +90,8 @@ int TextureCache::Step(float pixels) {
 }
 
 SDL_Texture* TextureCache::Upload(const Pixels& p) {
-    SDL_Texture* t = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, p.width, p.height);
+    SDL_Texture* t =
+        SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, p.width, p.height);
     if (!t) return nullptr;
     SDL_UpdateTexture(t, nullptr, p.rgba.data(), p.width * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);

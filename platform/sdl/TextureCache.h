@@ -1,18 +1,19 @@
 #pragma once
 // Sprite textures at the pixel size they are drawn, rasterised on first use (or ahead, in Prewarm,
 // on worker threads) and uploaded once. Up to 160 pixels the size is exact (1:1 copies); larger ones
-// are rounded up to steps of about 9 % so a big animated scale does not rasterise every frame; the least recently used textures go when the cache holds
-// more than its byte budget. An unknown sprite draws a magenta placeholder and is logged once.
+// are rounded up to steps of about 9 % so a big animated scale does not rasterise every frame; the least
+// recently used textures go when the cache holds more than its byte budget. An unknown sprite draws a magenta
+// placeholder and is logged once.
 #include <SDL.h>
 
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
-#include <mutex>
-#include <thread>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>

@@ -9,9 +9,9 @@
 #include "storage/CurrentSessionData.h"
 
 namespace {
-using Core::Analytics::Parameter;
+using Velbo::Analytics::Parameter;
 
-struct Recorder : Core::Analytics::IAnalyticsSink {
+struct Recorder : Velbo::Analytics::IAnalyticsSink {
     struct Event {
         std::string name;
         std::vector<std::string> params; // "name=value"
@@ -23,9 +23,12 @@ struct Recorder : Core::Analytics::IAnalyticsSink {
         Event e{std::string(name), {}};
         for (const auto& p : ps) {
             std::string v;
-            if (auto* s = std::get_if<std::string>(&p.Value)) v = *s;
-            else if (auto* i = std::get_if<int64_t>(&p.Value)) v = std::to_string(*i);
-            else v = std::to_string(std::get<double>(p.Value));
+            if (auto* s = std::get_if<std::string>(&p.Value))
+                v = *s;
+            else if (auto* i = std::get_if<int64_t>(&p.Value))
+                v = std::to_string(*i);
+            else
+                v = std::to_string(std::get<double>(p.Value));
             e.params.push_back(p.Name + "=" + v);
         }
         events.push_back(std::move(e));
@@ -34,14 +37,14 @@ struct Recorder : Core::Analytics::IAnalyticsSink {
 };
 
 class AnalyticsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        Core::Data::CurrentSessionData::instance().IsInTestMode = false;
+        Velbo::Data::CurrentSessionData::instance().IsInTestMode = false;
         Velbo::DataCenter::Instance().CurrentGameData.LevelIdx = 3;
     }
-    void TearDown() override { Core::Data::CurrentSessionData::instance().IsInTestMode = false; }
+    void TearDown() override { Velbo::Data::CurrentSessionData::instance().IsInTestMode = false; }
     Recorder rec;
-    Core::Analytics::ScopedSink scoped{&rec};
+    Velbo::Analytics::ScopedSink scoped{&rec};
 };
 } // namespace
 
@@ -59,15 +62,15 @@ TEST_F(AnalyticsTest, GameplayBugCarriesLevelAndLeavesCrashLine) {
 }
 
 TEST_F(AnalyticsTest, TestModeSendsNothingAndRemovedSinkHearsNothing) {
-    Core::Data::CurrentSessionData::instance().IsInTestMode = true;
+    Velbo::Data::CurrentSessionData::instance().IsInTestMode = true;
     Velbo::VBAnalytics::Instance().GPBug("x");
     EXPECT_TRUE(rec.events.empty());
-    Core::Data::CurrentSessionData::instance().IsInTestMode = false;
+    Velbo::Data::CurrentSessionData::instance().IsInTestMode = false;
 
     Recorder other;
-    Core::Analytics::AddSink(&other);
-    Core::Analytics::RemoveSink(&other);
-    Core::Analytics::LogEvent("e", "k", 1.5);
+    Velbo::Analytics::AddSink(&other);
+    Velbo::Analytics::RemoveSink(&other);
+    Velbo::Analytics::LogEvent("e", "k", 1.5);
     EXPECT_TRUE(other.events.empty());
     ASSERT_EQ(rec.events.size(), 1u);
     EXPECT_EQ(rec.events[0].params[0].substr(0, 5), "k=1.5");

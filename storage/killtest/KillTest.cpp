@@ -32,7 +32,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Core::Storage::PreferenceStore;
+using Velbo::Storage::PreferenceStore;
 
 constexpr int kKeys = 40;
 
@@ -43,9 +43,13 @@ struct Held {
     long long seq = 0;
 };
 
-std::string keyName(int k) { return "key" + std::to_string(k); }
+std::string keyName(int k) {
+    return "key" + std::to_string(k);
+}
 // Texts carry their sequence number first and are padded so that some span several pages.
-std::string textOf(long long seq, size_t pad) { return "t" + std::to_string(seq) + ":" + std::string(pad, 'x'); }
+std::string textOf(long long seq, size_t pad) {
+    return "t" + std::to_string(seq) + ":" + std::string(pad, 'x');
+}
 
 // ----- the writer -----
 
@@ -61,13 +65,16 @@ int runWriter(const fs::path& file, int fd, long long seq, unsigned seed) {
         const int k = std::uniform_int_distribution<int>(0, kKeys - 1)(rng);
         const int what = std::uniform_int_distribution<int>(0, 9)(rng);
         const char kind = what < 5 ? 'I' : what < 9 ? 'S' : 'D';
-        if (!say("? " + std::string(1, kind) + " " + std::to_string(k) + " " + std::to_string(seq) + "\n")) return 5;
+        if (!say("? " + std::string(1, kind) + " " + std::to_string(k) + " " + std::to_string(seq) + "\n"))
+            return 5;
         bool ok;
-        if (kind == 'I') ok = store.SetInt(keyName(k), static_cast<int>(seq));
+        if (kind == 'I')
+            ok = store.SetInt(keyName(k), static_cast<int>(seq));
         else if (kind == 'S') {
             const size_t pad = what == 8 ? std::uniform_int_distribution<size_t>(0, 9000)(rng) : 8;
             ok = store.SetString(keyName(k), textOf(seq, pad));
-        } else ok = store.DeleteKey(keyName(k));
+        } else
+            ok = store.DeleteKey(keyName(k));
         if (!ok) return 4;
         if (!say("!\n")) return 5;
     }
@@ -77,9 +84,9 @@ int runWriter(const fs::path& file, int fd, long long seq, unsigned seed) {
 
 struct Totals {
     int kills = 0;
-    int lost = 0;         // reported values the store did not hold
-    int movedAside = 0;   // opens that found the store damaged
-    int inFlight = 0;     // kills that left one unreported commit in the store
+    int lost = 0;       // reported values the store did not hold
+    int movedAside = 0; // opens that found the store damaged
+    int inFlight = 0;   // kills that left one unreported commit in the store
     long long reported = 0;
 };
 
@@ -143,12 +150,17 @@ int main(int argc, char** argv) {
             const long long seq = std::atoll(next().c_str());
             return runWriter(file, fd, seq, static_cast<unsigned>(std::atoll(next().c_str())));
         }
-        if (a == "--kills") kills = std::atoi(next().c_str());
-        else if (a == "--seed") seed = static_cast<unsigned>(std::atoll(next().c_str()));
-        else if (a == "--dir") dir = next();
-        else if (a == "--max-delay-ms") maxDelayMs = std::atoi(next().c_str());
+        if (a == "--kills")
+            kills = std::atoi(next().c_str());
+        else if (a == "--seed")
+            seed = static_cast<unsigned>(std::atoll(next().c_str()));
+        else if (a == "--dir")
+            dir = next();
+        else if (a == "--max-delay-ms")
+            maxDelayMs = std::atoi(next().c_str());
         else {
-            std::cerr << "velbo-kill-test: unknown option '" << a << "' (--kills N, --seed S, --dir FOLDER, --max-delay-ms M)\n";
+            std::cerr << "velbo-kill-test: unknown option '" << a
+                      << "' (--kills N, --seed S, --dir FOLDER, --max-delay-ms M)\n";
             return 2;
         }
     }
@@ -168,14 +180,15 @@ int main(int argc, char** argv) {
     }
     fs::create_directories(dir);
     const fs::path file = dir / "preferences.sqlite3";
-    std::cout << "velbo-kill-test: " << kills << " kills, seed " << seed << ", store " << file.string() << "\n";
+    std::cout << "velbo-kill-test: " << kills << " kills, seed " << seed << ", store " << file.string()
+              << "\n";
 
     std::mt19937 rng(seed);
     std::map<int, Held> model;
     long long seq = 1;
     Totals t;
     std::vector<std::string> moved;
-    Core::Storage::SetLogSink([&](const std::string& m) {
+    Velbo::Storage::SetLogSink([&](const std::string& m) {
         if (m.find("damaged") != std::string::npos) moved.push_back(m);
         std::cerr << m << "\n";
     });
@@ -210,7 +223,8 @@ int main(int argc, char** argv) {
             return true;
         };
         while (std::chrono::steady_clock::now() < killAt) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(killAt - std::chrono::steady_clock::now());
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                killAt - std::chrono::steady_clock::now());
             drain(static_cast<int>(std::max<long long>(0, left.count())));
         }
         ::kill(child, SIGKILL);
@@ -220,7 +234,8 @@ int main(int argc, char** argv) {
         }
         ::close(fds[0]);
         if (!WIFSIGNALED(status)) {
-            std::cerr << "velbo-kill-test: the writer ended by itself (status " << status << ") in round " << round << "\n";
+            std::cerr << "velbo-kill-test: the writer ended by itself (status " << status << ") in round "
+                      << round << "\n";
             return 1;
         }
         ++t.kills;
@@ -247,8 +262,8 @@ int main(int argc, char** argv) {
         }
     }
     std::cout << "kills: " << t.kills << "\ncommits reported: " << t.reported << "\nvalues lost: " << t.lost
-              << "\nstores moved aside: " << t.movedAside << "\nkills after a commit not yet reported: " << t.inFlight
-              << "\n";
+              << "\nstores moved aside: " << t.movedAside
+              << "\nkills after a commit not yet reported: " << t.inFlight << "\n";
     if (own) fs::remove_all(dir);
     return t.lost == 0 && t.movedAside == 0 ? 0 : 1;
 }

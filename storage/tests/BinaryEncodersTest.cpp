@@ -10,13 +10,13 @@
 #include "storage/StoredBinaryArray.h"
 #include "storage/tests/StorageTestSupport.h"
 
-using namespace Core::Storage;
-using Core::BinaryReader;
-using Core::BinaryWriter;
+using namespace Velbo::Storage;
 using Core::Vector2;
 using Core::Vector2Int;
 using StorageTest::LogCapture;
 using StorageTest::TempDir;
+using Velbo::BinaryReader;
+using Velbo::BinaryWriter;
 using Bytes = std::vector<uint8_t>;
 
 namespace {
@@ -65,7 +65,7 @@ TEST(BinaryEncoders, ShortBufferIsReportedAndKeepsTheValue) {
     EXPECT_TRUE(b.GetValue());
 
     BinaryReader three(Bytes{1, 2, 3});
-    EXPECT_EQ(Vector2Int16BinaryData::ReadVector(three), Vector2());
+    EXPECT_EQ(Vector2Int16BinaryData::ReadVector(three), Core::Vector2());
     EXPECT_TRUE(three.Failed());
     BinaryReader none;
     EXPECT_EQ(FloatAsUInt16::ReadFloat(none, 10.f), 0.f);
@@ -134,14 +134,14 @@ TEST(BinaryEncoders, Vect2IntToBytePacksNibbles) {
     EXPECT_TRUE(Vect2IntToByte::WriteVector(w, {3, 12}));
     EXPECT_TRUE(Vect2IntToByte::WriteVector(w, {15, 0}));
     EXPECT_EQ(w.Data(), (Bytes{0x3C, 0xF0}));
-    for (Vector2Int bad : {Vector2Int{16, 0}, Vector2Int{0, -1}}) {
+    for (Core::Vector2Int bad : {Core::Vector2Int{16, 0}, Core::Vector2Int{0, -1}}) {
         BinaryWriter fails;
         EXPECT_FALSE(Vect2IntToByte::WriteVector(fails, bad));
         EXPECT_EQ(fails.Length(), 0u);
     }
     BinaryReader r(w.Data());
-    EXPECT_EQ(Vect2IntToByte::ReadVector(r), (Vector2Int{3, 12}));
-    EXPECT_EQ(Vect2IntToByte::ReadVector(r), (Vector2Int{15, 0}));
+    EXPECT_EQ(Vect2IntToByte::ReadVector(r), (Core::Vector2Int{3, 12}));
+    EXPECT_EQ(Vect2IntToByte::ReadVector(r), (Core::Vector2Int{15, 0}));
 }
 
 TEST(BinaryEncoders, FloatAsUInt16RoundsHalvesToEven) {
@@ -177,7 +177,7 @@ TEST(BinaryEncoders, Vector2SixteenBitEncodersScaleByThousand) {
     EXPECT_EQ(r.ReadInt16(), 1500);
     EXPECT_EQ(r.ReadInt16(), -2250);
     r.Seek(0);
-    EXPECT_EQ(Vector2Int16BinaryData::ReadVector(r), (Vector2{1.5f, -2.25f}));
+    EXPECT_EQ(Vector2Int16BinaryData::ReadVector(r), (Core::Vector2{1.5f, -2.25f}));
 
     BinaryWriter u;
     ASSERT_TRUE(Vector2UInt16BinaryData::WriteVector(u, {65.535f, 0.f}));
@@ -186,7 +186,7 @@ TEST(BinaryEncoders, Vector2SixteenBitEncodersScaleByThousand) {
 
     struct Bad {
         bool isSigned;
-        Vector2 v;
+        Core::Vector2 v;
     };
     for (const Bad& b : {Bad{true, {40.f, 0.f}}, Bad{true, {0.f, -32.769f}}, Bad{false, {-0.001f, 1.f}},
                          Bad{false, {1.f, 65.536f}}}) {
@@ -194,7 +194,7 @@ TEST(BinaryEncoders, Vector2SixteenBitEncodersScaleByThousand) {
         const bool ok = b.isSigned ? Vector2Int16BinaryData::WriteVector(fails, b.v)
                                    : Vector2UInt16BinaryData::WriteVector(fails, b.v);
         EXPECT_FALSE(ok) << b.v.x << ", " << b.v.y;
-        EXPECT_EQ(fails.Error(), "you can't save Vector2");
+        EXPECT_EQ(fails.Error(), "you can't save Core::Vector2");
         EXPECT_EQ(fails.Length(), 0u) << "nothing is written before the check";
     }
 }

@@ -6,8 +6,8 @@
 #include "storage/BinaryReader.h"
 #include "storage/BinaryWriter.h"
 
-using Core::BinaryReader;
-using Core::BinaryWriter;
+using Velbo::BinaryReader;
+using Velbo::BinaryWriter;
 
 TEST(BinaryStream, WritesLittleEndianAndReadsItBack) {
     BinaryWriter w;

@@ -10,18 +10,18 @@
 #include "storage/WallClock.h"
 #include "storage/tests/StorageTestSupport.h"
 
-using Core::ManualClock;
-using Core::TicksFromDate;
-using Core::TicksPerDay;
-using Core::TicksPerHour;
-using Core::Data::UserData;
-using Core::Storage::PreferenceStore;
 using StorageTest::TempDir;
+using Velbo::ManualClock;
+using Velbo::TicksFromDate;
+using Velbo::TicksPerDay;
+using Velbo::TicksPerHour;
+using Velbo::Data::UserData;
+using Velbo::Storage::PreferenceStore;
 
 namespace {
 
 class PlayerRecords : public ::testing::Test {
-protected:
+  protected:
     PreferenceStore& Store() { return *_store; }
     // A new run of the game: the file is closed and opened again, the record rebuilt.
     UserData& NewRun() {
@@ -32,7 +32,7 @@ protected:
     }
     int64_t StoredLong(std::string_view key) {
         int64_t v = 0;
-        Core::Storage::StoredLongData::_getLong(Store(), key, v, -12345);
+        Velbo::Storage::StoredLongData::_getLong(Store(), key, v, -12345);
         return v;
     }
 
@@ -47,7 +47,7 @@ protected:
 
 TEST(WallClock, TicksCountFromYearOne) {
     EXPECT_EQ(TicksFromDate(1, 1, 1), 0);
-    EXPECT_EQ(TicksFromDate(1970, 1, 1), Core::UnixEpochTicks);
+    EXPECT_EQ(TicksFromDate(1970, 1, 1), Velbo::UnixEpochTicks);
     EXPECT_EQ(TicksFromDate(2000, 1, 1), 630822816000000000LL);
     EXPECT_EQ(TicksFromDate(2024, 3, 1) - TicksFromDate(2024, 2, 28), 2 * TicksPerDay) << "leap year";
     EXPECT_EQ(TicksFromDate(2023, 3, 1) - TicksFromDate(2023, 2, 28), 1 * TicksPerDay);
@@ -62,7 +62,7 @@ TEST(WallClock, SystemLocalTimeFollowsTheTimeZone) {
          std::vector<std::pair<const char*, int>>{{"UTC0", 0}, {"JST-9", 9}, {"EST5", -5}}) {
         ::setenv("TZ", tz, 1);
         ::tzset();
-        const auto& clock = Core::WallClock::System();
+        const auto& clock = Velbo::WallClock::System();
         const int64_t utc = clock.UtcNowTicks();
         const int64_t offset = clock.LocalNowTicks() - utc;
         EXPECT_NEAR(static_cast<double>(offset), static_cast<double>(hours * TicksPerHour), 1e7) << tz;
@@ -189,7 +189,7 @@ TEST_F(PlayerRecords, SessionMarkThatIsMissingOrNotANumber) {
 
 TEST_F(PlayerRecords, CurrentClockIsUsedWhenNoneIsGiven) {
     ManualClock other(TicksFromDate(2030, 1, 1), 0);
-    Core::WallClock::SetCurrent(&other);
+    Velbo::WallClock::SetCurrent(&other);
     _store = std::make_unique<PreferenceStore>(_dir / "prefs.sqlite3");
     {
         UserData user(*_store);
@@ -198,8 +198,8 @@ TEST_F(PlayerRecords, CurrentClockIsUsedWhenNoneIsGiven) {
         user.SessionStarted();
         EXPECT_EQ(user.DaysInGame.Value, 1);
     }
-    Core::WallClock::SetCurrent(nullptr);
-    EXPECT_EQ(&Core::WallClock::Current(), &Core::WallClock::System());
+    Velbo::WallClock::SetCurrent(nullptr);
+    EXPECT_EQ(&Velbo::WallClock::Current(), &Velbo::WallClock::System());
 }
 
 TEST(VBStorage, FirstRunWritesDefaultsAndLaterRunsReadThem) {
@@ -239,7 +239,7 @@ TEST(VBStorage, SingletonsUseTheDefaultStore) {
 }
 
 TEST(CurrentSessionData, EnteringTestModeRunsTheHookOnce) {
-    auto& data = Core::Data::CurrentSessionData::instance();
+    auto& data = Velbo::Data::CurrentSessionData::instance();
     EXPECT_FALSE(data.IsInTestMode);
     int entered = 0;
     data.OnEnterTestMode = [&] { ++entered; };

@@ -13,9 +13,9 @@
 #include "storage/PreferenceStore.h"
 #include "storage/tests/StorageTestSupport.h"
 
-using Core::Storage::PreferenceStore;
 using StorageTest::LogCapture;
 using StorageTest::TempDir;
+using Velbo::Storage::PreferenceStore;
 namespace fs = std::filesystem;
 
 namespace {
@@ -38,7 +38,7 @@ std::string readAll(const fs::path& p) {
 
 // Sets or clears an environment variable for the life of the object.
 class EnvVar {
-public:
+  public:
     EnvVar(const char* name, std::optional<std::string> value) : _name(name) {
         if (const char* old = std::getenv(name)) _old = old;
         if (value)
@@ -53,7 +53,7 @@ public:
             ::unsetenv(_name);
     }
 
-private:
+  private:
     const char* _name;
     std::optional<std::string> _old;
 };

@@ -11,7 +11,7 @@
 namespace StorageTest {
 
 class TempDir {
-public:
+  public:
     TempDir() {
         std::string tmpl = (std::filesystem::temp_directory_path() / "velbo-storage-XXXXXX").string();
         if (char* made = ::mkdtemp(tmpl.data())) _path = made;
@@ -25,16 +25,16 @@ public:
     const std::filesystem::path& Path() const { return _path; }
     std::filesystem::path operator/(const std::string& name) const { return _path / name; }
 
-private:
+  private:
     std::filesystem::path _path;
 };
 
 class LogCapture {
-public:
+  public:
     LogCapture() {
-        _previous = Core::Storage::SetLogSink([this](const std::string& m) { Lines.push_back(m); });
+        _previous = Velbo::Storage::SetLogSink([this](const std::string& m) { Lines.push_back(m); });
     }
-    ~LogCapture() { Core::Storage::SetLogSink(std::move(_previous)); }
+    ~LogCapture() { Velbo::Storage::SetLogSink(std::move(_previous)); }
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
@@ -45,8 +45,8 @@ public:
     }
     std::vector<std::string> Lines;
 
-private:
-    Core::Storage::LogSink _previous;
+  private:
+    Velbo::Storage::LogSink _previous;
 };
 
 } // namespace StorageTest

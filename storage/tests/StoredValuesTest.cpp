@@ -11,14 +11,14 @@
 #include "storage/StoredWithIntConvertor.h"
 #include "storage/tests/StorageTestSupport.h"
 
-using namespace Core::Storage;
+using namespace Velbo::Storage;
 using StorageTest::LogCapture;
 using StorageTest::TempDir;
 
 namespace {
 
 class StoredValues : public ::testing::Test {
-protected:
+  protected:
     PreferenceStore& Store() { return *_store; }
     // Closes and reopens the file, as a new run of the game would.
     void Reopen() {
@@ -251,12 +251,18 @@ TEST_F(StoredValues, JsonNumbersOutsideTheirFieldReadNone) {
         {with(R"("level": 1.5)"), false, "\"level\" is 1.5, not a whole number"},
         {with(R"("level": 3.0)"), false, "not a whole number"},
         {with(R"("level": 1e300)"), false, "beyond any number stored"},
-        {R"({"level": 1, "ticks": 1e19, "stars": 3, "ratio": 2, "speed": 0, "moves": []})", false, "\"ticks\""},
-        {R"({"level": 1, "ticks": 5, "stars": 300, "ratio": 2, "speed": 0, "moves": []})", false, "\"stars\" is 300"},
-        {R"({"level": 1, "ticks": 5, "stars": -1, "ratio": 2, "speed": 0, "moves": []})", false, "\"stars\" is -1"},
-        {R"({"level": 1, "ticks": 5, "stars": 1, "ratio": 2, "speed": 1e39, "moves": []})", false, "\"speed\""},
-        {R"({"level": 1, "ticks": 5, "stars": 1, "ratio": 2, "speed": 0, "moves": [1, 2.5]})", false, "\"moves[1]\" is 2.5"},
-        {R"({"level": 1, "ticks": 5, "stars": 1, "ratio": 2, "speed": 0, "moves": [4e9]})", false, "\"moves[0]\""},
+        {R"({"level": 1, "ticks": 1e19, "stars": 3, "ratio": 2, "speed": 0, "moves": []})", false,
+         "\"ticks\""},
+        {R"({"level": 1, "ticks": 5, "stars": 300, "ratio": 2, "speed": 0, "moves": []})", false,
+         "\"stars\" is 300"},
+        {R"({"level": 1, "ticks": 5, "stars": -1, "ratio": 2, "speed": 0, "moves": []})", false,
+         "\"stars\" is -1"},
+        {R"({"level": 1, "ticks": 5, "stars": 1, "ratio": 2, "speed": 1e39, "moves": []})", false,
+         "\"speed\""},
+        {R"({"level": 1, "ticks": 5, "stars": 1, "ratio": 2, "speed": 0, "moves": [1, 2.5]})", false,
+         "\"moves[1]\" is 2.5"},
+        {R"({"level": 1, "ticks": 5, "stars": 1, "ratio": 2, "speed": 0, "moves": [4e9]})", false,
+         "\"moves[0]\""},
     };
     for (const Case& c : cases) {
         Store().SetString("t", c.text);

@@ -2,13 +2,13 @@
 
 #include "core/Node.h"
 
-namespace Core::UI {
+namespace Velbo::UI {
 
-void SetWorldScale(Node& node, Vector3 world) {
+void SetWorldScale(Core::Node& node, Core::Vector3 world) {
     node.localScale = {1.f, 1.f, 1.f};
-    const Vector3 w = node.lossyScale();
+    const Core::Vector3 w = node.lossyScale();
     auto axis = [](float want, float got) { return got == 0.f ? 1.f : want / got; };
     node.localScale = {axis(world.x, w.x), axis(world.y, w.y), axis(world.z, w.z)};
 }
 
-} // namespace Core::UI
+} // namespace Velbo::UI

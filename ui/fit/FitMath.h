@@ -7,19 +7,19 @@ namespace Core {
 class Node;
 }
 
-namespace Core::UI {
+namespace Velbo::UI {
 
-inline bool Approximately(Vector2 a, Vector2 b) {
-    const Vector2 d = a - b;
+inline bool Approximately(Core::Vector2 a, Core::Vector2 b) {
+    const Core::Vector2 d = a - b;
     return d.x * d.x + d.y * d.y < 1e-10f;
 }
-inline bool Approximately(Vector3 a, Vector3 b) {
-    const Vector3 d = a - b;
+inline bool Approximately(Core::Vector3 a, Core::Vector3 b) {
+    const Core::Vector3 d = a - b;
     return d.x * d.x + d.y * d.y + d.z * d.z < 1e-10f;
 }
 
 // Local scale that gives the node the world scale `world`, whatever its parents' scales: an axis the
 // parents flatten to 0 keeps a local scale of 1 instead of dividing by zero.
-void SetWorldScale(Node& node, Vector3 world);
+void SetWorldScale(Core::Node& node, Core::Vector3 world);
 
-} // namespace Core::UI
+} // namespace Velbo::UI

@@ -11,19 +11,19 @@ class BoxCollider2D;
 class RectTransform;
 } // namespace Core
 
-namespace Core::UI {
+namespace Velbo::UI {
 
-class MBAddFitBoxColider : public Component {
+class MBAddFitBoxColider : public Core::Component {
   public:
-    RectTransform* Target = nullptr;
+    Core::RectTransform* Target = nullptr;
 
     void Update() override;
 
   private:
-    BoxCollider2D* _box_collider = nullptr;
-    Vector2 last_size{-1.f, -1.f};
-    Vector3 last_pos{-1.f, -1.f, 0.f};
-    Vector3 last_scale{-1.f, -1.f, 0.f};
+    Core::BoxCollider2D* _box_collider = nullptr;
+    Core::Vector2 last_size{-1.f, -1.f};
+    Core::Vector3 last_pos{-1.f, -1.f, 0.f};
+    Core::Vector3 last_scale{-1.f, -1.f, 0.f};
 };
 
-} // namespace Core::UI
+} // namespace Velbo::UI

@@ -4,10 +4,10 @@
 #include "core/Node.h"
 #include "ui/BannerHeight.h"
 
-namespace Core::UI {
+namespace Velbo::UI {
 
-Camera* MBScreenChangeReporter::Cam() const {
-    return MainCamera ? MainCamera : Camera::main();
+Core::Camera* MBScreenChangeReporter::Cam() const {
+    return MainCamera ? MainCamera : Core::Camera::main();
 }
 
 void MBScreenChangeReporter::AddListener(Reportered& listener) {
@@ -22,16 +22,16 @@ std::vector<MBScreenChangeReporter::Reportered*> MBScreenChangeReporter::Listene
 }
 
 MBScreenChangeReporter::EventData MBScreenChangeReporter::GetData() const {
-    const Camera* cam = Cam();
+    const Core::Camera* cam = Cam();
     if (!cam) return {};
     const float ownZ = node() ? node()->position().z : 0.f;
     const float camZ = cam->node() ? cam->node()->localPosition.z : 0.f;
     const float d = ownZ - camZ;
-    const Vector3 tr = cam->ScreenToWorldPoint(
+    const Core::Vector3 tr = cam->ScreenToWorldPoint(
         {static_cast<float>(cam->pixelWidth()), static_cast<float>(cam->pixelHeight()), d});
     float bottom = ShiftScreenBottomY;
     if (ScreenRect == ESreenRect::VISIBLE) bottom += GetBannerHight();
-    const Vector3 bl = cam->ScreenToWorldPoint({ShiftScreenLeftXScreen, bottom, d});
+    const Core::Vector3 bl = cam->ScreenToWorldPoint({ShiftScreenLeftXScreen, bottom, d});
     return {{tr.x - bl.x, tr.y - bl.y}, {bl.x, bl.y}};
 }
 
@@ -43,14 +43,14 @@ void MBScreenChangeReporter::ForceUpdate() {
 }
 
 void MBScreenChangeReporter::Start() {
-    if (const Camera* cam = Cam()) {
+    if (const Core::Camera* cam = Cam()) {
         last_screen_width = cam->pixelWidth();
         last_screen_height = cam->pixelHeight();
     }
 }
 
 void MBScreenChangeReporter::Update() {
-    const Camera* cam = Cam();
+    const Core::Camera* cam = Cam();
     if (!cam) return;
     if (cam->pixelWidth() == last_screen_width && cam->pixelHeight() == last_screen_height) return;
     ForceUpdate();
@@ -58,4 +58,4 @@ void MBScreenChangeReporter::Update() {
     last_screen_height = cam->pixelHeight();
 }
 
-} // namespace Core::UI
+} // namespace Velbo::UI

@@ -20,18 +20,18 @@ namespace Core {
 class Camera;
 }
 
-namespace Core::UI {
+namespace Velbo::UI {
 
-class MBScreenChangeReporter : public Component {
+class MBScreenChangeReporter : public Core::Component {
   public:
     enum class ESreenRect : int { FULL = 0, VISIBLE = 1 };
 
     struct EventData {
-        Vector2 WorldSize;
-        Vector2 WorldBottomLeft;
+        Core::Vector2 WorldSize;
+        Core::Vector2 WorldBottomLeft;
     };
 
-    class Reportered : public Component {
+    class Reportered : public Core::Component {
       public:
         virtual void ScreenChanged(const EventData& data) = 0;
 
@@ -49,7 +49,7 @@ class MBScreenChangeReporter : public Component {
     int last_screen_width = -1;
     int last_screen_height = -1;
     // The camera measured through; null: the thread's main camera.
-    Camera* MainCamera = nullptr;
+    Core::Camera* MainCamera = nullptr;
 
     EventData GetData() const;
     void ForceUpdate();
@@ -58,7 +58,7 @@ class MBScreenChangeReporter : public Component {
     void Update() override;
 
   private:
-    Camera* Cam() const;
+    Core::Camera* Cam() const;
     struct Listener {
         Reportered* listener;
         std::weak_ptr<char> life;
@@ -66,4 +66,4 @@ class MBScreenChangeReporter : public Component {
     std::vector<Listener> _listners;
 };
 
-} // namespace Core::UI
+} // namespace Velbo::UI

@@ -7,10 +7,10 @@
 #include "core/widgets/RectTransform.h"
 #include "ui/fit/FitMath.h"
 
-namespace Core::UI {
+namespace Velbo::UI {
 
 void MBScreenFitter::Start() {
-    _rt = node()->GetComponent<RectTransform>();
+    _rt = node()->GetComponent<Core::RectTransform>();
     if (Reporter) Fit(Reporter->GetData());
 }
 
@@ -24,7 +24,7 @@ void MBScreenFitter::ScreenChanged(const MBScreenChangeReporter::EventData& data
 }
 
 void MBScreenFitter::Fit(const MBScreenChangeReporter::EventData& data) {
-    if (!_rt) _rt = node() ? node()->GetComponent<RectTransform>() : nullptr;
+    if (!_rt) _rt = node() ? node()->GetComponent<Core::RectTransform>() : nullptr;
     if (!_rt) return;
     if (FitMethod == EFIT_METHOD::SCALE)
         FitScale(data.WorldSize);
@@ -32,8 +32,8 @@ void MBScreenFitter::Fit(const MBScreenChangeReporter::EventData& data) {
         FitRect(data.WorldSize);
 }
 
-void MBScreenFitter::FitScale(Vector2 W) {
-    const Vector2 s = _rt->sizeDelta;
+void MBScreenFitter::FitScale(Core::Vector2 W) {
+    const Core::Vector2 s = _rt->sizeDelta;
     _last_rt_size = s;
     if (s.x == 0.f || s.y == 0.f) return; // nothing to scale to a size
     float L = std::numeric_limits<float>::max();
@@ -57,7 +57,7 @@ void MBScreenFitter::FitScale(Vector2 W) {
     SetWorldScale(*node(), {fx, fy, fx});
 }
 
-void MBScreenFitter::FitRect(Vector2 W) {
+void MBScreenFitter::FitRect(Core::Vector2 W) {
     float L = std::numeric_limits<float>::max();
     if (StayInScreen) L = std::min(W.x, W.y);
     float width = 0.f, height = 0.f;
@@ -83,4 +83,4 @@ void MBScreenFitter::FitRect(Vector2 W) {
     _rt->sizeDelta = {width, height};
 }
 
-} // namespace Core::UI
+} // namespace Velbo::UI

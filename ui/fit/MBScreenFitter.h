@@ -17,12 +17,18 @@ namespace Core {
 class RectTransform;
 }
 
-namespace Core::UI {
+namespace Velbo::UI {
 
 class MBScreenFitter : public MBScreenChangeReporter::Reportered {
   public:
     enum class EFIT_METHOD : int { SCALE = 0, RECTTRANSFORM = 1 };
-    enum class ERELATIVE_TO : int { WIDTH = 0, HEIGHT = 1, WIDTH_AND_HEIGHT = 2, SYNC_W_TO_H = 3, SYNC_H_TO_W = 4 };
+    enum class ERELATIVE_TO : int {
+        WIDTH = 0,
+        HEIGHT = 1,
+        WIDTH_AND_HEIGHT = 2,
+        SYNC_W_TO_H = 3,
+        SYNC_H_TO_W = 4
+    };
 
     MBScreenChangeReporter* Reporter = nullptr;
     EFIT_METHOD FitMethod = EFIT_METHOD::SCALE;
@@ -38,11 +44,11 @@ class MBScreenFitter : public MBScreenChangeReporter::Reportered {
     void Update() override;
 
   private:
-    void FitScale(Vector2 W);
-    void FitRect(Vector2 W);
+    void FitScale(Core::Vector2 W);
+    void FitRect(Core::Vector2 W);
 
-    RectTransform* _rt = nullptr;
-    Vector2 _last_rt_size;
+    Core::RectTransform* _rt = nullptr;
+    Core::Vector2 _last_rt_size;
 };
 
-} // namespace Core::UI
+} // namespace Velbo::UI

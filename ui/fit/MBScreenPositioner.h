@@ -3,7 +3,7 @@
 // left and from the bottom), keeping its world z; when it starts and on every ScreenChanged.
 #include "ui/fit/MBScreenChangeReporter.h"
 
-namespace Core::UI {
+namespace Velbo::UI {
 
 class MBScreenPositioner : public MBScreenChangeReporter::Reportered {
   public:
@@ -15,4 +15,4 @@ class MBScreenPositioner : public MBScreenChangeReporter::Reportered {
     void Start() override;
 };
 
-} // namespace Core::UI
+} // namespace Velbo::UI

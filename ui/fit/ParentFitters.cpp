@@ -8,10 +8,10 @@
 #include "ui/SpriteSizes.h"
 #include "ui/fit/FitMath.h"
 
-namespace Core::UI {
+namespace Velbo::UI {
 
 void ParentSizeFollower::Start() {
-    _p_rt = node()->parent() ? node()->parent()->GetComponent<RectTransform>() : nullptr;
+    _p_rt = node()->parent() ? node()->parent()->GetComponent<Core::RectTransform>() : nullptr;
     if (!_p_rt) return;
     last_p_rt = _p_rt->sizeDelta;
     FitTo(last_p_rt);
@@ -24,13 +24,13 @@ void ParentSizeFollower::Update() {
     FitTo(last_p_rt);
 }
 
-RectTransform* MBParentRT::GetRT() {
-    if (!_rt && node()) _rt = node()->GetComponent<RectTransform>();
+Core::RectTransform* MBParentRT::GetRT() {
+    if (!_rt && node()) _rt = node()->GetComponent<Core::RectTransform>();
     return _rt;
 }
 
-void MBParentRT::FitTo(Vector2 P) {
-    RectTransform* rt = GetRT();
+void MBParentRT::FitTo(Core::Vector2 P) {
+    Core::RectTransform* rt = GetRT();
     if (!rt) return;
     float w = RatioX * P.x, h = RatioY * P.y;
     if (KeepInParentRT) {
@@ -48,21 +48,21 @@ void MBParentRT::FitTo(Vector2 P) {
     node()->localScale = {sx, sy, 0.f};
 }
 
-void MBParentRTPositioner::FitTo(Vector2 P) {
-    const Vector2 pivot = _p_rt->pivot;
+void MBParentRTPositioner::FitTo(Core::Vector2 P) {
+    const Core::Vector2 pivot = _p_rt->pivot;
     node()->localPosition = {P.x * RatioFromLeft - P.x * pivot.x, P.y * RatioFromBottom - P.y * pivot.y,
                              node()->position().z};
 }
 
-void MBSpriteRenderTileSizeByParent::FitTo(Vector2 P) {
-    if (!sr) sr = node()->GetComponent<SpriteRenderer>();
+void MBSpriteRenderTileSizeByParent::FitTo(Core::Vector2 P) {
+    if (!sr) sr = node()->GetComponent<Core::SpriteRenderer>();
     if (!sr || sr->sprite.empty()) return;
     sr->size = {P.x * RatioX, P.y * RatioY};
 }
 
 void MBSpriteRendererRTFitter::Start() {
-    rt = node()->GetComponent<RectTransform>();
-    sr = node()->GetComponent<SpriteRenderer>();
+    rt = node()->GetComponent<Core::RectTransform>();
+    sr = node()->GetComponent<Core::SpriteRenderer>();
     Fit();
 }
 
@@ -72,7 +72,7 @@ void MBSpriteRendererRTFitter::Update() {
 
 void MBSpriteRendererRTFitter::Fit() {
     if (!rt || !sr || sr->sprite.empty()) return;
-    const std::optional<Vector2> size = SpriteNaturalSize(sr->sprite);
+    const std::optional<Core::Vector2> size = SpriteNaturalSize(sr->sprite);
     if (!size) return;
     if (sr->sprite == _last_sprite && Approximately(*size, _last_s_rect)) return;
     _last_sprite = sr->sprite;
@@ -80,4 +80,4 @@ void MBSpriteRendererRTFitter::Fit() {
     rt->sizeDelta = *size;
 }
 
-} // namespace Core::UI
+} // namespace Velbo::UI

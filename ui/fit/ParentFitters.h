@@ -22,10 +22,10 @@ class RectTransform;
 class SpriteRenderer;
 } // namespace Core
 
-namespace Core::UI {
+namespace Velbo::UI {
 
 // The part the three parent followers share: the parent's rectangle and the size last fitted to.
-class ParentSizeFollower : public Component {
+class ParentSizeFollower : public Core::Component {
   public:
     bool AutoFitter = true;
 
@@ -33,9 +33,9 @@ class ParentSizeFollower : public Component {
     void Update() override;
 
   protected:
-    virtual void FitTo(Vector2 parentSize) = 0;
-    RectTransform* _p_rt = nullptr;
-    Vector2 last_p_rt;
+    virtual void FitTo(Core::Vector2 parentSize) = 0;
+    Core::RectTransform* _p_rt = nullptr;
+    Core::Vector2 last_p_rt;
 };
 
 class MBParentRT : public ParentSizeFollower {
@@ -48,13 +48,13 @@ class MBParentRT : public ParentSizeFollower {
     float RatioX = 1.f;
     float RatioY = 1.f;
 
-    RectTransform* GetRT();
+    Core::RectTransform* GetRT();
 
   protected:
-    void FitTo(Vector2 P) override;
+    void FitTo(Core::Vector2 P) override;
 
   private:
-    RectTransform* _rt = nullptr;
+    Core::RectTransform* _rt = nullptr;
 };
 
 class MBParentRTPositioner : public ParentSizeFollower {
@@ -63,7 +63,7 @@ class MBParentRTPositioner : public ParentSizeFollower {
     float RatioFromBottom = 0.5f;
 
   protected:
-    void FitTo(Vector2 P) override;
+    void FitTo(Core::Vector2 P) override;
 };
 
 class MBSpriteRenderTileSizeByParent : public ParentSizeFollower {
@@ -72,13 +72,13 @@ class MBSpriteRenderTileSizeByParent : public ParentSizeFollower {
     float RatioY = 1.f;
 
   protected:
-    void FitTo(Vector2 P) override;
+    void FitTo(Core::Vector2 P) override;
 
   private:
-    SpriteRenderer* sr = nullptr;
+    Core::SpriteRenderer* sr = nullptr;
 };
 
-class MBSpriteRendererRTFitter : public Component {
+class MBSpriteRendererRTFitter : public Core::Component {
   public:
     bool AutoFitter = true;
 
@@ -87,10 +87,10 @@ class MBSpriteRendererRTFitter : public Component {
 
   private:
     void Fit();
-    RectTransform* rt = nullptr;
-    SpriteRenderer* sr = nullptr;
+    Core::RectTransform* rt = nullptr;
+    Core::SpriteRenderer* sr = nullptr;
     std::string _last_sprite;
-    Vector2 _last_s_rect{-1.f, -1.f};
+    Core::Vector2 _last_s_rect{-1.f, -1.f};
 };
 
-} // namespace Core::UI
+} // namespace Velbo::UI

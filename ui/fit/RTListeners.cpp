@@ -7,11 +7,11 @@
 #include "core/widgets/RectTransform.h"
 #include "ui/BannerHeight.h"
 
-namespace Core::UI {
+namespace Velbo::UI {
 
 namespace {
-Camera* CameraOr(Camera* given) {
-    return given ? given : Camera::main();
+Core::Camera* CameraOr(Core::Camera* given) {
+    return given ? given : Core::Camera::main();
 }
 } // namespace
 
@@ -30,12 +30,12 @@ void RTStretch::Resize(float p_w, float p_h) {
 }
 
 void RTCoverScreen::Resize(float, float) {
-    const Camera* cam = CameraOr(MainCamera);
+    const Core::Camera* cam = CameraOr(MainCamera);
     if (Rt() && cam) {
         const float camZ = cam->node() ? cam->node()->position().z : 0.f;
         const float d = node()->position().z - camZ;
-        const Vector3 tr = cam->ViewportToWorldPoint({1.f, 1.f, d});
-        const Vector3 bl = cam->ViewportToWorldPoint({0.f, 0.f, d});
+        const Core::Vector3 tr = cam->ViewportToWorldPoint({1.f, 1.f, d});
+        const Core::Vector3 bl = cam->ViewportToWorldPoint({0.f, 0.f, d});
         RT->anchorMin = {0.f, 0.f};
         RT->anchorMax = {1.f, 1.f};
         RT->sizeDelta = {tr.x - bl.x, tr.y - bl.y};
@@ -54,7 +54,7 @@ void ScaleFollowRT::ScaleTo(float p_w, float p_h, float w, float h) {
 
 void ScaleFollowRT::Resize(float p_w, float p_h) {
     if (Rt()) {
-        const Rect r = RT->rect();
+        const Core::Rect r = RT->rect();
         ScaleTo(p_w, p_h, r.width, r.height);
     }
     ReporteSize();
@@ -66,16 +66,16 @@ void ScaleFollowMyRT::Resize(float p_w, float p_h) {
 }
 
 void RTOnAdsBunner::Resize(float, float) {
-    const Camera* cam = CameraOr(MainCamera);
+    const Core::Camera* cam = CameraOr(MainCamera);
     if (cam) {
-        const Vector2Int screen{cam->pixelWidth(), cam->pixelHeight()};
+        const Core::Vector2Int screen{cam->pixelWidth(), cam->pixelHeight()};
         if (!(screen == _last_screen)) {
             _last_screen = screen;
             const float camZ = cam->node() ? cam->node()->position().z : 0.f;
             const float d = node()->position().z - camZ;
-            Vector3 bottom = cam->ScreenToWorldPoint({0.f, 0.f, d});
-            Vector3 top = cam->ScreenToWorldPoint({0.f, GetBannerHight(), d});
-            if (const Node* parent = node()->parent()) {
+            Core::Vector3 bottom = cam->ScreenToWorldPoint({0.f, 0.f, d});
+            Core::Vector3 top = cam->ScreenToWorldPoint({0.f, GetBannerHight(), d});
+            if (const Core::Node* parent = node()->parent()) {
                 bottom = parent->InverseTransformPoint(bottom);
                 top = parent->InverseTransformPoint(top);
             }
@@ -86,4 +86,4 @@ void RTOnAdsBunner::Resize(float, float) {
     ReporteSize();
 }
 
-} // namespace Core::UI
+} // namespace Velbo::UI

@@ -11,7 +11,7 @@
 #include "core/Math.h"
 #include "ui/fit/RTResizeInvoker.h"
 
-namespace Core::UI {
+namespace Velbo::UI {
 
 class JustListener : public RTResizeInvoker::ABSMBListener {
   public:
@@ -34,7 +34,7 @@ class RTStretch : public RTResizeInvoker::ABSMBListener {
 
 class RTCoverScreen : public RTResizeInvoker::ABSMBListener {
   public:
-    Camera* MainCamera = nullptr; // null: the thread's main camera
+    Core::Camera* MainCamera = nullptr; // null: the thread's main camera
     void Resize(float p_w, float p_h) override;
 };
 
@@ -54,15 +54,15 @@ class ScaleFollowMyRT : public ScaleFollowRT {
 
 class RTOnAdsBunner : public RTResizeInvoker::ABSMBListener {
   public:
-    Camera* MainCamera = nullptr; // null: the thread's main camera
+    Core::Camera* MainCamera = nullptr; // null: the thread's main camera
     void Resize(float p_w, float p_h) override;
 
     // The banner's height in the parent's local units, as last converted.
     float BannerLocalHeight() const { return _banner_h; }
 
   private:
-    Vector2Int _last_screen{-1, -1};
+    Core::Vector2Int _last_screen{-1, -1};
     float _banner_h = 0.f;
 };
 
-} // namespace Core::UI
+} // namespace Velbo::UI

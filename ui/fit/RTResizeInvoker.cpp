@@ -4,24 +4,24 @@
 #include "core/Node.h"
 #include "core/widgets/RectTransform.h"
 
-namespace Core::UI {
+namespace Velbo::UI {
 
 void RTResizeInvoker::Awake() {
     Rt();
 }
 
-RectTransform* RTResizeInvoker::Rt() {
-    if (!RT && node()) RT = node()->GetComponent<RectTransform>();
+Core::RectTransform* RTResizeInvoker::Rt() {
+    if (!RT && node()) RT = node()->GetComponent<Core::RectTransform>();
     return RT;
 }
 
-Vector2 RTResizeInvoker::GetCurrentSize() {
-    return Rt() ? RT->sizeDelta : Vector2{};
+Core::Vector2 RTResizeInvoker::GetCurrentSize() {
+    return Rt() ? RT->sizeDelta : Core::Vector2{};
 }
 
 void RTResizeInvoker::ReporteSize() {
     if (!Rt()) return;
-    const Rect r = RT->rect();
+    const Core::Rect r = RT->rect();
     for (ABSMBListener* l : Listeners)
         if (l) l->SafeResize(r.width, r.height);
     _last_sd_w = r.width;
@@ -29,7 +29,8 @@ void RTResizeInvoker::ReporteSize() {
 }
 
 namespace {
-void Collect(const Node& from, const RTResizeInvoker* self, std::vector<RTResizeInvoker::ABSMBListener*>& out) {
+void Collect(const Core::Node& from, const RTResizeInvoker* self,
+             std::vector<RTResizeInvoker::ABSMBListener*>& out) {
     for (auto* l : from.GetComponents<RTResizeInvoker::ABSMBListener>())
         if (l != self) out.push_back(l);
 }
@@ -42,9 +43,11 @@ void RTResizeInvoker::UpdateListener(bool recursive) {
     if (ListneresMethod == EListneresMethod::SAME_TRANSFORM)
         Collect(*node(), this, found);
     else
-        for (const Node* child : node()->children()) Collect(*child, this, found);
+        for (const Core::Node* child : node()->children())
+            Collect(*child, this, found);
     if (recursive)
-        for (ABSMBListener* l : found) l->UpdateListener(true);
+        for (ABSMBListener* l : found)
+            l->UpdateListener(true);
     Listeners = std::move(found);
 }
 
@@ -53,30 +56,30 @@ void RTResizeInvoker::ABSMBListener::SafeResize(float p_w, float p_h) {
         noactivedata.reset();
         Resize(p_w, p_h);
     } else {
-        noactivedata = Vector2{p_w, p_h};
+        noactivedata = Core::Vector2{p_w, p_h};
     }
 }
 
 void RTResizeInvoker::ABSMBListener::OnEnable() {
     if (!noactivedata) return;
-    const Vector2 size = *noactivedata;
+    const Core::Vector2 size = *noactivedata;
     noactivedata.reset();
     Resize(size.x, size.y);
 }
 
 void RTAutoResizeInvoker::Update() {
     if (!Rt()) return;
-    const Rect r = RT->rect();
+    const Core::Rect r = RT->rect();
     if (r.width != _last_sd_w || r.height != _last_sd_h) ReporteSize();
 }
 
 void RTAutoScreenChange::Update() {
-    const Camera* cam = MainCamera ? MainCamera : Camera::main();
+    const Core::Camera* cam = MainCamera ? MainCamera : Core::Camera::main();
     if (!cam) return;
-    const Vector2Int screen{cam->pixelWidth(), cam->pixelHeight()};
+    const Core::Vector2Int screen{cam->pixelWidth(), cam->pixelHeight()};
     if (screen == _last_screnn_s) return;
     ReporteSize();
     _last_screnn_s = screen;
 }
 
-} // namespace Core::UI
+} // namespace Velbo::UI

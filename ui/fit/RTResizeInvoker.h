@@ -24,26 +24,26 @@ class Camera;
 class RectTransform;
 } // namespace Core
 
-namespace Core::UI {
+namespace Velbo::UI {
 
-class RTResizeInvoker : public Component {
+class RTResizeInvoker : public Core::Component {
   public:
     enum class EListneresMethod : int { RECURSIVE_CHILD = 0, SAME_TRANSFORM = 1 };
 
     class ABSMBListener;
 
-    RectTransform* RT = nullptr; // own rectangle; found on the node when not set
+    Core::RectTransform* RT = nullptr; // own rectangle; found on the node when not set
     std::vector<ABSMBListener*> Listeners;
     EListneresMethod ListneresMethod = EListneresMethod::RECURSIVE_CHILD;
 
     void ReporteSize();
-    Vector2 GetCurrentSize();
+    Core::Vector2 GetCurrentSize();
     void UpdateListener(bool recursive);
 
     void Awake() override;
 
   protected:
-    RectTransform* Rt();
+    Core::RectTransform* Rt();
     float _last_sd_w = -1.f;
     float _last_sd_h = -1.f;
 };
@@ -51,7 +51,7 @@ class RTResizeInvoker : public Component {
 class RTResizeInvoker::ABSMBListener : public RTResizeInvoker {
   public:
     // A size received while inactive, applied when next enabled.
-    std::optional<Vector2> noactivedata;
+    std::optional<Core::Vector2> noactivedata;
 
     void SafeResize(float p_w, float p_h);
     virtual void Resize(float p_w, float p_h) = 0;
@@ -66,11 +66,11 @@ class RTAutoResizeInvoker : public RTResizeInvoker {
 
 class RTAutoScreenChange : public RTResizeInvoker {
   public:
-    Camera* MainCamera = nullptr; // null: the thread's main camera
+    Core::Camera* MainCamera = nullptr; // null: the thread's main camera
     void Update() override;
 
   private:
-    Vector2Int _last_screnn_s{0, 0};
+    Core::Vector2Int _last_screnn_s{0, 0};
 };
 
-} // namespace Core::UI
+} // namespace Velbo::UI

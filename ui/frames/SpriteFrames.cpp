@@ -5,7 +5,7 @@
 #include "core/render/SpriteRenderer.h"
 #include "core/widgets/Graphic.h"
 
-namespace Core::UI {
+namespace Velbo::UI {
 
 void BaseSpriteFrame::Awake() {
     dur_per_img = sprites.empty() ? 0.f : Duraion / static_cast<float>(sprites.size());
@@ -28,23 +28,23 @@ void BaseSpriteFrame::Begin() {
     if (!sprites.empty()) _cor = StartTask(Cycle());
 }
 
-Task BaseSpriteFrame::Cycle() {
+Core::Task BaseSpriteFrame::Cycle() {
     std::size_t i = 0;
     for (;;) {
         UpdateSprite(sprites[i]);
         i = (i + 1) % sprites.size();
-        co_await Seconds{dur_per_img};
+        co_await Core::Seconds{dur_per_img};
     }
 }
 
 void MBSpriteFrame::UpdateSprite(const std::string& sprite) {
-    if (!_sprite_renderer) _sprite_renderer = node()->GetComponent<SpriteRenderer>();
+    if (!_sprite_renderer) _sprite_renderer = node()->GetComponent<Core::SpriteRenderer>();
     if (_sprite_renderer) _sprite_renderer->sprite = sprite;
 }
 
 void MBImageSpriteFrame::UpdateSprite(const std::string& sprite) {
     if (!_image) {
-        _image = node()->GetComponent<UIImage>();
+        _image = node()->GetComponent<Core::UIImage>();
         if (_image) _image->preserveAspect = true;
     }
     if (_image) _image->sprite = sprite;
@@ -57,7 +57,8 @@ void MBMultiSpritesFrame::Awake() {
 void MBMultiSpritesFrame::Start() {
     const int n = static_cast<int>(Sprites.size());
     _sIdxs.clear();
-    for (std::size_t i = 0; i < SpriteRenderers.size(); ++i) _sIdxs.push_back(Random::Look().Range(0, n));
+    for (std::size_t i = 0; i < SpriteRenderers.size(); ++i)
+        _sIdxs.push_back(Core::Random::Look().Range(0, n));
     _begun = true;
     Begin();
 }
@@ -72,14 +73,14 @@ void MBMultiSpritesFrame::Begin() {
     if (!Sprites.empty()) _cor = StartTask(Cycle());
 }
 
-Task MBMultiSpritesFrame::Cycle() {
+Core::Task MBMultiSpritesFrame::Cycle() {
     for (;;) {
         for (std::size_t i = 0; i < SpriteRenderers.size() && i < _sIdxs.size(); ++i) {
             if (SpriteRenderers[i]) SpriteRenderers[i]->sprite = Sprites[static_cast<std::size_t>(_sIdxs[i])];
             _sIdxs[i] = (_sIdxs[i] + 1) % static_cast<int>(Sprites.size());
         }
-        co_await Seconds{dur_per_img};
+        co_await Core::Seconds{dur_per_img};
     }
 }
 
-} // namespace Core::UI
+} // namespace Velbo::UI

@@ -20,9 +20,9 @@ class SpriteRenderer;
 class UIImage;
 } // namespace Core
 
-namespace Core::UI {
+namespace Velbo::UI {
 
-class BaseSpriteFrame : public Component {
+class BaseSpriteFrame : public Core::Component {
   public:
     std::vector<std::string> sprites;
     float Duraion = 1.f;
@@ -35,9 +35,9 @@ class BaseSpriteFrame : public Component {
     void OnEnable() override;
 
   private:
-    Task Cycle();
+    Core::Task Cycle();
     void Begin();
-    TaskHandle _cor;
+    Core::TaskHandle _cor;
     bool _begun = false;
 };
 
@@ -46,7 +46,7 @@ class MBSpriteFrame : public BaseSpriteFrame {
     void UpdateSprite(const std::string& sprite) override;
 
   private:
-    SpriteRenderer* _sprite_renderer = nullptr;
+    Core::SpriteRenderer* _sprite_renderer = nullptr;
 };
 
 class MBImageSpriteFrame : public BaseSpriteFrame {
@@ -54,13 +54,13 @@ class MBImageSpriteFrame : public BaseSpriteFrame {
     void UpdateSprite(const std::string& sprite) override;
 
   private:
-    UIImage* _image = nullptr;
+    Core::UIImage* _image = nullptr;
 };
 
-class MBMultiSpritesFrame : public Component {
+class MBMultiSpritesFrame : public Core::Component {
   public:
     std::vector<std::string> Sprites;
-    std::vector<SpriteRenderer*> SpriteRenderers;
+    std::vector<Core::SpriteRenderer*> SpriteRenderers;
     float Duraion = 1.f;
     float dur_per_img = 0.f;
 
@@ -72,11 +72,11 @@ class MBMultiSpritesFrame : public Component {
     void OnEnable() override;
 
   private:
-    Task Cycle();
+    Core::Task Cycle();
     void Begin();
-    TaskHandle _cor;
+    Core::TaskHandle _cor;
     bool _begun = false;
     std::vector<int> _sIdxs;
 };
 
-} // namespace Core::UI
+} // namespace Velbo::UI

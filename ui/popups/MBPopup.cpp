@@ -3,13 +3,15 @@
 #include "core/Engine.h"
 #include "ui/popups/PopupEntrance.h"
 
-namespace Core::UI {
+namespace Velbo::UI {
 
 void MBPopupBase::Update() {
     if (Core::Engine* e = Core::Engine::Current(); e && e->input().backPressed()) BackKey();
 }
 
-void MBPopupBase::OnDisable() { ResetBlocker(); }
+void MBPopupBase::OnDisable() {
+    ResetBlocker();
+}
 
 void MBPopupBase::ResetBlocker() {
     if (TouchBlockerBlack) TouchBlockerBlack->color.a = 0.f;
@@ -26,4 +28,4 @@ Core::Task MBTemplatePopup::PlayEnter() {
     State = EState::IDLE;
 }
 
-} // namespace Core::UI
+} // namespace Velbo::UI

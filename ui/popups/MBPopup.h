@@ -5,11 +5,11 @@
 //
 // The back key is read in the update step while the popup is active; what it does is the popup's
 // own (BackKey()); popups that ignore it leave BackKey() empty.
-#include <functional>
 #include "core/Component.h"
 #include "core/widgets/Graphic.h"
+#include <functional>
 
-namespace Core::UI {
+namespace Velbo::UI {
 
 class MBPopupBase : public Core::Component {
   public:
@@ -30,8 +30,7 @@ class MBPopupBase : public Core::Component {
 };
 
 // A popup with its own state enumeration; EState has ENTER = 0 and IDLE.
-template <class E>
-class MBPopup : public MBPopupBase {
+template <class E> class MBPopup : public MBPopupBase {
   public:
     using EState = E;
     EState State = EState::ENTER;
@@ -61,4 +60,4 @@ class MBTemplatePopup : public MBPopup<TemplateState> {
     void BackKey() override { XClicked(); }
 };
 
-} // namespace Core::UI
+} // namespace Velbo::UI

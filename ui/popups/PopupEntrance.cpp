@@ -3,7 +3,7 @@
 #include "core/widgets/RectTransform.h"
 #include "ui/Animators.h"
 
-namespace Core::UI {
+namespace Velbo::UI {
 
 using Animation::Animators;
 
@@ -42,4 +42,4 @@ Core::Task StandardEntrance(Core::Graphic* blocker, Core::Node* container) {
     }
 }
 
-} // namespace Core::UI
+} // namespace Velbo::UI

@@ -5,7 +5,7 @@
 #include "core/Task.h"
 #include "core/widgets/Graphic.h"
 
-namespace Core::UI {
+namespace Velbo::UI {
 
 inline constexpr float POPUP_SHADE_ALPHA = 0.8f;
 inline constexpr float POPUP_SHADE_SECONDS = 0.5f;
@@ -19,4 +19,4 @@ float StartHeightAboveScreen(const Core::Node& container);
 // values. The caller sets State around it.
 Core::Task StandardEntrance(Core::Graphic* blocker, Core::Node* container);
 
-} // namespace Core::UI
+} // namespace Velbo::UI

@@ -6,7 +6,7 @@
 #include "core/Engine.h"
 #include "core/Node.h"
 
-namespace Core::UI {
+namespace Velbo::UI {
 
 std::shared_ptr<SimplePopupCB> SimplePopupCB::Create(WillPresentFn willPresent, WillDismissFn willDismiss) {
     auto cb = std::make_shared<SimplePopupCB>();
@@ -120,4 +120,4 @@ void PopupManager::hideCurrent(std::function<void()> next) {
     *inCall = false;
 }
 
-} // namespace Core::UI
+} // namespace Velbo::UI

@@ -19,9 +19,9 @@
 namespace Core {
 class Component;
 class Engine;
-}
+} // namespace Core
 
-namespace Core::UI {
+namespace Velbo::UI {
 
 class IPopupCB {
   public:
@@ -84,4 +84,4 @@ class PopupManager {
     std::shared_ptr<char> _alive = std::make_shared<char>();
 };
 
-} // namespace Core::UI
+} // namespace Velbo::UI

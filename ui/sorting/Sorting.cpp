@@ -47,7 +47,8 @@ constexpr std::pair<std::string_view, E> kMembers[] = {
 const std::vector<std::string>& EZSortingEnumDrawersHelper::EZSortingEnumNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> out;
-        for (const auto& [name, value] : kMembers) out.emplace_back(name);
+        for (const auto& [name, value] : kMembers)
+            out.emplace_back(name);
         return out;
     }();
     return names;
@@ -64,7 +65,8 @@ int MBVelboSorting::GetSortingNumber() const {
     static thread_local bool logged = false;
     if (!logged) {
         logged = true;
-        std::fprintf(stderr, "velbo: sorting name \"%s\" is no draw order; drawn at MAP_UI\n", Sorting.c_str());
+        std::fprintf(stderr, "velbo: sorting name \"%s\" is no draw order; drawn at MAP_UI\n",
+                     Sorting.c_str());
     }
     return 0;
 }
@@ -94,7 +96,8 @@ int Walk(Core::Node& n, std::optional<int> inherited) {
     } else if (inherited) {
         count += SetOn(n, *inherited);
     }
-    for (Core::Node* child : n.children()) count += Walk(*child, own);
+    for (Core::Node* child : n.children())
+        count += Walk(*child, own);
     return count;
 }
 } // namespace

@@ -7,7 +7,7 @@
 #include "ui/Animators.h"
 
 namespace {
-using namespace Core::UI::Animation;
+using namespace Velbo::UI::Animation;
 using Core::Color;
 using Core::Vector2;
 using Core::Vector3;
@@ -47,7 +47,7 @@ TEST(Tween, LinearNumberOvershootsOneFrameThenGivesExactEnd) {
 }
 
 TEST(Tween, EasedVectorOvershootsWhileRunningAndEndsExactly) {
-    const Vector3 from{1, 2, 3}, to{4, -2, 3};
+    const Core::Vector3 from{1, 2, 3}, to{4, -2, 3};
     const auto values = Drain(Animators::AnimateVecotor(from, to, 1.f, Animators::easeOutBack), 0.1f);
     ASSERT_GE(values.size(), 10u);
     bool beyond = false;
@@ -70,11 +70,11 @@ TEST(Tween, PairSharesOneEasedFactor) {
     EXPECT_FLOAT_EQ(values[0].y, 10.f - 4.f * 0.0625f);
     EXPECT_FLOAT_EQ(values[1].x, 0.5f);
     EXPECT_FLOAT_EQ(values[4].x, 2.f * 1.5625f) << "the fraction past 1 is eased too";
-    EXPECT_EQ(values[5], (Vector2{2, 6}));
+    EXPECT_EQ(values[5], (Core::Vector2{2, 6}));
 }
 
 TEST(Tween, FadeOutMovesOnlyAlpha) {
-    const Color red{1, 0, 0, 1};
+    const Core::Color red{1, 0, 0, 1};
     const auto values = Drain(Animators::AnimateFadeOut(red, 0.3f), 1.f / 60.f);
     ASSERT_GT(values.size(), 10u);
     float previous = 1.f;
@@ -85,16 +85,16 @@ TEST(Tween, FadeOutMovesOnlyAlpha) {
         EXPECT_LE(c.a, previous + 1e-6f);
         previous = c.a;
     }
-    EXPECT_EQ(values.back(), (Color{1, 0, 0, 0}));
+    EXPECT_EQ(values.back(), (Core::Color{1, 0, 0, 0}));
 }
 
 TEST(Tween, FadeInWithEaseReachesOpaque) {
-    const Color clear{0.2f, 0.4f, 0.6f, 0.f};
+    const Core::Color clear{0.2f, 0.4f, 0.6f, 0.f};
     auto fade = Animators::AnimateFadeIn(clear, 0.5f, Animators::easeInQuad);
     ASSERT_TRUE(fade->Step(0.25f));
     EXPECT_FLOAT_EQ(fade->Current().a, 0.25f);
     const auto rest = Drain(fade, 0.25f);
-    EXPECT_EQ(rest.back(), (Color{0.2f, 0.4f, 0.6f, 1.f}));
+    EXPECT_EQ(rest.back(), (Core::Color{0.2f, 0.4f, 0.6f, 1.f}));
 }
 
 TEST(Tween, NonPositiveDurationGivesEndAtOnce) {
@@ -107,15 +107,15 @@ TEST(Tween, NonPositiveDurationGivesEndAtOnce) {
 TEST(Jump, HopsAboveTheLineAndEndsAtTarget) {
     const auto values = Drain(Animators::Jump({0, 0, 0}, {4, 0, 5}, 1.f, 2, 1.f), 0.25f);
     ASSERT_EQ(values.size(), 6u);
-    EXPECT_EQ(values[0], (Vector3{1, 1, 0})) << "top of the first hop at a quarter";
-    EXPECT_EQ(values[1], (Vector3{2, 0, 0})) << "on the line between hops";
-    EXPECT_EQ(values[2], (Vector3{3, 1, 0}));
-    EXPECT_EQ(values[3], (Vector3{4, 0, 0})) << "z stays at from.z while running";
-    EXPECT_EQ(values[5], (Vector3{4, 0, 5})) << "the end value is the target exactly";
+    EXPECT_EQ(values[0], (Core::Vector3{1, 1, 0})) << "top of the first hop at a quarter";
+    EXPECT_EQ(values[1], (Core::Vector3{2, 0, 0})) << "on the line between hops";
+    EXPECT_EQ(values[2], (Core::Vector3{3, 1, 0}));
+    EXPECT_EQ(values[3], (Core::Vector3{4, 0, 0})) << "z stays at from.z while running";
+    EXPECT_EQ(values[5], (Core::Vector3{4, 0, 5})) << "the end value is the target exactly";
 }
 
 TEST(Jump, BallisticsRisesToTopHeightFallsAndNeverFinishes) {
-    const Vector3 from{1, 2, 3}, top{0.5f, 2.f, 0};
+    const Core::Vector3 from{1, 2, 3}, top{0.5f, 2.f, 0};
     auto slow = Animators::JumpBallistics(from, top, 1.f);
     auto fast = Animators::JumpBallistics(from, top, 2.f);
     float highest = -1e9f;
@@ -135,16 +135,16 @@ TEST(Jump, BallisticsRisesToTopHeightFallsAndNeverFinishes) {
 }
 
 TEST(Shake, PointOscillatesAlongItsAngleAndStopsNearStart) {
-    const Vector3 start{2, 3, 7};
+    const Core::Vector3 start{2, 3, 7};
     const float strong = 0.4f, angle = 0.6f;
     auto shake = Animators::ShakePoint(start, 2, strong, angle, 1.f);
-    std::vector<Vector3> values;
+    std::vector<Core::Vector3> values;
     while (shake->Step(0.125f))
         values.push_back(shake->Current());
     EXPECT_FALSE(shake->Step(0.125f));
     // Timer before the step 0 .. 1 runs: nine points at fractions 0.125 .. 1.125, no rest value.
     ASSERT_EQ(values.size(), 9u);
-    auto amplitude = [&](const Vector3& p) {
+    auto amplitude = [&](const Core::Vector3& p) {
         return (p.x - start.x) * std::cos(angle) + (p.y - start.y) * std::sin(angle);
     };
     for (const auto& p : values) {
@@ -188,9 +188,9 @@ TEST(Shake, AnimIsADampedSine) {
 }
 
 TEST(Limiter, NeverPassesTheEndInEitherDirection) {
-    const auto vec = Animators::Limiter(Vector3{0, 0, 7}, Vector3{5, -5, 7});
-    EXPECT_EQ(vec({6, -6, 9}), (Vector3{5, -5, 9}));
-    EXPECT_EQ(vec({3, -2, 1}), (Vector3{3, -2, 1})) << "values short of the end pass unchanged";
+    const auto vec = Animators::Limiter(Core::Vector3{0, 0, 7}, Core::Vector3{5, -5, 7});
+    EXPECT_EQ(vec({6, -6, 9}), (Core::Vector3{5, -5, 9}));
+    EXPECT_EQ(vec({3, -2, 1}), (Core::Vector3{3, -2, 1})) << "values short of the end pass unchanged";
 
     const auto up = Animators::Limiter(0.f, 1.f);
     const auto down = Animators::Limiter(1.f, 0.f);
@@ -199,9 +199,9 @@ TEST(Limiter, NeverPassesTheEndInEitherDirection) {
     EXPECT_EQ(down(-0.2f), 0.f);
     EXPECT_EQ(down(0.3f), 0.3f);
 
-    const auto pair = Animators::Limiter(Vector2{3, 0}, Vector2{2, 0});
-    EXPECT_EQ(pair({1.9f, -0.1f}), (Vector2{2, 0})) << "an unmoving member is held from below";
-    EXPECT_EQ(pair({2.5f, 0.1f}), (Vector2{2.5f, 0.1f}));
+    const auto pair = Animators::Limiter(Core::Vector2{3, 0}, Core::Vector2{2, 0});
+    EXPECT_EQ(pair({1.9f, -0.1f}), (Core::Vector2{2, 0})) << "an unmoving member is held from below";
+    EXPECT_EQ(pair({2.5f, 0.1f}), (Core::Vector2{2.5f, 0.1f}));
 }
 
 TEST(Composite, SequenceJoinsMembersWithoutGap) {
@@ -228,7 +228,7 @@ TEST(Composite, ParallelStepsEveryMemberOncePerFrame) {
     }
     // 1 s at 0.125 s: nine running steps and the end value.
     EXPECT_EQ(steps, 10);
-    EXPECT_EQ(longTween->Current(), (Vector3{2, 2, 2}));
+    EXPECT_EQ(longTween->Current(), (Core::Vector3{2, 2, 2}));
     EXPECT_FALSE(both->Step(0.125f));
     EXPECT_EQ(counter->steps, 11) << "a finished composite steps nothing";
 }

@@ -5,7 +5,7 @@
 #include "ui/Animators.h"
 
 namespace {
-using A = Core::UI::Animation::Animators;
+using A = Velbo::UI::Animation::Animators;
 
 struct EaseCase {
     const char* name;

@@ -33,7 +33,7 @@ class Screen {
         cam->MakeMain();
         engine.AddRoot(_root.get());
     }
-    ~Screen() { Core::UI::SetBannerHeightSource({}); }
+    ~Screen() { Velbo::UI::SetBannerHeightSource({}); }
 
     Core::Node& Root() { return *_root; }
     Core::Node* Child(const std::string& name, Core::Node* parent = nullptr) {

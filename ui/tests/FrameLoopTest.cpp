@@ -12,7 +12,7 @@
 #include "ui/TaskAnimation.h"
 
 namespace {
-using namespace Core::UI::Animation;
+using namespace Velbo::UI::Animation;
 
 struct Owner : Core::Component {};
 

@@ -14,8 +14,8 @@
 
 namespace {
 
-using Core::UI::MBParentRT;
 using FitTesting::ExpectNear;
+using Velbo::UI::MBParentRT;
 
 struct ParentRTCase {
     const char* name;
@@ -31,13 +31,31 @@ TEST(ParentRT, FitsToFractionsOfTheParentsSize) {
     using M = MBParentRT::METHOD;
     // The parent is twice as wide as tall: 8 x 4.
     for (const ParentRTCase& c : {
-             ParentRTCase{"scale_keep_ratio_takes_the_smaller_factor", M::CHANGE_SCALE, true, false, 1, 1, {2, 2}, {2, 2, 0}, {2, 2}},
+             ParentRTCase{"scale_keep_ratio_takes_the_smaller_factor",
+                          M::CHANGE_SCALE,
+                          true,
+                          false,
+                          1,
+                          1,
+                          {2, 2},
+                          {2, 2, 0},
+                          {2, 2}},
              ParentRTCase{"scale_free", M::CHANGE_SCALE, false, false, 1, 1, {2, 2}, {4, 2, 0}, {2, 2}},
-             ParentRTCase{"scale_kept_in_parent", M::CHANGE_SCALE, false, true, 1.5f, 0.5f, {2, 2}, {4, 1, 0}, {2, 2}},
-             ParentRTCase{"scale_of_an_empty_rect_is_zero", M::CHANGE_SCALE, false, false, 1, 1, {0, 2}, {0, 2, 0}, {0, 2}},
+             ParentRTCase{
+                 "scale_kept_in_parent", M::CHANGE_SCALE, false, true, 1.5f, 0.5f, {2, 2}, {4, 1, 0}, {2, 2}},
+             ParentRTCase{"scale_of_an_empty_rect_is_zero",
+                          M::CHANGE_SCALE,
+                          false,
+                          false,
+                          1,
+                          1,
+                          {0, 2},
+                          {0, 2, 0},
+                          {0, 2}},
              ParentRTCase{"rect_free", M::CHANGE_RT, false, false, 0.5f, 0.5f, {2, 2}, {1, 1, 1}, {4, 2}},
              ParentRTCase{"rect_keep_ratio", M::CHANGE_RT, true, false, 1, 1, {2, 2}, {1, 1, 1}, {4, 4}},
-             ParentRTCase{"rect_kept_in_parent", M::CHANGE_RT, false, true, 2, 0.5f, {2, 2}, {1, 1, 1}, {8, 2}},
+             ParentRTCase{
+                 "rect_kept_in_parent", M::CHANGE_RT, false, true, 2, 0.5f, {2, 2}, {1, 1, 1}, {8, 2}},
          }) {
         SCOPED_TRACE(c.name);
         FitTesting::Screen screen;
@@ -78,7 +96,7 @@ TEST(ParentRTPositioner, PlacesFromTheParentsLowerLeftCorner) {
     parent->pivot = {0.25f, 0.5f};
     Core::Node* n = screen.Child("child", parent->node());
     n->localPosition.z = 2.f;
-    auto* p = n->AddComponent<Core::UI::MBParentRTPositioner>();
+    auto* p = n->AddComponent<Velbo::UI::MBParentRTPositioner>();
     p->RatioFromLeft = 0.75f;
     p->RatioFromBottom = 1.f;
     screen.Frame();
@@ -94,7 +112,7 @@ TEST(SpriteRenderTileSizeByParent, SizesTheSpriteToTheParent) {
     Core::RectTransform* parent = screen.RectNode("parent", {8, 4});
     Core::Node* n = screen.Child("child", parent->node());
     auto* sr = n->AddComponent<Core::SpriteRenderer>();
-    auto* f = n->AddComponent<Core::UI::MBSpriteRenderTileSizeByParent>();
+    auto* f = n->AddComponent<Velbo::UI::MBSpriteRenderTileSizeByParent>();
     f->RatioX = 0.5f;
     f->RatioY = 2.f;
     screen.Frame();
@@ -107,7 +125,7 @@ TEST(SpriteRenderTileSizeByParent, SizesTheSpriteToTheParent) {
 
 TEST(SpriteRendererRTFitter, SizesItsRectangleToTheSpritesNaturalSize) {
     FitTesting::Screen screen;
-    Core::UI::SetSpriteSizeSource([](std::string_view name) -> std::optional<Core::Vector2> {
+    Velbo::UI::SetSpriteSizeSource([](std::string_view name) -> std::optional<Core::Vector2> {
         if (name == "wide") return Core::Vector2{3, 1};
         if (name == "tall") return Core::Vector2{1, 2.5f};
         return std::nullopt;
@@ -115,7 +133,7 @@ TEST(SpriteRendererRTFitter, SizesItsRectangleToTheSpritesNaturalSize) {
     Core::RectTransform* rt = screen.RectNode("sprite", {7, 7});
     auto* sr = rt->node()->AddComponent<Core::SpriteRenderer>();
     sr->sprite = "wide";
-    auto* f = rt->node()->AddComponent<Core::UI::MBSpriteRendererRTFitter>();
+    auto* f = rt->node()->AddComponent<Velbo::UI::MBSpriteRendererRTFitter>();
     screen.Frame();
     ExpectNear(rt->sizeDelta, {3, 1});
     sr->sprite = "tall";
@@ -128,7 +146,7 @@ TEST(SpriteRendererRTFitter, SizesItsRectangleToTheSpritesNaturalSize) {
     sr->sprite = "wide";
     screen.Frame();
     ExpectNear(rt->sizeDelta, {1, 2.5f});
-    Core::UI::SetSpriteSizeSource({});
+    Velbo::UI::SetSpriteSizeSource({});
 }
 
 TEST(AddFitBoxColider, CoversTheTargetWhereverItMoves) {
@@ -141,7 +159,7 @@ TEST(AddFitBoxColider, CoversTheTargetWhereverItMoves) {
     Core::Node* other = screen.Child("other");
     other->localScale = {0.5f, 0.5f, 1};
     Core::RectTransform* own = screen.RectNode("box", {0, 0}, other);
-    auto* fit = own->node()->AddComponent<Core::UI::MBAddFitBoxColider>();
+    auto* fit = own->node()->AddComponent<Velbo::UI::MBAddFitBoxColider>();
     fit->Target = target;
     screen.Frame();
     auto* box = own->node()->GetComponent<Core::BoxCollider2D>();
@@ -169,12 +187,13 @@ TEST(SpriteRendererRTFitter, TheThemeGivesTheSizeByDefault) {
     FitTesting::Screen screen;
     Core::Theme& theme = Core::Theme::Instance();
     std::string error;
-    ASSERT_TRUE(theme.LoadFromText(R"({"sprites": {"Panel": {"file": "sprites/coin.svg", "size": [2.5, 1.5]}}})",
-                                   "test-theme.json", "assets", error))
+    ASSERT_TRUE(
+        theme.LoadFromText(R"({"sprites": {"Panel": {"file": "sprites/coin.svg", "size": [2.5, 1.5]}}})",
+                           "test-theme.json", "assets", error))
         << error;
     Core::RectTransform* rt = screen.RectNode("panel", {7, 7});
     rt->node()->AddComponent<Core::SpriteRenderer>()->sprite = "Panel";
-    rt->node()->AddComponent<Core::UI::MBSpriteRendererRTFitter>();
+    rt->node()->AddComponent<Velbo::UI::MBSpriteRendererRTFitter>();
     screen.Frame();
     ExpectNear(rt->sizeDelta, {2.5f, 1.5f});
 }

@@ -9,9 +9,9 @@
 
 namespace {
 
-using Core::UI::JustListener;
-using Core::UI::RTResizeInvoker;
 using FitTesting::ExpectNear;
+using Velbo::UI::JustListener;
+using Velbo::UI::RTResizeInvoker;
 
 // Records the sizes it is given, into a log shared by several listeners.
 class Probe : public RTResizeInvoker::ABSMBListener {
@@ -66,8 +66,7 @@ TEST(ResizeChain, AListenerInactiveWhenASizeArrivesAppliesTheLastOneWhenEnabled)
 struct Chain {
     FitTesting::Screen screen;
     Core::RectTransform* parent = screen.RectNode("parent", {10, 20});
-    template <class L>
-    L* Listener(Core::Vector2 size = {1, 1}) {
+    template <class L> L* Listener(Core::Vector2 size = {1, 1}) {
         Core::RectTransform* rt = screen.RectNode("listener", size, parent->node());
         L* l = rt->node()->template AddComponent<L>();
         probe = screen.Child("probe")->AddComponent<Probe>();
@@ -88,7 +87,7 @@ TEST(ResizeChain, JustListenerPassesItsOwnSizeOn) {
 
 TEST(ResizeChain, StretchInsetsAreFractionsOfTheReceivedSize) {
     Chain c;
-    auto* l = c.Listener<Core::UI::RTStretch>();
+    auto* l = c.Listener<Velbo::UI::RTStretch>();
     l->LeftNormal = 0.1f;
     l->BottomNormal = 0.2f;
     l->RightNormal = 0.3f;
@@ -106,7 +105,7 @@ TEST(ResizeChain, StretchInsetsAreFractionsOfTheReceivedSize) {
 
 TEST(ResizeChain, CoverScreenSpansTheWholeView) {
     Chain c;
-    auto* l = c.Listener<Core::UI::RTCoverScreen>();
+    auto* l = c.Listener<Velbo::UI::RTCoverScreen>();
     l->SafeResize(10, 20);
     Core::RectTransform* rt = c.Rt(l);
     ExpectNear(rt->anchorMin, {0, 0});
@@ -135,8 +134,8 @@ TEST(ResizeChain, ScaleFollowersScaleTheirRectangleOntoTheReceivedSize) {
         Core::RectTransform* rt = screen.RectNode("follower", {2, 2}, parent->node());
         rt->anchorMin = {0, 0};
         rt->anchorMax = {1, 1};
-        Core::UI::ScaleFollowRT* f = sc.mine ? rt->node()->AddComponent<Core::UI::ScaleFollowMyRT>()
-                                             : rt->node()->AddComponent<Core::UI::ScaleFollowRT>();
+        Velbo::UI::ScaleFollowRT* f = sc.mine ? rt->node()->AddComponent<Velbo::UI::ScaleFollowMyRT>()
+                                              : rt->node()->AddComponent<Velbo::UI::ScaleFollowRT>();
         f->KeapRation = sc.keep;
         auto* probe = screen.Child("probe")->AddComponent<Probe>();
         f->Listeners = {probe};
@@ -149,7 +148,7 @@ TEST(ResizeChain, ScaleFollowersScaleTheirRectangleOntoTheReceivedSize) {
 TEST(ResizeChain, AdsBannerStripIsKeptFreeInTheParentsUnits) {
     Chain c;
     c.parent->node()->localScale = {0.5f, 0.5f, 1.f};
-    auto* l = c.Listener<Core::UI::RTOnAdsBunner>();
+    auto* l = c.Listener<Velbo::UI::RTOnAdsBunner>();
     l->SafeResize(10, 20);
     // 50 px = 0.5 world units = 1 unit of the half-scaled parent.
     EXPECT_NEAR(l->BannerLocalHeight(), 1.f, 1e-5f);
@@ -160,7 +159,7 @@ TEST(ResizeChain, AdsBannerStripIsKeptFreeInTheParentsUnits) {
     ExpectNear(c.probe->sizes[0], {10, 19});
 
     // The height is converted again only when the screen's size has changed.
-    Core::UI::SetBannerHeightSource([] { return 100.f; });
+    Velbo::UI::SetBannerHeightSource([] { return 100.f; });
     l->SafeResize(10, 20);
     EXPECT_NEAR(l->BannerLocalHeight(), 1.f, 1e-5f);
     c.screen.cam->SetScreenSize(500, 500); // a pixel is now 0.02 unit: 100 px = 2 units = 4 local
@@ -172,9 +171,9 @@ TEST(ResizeChain, AdsBannerStripIsKeptFreeInTheParentsUnits) {
 TEST(ResizeChain, AutoInvokersReportOnTheirFirstFrameAndOnChangesOnly) {
     FitTesting::Screen screen;
     Core::RectTransform* rt = screen.RectNode("auto", {3, 4});
-    auto* byRect = rt->node()->AddComponent<Core::UI::RTAutoResizeInvoker>();
+    auto* byRect = rt->node()->AddComponent<Velbo::UI::RTAutoResizeInvoker>();
     Core::RectTransform* rt2 = screen.RectNode("screen", {1, 1});
-    auto* byScreen = rt2->node()->AddComponent<Core::UI::RTAutoScreenChange>();
+    auto* byScreen = rt2->node()->AddComponent<Velbo::UI::RTAutoScreenChange>();
     auto* p1 = screen.Child("p1")->AddComponent<Probe>();
     auto* p2 = screen.Child("p2")->AddComponent<Probe>();
     byRect->Listeners = {p1};
@@ -205,7 +204,7 @@ TEST(ResizeChain, UpdateListenerCollectsFromTheSceneNeverItself) {
     Core::Node* c2 = screen.Child("c2", top->node());
     auto* l1 = c1->AddComponent<JustListener>();
     auto* l2a = c2->AddComponent<JustListener>();
-    auto* l2b = c2->AddComponent<Core::UI::RTStretch>();
+    auto* l2b = c2->AddComponent<Velbo::UI::RTStretch>();
     auto* grand = screen.Child("g", c1)->AddComponent<JustListener>();
     auto* same = top->node()->AddComponent<JustListener>();
 

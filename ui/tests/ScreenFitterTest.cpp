@@ -10,9 +10,9 @@
 
 namespace {
 
-using Core::UI::MBScreenChangeReporter;
-using Core::UI::MBScreenFitter;
 using FitTesting::ExpectNear;
+using Velbo::UI::MBScreenChangeReporter;
+using Velbo::UI::MBScreenFitter;
 using Method = MBScreenFitter::EFIT_METHOD;
 using Rel = MBScreenFitter::ERELATIVE_TO;
 
@@ -22,8 +22,8 @@ struct FitCase {
     Rel rel;
     float rx, ry;
     bool stay;
-    Core::Vector2 size;  // own size delta
-    Core::Vector2 want;  // SCALE: world scale x, y (z = x); RECTTRANSFORM: size delta
+    Core::Vector2 size; // own size delta
+    Core::Vector2 want; // SCALE: world scale x, y (z = x); RECTTRANSFORM: size delta
 };
 void PrintTo(const FitCase& c, std::ostream* os) {
     *os << c.name;
@@ -62,24 +62,76 @@ INSTANTIATE_TEST_SUITE_P(
     Methods, Fitting,
     ::testing::Values(
         // By scale: factors of the area over the own size.
-        FitCase{"scale_width_and_height", Method::SCALE, Rel::WIDTH_AND_HEIGHT, 0.5f, 0.25f, true, {2, 4}, {1.25f, 0.625f}},
-        FitCase{"scale_width_and_height_has_no_limit", Method::SCALE, Rel::WIDTH_AND_HEIGHT, 4, 1, true, {2, 4}, {10, 2.5f}},
+        FitCase{"scale_width_and_height",
+                Method::SCALE,
+                Rel::WIDTH_AND_HEIGHT,
+                0.5f,
+                0.25f,
+                true,
+                {2, 4},
+                {1.25f, 0.625f}},
+        FitCase{"scale_width_and_height_has_no_limit",
+                Method::SCALE,
+                Rel::WIDTH_AND_HEIGHT,
+                4,
+                1,
+                true,
+                {2, 4},
+                {10, 2.5f}},
         // Synced to the height on a narrow screen: 10 / 1 would be twice as wide as the area.
-        FitCase{"scale_sync_w_to_h_stays_in_screen", Method::SCALE, Rel::SYNC_W_TO_H, 1, 1, true, {1, 1}, {5, 5}},
+        FitCase{
+            "scale_sync_w_to_h_stays_in_screen", Method::SCALE, Rel::SYNC_W_TO_H, 1, 1, true, {1, 1}, {5, 5}},
         // A wide object: 10 times its height would be 40 wide; it stops at the area's width.
-        FitCase{"scale_sync_w_to_h_wide_object", Method::SCALE, Rel::SYNC_W_TO_H, 1, 1, true, {4, 1}, {1.25f, 1.25f}},
+        FitCase{"scale_sync_w_to_h_wide_object",
+                Method::SCALE,
+                Rel::SYNC_W_TO_H,
+                1,
+                1,
+                true,
+                {4, 1},
+                {1.25f, 1.25f}},
         FitCase{"scale_sync_w_to_h_free", Method::SCALE, Rel::SYNC_W_TO_H, 1, 1, false, {1, 1}, {10, 10}},
         FitCase{"scale_sync_h_to_w", Method::SCALE, Rel::SYNC_H_TO_W, 0.5f, 9, true, {1, 1}, {2.5f, 2.5f}},
         // 3 x 5 / 1 = 15, but a 1 x 4 object fits only 2.5 times into the height.
-        FitCase{"scale_sync_h_to_w_stays_in_screen", Method::SCALE, Rel::SYNC_H_TO_W, 3, 1, true, {1, 4}, {2.5f, 2.5f}},
+        FitCase{"scale_sync_h_to_w_stays_in_screen",
+                Method::SCALE,
+                Rel::SYNC_H_TO_W,
+                3,
+                1,
+                true,
+                {1, 4},
+                {2.5f, 2.5f}},
         FitCase{"scale_width_leaves_scale_one", Method::SCALE, Rel::WIDTH, 2, 2, true, {1, 1}, {1, 1}},
         FitCase{"scale_height_leaves_scale_one", Method::SCALE, Rel::HEIGHT, 2, 2, true, {1, 1}, {1, 1}},
         // By rectangle: sizes in world units.
-        FitCase{"rect_width_and_height_clamped", Method::RECTTRANSFORM, Rel::WIDTH_AND_HEIGHT, 0.5f, 2, true, {1, 1}, {2.5f, 10}},
-        FitCase{"rect_width_and_height_free", Method::RECTTRANSFORM, Rel::WIDTH_AND_HEIGHT, 0.5f, 2, false, {1, 1}, {2.5f, 20}},
-        FitCase{"rect_sync_w_to_h_stays_in_screen", Method::RECTTRANSFORM, Rel::SYNC_W_TO_H, 9, 0.8f, true, {1, 1}, {5, 5}},
-        FitCase{"rect_sync_w_to_h_free", Method::RECTTRANSFORM, Rel::SYNC_W_TO_H, 9, 0.8f, false, {1, 1}, {8, 8}},
-        FitCase{"rect_sync_h_to_w", Method::RECTTRANSFORM, Rel::SYNC_H_TO_W, 0.5f, 9, true, {1, 1}, {2.5f, 2.5f}},
+        FitCase{"rect_width_and_height_clamped",
+                Method::RECTTRANSFORM,
+                Rel::WIDTH_AND_HEIGHT,
+                0.5f,
+                2,
+                true,
+                {1, 1},
+                {2.5f, 10}},
+        FitCase{"rect_width_and_height_free",
+                Method::RECTTRANSFORM,
+                Rel::WIDTH_AND_HEIGHT,
+                0.5f,
+                2,
+                false,
+                {1, 1},
+                {2.5f, 20}},
+        FitCase{"rect_sync_w_to_h_stays_in_screen",
+                Method::RECTTRANSFORM,
+                Rel::SYNC_W_TO_H,
+                9,
+                0.8f,
+                true,
+                {1, 1},
+                {5, 5}},
+        FitCase{
+            "rect_sync_w_to_h_free", Method::RECTTRANSFORM, Rel::SYNC_W_TO_H, 9, 0.8f, false, {1, 1}, {8, 8}},
+        FitCase{
+            "rect_sync_h_to_w", Method::RECTTRANSFORM, Rel::SYNC_H_TO_W, 0.5f, 9, true, {1, 1}, {2.5f, 2.5f}},
         FitCase{"rect_width_is_zero", Method::RECTTRANSFORM, Rel::WIDTH, 1, 1, true, {3, 3}, {0, 0}}),
     [](const ::testing::TestParamInfo<FitCase>& i) { return std::string(i.param.name); });
 
@@ -136,7 +188,7 @@ TEST(ScreenPositioner, PlacesAtFractionsOfTheAreaKeepingItsDepth) {
     parent->localScale = {2, 2, 2};
     Core::Node* n = screen.Child("placed", parent);
     n->localPosition.z = 1.5f; // world z 4
-    auto* p = n->AddComponent<Core::UI::MBScreenPositioner>();
+    auto* p = n->AddComponent<Velbo::UI::MBScreenPositioner>();
     p->Reporter = reporter;
     p->RationFromLeft = 0.25f;
     p->RationFromBottom = 0.75f;

@@ -12,9 +12,9 @@
 
 namespace {
 
-using Core::UI::MBScreenChangeReporter;
-using Core::UI::MBScreenFitter;
 using FitTesting::ExpectNear;
+using Velbo::UI::MBScreenChangeReporter;
+using Velbo::UI::MBScreenFitter;
 using Rect = MBScreenChangeReporter::ESreenRect;
 
 // Records every report, into a log shared by several listeners.
@@ -45,7 +45,7 @@ class ReporterMeasures : public ::testing::TestWithParam<MeasureCase> {};
 TEST_P(ReporterMeasures, TheVisibleAreaLessItsInsets) {
     const MeasureCase& c = GetParam();
     FitTesting::Screen screen;
-    if (c.banner) Core::UI::SetBannerHeightSource([h = *c.banner] { return h; });
+    if (c.banner) Velbo::UI::SetBannerHeightSource([h = *c.banner] { return h; });
     Core::Node* n = screen.Child("reporter");
     n->localPosition.z = 4.f;
     auto* r = n->AddComponent<MBScreenChangeReporter>();
@@ -59,14 +59,15 @@ TEST_P(ReporterMeasures, TheVisibleAreaLessItsInsets) {
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, ReporterMeasures,
-    ::testing::Values(MeasureCase{"full", Rect::FULL, 0, 0, {}, {5, 10}, {-1.5f, -3}},
-                      // The banner inset only counts for the visible rectangle.
-                      MeasureCase{"full_ignores_banner", Rect::FULL, 0, 0, 80.f, {5, 10}, {-1.5f, -3}},
-                      // Default banner of 50 px: the bottom rises by 0.5 and the height shrinks by 0.5.
-                      MeasureCase{"visible_default_banner", Rect::VISIBLE, 0, 0, {}, {5, 9.5f}, {-1.5f, -2.5f}},
-                      MeasureCase{"visible_installed_banner", Rect::VISIBLE, 0, 0, 120.f, {5, 8.8f}, {-1.5f, -1.8f}},
-                      MeasureCase{"insets", Rect::FULL, 100, 50, {}, {4.5f, 9}, {-1, -2}},
-                      MeasureCase{"insets_and_banner", Rect::VISIBLE, 100, 50, 50.f, {4.5f, 8.5f}, {-1, -1.5f}}),
+    ::testing::Values(
+        MeasureCase{"full", Rect::FULL, 0, 0, {}, {5, 10}, {-1.5f, -3}},
+        // The banner inset only counts for the visible rectangle.
+        MeasureCase{"full_ignores_banner", Rect::FULL, 0, 0, 80.f, {5, 10}, {-1.5f, -3}},
+        // Default banner of 50 px: the bottom rises by 0.5 and the height shrinks by 0.5.
+        MeasureCase{"visible_default_banner", Rect::VISIBLE, 0, 0, {}, {5, 9.5f}, {-1.5f, -2.5f}},
+        MeasureCase{"visible_installed_banner", Rect::VISIBLE, 0, 0, 120.f, {5, 8.8f}, {-1.5f, -1.8f}},
+        MeasureCase{"insets", Rect::FULL, 100, 50, {}, {4.5f, 9}, {-1, -2}},
+        MeasureCase{"insets_and_banner", Rect::VISIBLE, 100, 50, 50.f, {4.5f, 8.5f}, {-1, -1.5f}}),
     [](const ::testing::TestParamInfo<MeasureCase>& i) { return std::string(i.param.name); });
 
 TEST(ScreenReporter, NotifiesEveryListenerOnceInOrderOnlyWhenThePixelSizeChanges) {

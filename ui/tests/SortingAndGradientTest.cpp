@@ -46,7 +46,8 @@ TEST(Sorting, NamesListEveryMemberInDeclarationOrder) {
         const auto v = EZSortingEnumDrawersHelper::Parse(name);
         ASSERT_TRUE(v.has_value()) << name;
         EXPECT_GT(Velbo::ToInt(*v), last) << name;
-        if (Velbo::ToInt(*v) > 9 && Velbo::ToInt(*v) < 117) ADD_FAILURE() << name << " inside the cells' range";
+        if (Velbo::ToInt(*v) > 9 && Velbo::ToInt(*v) < 117)
+            ADD_FAILURE() << name << " inside the cells' range";
         last = Velbo::ToInt(*v);
     }
     EXPECT_EQ(last, 135);
@@ -88,7 +89,7 @@ Core::Mesh Quad(float y0, float y1) {
 
 TEST(Gradient, TopEdgeTakesTopColourAndBottomEdgeBottomColourExactly) {
     Core::Node n("label");
-    auto* g = n.AddComponent<Core::UI::MEGradient>();
+    auto* g = n.AddComponent<Velbo::UI::MEGradient>();
     g->topColor = {255, 200, 0, 255};
     g->bottomColor = {0, 100, 50, 128};
     Core::Mesh m = Quad(-1, 3);
@@ -110,14 +111,15 @@ TEST(Gradient, TopEdgeTakesTopColourAndBottomEdgeBottomColourExactly) {
 
 TEST(Gradient, EmptyFlatAndDisabledMeshes) {
     Core::Node n("label");
-    auto* g = n.AddComponent<Core::UI::MEGradient>(); // white over black
+    auto* g = n.AddComponent<Velbo::UI::MEGradient>(); // white over black
     Core::Mesh empty;
     g->ModifyMesh(empty);
     EXPECT_TRUE(empty.colors.empty());
     // All at one height: the middle of the blend rather than a division by zero.
     Core::Mesh flat = Quad(1, 1);
     g->ModifyMesh(flat);
-    for (const Core::Colour& c : flat.colors) EXPECT_EQ(c, (Core::Colour{0.5f, 0.5f, 0.5f, 1.f}));
+    for (const Core::Colour& c : flat.colors)
+        EXPECT_EQ(c, (Core::Colour{0.5f, 0.5f, 0.5f, 1.f}));
     g->SetEnabled(false);
     Core::Mesh off = Quad(0, 1);
     g->ModifyMesh(off);

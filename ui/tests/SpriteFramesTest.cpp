@@ -13,8 +13,8 @@
 
 namespace {
 
-using Core::UI::MBMultiSpritesFrame;
-using Core::UI::MBSpriteFrame;
+using Velbo::UI::MBMultiSpritesFrame;
+using Velbo::UI::MBSpriteFrame;
 
 struct Scene {
     Core::Engine engine;
@@ -70,7 +70,7 @@ TEST(SpriteFrame, ImageFrameKeepsTheSpritesAspect) {
     Scene s;
     Core::Node* n = s.root->CreateChild("image");
     auto* img = n->AddComponent<Core::UIImage>();
-    auto* f = n->AddComponent<Core::UI::MBImageSpriteFrame>();
+    auto* f = n->AddComponent<Velbo::UI::MBImageSpriteFrame>();
     f->sprites = {"x", "y"};
     f->Duraion = 0.5f;
     s.engine.RunFrame();
@@ -96,7 +96,8 @@ TEST(MultiSpritesFrame, StepsEveryRendererOutOfPhaseAndResumesWhereItWas) {
     Core::Random::SeedAll(7);
     Core::Node* n = s.root->CreateChild("multi");
     std::vector<Core::SpriteRenderer*> rs;
-    for (int i = 0; i < 3; ++i) rs.push_back(n->CreateChild("r" + std::to_string(i))->AddComponent<Core::SpriteRenderer>());
+    for (int i = 0; i < 3; ++i)
+        rs.push_back(n->CreateChild("r" + std::to_string(i))->AddComponent<Core::SpriteRenderer>());
     auto* f = n->AddComponent<MBMultiSpritesFrame>();
     const std::vector<std::string> sprites{"s0", "s1", "s2", "s3", "s4"};
     f->Sprites = sprites;
@@ -113,7 +114,8 @@ TEST(MultiSpritesFrame, StepsEveryRendererOutOfPhaseAndResumesWhereItWas) {
     }
     for (int step = 1; step <= 7; ++step) {
         s.engine.RunFrames(6);
-        for (std::size_t i = 0; i < rs.size(); ++i) EXPECT_EQ(index(rs[i]), (start[i] + step) % 5) << "renderer " << i;
+        for (std::size_t i = 0; i < rs.size(); ++i)
+            EXPECT_EQ(index(rs[i]), (start[i] + step) % 5) << "renderer " << i;
     }
     // Start indexes are drawn per renderer: over many seeds they are not always in phase.
     bool outOfPhase = false;
@@ -136,7 +138,8 @@ TEST(MultiSpritesFrame, StepsEveryRendererOutOfPhaseAndResumesWhereItWas) {
     n->SetActive(false);
     s.engine.RunFrames(30);
     n->SetActive(true);
-    for (std::size_t i = 0; i < rs.size(); ++i) EXPECT_EQ(index(rs[i]), next[i]);
+    for (std::size_t i = 0; i < rs.size(); ++i)
+        EXPECT_EQ(index(rs[i]), next[i]);
 }
 
 } // namespace

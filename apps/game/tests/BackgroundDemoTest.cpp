@@ -21,7 +21,8 @@ namespace {
 Velbo::Level HoledBoard() {
     Velbo::Level level;
     level.CellsLayer1.assign(81, Velbo::CellLayer1{Velbo::ECELL_L1_TYPE::RANDOM_BRCIK});
-    for (int i : {4 * 9 + 4, 8 * 9 + 0, 6 * 9 + 8}) level.CellsLayer1[static_cast<std::size_t>(i)].Layer1 = Velbo::ECELL_L1_TYPE::NO_CELL;
+    for (int i : {4 * 9 + 4, 8 * 9 + 0, 6 * 9 + 8})
+        level.CellsLayer1[static_cast<std::size_t>(i)].Layer1 = Velbo::ECELL_L1_TYPE::NO_CELL;
     return level;
 }
 
@@ -60,9 +61,10 @@ TEST(BackgroundDemoShot, CellsHolesAndFrameDrawInTheThemesColours) {
     EXPECT_TRUE(Near(at(8.5f, 6.7f), screen, "the notch at (8, 6)"));
     EXPECT_TRUE(Near(at(4.5f, 11.f), screen, "above the board"));
     // The frame around the outline and the holes is the light edge texture, neither colour above.
-    for (auto [x, y, where] : {std::tuple{-0.06f, 3.5f, "left strip"}, std::tuple{4.5f, -0.06f, "bottom strip"},
-                               std::tuple{4.5f, 4.f + 0.2f + 0.06f, "top strip inside the hole"},
-                               std::tuple{9.06f, 2.5f, "right strip"}}) {
+    for (auto [x, y, where] :
+         {std::tuple{-0.06f, 3.5f, "left strip"}, std::tuple{4.5f, -0.06f, "bottom strip"},
+          std::tuple{4.5f, 4.f + 0.2f + 0.06f, "top strip inside the hole"},
+          std::tuple{9.06f, 2.5f, "right strip"}}) {
         const Core::Colour c = at(x, y);
         EXPECT_FALSE(Near(c, board, where));
         EXPECT_FALSE(Near(c, screen, where));

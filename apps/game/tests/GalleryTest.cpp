@@ -27,7 +27,8 @@ struct Outcome {
 };
 
 // The velbo program with no display: dummy video, software renderer, a data folder of its own.
-Outcome Velbo(const std::string& args, const std::string& env = "SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software") {
+Outcome Velbo(const std::string& args,
+              const std::string& env = "SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software") {
     const fs::path data = fs::temp_directory_path() / "velbo-game-tests";
     fs::create_directories(data);
     const std::string cmd = "env " + env + " SDL_AUDIODRIVER=dummy VELBO_DATA_DIR=" + data.string() + " " +
@@ -36,7 +37,8 @@ Outcome Velbo(const std::string& args, const std::string& env = "SDL_VIDEODRIVER
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
     std::array<char, 512> buf;
-    while (fgets(buf.data(), buf.size(), p)) r.out += buf.data();
+    while (fgets(buf.data(), buf.size(), p))
+        r.out += buf.data();
     const int status = pclose(p);
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
@@ -55,7 +57,9 @@ class GalleryShot : public ::testing::Test {
 #endif
         fs::create_directories(VELBO_SCREENSHOT_DIR);
     }
-    static std::string Shot(const char* name) { return std::string(VELBO_SCREENSHOT_DIR) + "/" + name; }
+    static std::string Shot(const char* name) {
+        return std::string(VELBO_SCREENSHOT_DIR) + "/" + name;
+    }
 };
 
 TEST_F(GalleryShot, TheFirstScreenShowsHeaderSectionsAndCardsInTheThemeColours) {
@@ -77,15 +81,16 @@ TEST_F(GalleryShot, TheFirstScreenShowsHeaderSectionsAndCardsInTheThemeColours) 
     EXPECT_TRUE(Near(png.At(18, top + 2), pal.card, "first card corner"));
     const Core::Colour mid = png.At(16 + 60, top + 55);
     EXPECT_FALSE(Near(mid, pal.card, "first card art"));
-    EXPECT_FALSE(Near(mid, {1.f, 0.f, 1.f, 1.f}, "first card art")) << "the first sprite is a missing-sprite placeholder";
+    EXPECT_FALSE(Near(mid, {1.f, 0.f, 1.f, 1.f}, "first card art"))
+        << "the first sprite is a missing-sprite placeholder";
 #endif
 }
 
 TEST_F(GalleryShot, ScriptedScrollingReachesTheEndOfThePage) {
     const std::string file = Shot("gallery-end.png");
     const fs::path script = fs::temp_directory_path() / "velbo-gallery-end.script";
-    std::ofstream(script) << "expect-node gallery/header/bar/title\nkey End\nwait-frames 2\nscreenshot " << file
-                          << "\nquit\n";
+    std::ofstream(script) << "expect-node gallery/header/bar/title\nkey End\nwait-frames 2\nscreenshot "
+                          << file << "\nquit\n";
     const Outcome r = Velbo("--gallery --fixed-step --input-script " + script.string());
     ASSERT_EQ(r.code, 0) << r.out;
     Png png(file);

@@ -27,14 +27,15 @@ Outcome RunCommand(const std::string& cmd) {
     FILE* p = popen((cmd + " 2>&1").c_str(), "r");
     if (!p) return r;
     std::array<char, 4096> buf;
-    while (fgets(buf.data(), buf.size(), p)) r.out += buf.data();
+    while (fgets(buf.data(), buf.size(), p))
+        r.out += buf.data();
     const int status = pclose(p);
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
 }
 
 class LevelPlay : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = fs::temp_directory_path() / ("velbo-level-play-" + std::to_string(::getpid()));
         fs::remove_all(dir);
@@ -59,14 +60,18 @@ protected:
 TEST_F(LevelPlay, TheGreedyBotWinsLevelOneOnScreenAndTheRunnerReplaysItToTheSameEnd) {
     const fs::path script = dir / "shots.txt";
     std::ofstream(script) << "wait-frames 20\n"
-                             "screenshot " << Shot("level1-start.png") << "\n"
+                             "screenshot "
+                          << Shot("level1-start.png")
+                          << "\n"
                              "wait 25\n"
-                             "screenshot " << Shot("level1-won.png") << "\n"
+                             "screenshot "
+                          << Shot("level1-won.png")
+                          << "\n"
                              "quit\n";
     const fs::path record = dir / "level1.script", end = dir / "end.json";
-    const Outcome game = RunCommand(Velbo("--level 1 --seed 5 --autoplay greedy --fixed-step --input-script " +
-                                   script.string() + " --record " + record.string() + " --end-state " +
-                                   end.string()));
+    const Outcome game =
+        RunCommand(Velbo("--level 1 --seed 5 --autoplay greedy --fixed-step --input-script " +
+                         script.string() + " --record " + record.string() + " --end-state " + end.string()));
     ASSERT_EQ(game.code, 0) << game.out;
     // The run's one line: the level, its result and what it took.
     const auto summary = nlohmann::json::parse(game.out.substr(game.out.rfind('{')));
@@ -76,7 +81,8 @@ TEST_F(LevelPlay, TheGreedyBotWinsLevelOneOnScreenAndTheRunnerReplaysItToTheSame
 
     const std::string recorded = Read(record);
     EXPECT_NE(recorded.find("tap "), std::string::npos) << recorded;
-    const Outcome sim = RunCommand(std::string(VELBO_SIM_BINARY) + " --level 1 --seed 5 --ease 0 --script " + record.string());
+    const Outcome sim = RunCommand(std::string(VELBO_SIM_BINARY) + " --level 1 --seed 5 --ease 0 --script " +
+                                   record.string());
     ASSERT_EQ(sim.code, 0) << sim.out;
     const auto onScreen = nlohmann::json::parse(Read(end));
     const auto replayed = nlohmann::json::parse(sim.out.substr(sim.out.rfind("{\"type\":\"state\"")));
@@ -113,12 +119,19 @@ TEST_F(LevelPlay, TheBackKeyOpensTheSettingsAndTheirBackLeavesTheLevel) {
     const fs::path script = dir / "settings.txt", late = dir / "late.png";
     std::ofstream(script) << "wait-frames 20\n"
                              "key Escape\n"
-                             "expect-node " << popup << " 2\n"
+                             "expect-node "
+                          << popup
+                          << " 2\n"
                              "wait 1.5\n"
-                             "screenshot " << Shot("level3-settings.png") << "\n"
-                             "tap-node " << popup << "/PopupContainer/Back\n"
+                             "screenshot "
+                          << Shot("level3-settings.png")
+                          << "\n"
+                             "tap-node "
+                          << popup
+                          << "/PopupContainer/Back\n"
                              "wait 3\n"
-                             "screenshot " << late.string() << "\n";
+                             "screenshot "
+                          << late.string() << "\n";
     const Outcome run = RunCommand(Velbo("--level 3 --fixed-step --input-script " + script.string()));
     ASSERT_EQ(run.code, 0) << run.out;
     EXPECT_NE(run.out.find("\"level\":3"), std::string::npos) << run.out;

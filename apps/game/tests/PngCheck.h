@@ -42,10 +42,10 @@ struct Png {
 inline ::testing::AssertionResult Near(Core::Colour got, Core::Colour want, const char* where) {
     const float d = std::max({std::abs(got.r - want.r), std::abs(got.g - want.g), std::abs(got.b - want.b)});
     if (d <= 3.f / 255.f) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << where << ": got " << int(Core::ColourByte(got.r)) << ","
-                                         << int(Core::ColourByte(got.g)) << "," << int(Core::ColourByte(got.b))
-                                         << " want " << int(Core::ColourByte(want.r)) << ","
-                                         << int(Core::ColourByte(want.g)) << "," << int(Core::ColourByte(want.b));
+    return ::testing::AssertionFailure()
+           << where << ": got " << int(Core::ColourByte(got.r)) << "," << int(Core::ColourByte(got.g)) << ","
+           << int(Core::ColourByte(got.b)) << " want " << int(Core::ColourByte(want.r)) << ","
+           << int(Core::ColourByte(want.g)) << "," << int(Core::ColourByte(want.b));
 }
 
 } // namespace GameTest

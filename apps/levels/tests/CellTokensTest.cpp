@@ -42,13 +42,15 @@ TEST(CellTokens, FormatPageListsEveryTokenWithItsCode) {
     const std::string doc = Testing::ReadText(std::string(VELBO_SOURCE_DIR) + "/docs/level-format.md");
     ASSERT_FALSE(doc.empty());
     for (const Layer1Token& t : Layer1Tokens()) {
-        const std::string row = "| `" + std::string(t.Token) + "` | `" + std::string(ToString(t.Code)) + "` | " +
-                                std::to_string(ToInt(t.Code)) + " | " + std::string(t.Meaning) + " |";
+        const std::string row = "| `" + std::string(t.Token) + "` | `" + std::string(ToString(t.Code)) +
+                                "` | " + std::to_string(ToInt(t.Code)) + " | " + std::string(t.Meaning) +
+                                " |";
         EXPECT_NE(doc.find(row), std::string::npos) << "missing: " << row;
     }
     for (const Layer2Token& t : Layer2Tokens()) {
-        const std::string row = "| `" + std::string(t.Token) + "` | `" + std::string(ToString(t.Code)) + "` | " +
-                                std::to_string(ToInt(t.Code)) + " | " + std::string(t.Meaning) + " |";
+        const std::string row = "| `" + std::string(t.Token) + "` | `" + std::string(ToString(t.Code)) +
+                                "` | " + std::to_string(ToInt(t.Code)) + " | " + std::string(t.Meaning) +
+                                " |";
         EXPECT_NE(doc.find(row), std::string::npos) << "missing: " << row;
     }
 }

@@ -22,9 +22,13 @@ Level baseLevel() {
     return lv;
 }
 
-int at(int x, int y) { return y * BOARD_WIDTH + x; }
+int at(int x, int y) {
+    return y * BOARD_WIDTH + x;
+}
 
-void put(Level& lv, int x, int y, L1 code) { lv.CellsLayer1[at(x, y)].Layer1 = code; }
+void put(Level& lv, int x, int y, L1 code) {
+    lv.CellsLayer1[at(x, y)].Layer1 = code;
+}
 
 void putBig(Level& lv, int x, int y, L1 anchor) {
     put(lv, x, y, anchor);
@@ -34,7 +38,8 @@ void putBig(Level& lv, int x, int y, L1 anchor) {
 }
 
 void fill(Level& lv, L1 code, int count) {
-    for (int i = 0; i < count; ++i) lv.CellsLayer1[i].Layer1 = code;
+    for (int i = 0; i < count; ++i)
+        lv.CellsLayer1[i].Layer1 = code;
 }
 
 struct Expected {
@@ -49,7 +54,9 @@ struct CheckCase {
     std::function<void(Level&)> edit;
     std::vector<Expected> problems; // exactly these, in this order
 };
-void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CheckCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LevelChecks : public ::testing::TestWithParam<CheckCase> {};
 
@@ -58,13 +65,15 @@ TEST_P(LevelChecks, ListsExactlyTheProblemsOfTheLevel) {
     GetParam().edit(lv);
     const std::vector<Problem> got = CheckLevel(lv);
     std::string all;
-    for (const Problem& p : got) all += p.Location(lv) + ": " + p.Message + "\n";
+    for (const Problem& p : got)
+        all += p.Location(lv) + ": " + p.Message + "\n";
     ASSERT_EQ(got.size(), GetParam().problems.size()) << all;
     for (size_t i = 0; i < got.size(); ++i) {
         const Expected& e = GetParam().problems[i];
         EXPECT_EQ(got[i].Place, e.place) << all;
         EXPECT_EQ(got[i].Index, e.index) << all;
-        EXPECT_NE(got[i].Message.find(e.message), std::string::npos) << "wanted '" << e.message << "' in\n" << all;
+        EXPECT_NE(got[i].Message.find(e.message), std::string::npos) << "wanted '" << e.message << "' in\n"
+                                                                     << all;
         EXPECT_EQ(got[i].Record, e.record) << all;
     }
 }

@@ -14,7 +14,8 @@ using L1 = ECELL_L1_TYPE;
 
 std::string joined(const std::vector<std::string>& lines) {
     std::string all;
-    for (const std::string& l : lines) all += l + "\n";
+    for (const std::string& l : lines)
+        all += l + "\n";
     return all;
 }
 
@@ -32,7 +33,8 @@ std::string levelText(int moves) {
 std::vector<Level> randomLevels(int count, unsigned seed) {
     std::mt19937 rng(seed);
     std::vector<Level> out;
-    for (int i = 0; i < count; ++i) out.push_back(Testing::RandomPlayableLevel(rng));
+    for (int i = 0; i < count; ++i)
+        out.push_back(Testing::RandomPlayableLevel(rng));
     return out;
 }
 
@@ -55,20 +57,25 @@ struct ListCase {
     std::vector<std::string> files;
     std::vector<std::string> expectedErrors; // substrings; empty: the listing succeeds
 };
-void PrintTo(const ListCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ListCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ListSources : public ::testing::TestWithParam<ListCase> {};
 
 TEST_P(ListSources, AcceptsOnlyNumberedLevelsWithoutGapsOrRepeats) {
     TempDir dir;
-    for (const std::string& f : GetParam().files) Testing::WriteText(dir / f, levelText(5));
+    for (const std::string& f : GetParam().files)
+        Testing::WriteText(dir / f, levelText(5));
     std::vector<SourceFile> files;
     std::vector<std::string> errors;
     const bool ok = ListSourceFiles(dir.path(), files, errors);
     EXPECT_EQ(ok, GetParam().expectedErrors.empty()) << joined(errors);
-    for (const std::string& e : GetParam().expectedErrors) EXPECT_TRUE(anyContains(errors, e)) << e << "\n" << joined(errors);
+    for (const std::string& e : GetParam().expectedErrors)
+        EXPECT_TRUE(anyContains(errors, e)) << e << "\n" << joined(errors);
     if (ok) {
-        for (size_t i = 0; i < files.size(); ++i) EXPECT_EQ(files[i].Number, static_cast<int>(i + 1));
+        for (size_t i = 0; i < files.size(); ++i)
+            EXPECT_EQ(files[i].Number, static_cast<int>(i + 1));
     }
 }
 
@@ -76,12 +83,15 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ListSources,
     ::testing::Values(
         ListCase{"numbered_in_order", {"0001.lvl", "0002.lvl", "3.lvl", "notes.txt", "map.json"}, {}},
-        ListCase{"numeric_not_lexical_order", {"2.lvl", "10.lvl", "1.lvl", "3.lvl", "4.lvl", "5.lvl", "6.lvl", "7.lvl", "8.lvl", "9.lvl"}, {}},
+        ListCase{"numeric_not_lexical_order",
+                 {"2.lvl", "10.lvl", "1.lvl", "3.lvl", "4.lvl", "5.lvl", "6.lvl", "7.lvl", "8.lvl", "9.lvl"},
+                 {}},
         ListCase{"gap", {"0001.lvl", "0002.lvl", "0004.lvl"}, {"0004.lvl: level 3 missing before it"}},
         ListCase{"long_gap", {"0001.lvl", "0007.lvl"}, {"0007.lvl: level 2 to 6 missing"}},
         ListCase{"not_from_one", {"0002.lvl"}, {"0002.lvl: level 1 missing"}},
         ListCase{"duplicate", {"0001.lvl", "1.lvl"}, {"level 1 is also"}},
-        ListCase{"not_a_number", {"0001.lvl", "intro.lvl"}, {"intro.lvl: the file name must be the level number"}},
+        ListCase{
+            "not_a_number", {"0001.lvl", "intro.lvl"}, {"intro.lvl: the file name must be the level number"}},
         ListCase{"zero", {"0000.lvl", "0001.lvl"}, {"0000.lvl: level number 0 is outside 1 to 65535"}},
         ListCase{"too_big", {"0001.lvl", "70000.lvl"}, {"70000.lvl: level number 70000 is outside"}},
         ListCase{"empty_folder", {"readme.txt"}, {"no level files"}}),
@@ -97,13 +107,15 @@ TEST(ListSourcesFolder, MissingFolderIsNamed) {
 
 TEST(Compile, LevelsAreOrderedByTheirNumber) {
     TempDir dir;
-    for (int n = 1; n <= 12; ++n) Testing::WriteText(dir / (std::to_string(n) + ".lvl"), levelText(n));
+    for (int n = 1; n <= 12; ++n)
+        Testing::WriteText(dir / (std::to_string(n) + ".lvl"), levelText(n));
     std::vector<uint8_t> bytes;
     std::vector<std::string> errors;
     ASSERT_TRUE(CompileSources(dir.path(), true, bytes, errors)) << joined(errors);
     const LevelFile::Contents c = LevelFile::ReadAll(bytes);
     ASSERT_EQ(c.Records.size(), 12u);
-    for (int n = 1; n <= 12; ++n) EXPECT_EQ(c.Records[n - 1].Level.Moves, n);
+    for (int n = 1; n <= 12; ++n)
+        EXPECT_EQ(c.Records[n - 1].Level.Moves, n);
 }
 
 TEST(Compile, EveryBadFileIsReportedWithItsLine) {
@@ -124,7 +136,8 @@ TEST(Compile, EveryBadFileIsReportedWithItsLine) {
     EXPECT_FALSE(CompileSources(dir.path(), true, bytes, errors));
     EXPECT_TRUE(bytes.empty());
     const std::string d = dir.path().string();
-    EXPECT_TRUE(anyContains(errors, d + "/0002.lvl:5: cell (x 8, y 8): unknown layer1 token 'QQ'")) << joined(errors);
+    EXPECT_TRUE(anyContains(errors, d + "/0002.lvl:5: cell (x 8, y 8): unknown layer1 token 'QQ'"))
+        << joined(errors);
     EXPECT_TRUE(anyContains(errors, d + "/0003.lvl:2: moves: must be above 0")) << joined(errors);
     EXPECT_TRUE(anyContains(errors, d + "/0004.lvl:13: cell (x 8, y 0): 2 x 2 item N9")) << joined(errors);
     EXPECT_EQ(errors.size(), 3u) << joined(errors);
@@ -160,7 +173,9 @@ struct Damage {
     std::function<void(std::vector<uint8_t>&)> apply;
     const char* message;
 };
-void PrintTo(const Damage& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Damage& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DecompileRefuses : public ::testing::TestWithParam<Damage> {};
 
@@ -186,15 +201,27 @@ size_t recordStart(const std::vector<uint8_t>& b, int i) {
 INSTANTIATE_TEST_SUITE_P(
     Table, DecompileRefuses,
     ::testing::Values(
-        Damage{"trailing_bytes", [](std::vector<uint8_t>& b) { b.push_back(0); b.push_back(7); },
+        Damage{"trailing_bytes",
+               [](std::vector<uint8_t>& b) {
+                   b.push_back(0);
+                   b.push_back(7);
+               },
                "2 byte(s) follow the last level"},
         Damage{"unused_colour_bits", [](std::vector<uint8_t>& b) { b[recordStart(b, 2)] |= 0x80; },
                "level 3 is stored with bytes that the level format drops"},
         Damage{"truncated", [](std::vector<uint8_t>& b) { b.resize(b.size() - 3); }, "truncated"},
-        Damage{"bad_record", [](std::vector<uint8_t>& b) { b[recordStart(b, 1) + 1] = 0; b[recordStart(b, 1) + 2] = 200; },
+        Damage{"bad_record",
+               [](std::vector<uint8_t>& b) {
+                   b[recordStart(b, 1) + 1] = 0;
+                   b[recordStart(b, 1) + 2] = 200;
+               },
                "level 2: does not read"},
         Damage{"no_levels", [](std::vector<uint8_t>& b) { b = {0, 0, 0, 0, 0, 0}; }, "holds no levels"},
-        Damage{"not_a_container", [](std::vector<uint8_t>& b) { b = {'h', 'i'}; }, "header"}),
+        Damage{"not_a_container",
+               [](std::vector<uint8_t>& b) {
+                   b = {'h', 'i'};
+               },
+               "header"}),
     [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
 
 TEST(Decompile, RefusesRecordsStoredOutOfOrder) {
@@ -204,7 +231,7 @@ TEST(Decompile, RefusesRecordsStoredOutOfOrder) {
     const std::vector<uint8_t> a = encode({levels[0]});
     const std::vector<uint8_t> b = encode({levels[1]});
     const std::vector<uint8_t> recA(a.begin() + 10, a.end()), recB(b.begin() + 10, b.end());
-    Core::BinaryWriter w;
+    Velbo::BinaryWriter w;
     w.WriteUInt16(2);
     w.WriteInt32(static_cast<int32_t>(8 + recA.size() + recB.size()));
     w.WriteUInt32(static_cast<uint32_t>(8 + recB.size())); // level 1 stored second
@@ -277,7 +304,8 @@ TEST(ValidateContainer, ListsEveryProblemWithLevelAndCell) {
     EXPECT_TRUE(anyContains(problems, "vb_levels: level 2, moves: must be above 0")) << joined(problems);
     EXPECT_TRUE(anyContains(problems, "vb_levels: level 2, goal ")) << joined(problems);
     EXPECT_TRUE(anyContains(problems, "needs 255 toys")) << joined(problems);
-    EXPECT_TRUE(anyContains(problems, "vb_levels: level 3, cell (x 8, y 0): 2 x 2 item SC (SANDCASTLE) in the rightmost column"))
+    EXPECT_TRUE(anyContains(
+        problems, "vb_levels: level 3, cell (x 8, y 0): 2 x 2 item SC (SANDCASTLE) in the rightmost column"))
         << joined(problems);
     EXPECT_TRUE(anyContains(problems, "vb_levels: level 3, moves: must be above 0")) << joined(problems);
     EXPECT_FALSE(anyContains(problems, "level 1")) << joined(problems);
@@ -289,9 +317,11 @@ TEST(ValidateContainer, DamagedFilesAreDescribed) {
     const std::vector<std::string> truncated = ValidateContainer("f", bytes);
     EXPECT_TRUE(anyContains(truncated, "f: truncated")) << joined(truncated);
     EXPECT_TRUE(anyContains(truncated, "f: level 3: does not read")) << joined(truncated);
-    EXPECT_EQ(ValidateContainer("f", std::vector<uint8_t>{}),
-              std::vector<std::string>{"f: not a level container: 0 byte(s), shorter than its 6-byte header"});
-    EXPECT_TRUE(anyContains(ValidateContainer("f", std::vector<uint8_t>{0, 0, 0, 0, 0, 0}), "f: holds no levels"));
+    EXPECT_EQ(
+        ValidateContainer("f", std::vector<uint8_t>{}),
+        std::vector<std::string>{"f: not a level container: 0 byte(s), shorter than its 6-byte header"});
+    EXPECT_TRUE(
+        anyContains(ValidateContainer("f", std::vector<uint8_t>{0, 0, 0, 0, 0, 0}), "f: holds no levels"));
 }
 
 TEST(AtomicWrite, FailureLeavesTheTargetAndNoTemporaryFile) {
@@ -320,7 +350,8 @@ TEST(AtomicWrite, FilesIntoAFolderAllOrNothing) {
     EXPECT_EQ(Testing::ListNames(dir / "new"), (std::vector<std::string>{"a.lvl", "b.lvl", "notes.txt"}));
     ASSERT_TRUE(WriteFilesAtomic(dir / "new", {{"c.lvl", "C"}}, error)) << error;
     EXPECT_EQ(Testing::ReadText(dir / "new" / "c.lvl"), "C");
-    EXPECT_EQ(Testing::ListNames(dir / "new"), (std::vector<std::string>{"a.lvl", "b.lvl", "c.lvl", "notes.txt"}));
+    EXPECT_EQ(Testing::ListNames(dir / "new"),
+              (std::vector<std::string>{"a.lvl", "b.lvl", "c.lvl", "notes.txt"}));
     EXPECT_FALSE(WriteFilesAtomic(dir / "x", {{"../escape", "no"}}, error));
     EXPECT_EQ(Testing::ListNames(dir.path()), (std::vector<std::string>{"new"}));
 }

@@ -13,23 +13,20 @@ using Testing::Source;
 const std::vector<std::string> kBricks(9, "R R R R R R R R R");
 
 TEST(LevelSource, BoardReadsAsItLooksTopRowFirst) {
-    const std::string text = Source("// a comment line\n"
-                                    "colors: RED B green\n" // names or letters, any case of name is not accepted
-                                    "moves: 30   // trailing comment\n"
-                                    "goal: BOX 3\n"
-                                    "goal: RED_BRICK 12\n",
-                                    {"#    _    _    _    _    _    _    _    _",
-                                     "BX1  BX2  BX3  .    .    .    .    .    .",
-                                     "R    R    R    R    R    R    R    R    R",
-                                     "R    R    R    R    R    R    R    R    R",
-                                     "R    R    R    R    R    R    R    R    R",
-                                     "R    R    R    R    R    R    R    R    R",
-                                     "R    R    R    R    R    R    R    R    R",
-                                     "?    +3   +4   R    R    R    R    R    R",
-                                     "RH   N9   +2   BOX_RED_2 .  R  R  R  G"},
-                                    {"_ _ _ _ _ _ _ _ _", "_ _ _ _ _ _ _ _ _", "_ _ _ _ _ _ _ _ _", "_ _ _ _ _ _ _ _ _",
-                                     "_ _ _ _ _ _ _ _ _", "_ _ _ _ _ _ _ _ _", "_ _ _ _ _ _ _ _ _", "_ _ _ _ _ _ _ _ _",
-                                     "BU WJ . _ _ _ _ _ _"});
+    const std::string text =
+        Source("// a comment line\n"
+               "colors: RED B green\n" // names or letters, any case of name is not accepted
+               "moves: 30   // trailing comment\n"
+               "goal: BOX 3\n"
+               "goal: RED_BRICK 12\n",
+               {"#    _    _    _    _    _    _    _    _", "BX1  BX2  BX3  .    .    .    .    .    .",
+                "R    R    R    R    R    R    R    R    R", "R    R    R    R    R    R    R    R    R",
+                "R    R    R    R    R    R    R    R    R", "R    R    R    R    R    R    R    R    R",
+                "R    R    R    R    R    R    R    R    R", "?    +3   +4   R    R    R    R    R    R",
+                "RH   N9   +2   BOX_RED_2 .  R  R  R  G"},
+               {"_ _ _ _ _ _ _ _ _", "_ _ _ _ _ _ _ _ _", "_ _ _ _ _ _ _ _ _", "_ _ _ _ _ _ _ _ _",
+                "_ _ _ _ _ _ _ _ _", "_ _ _ _ _ _ _ _ _", "_ _ _ _ _ _ _ _ _", "_ _ _ _ _ _ _ _ _",
+                "BU WJ . _ _ _ _ _ _"});
     // "green" is not a colour name: colours are upper case.
     ParsedSource parsed;
     std::vector<SourceError> errors;
@@ -73,7 +70,8 @@ TEST(LevelSource, LeftOutLayer2MeansNoLayer2Cells) {
 TEST(LevelSource, WindowsLineEndsAndByteOrderMarkAreRead) {
     const std::string unix = Source("colors: RED\nmoves: 5\ngoal: RED_BRICK 5", kBricks);
     std::string windows = "\xEF\xBB\xBF";
-    for (char c : unix) windows += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    for (char c : unix)
+        windows += c == '\n' ? std::string("\r\n") : std::string(1, c);
     EXPECT_EQ(Testing::FromSource(windows), Testing::FromSource(unix));
 }
 
@@ -101,7 +99,9 @@ struct BadSource {
     int line;
     const char* message;
 };
-void PrintTo(const BadSource& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadSource& c, std::ostream* os) {
+    *os << c.name;
+}
 
 std::string withRow(int row, const std::string& replacement) {
     std::vector<std::string> rows = kBricks;
@@ -121,7 +121,8 @@ TEST_P(LevelSourceErrors, NamesTheLineAndWhatIsWrong) {
     for (const SourceError& e : errors)
         if (e.Line == c.line && e.Message.find(c.message) != std::string::npos) found = true;
     std::string all;
-    for (const SourceError& e : errors) all += std::to_string(e.Line) + ": " + e.Message + "\n";
+    for (const SourceError& e : errors)
+        all += std::to_string(e.Line) + ": " + e.Message + "\n";
     EXPECT_TRUE(found) << "wanted line " << c.line << ": " << c.message << "\ngot:\n" << all;
     EXPECT_TRUE(parsed.Level.CellsLayer1.empty()) << "a failed parse leaves no half level";
 }
@@ -131,38 +132,55 @@ const std::string kHead = "colors: RED\nmoves: 5\ngoal: RED_BRICK 5\n";
 INSTANTIATE_TEST_SUITE_P(
     Table, LevelSourceErrors,
     ::testing::Values(
-        BadSource{"unknown_token", withRow(2, "R R R R XX R R R R"), 7, "cell (x 4, y 6): unknown layer1 token 'XX'"},
+        BadSource{"unknown_token", withRow(2, "R R R R XX R R R R"), 7,
+                  "cell (x 4, y 6): unknown layer1 token 'XX'"},
         BadSource{"layer2_token_on_layer1", withRow(8, "BU R R R R R R R R"), 13, "(it is a layer-2 token)"},
         BadSource{"short_row", withRow(0, "R R R R R R R R"), 5, "has 8 cells; every row has 9"},
         BadSource{"long_row", withRow(8, "R R R R R R R R R R"), 13, "has 10 cells"},
-        BadSource{"eight_rows", kHead + "layer1:\n" + [] {
-            std::string rows;
-            for (int i = 0; i < 8; ++i) rows += "R R R R R R R R R\n";
-            return rows;
-        }(), 4, "layer1 has 8 rows; 9 are needed"},
-        BadSource{"tenth_row", withRow(0, "R R R R R R R R R") + "R R R R R R R R R\n", 14, "a 10th row for layer1"},
+        BadSource{"eight_rows",
+                  kHead + "layer1:\n" +
+                      [] {
+                          std::string rows;
+                          for (int i = 0; i < 8; ++i)
+                              rows += "R R R R R R R R R\n";
+                          return rows;
+                      }(),
+                  4, "layer1 has 8 rows; 9 are needed"},
+        BadSource{"tenth_row", withRow(0, "R R R R R R R R R") + "R R R R R R R R R\n", 14,
+                  "a 10th row for layer1"},
         BadSource{"absent_before_stored", withRow(8, "R _ R R R R R R R"), 13,
                   "cell (x 2, y 0) of layer1 is stored but cell (x 1, y 0) before it is '_'"},
         BadSource{"no_moves", Source("colors: RED\ngoal: RED_BRICK 5", kBricks), 0, "no 'moves:' line"},
         BadSource{"no_layer1", "colors: RED\nmoves: 3\n", 0, "no 'layer1:' section"},
-        BadSource{"moves_too_big", Source("colors: RED\nmoves: 300", kBricks), 2, "moves '300' is not a whole number"},
+        BadSource{"moves_too_big", Source("colors: RED\nmoves: 300", kBricks), 2,
+                  "moves '300' is not a whole number"},
         BadSource{"moves_not_number", Source("colors: RED\nmoves: many", kBricks), 2, "moves 'many'"},
-        BadSource{"moves_twice", Source("colors: RED\nmoves: 3\nmoves: 4", kBricks), 3, "appears again (first on line 2)"},
-        BadSource{"unknown_goal", Source("colors: RED\nmoves: 3\ngoal: DRAGONS 2", kBricks), 3, "unknown goal kind 'DRAGONS'"},
-        BadSource{"goal_last", Source("colors: RED\nmoves: 3\ngoal: LAST 2", kBricks), 3, "unknown goal kind 'LAST'"},
-        BadSource{"goal_without_count", Source("colors: RED\nmoves: 3\ngoal: BOX", kBricks), 3, "'KIND COUNT'"},
-        BadSource{"goal_count_too_big", Source("colors: RED\nmoves: 3\ngoal: BOX 256", kBricks), 3, "goal count '256'"},
-        BadSource{"unknown_colour", Source("colors: RED PINK\nmoves: 3", kBricks), 1, "unknown colour 'PINK'"},
+        BadSource{"moves_twice", Source("colors: RED\nmoves: 3\nmoves: 4", kBricks), 3,
+                  "appears again (first on line 2)"},
+        BadSource{"unknown_goal", Source("colors: RED\nmoves: 3\ngoal: DRAGONS 2", kBricks), 3,
+                  "unknown goal kind 'DRAGONS'"},
+        BadSource{"goal_last", Source("colors: RED\nmoves: 3\ngoal: LAST 2", kBricks), 3,
+                  "unknown goal kind 'LAST'"},
+        BadSource{"goal_without_count", Source("colors: RED\nmoves: 3\ngoal: BOX", kBricks), 3,
+                  "'KIND COUNT'"},
+        BadSource{"goal_count_too_big", Source("colors: RED\nmoves: 3\ngoal: BOX 256", kBricks), 3,
+                  "goal count '256'"},
+        BadSource{"unknown_colour", Source("colors: RED PINK\nmoves: 3", kBricks), 1,
+                  "unknown colour 'PINK'"},
         BadSource{"colour_twice", Source("colors: RED R\nmoves: 3", kBricks), 1, "colour RED listed twice"},
-        BadSource{"unknown_entry", "colours: RED\n" + withRow(0, "R R R R R R R R R"), 1, "unknown entry 'colours'"},
+        BadSource{"unknown_entry", "colours: RED\n" + withRow(0, "R R R R R R R R R"), 1,
+                  "unknown entry 'colours'"},
         BadSource{"stray_text", "hello\n" + withRow(0, "R R R R R R R R R"), 1, "unexpected text 'hello'"},
         BadSource{"row_on_key_line", kHead + "layer1: R R R\n", 4, "rows start on the line after 'layer1:'"},
-        BadSource{"binary_data", std::string("colors: RED\nmoves: 3\x01\x02\n", 23) + withRow(0, "R R R R R R R R R"), 0,
+        BadSource{"binary_data",
+                  std::string("colors: RED\nmoves: 3\x01\x02\n", 23) + withRow(0, "R R R R R R R R R"), 0,
                   "not a level source: it holds binary data (line 2, byte 20)"},
-        BadSource{"nul_byte", std::string("\0\0\x08\x02", 4), 0, "not a level source: it holds binary data (line 1, byte 0)"},
-        BadSource{"broken_utf8", "// caf\xC3\n" + withRow(0, "R R R R R R R R R"), 0, "binary data (line 1, byte 6)"},
-        BadSource{"layer2_unknown", Source(kHead, kBricks, std::vector<std::string>(9, "R . . . . . . . .")), 15,
-                  "unknown layer2 token 'R' (it is a layer-1 token)"}),
+        BadSource{"nul_byte", std::string("\0\0\x08\x02", 4), 0,
+                  "not a level source: it holds binary data (line 1, byte 0)"},
+        BadSource{"broken_utf8", "// caf\xC3\n" + withRow(0, "R R R R R R R R R"), 0,
+                  "binary data (line 1, byte 6)"},
+        BadSource{"layer2_unknown", Source(kHead, kBricks, std::vector<std::string>(9, "R . . . . . . . .")),
+                  15, "unknown layer2 token 'R' (it is a layer-1 token)"}),
     [](const ::testing::TestParamInfo<BadSource>& info) { return std::string(info.param.name); });
 
 // The comment lines above the first entry are the level's heading; later comments are not.

@@ -32,33 +32,59 @@ constexpr size_t kMinLevels = 500;
 
 std::string joined(const std::vector<std::string>& lines) {
     std::string all;
-    for (const std::string& l : lines) all += l + "\n";
+    for (const std::string& l : lines)
+        all += l + "\n";
     return all;
 }
 
 // The obstacle family of a layer-1 code; empty for bricks, boosters, holes and empty cells.
 std::string familyOf(L1 c) {
     switch (c) {
-    case L1::BALOON: return "balloon";
-    case L1::BALOON_RED: case L1::BALOON_YELLOW: case L1::BALOON_PURPLE: case L1::BALOON_BLUE:
-    case L1::BALOON_GREEN: return "coloured balloon";
-    case L1::FALLING_TOY: return "toy";
-    case L1::BOX_1: case L1::BOX_2: case L1::BOX_3: return "box";
-    case L1::BOX_METAL: return "metal box";
-    case L1::HIT_AND_RESCUE: return "hit and rescue";
-    case L1::TWO_HITS: return "two hits";
-    case L1::THREE_HITS: return "three hits";
-    case L1::SPREAD: return "spread";
-    case L1::BIG_9_HIT: return "nine-hit";
-    case L1::BIG_4_CLR_HIT: return "four-colour";
-    case L1::STRONG_FISH: return "strong fish";
-    case L1::SANDCASTLE: return "sandcastle";
-    case L1::ON_OFF: return "on/off";
-    case L1::BUBBLE_MAKER: return "bubble maker";
-    case L1::FALLING_AFTER_HIT: return "falling after hit";
-    case L1::OPEN_CLOSE_OPEN: case L1::OPEN_CLOSE_CLOSE: return "open/close";
-    case L1::MULTI_HIT: return "multi-hit";
-    default: break;
+    case L1::BALOON:
+        return "balloon";
+    case L1::BALOON_RED:
+    case L1::BALOON_YELLOW:
+    case L1::BALOON_PURPLE:
+    case L1::BALOON_BLUE:
+    case L1::BALOON_GREEN:
+        return "coloured balloon";
+    case L1::FALLING_TOY:
+        return "toy";
+    case L1::BOX_1:
+    case L1::BOX_2:
+    case L1::BOX_3:
+        return "box";
+    case L1::BOX_METAL:
+        return "metal box";
+    case L1::HIT_AND_RESCUE:
+        return "hit and rescue";
+    case L1::TWO_HITS:
+        return "two hits";
+    case L1::THREE_HITS:
+        return "three hits";
+    case L1::SPREAD:
+        return "spread";
+    case L1::BIG_9_HIT:
+        return "nine-hit";
+    case L1::BIG_4_CLR_HIT:
+        return "four-colour";
+    case L1::STRONG_FISH:
+        return "strong fish";
+    case L1::SANDCASTLE:
+        return "sandcastle";
+    case L1::ON_OFF:
+        return "on/off";
+    case L1::BUBBLE_MAKER:
+        return "bubble maker";
+    case L1::FALLING_AFTER_HIT:
+        return "falling after hit";
+    case L1::OPEN_CLOSE_OPEN:
+    case L1::OPEN_CLOSE_CLOSE:
+        return "open/close";
+    case L1::MULTI_HIT:
+        return "multi-hit";
+    default:
+        break;
     }
     const int v = static_cast<int>(c);
     if (v >= static_cast<int>(L1::BOX_RED_1) && v <= static_cast<int>(L1::BOX_BLUE_3)) return "coloured box";
@@ -98,8 +124,8 @@ class ShippedLevels : public ::testing::Test {
 TEST_F(ShippedLevels, ValidateCommandFindsNoProblem) {
     Testing::TempDir io;
     const fs::path out = io / "output";
-    const std::string cmd = std::string("'") + VELBO_LEVELS_EXE + "' validate '" + kShipped.string() + "' >'" +
-                            out.string() + "' 2>&1";
+    const std::string cmd = std::string("'") + VELBO_LEVELS_EXE + "' validate '" + kShipped.string() +
+                            "' >'" + out.string() + "' 2>&1";
     const int raw = std::system(cmd.c_str());
     const std::string printed = Testing::ReadText(out);
     ASSERT_TRUE(WIFEXITED(raw)) << cmd;
@@ -116,7 +142,8 @@ TEST_F(ShippedLevels, ShippedFileIsAFreshCompileOfTheSources) {
         // name the first level that differs, so the stale file is easy to trace
         const LevelFile::Contents now = LevelFile::ReadAll(fresh);
         size_t i = 0;
-        while (i < now.Records.size() && i < records().size() && now.Records[i].Level == records()[i].Level) ++i;
+        while (i < now.Records.size() && i < records().size() && now.Records[i].Level == records()[i].Level)
+            ++i;
         FAIL() << "assets/Levels/vb_levels is not a compile of levels/ (first difference: level " << i + 1
                << "): compile levels/ again";
     }
@@ -162,7 +189,8 @@ TEST_F(ShippedLevels, GameLevelSetPlaysEveryRecordAndRepeatsPastTheEnd) {
     const int n = static_cast<int>(records().size());
     ASSERT_GE(n, set.RepeatFrom);
     EXPECT_EQ(set.PlayableCount(), n);
-    for (int i = 1; i <= n; ++i) ASSERT_TRUE(set.GetLevel(i) == records()[i - 1].Level) << "level " << i;
+    for (int i = 1; i <= n; ++i)
+        ASSERT_TRUE(set.GetLevel(i) == records()[i - 1].Level) << "level " << i;
     EXPECT_TRUE(set.GetLevel(n + 1) == records()[set.RepeatFrom - 1].Level);
 }
 
@@ -170,9 +198,12 @@ TEST_F(ShippedLevels, SetIsLargeEnoughAndCoversEveryCodeAndGoal) {
     EXPECT_GE(records().size(), kMinLevels);
     std::set<int> l1, l2, goals;
     for (const auto& r : records()) {
-        for (const CellLayer1& c : r.Level.CellsLayer1) l1.insert(static_cast<int>(c.Layer1));
-        for (const CellLayer2& c : r.Level.CellsLayer2) l2.insert(static_cast<int>(c.Layer2));
-        for (const Goal& g : r.Level.Goals) goals.insert(ToInt(g.GoalType));
+        for (const CellLayer1& c : r.Level.CellsLayer1)
+            l1.insert(static_cast<int>(c.Layer1));
+        for (const CellLayer2& c : r.Level.CellsLayer2)
+            l2.insert(static_cast<int>(c.Layer2));
+        for (const Goal& g : r.Level.Goals)
+            goals.insert(ToInt(g.GoalType));
     }
     for (int c = 0; c < ECELL_L1_COUNT; ++c)
         EXPECT_TRUE(l1.count(c)) << "no shipped level uses layer-1 code " << ToString(static_cast<L1>(c));
@@ -196,11 +227,11 @@ TEST_F(ShippedLevels, TeachingLevelsHoldOnlyBricksAndBoostersAndEachObstacleFirs
             if (!firstSeen.count(kind)) fresh.push_back(kind);
         for (const std::string& kind : fresh) {
             firstSeen[kind] = static_cast<int>(i + 1);
-            EXPECT_EQ(f.size(), 1u) << kind << " first appears in level " << i + 1 << " next to other obstacles";
+            EXPECT_EQ(f.size(), 1u) << kind << " first appears in level " << i + 1
+                                    << " next to other obstacles";
         }
     }
 }
-
 
 // levels/difficulty.tsv: what the bots measured on the shipped moves of every level.
 struct Measured {
@@ -248,11 +279,13 @@ TEST_F(ShippedLevels, MeasuredTableMatchesTheShippedMovesAndKeepsTheCurve) {
             const auto it = table.find({level, bot});
             ASSERT_NE(it, table.end()) << "level " << level << " was not measured with the " << bot << " bot";
             const Measured& m = it->second;
-            EXPECT_EQ(m.moves, shipped.Moves) << "level " << level << ": measured on other moves; measure it again";
+            EXPECT_EQ(m.moves, shipped.Moves)
+                << "level " << level << ": measured on other moves; measure it again";
             EXPECT_GE(m.plays, std::string(bot) == "greedy" ? 100 : 20) << "level " << level << " " << bot;
             EXPECT_LE(m.medianMoves, shipped.Moves) << "level " << level << " " << bot;
         }
-        EXPECT_GT(table.at({level, "lookahead"}).winRate, 0.0) << "the lookahead bot never wins level " << level;
+        EXPECT_GT(table.at({level, "lookahead"}).winRate, 0.0)
+            << "the lookahead bot never wins level " << level;
         const double greedy = table.at({level, "greedy"}).winRate;
         if (level <= 20) {
             EXPECT_GE(greedy, 0.90) << "level " << level << " is too hard for the first levels";
@@ -264,5 +297,5 @@ TEST_F(ShippedLevels, MeasuredTableMatchesTheShippedMovesAndKeepsTheCurve) {
     EXPECT_EQ(table.size(), 2 * records().size()) << "the table measures levels that are not shipped";
 }
 
-}  // namespace
-}  // namespace Velbo::Levels
+} // namespace
+} // namespace Velbo::Levels

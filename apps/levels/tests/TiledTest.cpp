@@ -19,7 +19,8 @@ using L1 = ECELL_L1_TYPE;
 
 std::string joined(const std::vector<std::string>& lines) {
     std::string all;
-    for (const std::string& l : lines) all += l + "\n";
+    for (const std::string& l : lines)
+        all += l + "\n";
     return all;
 }
 
@@ -47,7 +48,8 @@ class TiledFixture : public ::testing::Test {
         EXPECT_TRUE(ExportTiledMap(lv, to, tileset(), text, error)) << error;
         return text;
     }
-    bool import(const json& m, Level& out, std::vector<std::string>& errors, const std::string& name = "level.json") {
+    bool import(const json& m, Level& out, std::vector<std::string>& errors,
+                const std::string& name = "level.json") {
         Testing::WriteText(map(name), m.dump(1));
         return ImportTiledMap(map(name), out, errors);
     }
@@ -98,23 +100,25 @@ TEST_F(TiledFixture, ExportThenImportGivesTheSameLevelForManyLevels) {
 }
 
 TEST_F(TiledFixture, ExportedMapLooksLikeTheBoard) {
-    Level lv = Testing::FromSource(Testing::Source("colors: RED BLUE\nmoves: 12\ngoal: BOX 1\ngoal: RED_BRICK 4",
-                                                   {"BX1 _ _ _ _ _ _ _ _", "R R R R R R R R R", "R R R R R R R R R",
-                                                    "R R R R R R R R R", "R R R R R R R R R", "R R R R R R R R R",
-                                                    "R R R R R R R R R", "R R R R R R R R R", "# B R R R R R R RV"}));
+    Level lv = Testing::FromSource(
+        Testing::Source("colors: RED BLUE\nmoves: 12\ngoal: BOX 1\ngoal: RED_BRICK 4",
+                        {"BX1 _ _ _ _ _ _ _ _", "R R R R R R R R R", "R R R R R R R R R", "R R R R R R R R R",
+                         "R R R R R R R R R", "R R R R R R R R R", "R R R R R R R R R", "R R R R R R R R R",
+                         "# B R R R R R R RV"}));
     const json m = json::parse(exportLevel(lv, map()));
     EXPECT_EQ(m["width"], 9);
     EXPECT_EQ(m["tilesets"][0]["source"], "../tiles/velbo-cells.tsx");
     EXPECT_EQ(m["tilesets"][0]["firstgid"], 1);
     const json& l1 = m["layers"][0];
     EXPECT_EQ(l1["name"], "layer1");
-    EXPECT_EQ(l1["data"][0], 1 + ToInt(L1::BOX_1));              // map row 0 is the top row
-    EXPECT_EQ(l1["data"][1], 0);                                  // not stored
-    EXPECT_EQ(l1["data"][72], 1 + ToInt(L1::NO_CELL));            // bottom-left
-    EXPECT_EQ(l1["data"][80], 1 + ToInt(L1::ROCKET_V));           // bottom-right
+    EXPECT_EQ(l1["data"][0], 1 + ToInt(L1::BOX_1));                   // map row 0 is the top row
+    EXPECT_EQ(l1["data"][1], 0);                                      // not stored
+    EXPECT_EQ(l1["data"][72], 1 + ToInt(L1::NO_CELL));                // bottom-left
+    EXPECT_EQ(l1["data"][80], 1 + ToInt(L1::ROCKET_V));               // bottom-right
     EXPECT_EQ(m["layers"][1]["data"], json(std::vector<int>(81, 0))); // no layer 2
     std::map<std::string, json> props;
-    for (const json& p : m["properties"]) props[p["name"]] = p["value"];
+    for (const json& p : m["properties"])
+        props[p["name"]] = p["value"];
     EXPECT_EQ(props["moves"], 12);
     EXPECT_EQ(props["colors"], "RED BLUE");
     EXPECT_EQ(props["goals"], "BOX 1, RED_BRICK 4");
@@ -122,16 +126,23 @@ TEST_F(TiledFixture, ExportedMapLooksLikeTheBoard) {
 
 // A valid map to spoil, and the level it holds.
 json goodMap(const fs::path& tilesetRel = "../tiles/velbo-cells.tsx") {
-    json m = {{"type", "map"},         {"width", 9},           {"height", 9},         {"infinite", false},
-              {"orientation", "orthogonal"}, {"tilewidth", 64}, {"tileheight", 64},
+    json m = {{"type", "map"},
+              {"width", 9},
+              {"height", 9},
+              {"infinite", false},
+              {"orientation", "orthogonal"},
+              {"tilewidth", 64},
+              {"tileheight", 64},
               {"tilesets", json::array({{{"firstgid", 1}, {"source", tilesetRel.string()}}})}};
     std::vector<int> l1(81, 1 + ToInt(L1::YELLOW_BRICK)), l2(81, 0);
-    m["layers"] = json::array({{{"type", "tilelayer"}, {"name", "layer1"}, {"width", 9}, {"height", 9}, {"data", l1}},
-                               {{"type", "tilelayer"}, {"name", "layer2"}, {"width", 9}, {"height", 9}, {"data", l2}},
-                               {{"type", "objectgroup"}, {"name", "notes"}, {"objects", json::array()}}});
-    m["properties"] = json::array({{{"name", "moves"}, {"type", "int"}, {"value", 20}},
-                                   {{"name", "colors"}, {"type", "string"}, {"value", "YELLOW, GREEN"}},
-                                   {{"name", "goals"}, {"type", "string"}, {"value", "YELLOW_BRICK 30; GREEN_BRICK 2\n"}}});
+    m["layers"] =
+        json::array({{{"type", "tilelayer"}, {"name", "layer1"}, {"width", 9}, {"height", 9}, {"data", l1}},
+                     {{"type", "tilelayer"}, {"name", "layer2"}, {"width", 9}, {"height", 9}, {"data", l2}},
+                     {{"type", "objectgroup"}, {"name", "notes"}, {"objects", json::array()}}});
+    m["properties"] =
+        json::array({{{"name", "moves"}, {"type", "int"}, {"value", 20}},
+                     {{"name", "colors"}, {"type", "string"}, {"value", "YELLOW, GREEN"}},
+                     {{"name", "goals"}, {"type", "string"}, {"value", "YELLOW_BRICK 30; GREEN_BRICK 2\n"}}});
     return m;
 }
 
@@ -150,12 +161,14 @@ TEST_F(TiledFixture, ImportReadsTheMapsOtherForms) {
     for (int i = 0; i < 81; ++i) {
         uint32_t gid = 1 + (i == 80 ? ToInt(L1::BOMB) : ToInt(L1::RED_BRICK));
         if (i == 5) gid |= 0x80000000u; // flipped horizontally
-        for (int b = 0; b < 4; ++b) raw.push_back(static_cast<uint8_t>(gid >> (8 * b)));
+        for (int b = 0; b < 4; ++b)
+            raw.push_back(static_cast<uint8_t>(gid >> (8 * b)));
     }
     static const char* abc = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string b64;
     for (size_t i = 0; i < raw.size(); i += 3) {
-        const uint32_t v = raw[i] << 16 | (i + 1 < raw.size() ? raw[i + 1] << 8 : 0) | (i + 2 < raw.size() ? raw[i + 2] : 0);
+        const uint32_t v =
+            raw[i] << 16 | (i + 1 < raw.size() ? raw[i + 1] << 8 : 0) | (i + 2 < raw.size() ? raw[i + 2] : 0);
         b64 += abc[v >> 18 & 63];
         b64 += abc[v >> 12 & 63];
         b64 += i + 1 < raw.size() ? abc[v >> 6 & 63] : '=';
@@ -166,14 +179,15 @@ TEST_F(TiledFixture, ImportReadsTheMapsOtherForms) {
     m["properties"][0]["value"] = "7";
     json embedded = {{"firstgid", 1}, {"name", TILESET_NAME}, {"tiles", json::array()}};
     for (int id = 0; id < TILE_COUNT; ++id)
-        embedded["tiles"].push_back({{"id", id},
-                                     {"properties", json::array({{{"name", "code"}, {"value", TileById(id)->CodeName}},
-                                                                 {{"name", "layer"}, {"value", TileById(id)->Layer}}})}});
+        embedded["tiles"].push_back(
+            {{"id", id},
+             {"properties", json::array({{{"name", "code"}, {"value", TileById(id)->CodeName}},
+                                         {{"name", "layer"}, {"value", TileById(id)->Layer}}})}});
     m["tilesets"] = json::array({embedded});
     ASSERT_TRUE(import(m, lv, errors)) << joined(errors);
     EXPECT_EQ(lv.Moves, 7);
-    EXPECT_EQ(lv.CellsLayer1[8].Layer1, L1::BOMB);             // last map tile: bottom-right
-    EXPECT_EQ(lv.CellsLayer1[72 + 5].Layer1, L1::RED_BRICK);   // flipped tile, top row
+    EXPECT_EQ(lv.CellsLayer1[8].Layer1, L1::BOMB);           // last map tile: bottom-right
+    EXPECT_EQ(lv.CellsLayer1[72 + 5].Layer1, L1::RED_BRICK); // flipped tile, top row
 }
 
 struct BadMap {
@@ -181,7 +195,9 @@ struct BadMap {
     std::function<void(json&, const fs::path& tilesDir)> spoil;
     const char* message;
 };
-void PrintTo(const BadMap& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadMap& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TiledImportErrors : public TiledFixture, public ::testing::WithParamInterface<BadMap> {};
 
@@ -195,17 +211,21 @@ TEST_P(TiledImportErrors, NameTheMapAndWhatIsWrong) {
     EXPECT_EQ(lv.Moves, 99) << "a refused map leaves the level untouched";
     bool found = false;
     for (const std::string& e : errors)
-        found = found || (e.rfind(map().string() + ": ", 0) == 0 && e.find(GetParam().message) != std::string::npos);
+        found = found ||
+                (e.rfind(map().string() + ": ", 0) == 0 && e.find(GetParam().message) != std::string::npos);
     EXPECT_TRUE(found) << "wanted: " << GetParam().message << "\ngot:\n" << joined(errors);
 }
 
-void setCell(json& m, int layer, int row, int x, int gid) { m["layers"][layer]["data"][row * 9 + x] = gid; }
+void setCell(json& m, int layer, int row, int x, int gid) {
+    m["layers"][layer]["data"][row * 9 + x] = gid;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Table, TiledImportErrors,
     ::testing::Values(
         BadMap{"no_tileset", [](json& m, auto) { m["tilesets"] = json::array(); }, "the map has no tileset"},
-        BadMap{"missing_tileset_file", [](json& m, auto) { m["tilesets"][0]["source"] = "../tiles/gone.tsx"; },
+        BadMap{"missing_tileset_file",
+               [](json& m, auto) { m["tilesets"][0]["source"] = "../tiles/gone.tsx"; },
                "tileset ../tiles/gone.tsx cannot be read"},
         BadMap{"foreign_tileset",
                [](json& m, const fs::path& d) {
@@ -230,9 +250,13 @@ INSTANTIATE_TEST_SUITE_P(
                    m["tilesets"][0]["source"] = "../tiles/x.tsx";
                },
                "not well-formed XML"},
-        BadMap{"two_tilesets", [](json& m, auto) { m["tilesets"].push_back({{"firstgid", 100}, {"source", "a.tsx"}}); },
+        BadMap{"two_tilesets",
+               [](json& m, auto) {
+                   m["tilesets"].push_back({{"firstgid", 100}, {"source", "a.tsx"}});
+               },
                "the map uses 2 tilesets"},
-        BadMap{"wrong_size", [](json& m, auto) { m["width"] = 8; }, "the map is 8 x 9 tiles; a board is 9 x 9"},
+        BadMap{"wrong_size", [](json& m, auto) { m["width"] = 8; },
+               "the map is 8 x 9 tiles; a board is 9 x 9"},
         BadMap{"width_as_text", [](json& m, auto) { m["width"] = "9"; }, "the map is \"9\" x 9 tiles"},
         BadMap{"layer_fields_of_other_types",
                [](json& m, auto) {
@@ -245,7 +269,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadMap{"misnamed_layer", [](json& m, auto) { m["layers"][0]["name"] = "Tile Layer 1"; },
                "tile layer 'Tile Layer 1' is not read"},
         BadMap{"missing_layer2", [](json& m, auto) { m["layers"].erase(1); }, "no tile layer named layer2"},
-        BadMap{"duplicate_layer", [](json& m, auto) { m["layers"][1]["name"] = "layer1"; }, "two tile layers are named layer1"},
+        BadMap{"duplicate_layer", [](json& m, auto) { m["layers"][1]["name"] = "layer1"; },
+               "two tile layers are named layer1"},
         BadMap{"compressed",
                [](json& m, auto) {
                    m["layers"][0]["data"] = "eJzt";
@@ -253,17 +278,22 @@ INSTANTIATE_TEST_SUITE_P(
                    m["layers"][0]["compression"] = "zlib";
                },
                "layer layer1 is zlib-compressed; set the map's tile layer format to CSV"},
-        BadMap{"short_data", [](json& m, auto) { m["layers"][0]["data"].erase(0); }, "layer layer1 holds 80 tiles"},
+        BadMap{"short_data", [](json& m, auto) { m["layers"][0]["data"].erase(0); },
+               "layer layer1 holds 80 tiles"},
         BadMap{"gid_outside_tileset", [](json& m, auto) { setCell(m, 0, 8, 2, 62); },
                "layer1 cell (x 2, y 0): tile id 62 is not in the tileset"},
-        BadMap{"layer2_tile_on_layer1", [](json& m, auto) { setCell(m, 0, 0, 0, 1 + TileIdOf(ECELL_L2_TYPE::BUBBLE)); },
+        BadMap{"layer2_tile_on_layer1",
+               [](json& m, auto) { setCell(m, 0, 0, 0, 1 + TileIdOf(ECELL_L2_TYPE::BUBBLE)); },
                "layer1 cell (x 0, y 8): tile BU (BUBBLE) belongs to layer2"},
         BadMap{"layer1_tile_on_layer2", [](json& m, auto) { setCell(m, 1, 8, 0, 1 + ToInt(L1::BOMB)); },
                "layer2 cell (x 0, y 0): tile BM (BOMB) belongs to layer1"},
-        BadMap{"painted_after_empty", [](json& m, auto) { setCell(m, 1, 0, 4, 1 + TileIdOf(ECELL_L2_TYPE::BUBBLE)); },
+        BadMap{"painted_after_empty",
+               [](json& m, auto) { setCell(m, 1, 0, 4, 1 + TileIdOf(ECELL_L2_TYPE::BUBBLE)); },
                "layer2 cell (x 4, y 8) is painted but cell (x 0, y 0) before it is empty"},
-        BadMap{"missing_moves", [](json& m, auto) { m["properties"].erase(0); }, "map property 'moves' is missing"},
-        BadMap{"moves_too_big", [](json& m, auto) { m["properties"][0]["value"] = 256; }, "map property 'moves' 256"},
+        BadMap{"missing_moves", [](json& m, auto) { m["properties"].erase(0); },
+               "map property 'moves' is missing"},
+        BadMap{"moves_too_big", [](json& m, auto) { m["properties"][0]["value"] = 256; },
+               "map property 'moves' 256"},
         BadMap{"unknown_colour", [](json& m, auto) { m["properties"][1]["value"] = "YELLOW TEAL"; },
                "map property 'colors': unknown colour 'TEAL'"},
         BadMap{"bad_goal", [](json& m, auto) { m["properties"][2]["value"] = "BOX 3, RED 4"; },
@@ -302,10 +332,11 @@ namespace {
 
 // The heading comment of a source ("// Level 54: ...") travels as the map property "title".
 TEST_F(TiledFixture, TitleTravelsAsAMapProperty) {
-    const Level lv = Testing::FromSource(Testing::ReadText(fs::path(VELBO_SOURCE_DIR) / "levels" / "0054.lvl"));
-    for (const std::vector<std::string>& title : {std::vector<std::string>{"Level 54: Big crates take nine hits"},
-                                                  std::vector<std::string>{"Two lines", "", "with a gap"},
-                                                  std::vector<std::string>{}}) {
+    const Level lv =
+        Testing::FromSource(Testing::ReadText(fs::path(VELBO_SOURCE_DIR) / "levels" / "0054.lvl"));
+    for (const std::vector<std::string>& title :
+         {std::vector<std::string>{"Level 54: Big crates take nine hits"},
+          std::vector<std::string>{"Two lines", "", "with a gap"}, std::vector<std::string>{}}) {
         std::string text, error;
         ASSERT_TRUE(ExportTiledMap(lv, map(), tileset(), text, error, title)) << error;
         Testing::WriteText(map(), text);
@@ -326,15 +357,19 @@ TEST_F(TiledFixture, RoundTripThroughTiledItself) {
     for (const char* name : {"0001", "0054", "0120", "0300", "0463"}) {
         ParsedSource src;
         std::vector<SourceError> parseErrors;
-        const std::string text = Testing::ReadText(fs::path(VELBO_SOURCE_DIR) / "levels" / (std::string(name) + ".lvl"));
+        const std::string text =
+            Testing::ReadText(fs::path(VELBO_SOURCE_DIR) / "levels" / (std::string(name) + ".lvl"));
         ASSERT_TRUE(ParseLevelSource(text, src, parseErrors)) << name;
         std::string json, error;
-        ASSERT_TRUE(ExportTiledMap(src.Level, map(std::string(name) + ".json"), tileset(), json, error, src.Heading)) << error;
+        ASSERT_TRUE(
+            ExportTiledMap(src.Level, map(std::string(name) + ".json"), tileset(), json, error, src.Heading))
+            << error;
         Testing::WriteText(map(std::string(name) + ".json"), json);
         const std::string base = (_dir / "maps" / name).string();
-        const std::string cmd = "cd '" + (_dir / "maps").string() + "' && QT_QPA_PLATFORM=offscreen tiled --export-map tmx '" +
-                                base + ".json' '" + base + ".tmx' >/dev/null 2>&1 && QT_QPA_PLATFORM=offscreen tiled " +
-                                "--export-map json '" + base + ".tmx' '" + base + "-back.json' >/dev/null 2>&1";
+        const std::string cmd =
+            "cd '" + (_dir / "maps").string() + "' && QT_QPA_PLATFORM=offscreen tiled --export-map tmx '" +
+            base + ".json' '" + base + ".tmx' >/dev/null 2>&1 && QT_QPA_PLATFORM=offscreen tiled " +
+            "--export-map json '" + base + ".tmx' '" + base + "-back.json' >/dev/null 2>&1";
         ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
         Level back;
         std::vector<std::string> errors, title;

@@ -12,7 +12,7 @@ struct BuyCase {
     const char* name;
     int moves;
     int redGoal;
-    int taps; // candidate taps played before buying
+    int taps;           // candidate taps played before buying
     const char* status; // where those taps left the level
     bool sold;
 };
@@ -21,8 +21,8 @@ class BuyMovesTest : public ::testing::TestWithParam<BuyCase> {};
 
 TEST_P(BuyMovesTest, MovesAreSoldOnlyOnALostLevel) {
     const BuyCase& c = GetParam();
-    SimRunner sim({Testing::BrickLevel(c.moves, {{EGOAL::RED_BRICK, static_cast<uint8_t>(c.redGoal)}}), 1, 7, 0,
-                   nullptr});
+    SimRunner sim({Testing::BrickLevel(c.moves, {{EGOAL::RED_BRICK, static_cast<uint8_t>(c.redGoal)}}), 1, 7,
+                   0, nullptr});
     ASSERT_EQ(sim.Error(), "");
     ASSERT_TRUE(sim.Settle());
     for (int t = 0; t < c.taps && !sim.IsWon() && !sim.IsLost(); ++t) {

@@ -55,7 +55,8 @@ TEST_P(Golden, PlayPrintsTheRecordedOutput) {
     // The first line may carry the runner's options: "# args: --seed 3 --events".
     if (script.rfind("# args:", 0) == 0) {
         std::istringstream first(script.substr(7, script.find('\n') - 7));
-        for (std::string a; first >> a;) args.push_back(a);
+        for (std::string a; first >> a;)
+            args.push_back(a);
     }
     std::istringstream in(script);
     std::ostringstream out, err;

@@ -41,7 +41,8 @@ struct Player {
     }
     std::string End() const {
         std::string bugs;
-        for (const auto& b : runner.Bugs()) bugs += b + " ";
+        for (const auto& b : runner.Bugs())
+            bugs += b + " ";
         return runner.State().dump() + " taps=" + std::to_string(tapsMade) + " bugs=" + bugs;
     }
 
@@ -52,7 +53,8 @@ struct Player {
 
 std::string alone(int levelNumber, uint64_t seed) {
     Player p(levelNumber, seed);
-    for (int f = 0; f < FRAMES; ++f) p.Step();
+    for (int f = 0; f < FRAMES; ++f)
+        p.Step();
     return p.End();
 }
 

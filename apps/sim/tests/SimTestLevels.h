@@ -25,7 +25,7 @@ inline Level BrickLevel(int moves, std::vector<Goal> goals) {
 }
 
 class TempDir {
-public:
+  public:
     TempDir() {
         auto base = std::filesystem::temp_directory_path() / "velbo-sim-test";
         std::filesystem::create_directories(base);
@@ -40,17 +40,18 @@ public:
     }
     const std::filesystem::path& path() const { return _path; }
 
-private:
+  private:
     std::filesystem::path _path;
 };
 
-inline std::string WriteLevels(const TempDir& dir, const std::vector<Level>& levels, const char* name = "levels") {
+inline std::string WriteLevels(const TempDir& dir, const std::vector<Level>& levels,
+                               const char* name = "levels") {
     std::vector<uint8_t> bytes;
     std::string error;
     if (!LevelFile::Write(levels, bytes, &error)) return {};
     const auto path = dir.path() / name;
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                               static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return path.string();
 }
 

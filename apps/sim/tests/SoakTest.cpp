@@ -42,7 +42,8 @@ std::vector<ECELL_L1_TYPE> singleCellCodes() {
 
 Level generate(Core::RandomSource& r) {
     Level level;
-    level.ActiveColors.RED = level.ActiveColors.YELLOW = level.ActiveColors.BLUE = level.ActiveColors.GREEN = true;
+    level.ActiveColors.RED = level.ActiveColors.YELLOW = level.ActiveColors.BLUE = level.ActiveColors.GREEN =
+        true;
     if (r.Range(0, 2)) level.ActiveColors.PURPLE = true;
     level.Moves = static_cast<uint8_t>(r.Range(8, 30));
     level.CellsLayer1.assign(BOARD_CELLS, CellLayer1{ECELL_L1_TYPE::RANDOM_BRCIK});
@@ -50,12 +51,17 @@ Level generate(Core::RandomSource& r) {
     static const auto codes = singleCellCodes();
     // Mostly bricks, so that play goes on; every other code now and then.
     for (int i = 0; i < BOARD_CELLS; ++i) {
-        if (r.Range(0, 100) < 35) level.CellsLayer1[static_cast<size_t>(i)].Layer1 = codes[static_cast<size_t>(r.Range(0, static_cast<int>(codes.size())))];
+        if (r.Range(0, 100) < 35)
+            level.CellsLayer1[static_cast<size_t>(i)].Layer1 =
+                codes[static_cast<size_t>(r.Range(0, static_cast<int>(codes.size())))];
         const int l2 = r.Range(0, 100);
-        if (l2 < 6) level.CellsLayer2[static_cast<size_t>(i)].Layer2 = ECELL_L2_TYPE::BUBBLE;
-        else if (l2 < 10) level.CellsLayer2[static_cast<size_t>(i)].Layer2 = ECELL_L2_TYPE::WRAP_JELLY;
+        if (l2 < 6)
+            level.CellsLayer2[static_cast<size_t>(i)].Layer2 = ECELL_L2_TYPE::BUBBLE;
+        else if (l2 < 10)
+            level.CellsLayer2[static_cast<size_t>(i)].Layer2 = ECELL_L2_TYPE::WRAP_JELLY;
     }
-    const ECELL_L1_TYPE bigs[] = {ECELL_L1_TYPE::BIG_9_HIT, ECELL_L1_TYPE::BIG_4_CLR_HIT, ECELL_L1_TYPE::SANDCASTLE};
+    const ECELL_L1_TYPE bigs[] = {ECELL_L1_TYPE::BIG_9_HIT, ECELL_L1_TYPE::BIG_4_CLR_HIT,
+                                  ECELL_L1_TYPE::SANDCASTLE};
     for (const auto big : bigs) {
         const int x = r.Range(0, BOARD_WIDTH - 1), y = r.Range(0, BOARD_WIDTH - 1);
         const int idx = y * BOARD_WIDTH + x;
@@ -74,8 +80,9 @@ Level generate(Core::RandomSource& r) {
         l1[static_cast<size_t>(idx + BOARD_WIDTH)].Layer1 = ECELL_L1_TYPE::BIG_3;
         l1[static_cast<size_t>(idx + BOARD_WIDTH + 1)].Layer1 = ECELL_L1_TYPE::BIG_4;
     }
-    const EGOAL goalKinds[] = {EGOAL::RED_BRICK, EGOAL::BOX, EGOAL::BUBBLE, EGOAL::BALOON, EGOAL::FALLING_TOY,
-                               EGOAL::SPREAD, EGOAL::BIG_9_HIT, EGOAL::MULTI_HIT, EGOAL::OPEN_CLOSE};
+    const EGOAL goalKinds[] = {EGOAL::RED_BRICK, EGOAL::BOX,         EGOAL::BUBBLE,
+                               EGOAL::BALOON,    EGOAL::FALLING_TOY, EGOAL::SPREAD,
+                               EGOAL::BIG_9_HIT, EGOAL::MULTI_HIT,   EGOAL::OPEN_CLOSE};
     std::set<EGOAL> used;
     for (int g = r.Range(1, 4); g > 0; --g) {
         const EGOAL kind = goalKinds[r.Range(0, static_cast<int>(std::size(goalKinds)))];
@@ -88,11 +95,13 @@ void checkBoard(const SimRunner& sim, const std::string& where) {
     const BoardItems& b = sim.Board();
     for (int i = 0; i < b.L1Length(); ++i) {
         const ItemPtr& it = b.GetAtL1Index(i);
-        ASSERT_FALSE(it && it->IsReleased()) << where << ": released " << ToString(it->ItemType) << " in layer 1 cell " << i;
+        ASSERT_FALSE(it && it->IsReleased())
+            << where << ": released " << ToString(it->ItemType) << " in layer 1 cell " << i;
     }
     for (int i = 0; i < b.L2Length(); ++i) {
         const ItemPtr& it = b.GetAtL2Index(i);
-        ASSERT_FALSE(it && it->IsReleased()) << where << ": released " << ToString(it->ItemType) << " in layer 2 cell " << i;
+        ASSERT_FALSE(it && it->IsReleased())
+            << where << ": released " << ToString(it->ItemType) << " in layer 2 cell " << i;
     }
     const GamePlay& gp = sim.Rules();
     if (sim.IsQuiet()) {
@@ -130,7 +139,8 @@ TEST(Soak, RandomPlayKeepsTheBoardConsistent) {
                 // Mostly taps a player could make, sometimes anywhere.
                 const auto candidates = Velbo::Sim::CandidateTaps(sim);
                 if (!candidates.empty() && pick < 65) {
-                    const auto t = candidates[static_cast<size_t>(r.Range(0, static_cast<int>(candidates.size())))];
+                    const auto t =
+                        candidates[static_cast<size_t>(r.Range(0, static_cast<int>(candidates.size())))];
                     sim.Tap(t.x, t.y);
                 } else {
                     sim.Tap(x, y);
@@ -157,7 +167,8 @@ TEST(Soak, RandomPlayKeepsTheBoardConsistent) {
     // Play must really happen: lost boards stop early, but every board sees several taps.
     EXPECT_GT(taps, boards * 5);
     EXPECT_GT(boosters, 0);
-    std::printf("soak: %d boards, %d taps, %d boosters, %d won, %d lost\n", boards, taps, boosters, wins, losses);
+    std::printf("soak: %d boards, %d taps, %d boosters, %d won, %d lost\n", boards, taps, boosters, wins,
+                losses);
     RecordProperty("wins", wins);
     RecordProperty("losses", losses);
 }

@@ -22,7 +22,8 @@ TEST(BankRenderer, GivesEveryClipAsRenderedAloneAndNothingForUnknownOnes) {
             const Core::Audio::Pcm* pcm = r.Wait(clip);
             ASSERT_NE(pcm, nullptr) << clip;
             EXPECT_TRUE(r.Ready(clip));
-            EXPECT_EQ(pcm->samples, Core::Audio::RenderClip(*bank.Find(clip), 22050).samples) << clip << " on " << threads;
+            EXPECT_EQ(pcm->samples, Core::Audio::RenderClip(*bank.Find(clip), 22050).samples)
+                << clip << " on " << threads;
         }
         EXPECT_EQ(r.Wait("Nope"), nullptr);
         EXPECT_FALSE(r.Ready("Nope"));
@@ -48,13 +49,16 @@ TEST(BankRenderer, LoopsOnDemandAreLeftOutUntilFirstAskedFor) {
 
 TEST(BankRenderer, DestroyedAtOnceWhileRenderingIsFine) {
     const Core::Audio::SoundBank bank = AudioTest::Bank(kBank);
-    for (int i = 0; i < 20; ++i) Core::Audio::BankRenderer r(bank, 44100, 2);
+    for (int i = 0; i < 20; ++i)
+        Core::Audio::BankRenderer r(bank, 44100, 2);
 }
 
 TEST(Synth, ACancelledRenderGivesNoSamples) {
     const std::atomic<bool> cancel{true};
-    EXPECT_TRUE(Core::Audio::RenderClip(AudioTest::Clip(R"({"length": 0.2, "layers": [{"wave": "sine", "freq": 300}]})"), 44100, cancel)
-                    .samples.empty());
+    EXPECT_TRUE(
+        Core::Audio::RenderClip(
+            AudioTest::Clip(R"({"length": 0.2, "layers": [{"wave": "sine", "freq": 300}]})"), 44100, cancel)
+            .samples.empty());
 }
 
 } // namespace

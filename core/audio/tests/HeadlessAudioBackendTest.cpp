@@ -30,7 +30,8 @@ TEST_P(HeadlessLength, PlaysForTheClipsLengthOfEngineTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Clips, HeadlessLength,
-                         ::testing::Values(LengthCase{"Pop", 29}, LengthCase{"Click", 5}, LengthCase{"Tune", 479}),
+                         ::testing::Values(LengthCase{"Pop", 29}, LengthCase{"Click", 5},
+                                           LengthCase{"Tune", 479}),
                          [](const auto& info) { return std::string(info.param.clip); });
 
 TEST_F(WithHeadlessAudio, UnknownClipsDoNotPlayAndHaveNoLength) {

@@ -31,7 +31,8 @@ class ShippedSounds : public ::testing::Test {
         std::string error;
         loaded = bank->Load(AssetsDir(), error);
         loadError = error;
-        if (loaded) rendered = new std::map<std::string, Pcm, std::less<>>(Core::Audio::RenderBank(*bank, kRate, 4));
+        if (loaded)
+            rendered = new std::map<std::string, Pcm, std::less<>>(Core::Audio::RenderBank(*bank, kRate, 4));
     }
     static void TearDownTestSuite() {
         delete bank;
@@ -47,15 +48,60 @@ class ShippedSounds : public ::testing::Test {
 };
 
 // Every clip the game's components name (sound player, flows, popups, map).
-const char* const kGameClips[] = {
-    "WhooshIn", "BalloonPop", "BoostCreate", "ColorballRay", "MultiColorballExplode", "Bomb", "Sparks", "BombAndBom",
-    "Rocket", "RocketAndBombSpin", "WhoodBoxSmall", "WhoodBoxBig", "BulbOn", "BulbExploded", "CansExploded",
-    "MagicStandHit", "MagicStandExploded", "JelyWarpExploded", "ToyLanding", "Bubble", "CoconutHit", "CoconutExploded",
-    "StrongFish", "SpreadCreated", "SpreadExploded", "CastleSandHit", "CastleSandExploded", "OnOffOn", "OnOffOff",
-    "OnOffExploded", "MakeBbl", "FallingAfterHitHit", "FallingAfterHitExploded", "OpenCloseExploded", "OpenCloseHit",
-    "OpenCloseOpen", "OpenCloseClose", "MetalBoxExploded", "LevelWon", "LevelFailed", "FireworkLaunch",
-    "FireworkExploded", "BstTrain", "BstHammer", "BstCol", "BstShuflle", "Party", "StarCollected", "StarHit", "CanPlay",
-    "Click", "PopupIn", "WhooshAir", "RoyalBlastIn"};
+const char* const kGameClips[] = {"WhooshIn",
+                                  "BalloonPop",
+                                  "BoostCreate",
+                                  "ColorballRay",
+                                  "MultiColorballExplode",
+                                  "Bomb",
+                                  "Sparks",
+                                  "BombAndBom",
+                                  "Rocket",
+                                  "RocketAndBombSpin",
+                                  "WhoodBoxSmall",
+                                  "WhoodBoxBig",
+                                  "BulbOn",
+                                  "BulbExploded",
+                                  "CansExploded",
+                                  "MagicStandHit",
+                                  "MagicStandExploded",
+                                  "JelyWarpExploded",
+                                  "ToyLanding",
+                                  "Bubble",
+                                  "CoconutHit",
+                                  "CoconutExploded",
+                                  "StrongFish",
+                                  "SpreadCreated",
+                                  "SpreadExploded",
+                                  "CastleSandHit",
+                                  "CastleSandExploded",
+                                  "OnOffOn",
+                                  "OnOffOff",
+                                  "OnOffExploded",
+                                  "MakeBbl",
+                                  "FallingAfterHitHit",
+                                  "FallingAfterHitExploded",
+                                  "OpenCloseExploded",
+                                  "OpenCloseHit",
+                                  "OpenCloseOpen",
+                                  "OpenCloseClose",
+                                  "MetalBoxExploded",
+                                  "LevelWon",
+                                  "LevelFailed",
+                                  "FireworkLaunch",
+                                  "FireworkExploded",
+                                  "BstTrain",
+                                  "BstHammer",
+                                  "BstCol",
+                                  "BstShuflle",
+                                  "Party",
+                                  "StarCollected",
+                                  "StarHit",
+                                  "CanPlay",
+                                  "Click",
+                                  "PopupIn",
+                                  "WhooshAir",
+                                  "RoyalBlastIn"};
 
 TEST_F(ShippedSounds, EveryClipTheGameNamesHasARecipe) {
     for (const char* clip : kGameClips) {
@@ -67,7 +113,8 @@ TEST_F(ShippedSounds, EveryClipTheGameNamesHasARecipe) {
         ASSERT_TRUE(bank->Groups().count(group)) << group;
         EXPECT_GE(bank->Groups().at(group).size(), 3u) << group << ": a group sounds varied";
     }
-    for (const char* list : {"GameMusic", "MapMusic"}) ASSERT_TRUE(bank->Playlists().count(list)) << list;
+    for (const char* list : {"GameMusic", "MapMusic"})
+        ASSERT_TRUE(bank->Playlists().count(list)) << list;
     EXPECT_GE(bank->Playlists().at("GameMusic").size(), 2u);
 }
 
@@ -83,7 +130,8 @@ TEST_F(ShippedSounds, EveryClipConstantInTheGameCodeHasARecipe) {
         const std::string s = text.str();
         for (std::sregex_iterator it(s.begin(), s.end(), constant), end; it != end; ++it, ++found) {
             const std::string name = (*it)[1];
-            EXPECT_TRUE(bank->Find(name) || bank->Groups().count(name)) << file << " names \"" << name << "\"";
+            EXPECT_TRUE(bank->Find(name) || bank->Groups().count(name))
+                << file << " names \"" << name << "\"";
         }
     }
     EXPECT_GT(found, 30);
@@ -108,8 +156,10 @@ TEST_F(ShippedSounds, EveryClipIsHeardNeverClipsAndHasItsLength) {
         if (r->loop) {
             // Seamless: the step from the last frame to the first is no bigger than the loop's own steps.
             double maxStep = 0;
-            for (int i = 1; i < pcm.frames(); ++i) maxStep = std::max(maxStep, std::fabs(double(pcm.samples[2 * i]) - pcm.samples[2 * i - 2]));
-            EXPECT_LE(std::fabs(double(pcm.samples[2 * (pcm.frames() - 1)]) - pcm.samples[0]), maxStep) << name << " clicks at the loop point";
+            for (int i = 1; i < pcm.frames(); ++i)
+                maxStep = std::max(maxStep, std::fabs(double(pcm.samples[2 * i]) - pcm.samples[2 * i - 2]));
+            EXPECT_LE(std::fabs(double(pcm.samples[2 * (pcm.frames() - 1)]) - pcm.samples[0]), maxStep)
+                << name << " clicks at the loop point";
             EXPECT_GE(pcm.seconds(), 8.f) << name;
             EXPECT_LE(pcm.seconds(), 16.5f) << name;
         } else {
@@ -137,20 +187,23 @@ TEST_F(ShippedSounds, TheHeadlessGameKnowsTheBanksLengthsAndGroups) {
 TEST_F(ShippedSounds, RenderingIsTheSameBytesOnOneThreadAsOnMany) {
     for (const char* clip : {"Rocket", "Sparks", "Match3", "MusicGame1"}) {
         ASSERT_TRUE(rendered->count(clip)) << clip;
-        EXPECT_EQ(Core::Audio::RenderClip(*bank->Find(clip), kRate).samples, rendered->at(clip).samples) << clip;
+        EXPECT_EQ(Core::Audio::RenderClip(*bank->Find(clip), kRate).samples, rendered->at(clip).samples)
+            << clip;
     }
 }
 
 TEST_F(ShippedSounds, VariationsOfAGroupSoundDifferent) {
     for (const auto& [group, clips] : bank->Groups()) {
         std::set<std::vector<std::int16_t>> distinct;
-        for (const std::string& c : clips) distinct.insert(rendered->at(c).samples);
+        for (const std::string& c : clips)
+            distinct.insert(rendered->at(c).samples);
         EXPECT_EQ(distinct.size(), clips.size()) << group;
     }
 }
 
 TEST_F(ShippedSounds, AWavFileHoldsTheClipAsRendered) {
-    const std::string dir = std::getenv("VELBO_DATA_DIR") ? std::getenv("VELBO_DATA_DIR") : ::testing::TempDir();
+    const std::string dir =
+        std::getenv("VELBO_DATA_DIR") ? std::getenv("VELBO_DATA_DIR") : ::testing::TempDir();
     std::filesystem::create_directories(dir);
     const std::string path = dir + "/Click.wav";
     std::string error;

@@ -22,7 +22,8 @@ TEST_P(BadSounds, AreRefusedWithOneMessageNamingTheFileAndThePlace) {
     const BadCase& c = GetParam();
     SoundBank bank;
     std::string error;
-    ASSERT_TRUE(bank.Parse(R"({"clips": {"ok": {"length": 0.1, "layers": [{"wave": "sine", "freq": 440}]}}})", "good.json", error));
+    ASSERT_TRUE(bank.Parse(R"({"clips": {"ok": {"length": 0.1, "layers": [{"wave": "sine", "freq": 440}]}}})",
+                           "good.json", error));
     EXPECT_FALSE(bank.Parse(c.json, "test.json", error));
     EXPECT_EQ(error, std::string("test.json: ") + c.message);
     EXPECT_TRUE(bank.ClipNames().empty()) << "a refused file leaves the bank empty";
@@ -31,43 +32,58 @@ TEST_P(BadSounds, AreRefusedWithOneMessageNamingTheFileAndThePlace) {
 const BadCase kBad[] = {
     {"UnknownTopKey", R"({"clip": {}})", R"(unknown key "clip")"},
     {"NoLength", R"({"clips": {"Pop": {"layers": []}}})", R"(clip "Pop": has no "length")"},
-    {"NegativeLength", R"({"clips": {"Pop": {"length": -1, "layers": []}}})", R"(clip "Pop": "length" must be between 0.01 and 30 (is -1))"},
-    {"NoLayers", R"({"clips": {"Pop": {"length": 0.1, "layers": []}}})", R"(clip "Pop": "layers" must be a list of one or more layers)"},
+    {"NegativeLength", R"({"clips": {"Pop": {"length": -1, "layers": []}}})",
+     R"(clip "Pop": "length" must be between 0.01 and 30 (is -1))"},
+    {"NoLayers", R"({"clips": {"Pop": {"length": 0.1, "layers": []}}})",
+     R"(clip "Pop": "layers" must be a list of one or more layers)"},
     {"BadWave", R"({"clips": {"Pop": {"length": 0.1, "layers": [{"wave": "sqare", "freq": 1}]}}})",
      R"(clip "Pop": layer 1: "wave" must be one of sine, square, triangle, saw, noise)"},
-    {"MisspeltKey", R"({"clips": {"Pop": {"length": 0.1, "layers": [{"wave": "sine", "freq": 300}, {"wave": "sine", "freq": 300, "lenght": 1}]}}})",
+    {"MisspeltKey",
+     R"({"clips": {"Pop": {"length": 0.1, "layers": [{"wave": "sine", "freq": 300}, {"wave": "sine", "freq": 300, "lenght": 1}]}}})",
      R"(clip "Pop": layer 2: unknown key "lenght")"},
-    {"NoFreq", R"({"clips": {"Pop": {"length": 0.1, "layers": [{"wave": "saw"}]}}})", R"(clip "Pop": layer 1: has no "freq")"},
+    {"NoFreq", R"({"clips": {"Pop": {"length": 0.1, "layers": [{"wave": "saw"}]}}})",
+     R"(clip "Pop": layer 1: has no "freq")"},
     {"BadNote", R"({"clips": {"Pop": {"length": 0.1, "layers": [{"wave": "saw", "freq": "H4"}]}}})",
      R"(clip "Pop": layer 1: "freq" must be Hz or a note name like "C5")"},
-    {"ShortEnvelope", R"({"clips": {"Pop": {"length": 0.1, "layers": [{"wave": "sine", "freq": 300, "env": [0.1, 0.1]}]}}})",
+    {"ShortEnvelope",
+     R"({"clips": {"Pop": {"length": 0.1, "layers": [{"wave": "sine", "freq": 300, "env": [0.1, 0.1]}]}}})",
      R"(clip "Pop": layer 1: "env" must be [attack, decay, sustain, release])"},
-    {"LayerPastTheEnd", R"({"clips": {"Pop": {"length": 0.1, "layers": [{"wave": "sine", "freq": 300, "start": 0.05, "length": 0.1}]}}})",
+    {"LayerPastTheEnd",
+     R"({"clips": {"Pop": {"length": 0.1, "layers": [{"wave": "sine", "freq": 300, "start": 0.05, "length": 0.1}]}}})",
      R"(clip "Pop": layer 1: ends at 0.15 s, after the clip's 0.1 s)"},
-    {"NotePastTheEnd", R"({"clips": {"Pop": {"length": 0.1, "layers": [{"wave": "sine", "notes": [["C5", 0, 0.05], ["E5", 0.08, 0.05]]}]}}})",
+    {"NotePastTheEnd",
+     R"({"clips": {"Pop": {"length": 0.1, "layers": [{"wave": "sine", "notes": [["C5", 0, 0.05], ["E5", 0.08, 0.05]]}]}}})",
      R"(clip "Pop": layer 1: ends at 0.13 s, after the clip's 0.1 s)"},
-    {"ReleaseLongerThanLayer", R"({"clips": {"Pop": {"length": 0.1, "layers": [{"wave": "sine", "freq": 300, "env": [0.001, 0, 1, 0.2]}]}}})",
+    {"ReleaseLongerThanLayer",
+     R"({"clips": {"Pop": {"length": 0.1, "layers": [{"wave": "sine", "freq": 300, "env": [0.001, 0, 1, 0.2]}]}}})",
      R"(clip "Pop": layer 1: release is longer than the layer)"},
-    {"FmOnSaw", R"({"clips": {"Pop": {"length": 0.1, "layers": [{"wave": "saw", "freq": 300, "fm": [2, 1]}]}}})",
+    {"FmOnSaw",
+     R"({"clips": {"Pop": {"length": 0.1, "layers": [{"wave": "saw", "freq": 300, "fm": [2, 1]}]}}})",
      R"(clip "Pop": layer 1: "fm" needs a sine wave)"},
-    {"LikeUnknown", R"({"clips": {"Pop2": {"like": "Pop", "pitch": 2}}})", R"(clip "Pop2": "like" must name another clip)"},
-    {"GroupOfMissingClip", R"({"clips": {}, "groups": {"Match": ["Match1"]}})", R"(group "Match": no clip "Match1")"},
-    {"PlaylistOfEffect", R"({"clips": {"Pop": {"length": 0.1, "layers": [{"wave": "sine", "freq": 1}]}}, "playlists": {"GameMusic": ["Pop"]}})",
+    {"LikeUnknown", R"({"clips": {"Pop2": {"like": "Pop", "pitch": 2}}})",
+     R"(clip "Pop2": "like" must name another clip)"},
+    {"GroupOfMissingClip", R"({"clips": {}, "groups": {"Match": ["Match1"]}})",
+     R"(group "Match": no clip "Match1")"},
+    {"PlaylistOfEffect",
+     R"({"clips": {"Pop": {"length": 0.1, "layers": [{"wave": "sine", "freq": 1}]}}, "playlists": {"GameMusic": ["Pop"]}})",
      R"(playlist "GameMusic": no music loop "Pop")"},
     {"TrackTooShort", R"({"instruments": {"i": {"layers": [{"wave": "sine"}]}},
         "music": {"Tune": {"bpm": 120, "beats": 4, "tracks": [{"instrument": "i", "notes": "C4:2 D4:2"}, {"instrument": "i", "notes": "C4:2 r:1"}]}}})",
      R"(music "Tune": track 2: lasts 3 beats, the loop 4)"},
-    {"UnknownInstrument", R"({"music": {"Tune": {"bpm": 120, "beats": 4, "tracks": [{"instrument": "tuba", "notes": "C4:4"}]}}})",
+    {"UnknownInstrument",
+     R"({"music": {"Tune": {"bpm": 120, "beats": 4, "tracks": [{"instrument": "tuba", "notes": "C4:4"}]}}})",
      R"(music "Tune": track 1: no instrument "tuba")"},
     {"BadToken", R"({"instruments": {"i": {"layers": [{"wave": "sine"}]}},
         "music": {"Tune": {"bpm": 120, "beats": 4, "tracks": [{"instrument": "i", "notes": "C4:1 C4:x C4:2"}]}}})",
      R"(music "Tune": track 1: note "C4:x": beats and velocity must be numbers)"},
-    {"PitchForDrum", R"({"instruments": {"kick": {"pitched": false, "layers": [{"wave": "sine", "freq": 60}]}},
+    {"PitchForDrum",
+     R"({"instruments": {"kick": {"pitched": false, "layers": [{"wave": "sine", "freq": 60}]}},
         "music": {"Tune": {"bpm": 120, "beats": 1, "tracks": [{"instrument": "kick", "notes": "C2:1"}]}}})",
      R"(music "Tune": track 1: note "C2:1": an unpitched instrument plays "x")"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Recipes, BadSounds, ::testing::ValuesIn(kBad), [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Recipes, BadSounds, ::testing::ValuesIn(kBad),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BadSoundsFile, NotJsonSaysSo) {
     SoundBank bank;
@@ -102,11 +118,12 @@ TEST_P(Pitches, NoteNamesAndHz) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, Pitches,
-                         ::testing::Values(PitchCase{"A4", 440.f}, PitchCase{"C4", 261.6256f}, PitchCase{"C#5", 554.3653f},
-                                           PitchCase{"Bb3", 233.0819f}, PitchCase{"A0", 27.5f}, PitchCase{"a5", 880.f},
-                                           PitchCase{"1234.5", 1234.5f}, PitchCase{"H4", 0.f}, PitchCase{"C", 0.f},
-                                           PitchCase{"C4x", 0.f}, PitchCase{"", 0.f}, PitchCase{"0.5", 0.f},
-                                           PitchCase{"12kHz", 0.f}));
+                         ::testing::Values(PitchCase{"A4", 440.f}, PitchCase{"C4", 261.6256f},
+                                           PitchCase{"C#5", 554.3653f}, PitchCase{"Bb3", 233.0819f},
+                                           PitchCase{"A0", 27.5f}, PitchCase{"a5", 880.f},
+                                           PitchCase{"1234.5", 1234.5f}, PitchCase{"H4", 0.f},
+                                           PitchCase{"C", 0.f}, PitchCase{"C4x", 0.f}, PitchCase{"", 0.f},
+                                           PitchCase{"0.5", 0.f}, PitchCase{"12kHz", 0.f}));
 
 TEST(SoundBankParse, VariationsAreTransposedCopiesWithTheirOwnNoise) {
     const SoundBank bank = AudioTest::Bank(R"({"clips": {
@@ -123,7 +140,8 @@ TEST(SoundBankParse, VariationsAreTransposedCopiesWithTheirOwnNoise) {
 }
 
 TEST(SoundBankParse, NotesBecomeOneLayerEachWithTheirGlideAndVelocity) {
-    const auto clip = AudioTest::Clip(R"({"length": 0.5, "layers": [{"wave": "triangle", "gain": 0.5, "glide": 12,
+    const auto clip =
+        AudioTest::Clip(R"({"length": 0.5, "layers": [{"wave": "triangle", "gain": 0.5, "glide": 12,
         "env": [0.001, 0.05, 0, 0.02], "notes": [["A4", 0, 0.1], ["A5", 0.2, 0.3, 0.5]]}]})");
     ASSERT_EQ(clip.layers.size(), 2u);
     EXPECT_FLOAT_EQ(clip.layers[1].start, 0.2f);

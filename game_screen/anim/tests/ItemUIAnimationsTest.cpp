@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "core/Engine.h"
-#include "gameplay/timelines/tests/TaskRun.h"
 #include "core/Node.h"
 #include "core/Random.h"
 #include "core/Time.h"
 #include "game_screen/anim/ItemUIAnimations.h"
+#include "gameplay/timelines/tests/TaskRun.h"
 
 namespace {
 using Core::Vector2;

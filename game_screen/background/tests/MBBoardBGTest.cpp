@@ -7,12 +7,12 @@
 #include <utility>
 #include <vector>
 
+#include "board/EZSortingEnum.h"
 #include "core/Engine.h"
 #include "core/Node.h"
 #include "core/render/MeshRenderer.h"
 #include "game_screen/background/BoardBGScene.h"
 #include "game_screen/background/MBBoardBG.h"
-#include "board/EZSortingEnum.h"
 #include "level/DataCenter.h"
 
 namespace {
@@ -29,7 +29,8 @@ constexpr float R = 10.f;  // CountOfReapeat
 // A 9 x 9 layer 1 with cells only where listed.
 std::vector<CellLayer1> Cells(std::initializer_list<std::pair<int, int>> present) {
     std::vector<CellLayer1> cells(81, CellLayer1{ECELL_L1_TYPE::NO_CELL});
-    for (auto [x, y] : present) cells[static_cast<std::size_t>(y * 9 + x)].Layer1 = ECELL_L1_TYPE::RANDOM_BRCIK;
+    for (auto [x, y] : present)
+        cells[static_cast<std::size_t>(y * 9 + x)].Layer1 = ECELL_L1_TYPE::RANDOM_BRCIK;
     return cells;
 }
 std::vector<CellLayer1> FullBoard() {
@@ -56,7 +57,8 @@ std::vector<Piece> Pieces(const RD& rd) {
     EXPECT_EQ(rd.UV.size(), rd.Vertices.size());
     EXPECT_EQ(rd.Tris.size(), rd.Vertices.size() / 4 * 6);
     for (std::size_t p = 0; p + 3 < rd.Vertices.size() && p + 3 < rd.UV.size(); p += 4) {
-        const auto &A = rd.Vertices[p], &B = rd.Vertices[p + 1], &C = rd.Vertices[p + 2], &D = rd.Vertices[p + 3];
+        const auto &A = rd.Vertices[p], &B = rd.Vertices[p + 1], &C = rd.Vertices[p + 2],
+                   &D = rd.Vertices[p + 3];
         EXPECT_FLOAT_EQ(A.y, B.y);
         EXPECT_FLOAT_EQ(B.x, C.x);
         EXPECT_FLOAT_EQ(C.y, D.y);
@@ -67,7 +69,8 @@ std::vector<Piece> Pieces(const RD& rd) {
                                         rd.Tris.begin() + static_cast<long>(p / 4 * 6 + 6));
             EXPECT_EQ(tris, (std::vector<int>{a, a + 3, a + 2, a, a + 1, a + 2}));
         }
-        out.push_back({{A.x, A.y, C.x - A.x, C.y - A.y}, {rd.UV[p], rd.UV[p + 1], rd.UV[p + 2], rd.UV[p + 3]}});
+        out.push_back(
+            {{A.x, A.y, C.x - A.x, C.y - A.y}, {rd.UV[p], rd.UV[p + 1], rd.UV[p + 2], rd.UV[p + 3]}});
     }
     return out;
 }
@@ -82,9 +85,10 @@ void ExpectPieces(const RD& rd, const std::vector<Piece>& expected, const char* 
     const std::vector<Piece> got = Pieces(rd);
     ASSERT_EQ(got.size(), expected.size());
     for (std::size_t i = 0; i < got.size(); ++i) {
-        EXPECT_TRUE(Near(got[i].r, expected[i].r)) << "piece " << i << ": " << got[i].r << " expected "
-                                                   << expected[i].r;
-        for (int k = 0; k < 4; ++k) EXPECT_EQ(got[i].uv[k], expected[i].uv[k]) << "piece " << i << " corner " << k;
+        EXPECT_TRUE(Near(got[i].r, expected[i].r))
+            << "piece " << i << ": " << got[i].r << " expected " << expected[i].r;
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(got[i].uv[k], expected[i].uv[k]) << "piece " << i << " corner " << k;
     }
 }
 
@@ -93,7 +97,8 @@ bool HasPiece(const RD& rd, const Piece& want) {
     for (const Piece& p : Pieces(rd)) {
         if (!Near(p.r, want.r)) continue;
         bool same = true;
-        for (int k = 0; k < 4; ++k) same = same && p.uv[k] == want.uv[k];
+        for (int k = 0; k < 4; ++k)
+            same = same && p.uv[k] == want.uv[k];
         if (same) return true;
     }
     return false;
@@ -135,27 +140,26 @@ TEST_P(BoardBGCounts, BuildsOnePieceOfFrameForEveryStretchOfOutline) {
 // Background vertices: welded grid corners, the raised tops add their own.
 INSTANTIATE_TEST_SUITE_P(
     Boards, BoardBGCounts,
-    ::testing::Values(
-        CountCase{"no_cell", Cells({}), 0, 0, 0, 0, 0},
-        CountCase{"single_cell", Cells({{3, 5}}), 4, 2, 4, 4, 0},
-        // Two cells side by side share an edge: 6 corners, 2 strips along top and bottom each.
-        CountCase{"two_in_a_row", Cells({{2, 2}, {3, 2}}), 6, 4, 6, 4, 0},
-        // 10 x 9 grid corners for y = 0..8 and 10 raised ones at y = 9.2 (none at y = 9).
-        CountCase{"full_board", FullBoard(), 100, 162, 36, 4, 0},
-        // The cell below the hole is raised into it: two more corners at y = 4.2; four strips and
-        // four inner corners around the hole.
-        CountCase{"hole_at_4_4",
-                  [] {
-                      auto c = FullBoard();
-                      c[4 * 9 + 4].Layer1 = ECELL_L1_TYPE::NO_CELL;
-                      return c;
-                  }(),
-                  102, 160, 40, 4, 4},
-        // An L of three: 5 convex corners, 1 concave.
-        CountCase{"three_cells", Cells({{0, 0}, {1, 0}, {1, 1}}), 9, 6, 8, 5, 1},
-        // Two cells touching only at a corner: each has its own frame, and where the diagonal cell
-        // stands the top strip ends in an inner corner instead of an outer one.
-        CountCase{"diagonal_pair", Cells({{2, 2}, {3, 3}}), 8, 4, 8, 6, 2}),
+    ::testing::Values(CountCase{"no_cell", Cells({}), 0, 0, 0, 0, 0},
+                      CountCase{"single_cell", Cells({{3, 5}}), 4, 2, 4, 4, 0},
+                      // Two cells side by side share an edge: 6 corners, 2 strips along top and bottom each.
+                      CountCase{"two_in_a_row", Cells({{2, 2}, {3, 2}}), 6, 4, 6, 4, 0},
+                      // 10 x 9 grid corners for y = 0..8 and 10 raised ones at y = 9.2 (none at y = 9).
+                      CountCase{"full_board", FullBoard(), 100, 162, 36, 4, 0},
+                      // The cell below the hole is raised into it: two more corners at y = 4.2; four strips
+                      // and four inner corners around the hole.
+                      CountCase{"hole_at_4_4",
+                                [] {
+                                    auto c = FullBoard();
+                                    c[4 * 9 + 4].Layer1 = ECELL_L1_TYPE::NO_CELL;
+                                    return c;
+                                }(),
+                                102, 160, 40, 4, 4},
+                      // An L of three: 5 convex corners, 1 concave.
+                      CountCase{"three_cells", Cells({{0, 0}, {1, 0}, {1, 1}}), 9, 6, 8, 5, 1},
+                      // Two cells touching only at a corner: each has its own frame, and where the diagonal
+                      // cell stands the top strip ends in an inner corner instead of an outer one.
+                      CountCase{"diagonal_pair", Cells({{2, 2}, {3, 3}}), 8, 4, 8, 6, 2}),
     [](const ::testing::TestParamInfo<CountCase>& i) { return std::string(i.param.name); });
 
 TEST(BoardBG, SingleCellIsOneRaisedRectangleFramedOnFourSides) {
@@ -182,7 +186,8 @@ TEST(BoardBG, SingleCellIsOneRaisedRectangleFramedOnFourSides) {
                  },
                  "outer corners");
     EXPECT_TRUE(bg.InCorners().Vertices.empty());
-    for (const Core::Color& c : bg.BackgroundColors()) EXPECT_EQ(c, bg.BG);
+    for (const Core::Color& c : bg.BackgroundColors())
+        EXPECT_EQ(c, bg.BG);
 }
 
 TEST(BoardBG, FullBoardRaisesOnlyTheTopRow) {
@@ -222,7 +227,8 @@ TEST(BoardBG, HoleIsFramedBetweenInnerCorners) {
     EXPECT_TRUE(HasPiece(bg.Edges(), {{4 + e, 5 - e, 1 - 2 * e, e}, {{0, 1}, {R, 1}, {R, 0}, {0, 0}}}));
     // The side strips of the cells left and right run from 4 + t + e up to 5 - e.
     EXPECT_TRUE(HasPiece(bg.Edges(), {{4, 4 + t + e, e, 1 - 2 * e - t}, {{0, 0}, {0, 1}, {R, 1}, {R, 0}}}));
-    EXPECT_TRUE(HasPiece(bg.Edges(), {{5 - e, 4 + t + e, e, 1 - 2 * e - t}, {{0, 1}, {0, 0}, {R, 0}, {R, 1}}}));
+    EXPECT_TRUE(
+        HasPiece(bg.Edges(), {{5 - e, 4 + t + e, e, 1 - 2 * e - t}, {{0, 1}, {0, 0}, {R, 0}, {R, 1}}}));
     // Inner corners in build order: the raised cell's two, then the upper cell's right and left.
     ExpectPieces(bg.InCorners(),
                  {
@@ -330,7 +336,8 @@ TEST(BoardBG, FillsItsFourRenderersAtTheBoardsDrawOrder) {
     EXPECT_TRUE(rIn->mesh.colors.empty());
     // A new level replaces the meshes.
     bg->Build(Cells({}));
-    for (const Core::MeshRenderer* r : {rBg, rEdges, rOut, rIn}) EXPECT_TRUE(r->mesh.vertices.empty());
+    for (const Core::MeshRenderer* r : {rBg, rEdges, rOut, rIn})
+        EXPECT_TRUE(r->mesh.vertices.empty());
 }
 
 } // namespace

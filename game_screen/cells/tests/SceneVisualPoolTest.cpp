@@ -17,7 +17,7 @@ namespace Velbo {
 namespace {
 
 class SceneVisualPoolTest : public ::testing::Test {
-protected:
+  protected:
     SceneVisualPoolTest() {
         engine.AddRoot(&root);
         container.SetParent(&root);
@@ -32,8 +32,7 @@ protected:
     CellsSource source{pool};
 };
 
-template <class T>
-T* VisualOf(const VisualRef& h) {
+template <class T> T* VisualOf(const VisualRef& h) {
     Core::Node* n = SceneVisualPool::NodeOf(h);
     return n ? n->GetComponent<T>() : nullptr;
 }
@@ -79,8 +78,9 @@ TEST_F(SceneVisualPoolTest, SortingSpreadsOverTheParts) {
     VisualRef magic = source.ProvideMagicStand();
     magic->SetSorting(20);
     auto* bottles = VisualOf<MBMagicBottlesStand>(magic);
-    EXPECT_EQ((std::vector<int>{bottles->BG->sortingOrder, bottles->Yellow->sortingOrder, bottles->Red->sortingOrder,
-                                bottles->Green->sortingOrder, bottles->Blue->sortingOrder}),
+    EXPECT_EQ((std::vector<int>{bottles->BG->sortingOrder, bottles->Yellow->sortingOrder,
+                                bottles->Red->sortingOrder, bottles->Green->sortingOrder,
+                                bottles->Blue->sortingOrder}),
               (std::vector<int>{20, 21, 22, 23, 24}));
 }
 
@@ -166,18 +166,25 @@ TEST_F(SceneVisualPoolTest, AVisualFreedTwiceIsReportedAndPooledOnce) {
 TEST_F(SceneVisualPoolTest, TheNextLevelReusesTheNodesOfTheLast) {
     std::set<Core::Node*> first;
     std::vector<VisualRef> held;
-    for (int i = 0; i < 30; ++i) held.push_back(source.ProvideColorBrick(ECOLOR::RED));
-    for (int i = 0; i < 10; ++i) held.push_back(source.ProvideBox(2));
-    for (auto& h : held) first.insert(SceneVisualPool::NodeOf(h));
+    for (int i = 0; i < 30; ++i)
+        held.push_back(source.ProvideColorBrick(ECOLOR::RED));
+    for (int i = 0; i < 10; ++i)
+        held.push_back(source.ProvideBox(2));
+    for (auto& h : held)
+        first.insert(SceneVisualPool::NodeOf(h));
     pool.EndOfLevel();
-    for (auto& h : held) EXPECT_TRUE(h->IsFreed());
+    for (auto& h : held)
+        EXPECT_TRUE(h->IsFreed());
     EXPECT_EQ(pool.OccupiedCount(EVisualKind::TWO_SPRITE), 0);
     held.clear();
 
     pool.StartLevel(0, 0, 0, 0);
-    for (int i = 0; i < 30; ++i) held.push_back(source.ProvideColorBrick(ECOLOR::BLUE));
-    for (int i = 0; i < 10; ++i) held.push_back(source.ProvideBox(1));
-    for (auto& h : held) EXPECT_TRUE(first.count(SceneVisualPool::NodeOf(h))) << "a new node was made";
+    for (int i = 0; i < 30; ++i)
+        held.push_back(source.ProvideColorBrick(ECOLOR::BLUE));
+    for (int i = 0; i < 10; ++i)
+        held.push_back(source.ProvideBox(1));
+    for (auto& h : held)
+        EXPECT_TRUE(first.count(SceneVisualPool::NodeOf(h))) << "a new node was made";
     EXPECT_EQ(pool.CreatedCount(EVisualKind::TWO_SPRITE), 30);
     EXPECT_EQ(pool.CreatedCount(EVisualKind::ONLY_SPRITE), 10);
     EXPECT_EQ(held.front()->GetSprite(), "Bricks.BLUE");
@@ -231,10 +238,10 @@ TEST_F(SceneVisualPoolTest, ItemsAboveTheTopRowAreHiddenUntilTheyDropIn) {
         int sorting;
         bool shown;
     } cases[] = {
-        {8.6f, 100, true},   // a brick of the top row
-        {9.05f, 100, true},  // a brick a little above, mostly in the top cell
-        {9.2f, 100, false},  // dropping in from above the board
-        {12.f, 131, true},   // a flight to the goals bar, drawn above the bars
+        {8.6f, 100, true},  // a brick of the top row
+        {9.05f, 100, true}, // a brick a little above, mostly in the top cell
+        {9.2f, 100, false}, // dropping in from above the board
+        {12.f, 131, true},  // a flight to the goals bar, drawn above the bars
     };
     for (const auto& c : cases) {
         VisualRef v = source.ProvideColorBrick(ECOLOR::BLUE);
@@ -253,7 +260,8 @@ TEST_F(SceneVisualPoolTest, AGlowHangsUnderItsBrick) {
     EXPECT_EQ(glow->GetSprite(), "BrickGlow");
     glow->Free();
     VisualRef plain = source.ProvideBomb();
-    EXPECT_EQ(SceneVisualPool::NodeOf(plain)->parent(), &container) << "a reused visual goes where it is asked";
+    EXPECT_EQ(SceneVisualPool::NodeOf(plain)->parent(), &container)
+        << "a reused visual goes where it is asked";
 }
 
 } // namespace

@@ -17,7 +17,7 @@ namespace {
 
 // The screen's side of the seam: the rules' timelines go to the effects.
 class ScreenBoosters final : public SilentGameEffects {
-public:
+  public:
     explicit ScreenBoosters(MBGameEffects& fx) : _fx(fx) {}
     void ShowRocketFlight(const RocketFlight& f) override {
         flight = &f;
@@ -33,12 +33,12 @@ public:
     }
     const RocketFlight* flight = nullptr;
 
-private:
+  private:
     MBGameEffects& _fx;
 };
 
 class FollowTimelines : public GamePlayFixture {
-protected:
+  protected:
     void SetUp() override {
         GamePlayFixture::SetUp();
         effects = screenNode->CreateChild("effects")->AddComponent<MBGameEffects>();
@@ -51,7 +51,8 @@ protected:
         Settle();
         Frames(90);
         EXPECT_EQ(effects->FollowingCount(), 0);
-        for (const auto& pool : effects->Factories()) EXPECT_EQ(pool->OccupiedCount(), 0);
+        for (const auto& pool : effects->Factories())
+            EXPECT_EQ(pool->OccupiedCount(), 0);
     }
 
     MBGameEffects* effects = nullptr;
@@ -91,7 +92,9 @@ struct ComboCase {
     int x, y;
     EEffectPool pool;
 };
-void PrintTo(const ComboCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ComboCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FollowCombo : public FollowTimelines, public ::testing::WithParamInterface<ComboCase> {};
 
@@ -110,11 +113,12 @@ TEST_P(FollowCombo, ItsEffectPlaysWhileTheRulesHoldTheBoardAndComesBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Combos, FollowCombo,
-    ::testing::Values(ComboCase{"two_colour_balls", "R R R\nR CR CB\nB B B", 1, 1, EEffectPool::MultiColorBallEffect},
-                      ComboCase{"bomb_and_bomb", "R R R\nR BM BM\nB B B", 1, 1, EEffectPool::BombAndBombtEffect},
-                      ComboCase{"bomb_and_rocket", "R R R\nR BM RH\nB B B", 1, 1, EEffectPool::BombAndRocketEffect},
-                      ComboCase{"colour_ball_and_rocket", "R R R\nR CR RH\nB B B", 1, 1, EEffectPool::ColorBallEffect},
-                      ComboCase{"lone_colour_ball", "R R R\nB CR B\nB B R", 1, 1, EEffectPool::ColorBallEffect}),
+    ::testing::Values(
+        ComboCase{"two_colour_balls", "R R R\nR CR CB\nB B B", 1, 1, EEffectPool::MultiColorBallEffect},
+        ComboCase{"bomb_and_bomb", "R R R\nR BM BM\nB B B", 1, 1, EEffectPool::BombAndBombtEffect},
+        ComboCase{"bomb_and_rocket", "R R R\nR BM RH\nB B B", 1, 1, EEffectPool::BombAndRocketEffect},
+        ComboCase{"colour_ball_and_rocket", "R R R\nR CR RH\nB B B", 1, 1, EEffectPool::ColorBallEffect},
+        ComboCase{"lone_colour_ball", "R R R\nB CR B\nB B R", 1, 1, EEffectPool::ColorBallEffect}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FollowTimelines, StoppingTheRulesEndsWhatTheScreenFollowed) {

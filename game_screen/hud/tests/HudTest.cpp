@@ -22,11 +22,10 @@ namespace {
 namespace fs = std::filesystem;
 
 class HudTest : public ::testing::Test {
-protected:
+  protected:
     HudTest() { engine.AddRoot(&root); }
 
-    template <class T>
-    T* Add(const char* name, Core::Node* parent = nullptr) {
+    template <class T> T* Add(const char* name, Core::Node* parent = nullptr) {
         nodes.push_back(std::make_unique<Core::Node>(name));
         nodes.back()->SetParent(parent ? parent : &root);
         return nodes.back()->AddComponent<T>();
@@ -80,12 +79,17 @@ TEST_F(HudTest, EveryGoalKindHasItsIconAndOtherValuesShowTheRedBrick) {
         EGOAL goal;
         const char* sprite;
     } cases[] = {
-        {EGOAL::RED_BRICK, "GoalIcon.RED_BRICK"},   {EGOAL::GREEN_BRICK, "GoalIcon.GREEN_BRICK"},
-        {EGOAL::FALLING_TOY, "GoalIcon.TOY"},       {EGOAL::BOX_COLORER, "GoalIcon.BOX_COLORED"},
-        {EGOAL::BALOON_COLORED, "GoalIcon.BALOON_COLORED"}, {EGOAL::MULTI_HIT, "GoalIcon.MULTI_HIT"},
-        {EGOAL::LAST, "GoalIcon.RED_BRICK"},        {static_cast<EGOAL>(77), "GoalIcon.RED_BRICK"},
+        {EGOAL::RED_BRICK, "GoalIcon.RED_BRICK"},
+        {EGOAL::GREEN_BRICK, "GoalIcon.GREEN_BRICK"},
+        {EGOAL::FALLING_TOY, "GoalIcon.TOY"},
+        {EGOAL::BOX_COLORER, "GoalIcon.BOX_COLORED"},
+        {EGOAL::BALOON_COLORED, "GoalIcon.BALOON_COLORED"},
+        {EGOAL::MULTI_HIT, "GoalIcon.MULTI_HIT"},
+        {EGOAL::LAST, "GoalIcon.RED_BRICK"},
+        {static_cast<EGOAL>(77), "GoalIcon.RED_BRICK"},
     };
-    for (const auto& c : cases) EXPECT_EQ(MBGoalsAssets::GetAssets(c.goal), c.sprite) << ToInt(c.goal);
+    for (const auto& c : cases)
+        EXPECT_EQ(MBGoalsAssets::GetAssets(c.goal), c.sprite) << ToInt(c.goal);
 }
 
 TEST_F(HudTest, TheThemeDrawsEveryGoalIconAndBoosterIcon) {
@@ -108,7 +112,7 @@ TEST_F(HudTest, ABoosterButtonShowsItsStockOrAPlusAndTapsOnlyWhenEnabled) {
     const fs::path dir = fs::temp_directory_path() / ("velbo-hud-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     {
-        Core::Storage::PreferenceStore store(dir / "prefs.sqlite3");
+        Velbo::Storage::PreferenceStore store(dir / "prefs.sqlite3");
         Good hammer("hammer", 2, 100, 3, store);
         auto* boost = Add<MBBoost>("hammer");
         boost->Btn = boost->node()->AddComponent<Core::Button>();

@@ -7,9 +7,9 @@
 #include "core/Camera.h"
 #include "core/Engine.h"
 #include "core/Node.h"
+#include "core/widgets/RectTransform.h"
 #include "game_screen/layout/GameScreenLayout.h"
 #include "game_screen/layout/MBGameLayout.h"
-#include "core/widgets/RectTransform.h"
 #include "ui/fit/RTListeners.h"
 #include "ui/fit/RTResizeInvoker.h"
 
@@ -119,7 +119,7 @@ TEST(GameLayout, FollowsANewScreenSize) {
 }
 
 // Notes what the layout looked like when a size reached it.
-class LayoutProbe : public Core::UI::RTResizeInvoker::ABSMBListener {
+class LayoutProbe : public Velbo::UI::RTResizeInvoker::ABSMBListener {
   public:
     Velbo::MBGameLayout* layout = nullptr;
     std::vector<float> scaleSeen, aboveSeen;
@@ -134,10 +134,10 @@ TEST(GameLayout, TellsTheBackgroundChainsAfterEachLayout) {
     Velbo::GameScreenLayout screen(&engine);
     Velbo::MBGameLayout& l = screen.Layout();
     l.BG->AddComponent<Core::RectTransform>();
-    l.BGInvoker = l.BG->AddComponent<Core::UI::RTResizeInvoker>();
+    l.BGInvoker = l.BG->AddComponent<Velbo::UI::RTResizeInvoker>();
     Core::Node* bottomBG = l.Bottom->CreateChild("BottomBG");
     bottomBG->AddComponent<Core::RectTransform>();
-    l.BottomBG = bottomBG->AddComponent<Core::UI::JustListener>();
+    l.BottomBG = bottomBG->AddComponent<Velbo::UI::JustListener>();
     auto* bgProbe = l.BG->CreateChild("probe")->AddComponent<LayoutProbe>();
     auto* bottomProbe = bottomBG->CreateChild("probe")->AddComponent<LayoutProbe>();
     bgProbe->layout = bottomProbe->layout = &l;

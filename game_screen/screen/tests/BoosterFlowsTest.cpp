@@ -28,7 +28,7 @@ struct Report {
 };
 
 class BoosterFlowsTest : public ScreenTests::GameScreenFixture {
-protected:
+  protected:
     BoosterFlowsTest() {
         IAP::InitGoodsManager();
         Game().Boosters().OnReportCell = [this](int x, int y, int id) {
@@ -52,9 +52,12 @@ protected:
         Click(Button(kind));
         ASSERT_TRUE(Boosters().InBoostFlow());
         ASSERT_TRUE(RunUntil([&] { return Boosters().WaitingForTarget(); }, 60));
-        EXPECT_TRUE(screen->Root().Find("HUD/BoostActive")->activeSelf()) << "the banner explains the booster";
+        EXPECT_TRUE(screen->Root().Find("HUD/BoostActive")->activeSelf())
+            << "the banner explains the booster";
     }
-    bool RunToEnd() { return RunUntil([&] { return !Boosters().InBoostFlow(); }, 600); }
+    bool RunToEnd() {
+        return RunUntil([&] { return !Boosters().InBoostFlow(); }, 600);
+    }
 
     std::vector<Report> cells, falls;
 };
@@ -62,7 +65,8 @@ protected:
 // A full board of small groups but for two holes in the middle of the bottom row.
 std::vector<std::string> Board() {
     std::vector<std::string> rows;
-    for (int r = 0; r < BOARD_WIDTH - 1; ++r) rows.push_back(r % 2 ? "YYBBRRYYB" : "RRYYBBRRY");
+    for (int r = 0; r < BOARD_WIDTH - 1; ++r)
+        rows.push_back(r % 2 ? "YYBBRRYYB" : "RRYYBBRRY");
     rows.push_back("RRY##BRRY");
     return rows;
 }
@@ -118,9 +122,12 @@ TEST_F(BoosterFlowsTest, SweepsReportEachCellOfTheirLineOnceAsTheyPassItThenTheF
         std::pair<int, int> falling;
     };
     std::vector<std::pair<int, int>> row, column;
-    for (int k = 0; k < BOARD_WIDTH; ++k) row.push_back({k, 5});
-    for (int k = BOARD_WIDTH - 1; k >= 0; --k) column.push_back({2, k});
-    for (const Case& c : {Case{EKind::ROW, 4, 5, row, {0, BOARD_WIDTH - 1}}, Case{EKind::COL, 2, 7, column, {2, 2}}}) {
+    for (int k = 0; k < BOARD_WIDTH; ++k)
+        row.push_back({k, 5});
+    for (int k = BOARD_WIDTH - 1; k >= 0; --k)
+        column.push_back({2, k});
+    for (const Case& c :
+         {Case{EKind::ROW, 4, 5, row, {0, BOARD_WIDTH - 1}}, Case{EKind::COL, 2, 7, column, {2, 2}}}) {
         SCOPED_TRACE(static_cast<int>(c.kind));
         cells.clear();
         falls.clear();
@@ -139,7 +146,8 @@ TEST_F(BoosterFlowsTest, SweepsReportEachCellOfTheirLineOnceAsTheyPassItThenTheF
         ASSERT_EQ(falls.size(), 1u);
         EXPECT_EQ(std::make_pair(falls[0].x, falls[0].y), c.falling);
         EXPECT_GE(falls[0].frame, cells.back().frame);
-        EXPECT_GT(falls[0].frame - cells.front().frame, 30) << "the first cells go while the booster still moves";
+        EXPECT_GT(falls[0].frame - cells.front().frame, 30)
+            << "the first cells go while the booster still moves";
         Game().AfterExit();
     }
 }
@@ -168,7 +176,8 @@ TEST_F(BoosterFlowsTest, ABoosterBoughtOnTheSpotGoesStraightToItsTargetChoice) {
     Start(MakeLevel(Board(), 10, {{EGOAL::RED_BRICK, 50}}));
     StartUse(EKind::COL);
     EXPECT_EQ(offered, (std::vector<EGoods>{EGoods::BST_COL}));
-    EXPECT_EQ(Button(EKind::COL).GetComponent<MBBoost>()->TxtCount->text, "3") << "counts refreshed after the purchase";
+    EXPECT_EQ(Button(EKind::COL).GetComponent<MBBoost>()->TxtCount->text, "3")
+        << "counts refreshed after the purchase";
     TouchCell(1, 4);
     ASSERT_TRUE(RunToEnd());
     EXPECT_EQ(IAP::GetGood(EGoods::BST_COL)->Count(), 2);

@@ -30,10 +30,17 @@ inline Level MakeLevel(const std::vector<std::string>& rows, int moves, std::vec
         for (int x = 0; x < BOARD_WIDTH && x < static_cast<int>(rows[r].size()); ++x) {
             ECELL_L1_TYPE code = ECELL_L1_TYPE::NO_CELL;
             switch (rows[r][static_cast<size_t>(x)]) {
-            case 'R': code = ECELL_L1_TYPE::RED_BRICK; break;
-            case 'Y': code = ECELL_L1_TYPE::YELLOW_BRICK; break;
-            case 'B': code = ECELL_L1_TYPE::BLUE_BRICK; break;
-            default: break;
+            case 'R':
+                code = ECELL_L1_TYPE::RED_BRICK;
+                break;
+            case 'Y':
+                code = ECELL_L1_TYPE::YELLOW_BRICK;
+                break;
+            case 'B':
+                code = ECELL_L1_TYPE::BLUE_BRICK;
+                break;
+            default:
+                break;
             }
             level.CellsLayer1[static_cast<size_t>(y * BOARD_WIDTH + x)].Layer1 = code;
         }
@@ -42,7 +49,7 @@ inline Level MakeLevel(const std::vector<std::string>& rows, int moves, std::vec
 }
 
 class GameScreenFixture : public ::testing::Test {
-protected:
+  protected:
     GameScreenFixture() {
         platform.Attach(engine);
         screen = GameScreen::Create(engine, 540, 960);
@@ -78,11 +85,13 @@ protected:
     }
     // Runs frames until cond holds (at most maxFrames); answers whether it came to hold.
     bool RunUntil(const std::function<bool()>& cond, int maxFrames) {
-        for (int i = 0; i < maxFrames && !cond(); ++i) platform.RunFrame();
+        for (int i = 0; i < maxFrames && !cond(); ++i)
+            platform.RunFrame();
         return cond();
     }
     void Settle() {
-        for (int i = 0; i < 600 && !Game().Rules().IsQuiet(); ++i) platform.RunFrame();
+        for (int i = 0; i < 600 && !Game().Rules().IsQuiet(); ++i)
+            platform.RunFrame();
         platform.RunFrames(2);
     }
 

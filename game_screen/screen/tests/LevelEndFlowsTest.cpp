@@ -23,7 +23,7 @@ using ScreenTests::MakeLevel;
 using EState = LevelEndFlows::EState;
 
 class LevelEndFlowsTest : public ScreenTests::GameScreenFixture {
-protected:
+  protected:
     LevelEndFlows& Flows() { return Game().EndFlows(); }
     EndCardPopup& Card() { return screen->EndCard(); }
     void SetCoins(int coins) {
@@ -58,8 +58,8 @@ std::vector<std::string> FourCells() {
 
 TEST_F(LevelEndFlowsTest, AWonLevelTurnsItsMovesLeftIntoScoreAndRocketsAndEndsOnTheWonCard) {
     struct Case {
-        int moves;        // of the level; one is spent on the winning tap
-        size_t rockets;   // one per move left while coloured bricks remain
+        int moves;         // of the level; one is spent on the winning tap
+        size_t rockets;    // one per move left while coloured bricks remain
         std::string shown; // the moves counter after the countdown
     };
     for (const Case& c : {Case{1, 0, "0"}, Case{8, 4, "3"}}) {
@@ -68,10 +68,12 @@ TEST_F(LevelEndFlowsTest, AWonLevelTurnsItsMovesLeftIntoScoreAndRocketsAndEndsOn
         Start(MakeLevel(FourCells(), c.moves, {{EGOAL::RED_BRICK, 2}}), 2);
         int before = 0;
         TouchCell(0, 0);
-        ASSERT_TRUE(RunUntil([&] {
-            if (Game().Result() == MBGame::Outcome::PLAYING) before = Game().Rules().Score();
-            return Game().Result() == MBGame::Outcome::WON;
-        }, 900));
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                if (Game().Result() == MBGame::Outcome::PLAYING) before = Game().Rules().Score();
+                return Game().Result() == MBGame::Outcome::WON;
+            },
+            900));
         const int left = c.moves - 1;
         EXPECT_EQ(Game().Rules().Score(), before + left * LevelEndFlows::SCORE_PER_MOVE_LEFT)
             << "paid out before any rocket fires";
@@ -81,7 +83,8 @@ TEST_F(LevelEndFlowsTest, AWonLevelTurnsItsMovesLeftIntoScoreAndRocketsAndEndsOn
         EXPECT_EQ(ends, (std::vector<MBGame::Outcome>{MBGame::Outcome::WON}));
         EXPECT_EQ(Flows().StateNow(), EState::WON);
         ASSERT_EQ(Flows().MagicRockets().size(), c.rockets);
-        for (const ItemPtr& rocket : Flows().MagicRockets()) EXPECT_TRUE(rocket->IsReleased()) << "fired";
+        for (const ItemPtr& rocket : Flows().MagicRockets())
+            EXPECT_TRUE(rocket->IsReleased()) << "fired";
         EXPECT_EQ(Flows().MTShootingCounter(), 0);
         const auto* moves = screen->Root().Find("HUD/TxtMoves")->GetComponent<Core::Text>();
         EXPECT_EQ(moves->text, c.shown);

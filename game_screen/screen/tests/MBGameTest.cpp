@@ -15,8 +15,8 @@
 #include "game_screen/layout/GameScreenLayout.h"
 #include "game_screen/screen/GameScreen.h"
 #include "game_screen/screen/MBGame.h"
-#include "level/DataCenter.h"
 #include "game_screen/screen/tests/GameScreenFixture.h"
+#include "level/DataCenter.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 namespace Velbo {
@@ -85,7 +85,8 @@ TEST_F(MBGameTest, AGroupOfNineGathersIntoAColourBallOnScreen) {
     std::vector<std::string> rows(BOARD_WIDTH, "RYBRYBRYB");
     Start(MakeLevel(rows, 10, {{EGOAL::RED_BRICK, 30}}));
     TouchCell(0, 8);
-    for (int i = 0; i < 600 && !Game().Rules().IsQuiet(); ++i) platform.RunFrame();
+    for (int i = 0; i < 600 && !Game().Rules().IsQuiet(); ++i)
+        platform.RunFrame();
     // The ball falls to the bottom of the emptied column.
     const ItemPtr& made = Game().Board().GetAtL1Index(0);
     ASSERT_TRUE(made);
@@ -114,7 +115,8 @@ TEST_F(MBGameTest, ALevelWonEndsOnceAndLeavingGivesEveryVisualBack) {
     Start(MakeLevel(rows, 10, {{EGOAL::RED_BRICK, 3}}));
     TouchCell(0, 0);
     // The won flow (magic time, fireworks) runs before the level counts as ended.
-    for (int i = 0; i < 3000 && ends.empty(); ++i) platform.RunFrame();
+    for (int i = 0; i < 3000 && ends.empty(); ++i)
+        platform.RunFrame();
     ASSERT_EQ(ends, (std::vector<MBGame::Outcome>{MBGame::Outcome::WON}));
     EXPECT_TRUE(Game().IsOver());
     TouchCell(3, 3);
@@ -134,7 +136,8 @@ TEST_F(MBGameTest, TheLastMoveSpentWithGoalsLeftLosesTheLevel) {
     std::vector<std::string> rows(BOARD_WIDTH, "RRYBYBYBY");
     Start(MakeLevel(rows, 1, {{EGOAL::RED_BRICK, 60}}));
     TouchCell(0, 0);
-    for (int i = 0; i < 900 && Game().Result() == MBGame::Outcome::PLAYING; ++i) platform.RunFrame();
+    for (int i = 0; i < 900 && Game().Result() == MBGame::Outcome::PLAYING; ++i)
+        platform.RunFrame();
     EXPECT_EQ(Game().Result(), MBGame::Outcome::LOST);
     EXPECT_TRUE(ends.empty()) << "the level is not over while more moves are offered";
 }

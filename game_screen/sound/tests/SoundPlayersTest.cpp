@@ -18,18 +18,23 @@ namespace {
 namespace fs = std::filesystem;
 
 class SoundPlayersTest : public ::testing::Test {
-protected:
+  protected:
     SoundPlayersTest() {
-        auto b = std::make_unique<Core::HeadlessAudioBackend>(
-            Core::ClipLengths{{"Pop", 0.5f}, {"Bomb", 1.f}, {"Match1", 0.2f}, {"Match2", 0.2f}, {"Match3", 0.2f},
-                              {"Game1", 8.f}, {"Game2", 8.f}, {"Game3", 8.f}});
+        auto b = std::make_unique<Core::HeadlessAudioBackend>(Core::ClipLengths{{"Pop", 0.5f},
+                                                                                {"Bomb", 1.f},
+                                                                                {"Match1", 0.2f},
+                                                                                {"Match2", 0.2f},
+                                                                                {"Match3", 0.2f},
+                                                                                {"Game1", 8.f},
+                                                                                {"Game2", 8.f},
+                                                                                {"Game3", 8.f}});
         backend = b.get();
         Core::Audio::SetBackend(std::move(b));
         engine.AddRoot(&root);
         dir = fs::temp_directory_path() / ("velbo-sound-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
-        store = std::make_unique<Core::Storage::PreferenceStore>(dir / "prefs.sqlite3");
+        store = std::make_unique<Velbo::Storage::PreferenceStore>(dir / "prefs.sqlite3");
     }
     ~SoundPlayersTest() override {
         nodes.clear();
@@ -38,11 +43,13 @@ protected:
         fs::remove_all(dir);
     }
 
-    MBSFX* MakeSfx(int sourceCount, Core::Storage::StoredBoolData& muted) {
+    MBSFX* MakeSfx(int sourceCount, Velbo::Storage::StoredBoolData& muted) {
         Core::Node* n = NewNode("sfx");
-        for (int i = 0; i < sourceCount; ++i) sources.push_back(n->AddComponent<Core::AudioSource>());
-        MBSFX* sfx = n->AddComponent<MBSFX>(sources, std::map<std::string, std::vector<std::string>, std::less<>>{
-                                                         {"Match", {"Match1", "Match2", "Match3"}}},
+        for (int i = 0; i < sourceCount; ++i)
+            sources.push_back(n->AddComponent<Core::AudioSource>());
+        MBSFX* sfx = n->AddComponent<MBSFX>(sources,
+                                            std::map<std::string, std::vector<std::string>, std::less<>>{
+                                                {"Match", {"Match1", "Match2", "Match3"}}},
                                             muted, looks);
         engine.RunFrame();
         return sfx;
@@ -54,7 +61,8 @@ protected:
     }
     std::vector<bool> Playing() const {
         std::vector<bool> out;
-        for (const auto* s : sources) out.push_back(s->IsPlaying());
+        for (const auto* s : sources)
+            out.push_back(s->IsPlaying());
         return out;
     }
 
@@ -63,13 +71,13 @@ protected:
     std::vector<std::unique_ptr<Core::Node>> nodes; // before the root goes
     Core::HeadlessAudioBackend* backend = nullptr;
     fs::path dir;
-    std::unique_ptr<Core::Storage::PreferenceStore> store;
+    std::unique_ptr<Velbo::Storage::PreferenceStore> store;
     std::vector<Core::AudioSource*> sources;
     Core::RandomSource looks{11};
 };
 
 TEST_F(SoundPlayersTest, AClipSoundsOncePerFrameAndOncePerSourceWhileItLasts) {
-    Core::Storage::StoredBoolData muted("sfxm", false, *store);
+    Velbo::Storage::StoredBoolData muted("sfxm", false, *store);
     MBSFX* sfx = MakeSfx(2, muted);
 
     sfx->Play("Pop");
@@ -95,7 +103,7 @@ TEST_F(SoundPlayersTest, AClipSoundsOncePerFrameAndOncePerSourceWhileItLasts) {
 }
 
 TEST_F(SoundPlayersTest, ParallelPlaysGoToTheFirstSourceUntracked) {
-    Core::Storage::StoredBoolData muted("sfxm", false, *store);
+    Velbo::Storage::StoredBoolData muted("sfxm", false, *store);
     MBSFX* sfx = MakeSfx(1, muted);
     sfx->Play("Pop", MBSFX::PlayParallel::ALLOW);
     sfx->Play("Pop", MBSFX::PlayParallel::ALLOW);
@@ -106,7 +114,7 @@ TEST_F(SoundPlayersTest, ParallelPlaysGoToTheFirstSourceUntracked) {
 }
 
 TEST_F(SoundPlayersTest, AGroupPlaysOneOfItsClipsPickedAtRandom) {
-    Core::Storage::StoredBoolData muted("sfxm", false, *store);
+    Velbo::Storage::StoredBoolData muted("sfxm", false, *store);
     MBSFX* sfx = MakeSfx(1, muted);
     std::map<std::string, int> picked;
     for (int i = 0; i < 60; ++i) {
@@ -117,7 +125,8 @@ TEST_F(SoundPlayersTest, AGroupPlaysOneOfItsClipsPickedAtRandom) {
     }
     EXPECT_EQ(picked.size(), 3u) << "each clip of the group comes up";
     int total = 0;
-    for (const auto& [clip, n] : picked) total += n;
+    for (const auto& [clip, n] : picked)
+        total += n;
     EXPECT_EQ(total, 60);
     sfx->PlayRandom("NoSuchGroup");
     EXPECT_EQ(backend->PlayingCount(), 0);
@@ -125,22 +134,24 @@ TEST_F(SoundPlayersTest, AGroupPlaysOneOfItsClipsPickedAtRandom) {
 
 TEST_F(SoundPlayersTest, MuteIsStoredAndAppliedWhenThePlayerWakes) {
     {
-        Core::Storage::StoredBoolData muted("sfxm", false, *store);
+        Velbo::Storage::StoredBoolData muted("sfxm", false, *store);
         MBSFX* sfx = MakeSfx(2, muted);
         sfx->Mute(true);
         EXPECT_TRUE(sfx->IsMuted());
-        for (auto* s : sources) EXPECT_TRUE(s->mute);
+        for (auto* s : sources)
+            EXPECT_TRUE(s->mute);
         nodes.clear();
         sources.clear();
     }
-    Core::Storage::StoredBoolData reread("sfxm", false, *store);
+    Velbo::Storage::StoredBoolData reread("sfxm", false, *store);
     EXPECT_TRUE(reread.Value) << "the setting reached the store";
     MakeSfx(2, reread);
-    for (auto* s : sources) EXPECT_TRUE(s->mute) << "a player that wakes muted mutes its sources";
+    for (auto* s : sources)
+        EXPECT_TRUE(s->mute) << "a player that wakes muted mutes its sources";
 }
 
 TEST_F(SoundPlayersTest, DisablingForgetsTheBusyFlags) {
-    Core::Storage::StoredBoolData muted("sfxm", false, *store);
+    Velbo::Storage::StoredBoolData muted("sfxm", false, *store);
     MBSFX* sfx = MakeSfx(1, muted);
     sfx->Play("Bomb");
     engine.RunFrame();
@@ -154,7 +165,7 @@ TEST_F(SoundPlayersTest, DisablingForgetsTheBusyFlags) {
 }
 
 TEST_F(SoundPlayersTest, EachLevelPlaysTheNextMusicClipFromARandomStart) {
-    Core::Storage::StoredBoolData muted("bgmsc", false, *store);
+    Velbo::Storage::StoredBoolData muted("bgmsc", false, *store);
     Core::Node* n = NewNode("music");
     auto* source = n->AddComponent<Core::AudioSource>();
     // Find a seed whose first pick is the last clip, as the rule's example has it.
@@ -164,7 +175,8 @@ TEST_F(SoundPlayersTest, EachLevelPlaysTheNextMusicClipFromARandomStart) {
         if (probe.Range(0, 3) == 2) break;
     }
     looks.Seed(seed);
-    auto* music = n->AddComponent<MBBGMusic>(*source, std::vector<std::string>{"Game1", "Game2", "Game3"}, muted, looks);
+    auto* music = n->AddComponent<MBBGMusic>(*source, std::vector<std::string>{"Game1", "Game2", "Game3"},
+                                             muted, looks);
     engine.RunFrame();
     EXPECT_EQ(music->NextClipIndex(), 2);
     std::vector<std::string> played;
@@ -179,10 +191,11 @@ TEST_F(SoundPlayersTest, EachLevelPlaysTheNextMusicClipFromARandomStart) {
 }
 
 TEST_F(SoundPlayersTest, MutedMusicPlaysNothingAndComesBackInTheLevel) {
-    Core::Storage::StoredBoolData muted("bgmsc", true, *store);
+    Velbo::Storage::StoredBoolData muted("bgmsc", true, *store);
     Core::Node* n = NewNode("music");
     auto* source = n->AddComponent<Core::AudioSource>();
-    auto* music = n->AddComponent<MBBGMusic>(*source, std::vector<std::string>{"Game1", "Game2"}, muted, looks);
+    auto* music =
+        n->AddComponent<MBBGMusic>(*source, std::vector<std::string>{"Game1", "Game2"}, muted, looks);
     engine.RunFrame();
     const int next = music->NextClipIndex();
     music->PlayGame();

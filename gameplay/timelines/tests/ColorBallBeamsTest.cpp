@@ -42,8 +42,7 @@ Played Play(std::vector<Core::Vector2Int> targets) {
             ++p.reports[e.beam];
             p.lastArrivalReport = now.frame;
         }
-        for (int i = 0; i < static_cast<int>(beams.Targets().size()); ++i)
-        {
+        for (int i = 0; i < static_cast<int>(beams.Targets().size()); ++i) {
             if (beams.Beam(i) != ColorBallBeams::BeamState::WAITING) p.leftAt.emplace(i, now.frame);
             if (beams.Beam(i) == ColorBallBeams::BeamState::ARRIVED) p.arrivedAt.emplace(i, now.frame);
         }
@@ -54,7 +53,8 @@ Played Play(std::vector<Core::Vector2Int> targets) {
 
 std::vector<Core::Vector2Int> Targets(int n) {
     std::vector<Core::Vector2Int> out;
-    for (int i = 0; i < n; ++i) out.push_back({i % 9, i / 9});
+    for (int i = 0; i < n; ++i)
+        out.push_back({i % 9, i / 9});
     return out;
 }
 
@@ -62,7 +62,8 @@ TEST(ColorBallBeams, TwelveBeamsLeaveAPaceApartTheLastAtSixTenthsOfASecond) {
     const Played p = Play(Targets(12));
     ASSERT_EQ(p.leftAt.size(), 12u);
     // Frame 1 is the first step: beam k (from 1) leaves 0.05 * k s later.
-    for (int i = 0; i < 12; ++i) EXPECT_EQ(p.leftAt.at(i), 1 + 3 * (i + 1)) << i;
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(p.leftAt.at(i), 1 + 3 * (i + 1)) << i;
     EXPECT_EQ(p.leftAt.at(11) - 1, 36) << "0.6 s";
     ASSERT_EQ(p.arrivedAt.size(), 12u);
     ASSERT_EQ(p.firstArrival.size(), 12u);
@@ -86,7 +87,9 @@ struct BlastCase {
     const char* name;
     int targets;
 };
-void PrintTo(const BlastCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BlastCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ColorBallBlast : public ::testing::TestWithParam<BlastCase> {};
 
@@ -102,7 +105,8 @@ TEST_P(ColorBallBlast, WaitsHalfASecondAndTheInGlowThenHoldsTheBoardForTheExplos
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, ColorBallBlast,
-                         ::testing::Values(BlastCase{"none", 0}, BlastCase{"one", 1}, BlastCase{"a_board_full", 27}),
+                         ::testing::Values(BlastCase{"none", 0}, BlastCase{"one", 1},
+                                           BlastCase{"a_board_full", 27}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

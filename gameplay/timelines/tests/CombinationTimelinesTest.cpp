@@ -21,7 +21,9 @@ struct RingsCase {
     int x, y;
     int rings;
 };
-void PrintTo(const RingsCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RingsCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TwoBallsRings : public ::testing::TestWithParam<RingsCase> {};
 
@@ -57,7 +59,8 @@ TEST_P(TwoBallsRings, ReachEveryOtherCellRingByRingATenthOfASecondApart) {
     EXPECT_LE(glowFrom - 1, 32);
     EXPECT_EQ(explode, glowFrom + 49) << "48 late steps of the 0.8 s in-glow, seen a frame later";
     EXPECT_EQ(ringFrame[1], explode);
-    for (int r = 2; r <= c.rings; ++r) EXPECT_EQ(ringFrame[static_cast<size_t>(r)] - ringFrame[static_cast<size_t>(r - 1)], 6) << r;
+    for (int r = 2; r <= c.rings; ++r)
+        EXPECT_EQ(ringFrame[static_cast<size_t>(r)] - ringFrame[static_cast<size_t>(r - 1)], 6) << r;
     EXPECT_EQ(done, explode + 73) << "the board is held until the 1.2 s explosion has stopped";
 }
 

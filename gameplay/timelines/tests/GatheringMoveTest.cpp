@@ -7,11 +7,11 @@
 
 #include "board/ABSItem.h"
 #include "core/Engine.h"
-#include "gameplay/timelines/tests/TaskRun.h"
 #include "core/Node.h"
 #include "core/Random.h"
 #include "core/Time.h"
 #include "gameplay/timelines/GatheringMove.h"
+#include "gameplay/timelines/tests/TaskRun.h"
 
 namespace {
 using Core::Vector2;
@@ -42,8 +42,7 @@ using GatheringMoveTest = Velbo::Testing::TaskRun;
 TEST_F(GatheringMoveTest, BrickRecoilsAQuarterCellThenGathersExactlyOnDestination) {
     const Vector2 dest{2, 4};
     auto item = std::make_shared<TrackedItem>(Vector2{3, 4});
-    const float took =
-        RunToEnd(board->StartTask(GatheringMove::MoveItem(item, dest, 0.3f)));
+    const float took = RunToEnd(board->StartTask(GatheringMove::MoveItem(item, dest, 0.3f)));
 
     const auto& trail = item->trail;
     ASSERT_GT(trail.size(), 10u);

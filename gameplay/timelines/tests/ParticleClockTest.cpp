@@ -21,7 +21,9 @@ struct ClockCase {
     Emission emission;
     float realStep; // seconds per frame the engine is run at
 };
-void PrintTo(const ClockCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ClockCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 Emission stretchedSpark() {
     Emission e = ExtraMoveSpark::SPARK;
@@ -83,17 +85,20 @@ INSTANTIATE_TEST_SUITE_P(Settings, ClockAgainstSystem, ::testing::ValuesIn(CASES
 TEST(ParticleClock, LoopsUntilStoppedAndPlayWhilePlayingRestartsNothing) {
     ParticleClock clock(Emission{0.1f, 0.1f, true, 10.f, 1});
     clock.Play(1);
-    for (int f = 2; f < 100; ++f) clock.Late(f, 1.f / 60.f);
+    for (int f = 2; f < 100; ++f)
+        clock.Late(f, 1.f / 60.f);
     EXPECT_TRUE(clock.IsPlaying()) << "a looping clock never ends by itself";
     clock.Stop();
     EXPECT_FALSE(clock.IsPlaying());
 
     ParticleClock once(Emission{0.5f, 0.1f, false, 0.f, 1});
     once.Play(1);
-    for (int f = 2; f <= 20; ++f) once.Late(f, 1.f / 60.f);
+    for (int f = 2; f <= 20; ++f)
+        once.Late(f, 1.f / 60.f);
     once.Play(20); // already playing: the cycle goes on, it does not start again
     int more = 0;
-    for (int f = 21; once.IsPlaying() && f < 200; ++f, ++more) once.Late(f, 1.f / 60.f);
+    for (int f = 21; once.IsPlaying() && f < 200; ++f, ++more)
+        once.Late(f, 1.f / 60.f);
     EXPECT_EQ(more, 11) << "30 steps in all, 19 of them before the second Play";
 }
 

@@ -25,7 +25,8 @@ struct Report {
 std::vector<Report> Fly(RocketFlight& flight, int* doneFrame) {
     std::vector<Report> out;
     for (int frame = 0; frame < 200; ++frame) {
-        for (const RocketFlight::Event& e : flight.Advance(STEP_60)) out.push_back({frame, e});
+        for (const RocketFlight::Event& e : flight.Advance(STEP_60))
+            out.push_back({frame, e});
         if (flight.Done()) {
             *doneFrame = frame;
             return out;
@@ -46,27 +47,45 @@ struct FlightCase {
     int leaveFrame;
     int doneFrame;
 };
-void PrintTo(const FlightCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FlightCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // A half flies a cell per 0.06 s and its first value is one frame in: step count k is reached
 // once (frame + 1) / 3.6 rounds to k, that is frames 0, 1, 5, (8|9), 12, 16, 19, 23, (26|27), 30.
 const std::vector<FlightCase> FLIGHTS = {
-    {"vertical_mid_board", {3, 5}, EROCKET_DIRECTION::VERTICAL, {},
+    {"vertical_mid_board",
+     {3, 5},
+     EROCKET_DIRECTION::VERTICAL,
+     {},
      {{{3, 5}, 0}, {{3, 6}, 1}, {{3, 7}, 5}},
      {{{3, 5}, 0}, {{3, 4}, 1}, {{3, 3}, 5}, {{3, 1}, 12}, {{3, 0}, 16}},
-     19, 23},
-    {"vertical_from_row_0_to_far_margins", {3, 0}, EROCKET_DIRECTION::VERTICAL, {4.2f, 3.4f, 0.f, 0.f},
+     19,
+     23},
+    {"vertical_from_row_0_to_far_margins",
+     {3, 0},
+     EROCKET_DIRECTION::VERTICAL,
+     {4.2f, 3.4f, 0.f, 0.f},
      {{{3, 0}, 0}, {{3, 1}, 1}, {{3, 2}, 5}, {{3, 4}, 12}, {{3, 5}, 16}, {{3, 6}, 19}, {{3, 7}, 23}},
      {{{3, 0}, 0}},
-     30, 53},
-    {"horizontal_from_the_left_edge", {0, 2}, EROCKET_DIRECTION::HORIZONTAL, {0.f, 0.f, 0.5f, 0.5f},
+     30,
+     53},
+    {"horizontal_from_the_left_edge",
+     {0, 2},
+     EROCKET_DIRECTION::HORIZONTAL,
+     {0.f, 0.f, 0.5f, 0.5f},
      {{{0, 2}, 0}, {{1, 2}, 1}, {{2, 2}, 5}, {{4, 2}, 12}, {{7, 2}, 23}},
      {{{0, 2}, 0}},
-     34, 39},
-    {"horizontal_from_the_top_right_corner", {8, 8}, EROCKET_DIRECTION::HORIZONTAL, {},
+     34,
+     39},
+    {"horizontal_from_the_top_right_corner",
+     {8, 8},
+     EROCKET_DIRECTION::HORIZONTAL,
+     {},
      {{{8, 8}, 0}},
      {{{8, 8}, 0}, {{7, 8}, 1}, {{6, 8}, 5}, {{4, 8}, 12}, {{3, 8}, 16}, {{2, 8}, 19}, {{1, 8}, 23}},
-     30, 34},
+     30,
+     34},
 };
 
 class RocketFlightTable : public ::testing::TestWithParam<FlightCase> {};
@@ -108,8 +127,8 @@ TEST_P(RocketFlightTable, ReachesItsCellsOutwardAndLeavesOnce) {
             break;
         }
     }
-    auto expectFirst = [](const std::vector<std::pair<Cell, int>>& wanted, std::map<std::pair<int, int>, int>& got,
-                          const char* half) {
+    auto expectFirst = [](const std::vector<std::pair<Cell, int>>& wanted,
+                          std::map<std::pair<int, int>, int>& got, const char* half) {
         for (const auto& [cell, frame] : wanted) {
             const auto at = got.find({cell.x, cell.y});
             ASSERT_NE(at, got.end()) << half << " never reached " << cell.x << "," << cell.y;
@@ -173,7 +192,8 @@ TEST(RocketFlight, MarginsLengthenTheFlightButNotTheBoardPart) {
     auto cells = [](const std::vector<Report>& rs) {
         std::vector<std::pair<int, int>> out;
         for (const Report& r : rs)
-            if (r.event.kind == E::CELL_A || r.event.kind == E::CELL_B) out.push_back({r.event.cell.x, r.event.cell.y});
+            if (r.event.kind == E::CELL_A || r.event.kind == E::CELL_B)
+                out.push_back({r.event.cell.x, r.event.cell.y});
         std::sort(out.begin(), out.end());
         out.erase(std::unique(out.begin(), out.end()), out.end());
         return out;

@@ -54,7 +54,8 @@ class SvgFixture : public ::testing::Test {
 };
 
 // A disc filling a 10 x 10 document: coloured centre, empty corners; its left half half-transparent.
-constexpr const char* kDisc = R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10" viewBox="0 0 10 10">
+constexpr const char* kDisc =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10" viewBox="0 0 10 10">
   <circle cx="5" cy="5" r="5" fill="#3366CC"/>
   <rect x="0" y="4" width="2" height="2" fill="#ff8000" fill-opacity="0.5"/>
 </svg>)";
@@ -197,7 +198,8 @@ TEST_F(SvgFixture, PngRoundTripKeepsSize) {
     in.read(header, sizeof header);
     ASSERT_EQ(std::string(header + 1, 3), "PNG");
     auto be32 = [&](int at) {
-        return (static_cast<unsigned char>(header[at]) << 24) | (static_cast<unsigned char>(header[at + 1]) << 16) |
+        return (static_cast<unsigned char>(header[at]) << 24) |
+               (static_cast<unsigned char>(header[at + 1]) << 16) |
                (static_cast<unsigned char>(header[at + 2]) << 8) | static_cast<unsigned char>(header[at + 3]);
     };
     EXPECT_EQ(be32(16), 20);

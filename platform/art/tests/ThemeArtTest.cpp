@@ -24,7 +24,8 @@ class FontCaches : public ::testing::Environment {
         FcFini();
     }
 };
-[[maybe_unused]] ::testing::Environment* const kFontCaches = ::testing::AddGlobalTestEnvironment(new FontCaches);
+[[maybe_unused]] ::testing::Environment* const kFontCaches =
+    ::testing::AddGlobalTestEnvironment(new FontCaches);
 
 namespace fs = std::filesystem;
 
@@ -84,7 +85,8 @@ TEST_F(ShippedTheme, BricksShowTheirPaletteColourWithEmptyCorners) {
         EXPECT_NEAR(p[2], want.b * 255, 3) << c;
         EXPECT_EQ(p[3], 255) << c;
         for (auto [x, y] : {std::pair{0, 0}, {63, 0}, {0, 63}, {63, 63}})
-            EXPECT_EQ(img.pixels[(static_cast<size_t>(y) * 64 + x) * 4 + 3], 0) << c << " corner " << x << "," << y;
+            EXPECT_EQ(img.pixels[(static_cast<size_t>(y) * 64 + x) * 4 + 3], 0)
+                << c << " corner " << x << "," << y;
     }
 }
 
@@ -118,8 +120,7 @@ TEST_F(ShippedTheme, EachBrickColourCarriesItsOwnSymbol) {
 TEST_F(ShippedTheme, SlicedSpritesUseTheirPixelSizeAsTheirOwnUnits) {
     for (const std::string& name : Theme().SpriteNames()) {
         const Core::SpriteLook& look = *Theme().FindSprite(name);
-        if (!look.slice)
-            continue;
+        if (!look.slice) continue;
         EXPECT_EQ(look.units, Core::SpriteUnits::PIXELS) << name;
         double w = 0, h = 0;
         std::string error;
@@ -155,15 +156,19 @@ TEST_F(ShippedTheme, ContactSheetIsWritten) {
     ASSERT_TRUE(WriteContactSheet(Theme(), (dir / "sample-board.png").string(), close, error)) << error;
     // Pages of one family each, small enough to look at closely.
     const std::vector<std::pair<const char*, std::vector<std::string>>> pages{
-        {"cells", {"Bricks", "Hints", "RocketHint", "BombtHint", "ColorballHint", "Rocket", "Bomb", "ColorBall", "Multi"}},
-        {"obstacles", {"Box", "Colored", "Baloon", "Bubble", "Toy", "Two", "Three", "Spread", "Sand", "Wrap", "Strong",
-                       "Falling", "HitAnd", "OpenClose", "OnOff", "Stand", "Magic"}},
+        {"cells",
+         {"Bricks", "Hints", "RocketHint", "BombtHint", "ColorballHint", "Rocket", "Bomb", "ColorBall",
+          "Multi"}},
+        {"obstacles",
+         {"Box", "Colored", "Baloon", "Bubble", "Toy", "Two", "Three", "Spread", "Sand", "Wrap", "Strong",
+          "Falling", "HitAnd", "OpenClose", "OnOff", "Stand", "Magic"}},
         {"ui", {"Button", "Icon", "Popup", "Boost", "Slider", "Map", "GoalCheck", "Coin", "Gift", "Logo"}},
         {"goals", {"GoalIcon", "Particle", "Edge", "BoardCell", "BrickGlow"}}};
     for (const auto& [page, prefixes] : pages) {
         ContactSheetOptions o;
         o.prefixes = prefixes;
-        ASSERT_TRUE(WriteContactSheet(Theme(), (dir / (std::string("sheet-") + page + ".png")).string(), o, error))
+        ASSERT_TRUE(
+            WriteContactSheet(Theme(), (dir / (std::string("sheet-") + page + ".png")).string(), o, error))
             << error;
     }
 }

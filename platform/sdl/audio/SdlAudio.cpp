@@ -29,7 +29,9 @@ constexpr std::chrono::milliseconds kIdleAfter{1000};
 
 SDL_AudioDeviceID g_device = 0; // the mixer's device; 0 when none is open
 
-bool OpenMixer() { return Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) == 0; }
+bool OpenMixer() {
+    return Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) == 0;
+}
 
 // SDL_mixer 2.6 does not tell which device it opened. It is the only device this process opens
 // and it starts unpaused, so it is the one id that reports playing.
@@ -49,14 +51,15 @@ class SdlAudioBackend final : public Core::IAudioBackend {
   public:
     explicit SdlAudioBackend(Core::Audio::SoundBank bank)
         : _bank(std::move(bank)), _lengths(_bank.Lengths()), _groups(_bank.AllGroups()),
-          _renderer(std::make_unique<Core::Audio::BankRenderer>(
-              _bank, kRate, RenderThreads(), /*loopsOnDemand=*/true)) {
+          _renderer(std::make_unique<Core::Audio::BankRenderer>(_bank, kRate, RenderThreads(),
+                                                                /*loopsOnDemand=*/true)) {
         Mix_AllocateChannels(kChannels);
         _voiceOn.assign(kChannels, 0);
         _volumeOn.assign(kChannels, 1.f);
         // The mixer marks a paused channel with the tick it paused at, so a pause in SDL's first
         // millisecond (tick 0) does nothing.
-        while (SDL_GetTicks() == 0) SDL_Delay(1);
+        while (SDL_GetTicks() == 0)
+            SDL_Delay(1);
         _quietSince = std::chrono::steady_clock::now();
         if (g_device) _idler = std::thread([this] { IdleWatch(); });
     }
@@ -69,9 +72,11 @@ class SdlAudioBackend final : public Core::IAudioBackend {
         }
         _idleCv.notify_all();
         if (_idler.joinable()) _idler.join();
-        for (std::thread& t : _starters) t.join();
+        for (std::thread& t : _starters)
+            t.join();
         if (!_closed) Mix_HaltChannel(-1);
-        for (auto& [name, chunk] : _chunks) Mix_FreeChunk(chunk);
+        for (auto& [name, chunk] : _chunks)
+            Mix_FreeChunk(chunk);
         if (!_closed) Mix_CloseAudio();
         g_device = 0;
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -122,7 +127,8 @@ class SdlAudioBackend final : public Core::IAudioBackend {
 
     void SetVolume(Core::VoiceId voice, float volume) override {
         std::lock_guard lock(_mutex);
-        if (auto it = _pending.find(voice); it != _pending.end()) it->second.volume = std::clamp(volume, 0.f, 1.f);
+        if (auto it = _pending.find(voice); it != _pending.end())
+            it->second.volume = std::clamp(volume, 0.f, 1.f);
         const int ch = ChannelLocked(voice);
         if (ch < 0) return;
         _volumeOn[ch] = std::clamp(volume, 0.f, 1.f);
@@ -160,7 +166,8 @@ class SdlAudioBackend final : public Core::IAudioBackend {
         std::lock_guard lock(_mutex);
         _muted = muted;
         if (_closed || _shutting) return; // applied per voice as it starts
-        for (int ch = 0; ch < kChannels; ++ch) ApplyVolumeLocked(ch);
+        for (int ch = 0; ch < kChannels; ++ch)
+            ApplyVolumeLocked(ch);
     }
     bool Muted() const override {
         std::lock_guard lock(_mutex);
@@ -197,10 +204,13 @@ class SdlAudioBackend final : public Core::IAudioBackend {
                     _shutting = false;
                     _closed = true;
                     std::set<std::string> clips;
-                    for (const auto& [id, p] : _pending) clips.insert(p.clip);
+                    for (const auto& [id, p] : _pending)
+                        clips.insert(p.clip);
                     for (const std::string& clip : clips) {
-                        if (_renderer->Ready(clip)) StartPendingLocked(clip);
-                        else StartWhenRenderedLocked(clip);
+                        if (_renderer->Ready(clip))
+                            StartPendingLocked(clip);
+                        else
+                            StartWhenRenderedLocked(clip);
                     }
                 } else {
                     SDL_PauseAudioDevice(g_device, 1);
@@ -256,7 +266,8 @@ class SdlAudioBackend final : public Core::IAudioBackend {
                 continue;
             }
             WakeLocked();
-            if (Mix_Chunk* chunk = _closed ? nullptr : ChunkLocked(clip)) StartLocked(it->first, chunk, it->second.loop, it->second.volume);
+            if (Mix_Chunk* chunk = _closed ? nullptr : ChunkLocked(clip))
+                StartLocked(it->first, chunk, it->second.loop, it->second.volume);
             it = _pending.erase(it);
         }
     }
@@ -266,8 +277,9 @@ class SdlAudioBackend final : public Core::IAudioBackend {
         const Core::Audio::Pcm* pcm = _renderer->Wait(clip);
         if (!pcm || pcm->samples.empty()) return nullptr;
         // QuickLoad keeps pointing into the renderer's buffer, which outlives the chunk.
-        Mix_Chunk* chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(pcm->samples.data())),
-                                             static_cast<Uint32>(pcm->samples.size() * sizeof(std::int16_t)));
+        Mix_Chunk* chunk =
+            Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(pcm->samples.data())),
+                              static_cast<Uint32>(pcm->samples.size() * sizeof(std::int16_t)));
         if (!chunk) return nullptr;
         _chunks.emplace(std::string(clip), chunk);
         return chunk;
@@ -309,8 +321,8 @@ class SdlAudioBackend final : public Core::IAudioBackend {
     };
     std::map<Core::VoiceId, Pending> _pending; // voices waiting for their loop to render
     std::vector<std::thread> _starters;
-    bool _asleep = false; // paused, holding focus-paused voices
-    bool _closed = false; // closed, holding no voice
+    bool _asleep = false;   // paused, holding focus-paused voices
+    bool _closed = false;   // closed, holding no voice
     bool _shutting = false; // being closed, outside the lock
     bool _closing = false;
 };

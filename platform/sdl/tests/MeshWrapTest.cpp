@@ -25,9 +25,11 @@ SDL_FPoint UvAt(const SDL_Vertex (&t)[3], SDL_FPoint p) {
     const float d = (t[1].position.y - t[2].position.y) * (t[0].position.x - t[2].position.x) +
                     (t[2].position.x - t[1].position.x) * (t[0].position.y - t[2].position.y);
     const float w0 = ((t[1].position.y - t[2].position.y) * (p.x - t[2].position.x) +
-                      (t[2].position.x - t[1].position.x) * (p.y - t[2].position.y)) / d;
+                      (t[2].position.x - t[1].position.x) * (p.y - t[2].position.y)) /
+                     d;
     const float w1 = ((t[2].position.y - t[0].position.y) * (p.x - t[2].position.x) +
-                      (t[0].position.x - t[2].position.x) * (p.y - t[2].position.y)) / d;
+                      (t[0].position.x - t[2].position.x) * (p.y - t[2].position.y)) /
+                     d;
     const float w2 = 1.f - w0 - w1;
     return {w0 * t[0].tex_coord.x + w1 * t[1].tex_coord.x + w2 * t[2].tex_coord.x,
             w0 * t[0].tex_coord.y + w1 * t[1].tex_coord.y + w2 * t[2].tex_coord.y};
@@ -44,7 +46,9 @@ TEST(MeshWrap, PiecesCoverTheTriangleWithTheTextureRepeated) {
              WrapCase{"inside_one_repeat", {V(0, 0, 0, 0), V(10, 0, 1, 0), V(0, 10, 0, 1)}, 1},
              // Half of a frame strip, u from 0 to 10 along it.
              WrapCase{"strip_half", {V(0, 0, 0, 0), V(100, 10, 10, 1), V(0, 10, 0, 1)}, 10},
-             WrapCase{"negative_and_both_axes", {V(0, 0, -1.5f, -0.5f), V(30, 0, 1.5f, -0.5f), V(0, 20, -1.5f, 1.5f)}, 6},
+             WrapCase{"negative_and_both_axes",
+                      {V(0, 0, -1.5f, -0.5f), V(30, 0, 1.5f, -0.5f), V(0, 20, -1.5f, 1.5f)},
+                      6},
          }) {
         SCOPED_TRACE(c.name);
         std::vector<SDL_Vertex> out;
@@ -77,14 +81,16 @@ TEST(MeshWrap, PiecesCoverTheTriangleWithTheTextureRepeated) {
 TEST(MeshWrap, StripRectanglesAreCutIntoOneRectanglePerRepeat) {
     struct Case {
         const char* name;
-        std::vector<SDL_Vertex> corners; // A, B, C, D: lower left, lower right, upper right, upper left (y down)
+        std::vector<SDL_Vertex>
+            corners; // A, B, C, D: lower left, lower right, upper right, upper left (y down)
         std::size_t pieces;
         std::size_t cornersEach; // 4 shared, or 6 when the mapping is turned
     };
     // The frame's strips: u along them, v across; a top strip runs u along x, a side strip along y.
-    for (const Case& c : {Case{"along_x", {V(0, 20, 0, 0), V(100, 20, 10, 0), V(100, 10, 10, 1), V(0, 10, 0, 1)}, 10, 4},
-                          Case{"along_y", {V(0, 100, 0, 0), V(10, 100, 0, 1), V(10, 0, 4, 1), V(0, 0, 4, 0)}, 4, 6},
-                          Case{"both", {V(0, 40, -1, 0), V(60, 40, 2, 0), V(60, 0, 2, 2), V(0, 0, -1, 2)}, 6, 4}}) {
+    for (const Case& c :
+         {Case{"along_x", {V(0, 20, 0, 0), V(100, 20, 10, 0), V(100, 10, 10, 1), V(0, 10, 0, 1)}, 10, 4},
+          Case{"along_y", {V(0, 100, 0, 0), V(10, 100, 0, 1), V(10, 0, 4, 1), V(0, 0, 4, 0)}, 4, 6},
+          Case{"both", {V(0, 40, -1, 0), V(60, 40, 2, 0), V(60, 0, 2, 2), V(0, 0, -1, 2)}, 6, 4}}) {
         SCOPED_TRACE(c.name);
         const int tris[6] = {0, 3, 2, 0, 1, 2}; // (A, D, C), (A, B, C)
         std::vector<SDL_Vertex> verts;
@@ -168,7 +174,8 @@ TEST_F(Drawn, RepeatingTextureIsDrawnNotRefused) {
     img->AddComponent<Core::UIImage>()->sprite = "blue";
     SDL_Surface* s = Shot("repeat");
     ASSERT_TRUE(s);
-    for (int x : {10, 60, 110, 190}) EXPECT_TRUE(Near(At(s, x, 180), {255, 0, 0, 255})) << x;
+    for (int x : {10, 60, 110, 190})
+        EXPECT_TRUE(Near(At(s, x, 180), {255, 0, 0, 255})) << x;
     EXPECT_TRUE(Near(At(s, 100, 50), {0, 0, 255, 255}));
 }
 
@@ -186,7 +193,7 @@ TEST_F(Drawn, MeshEffectsSeeTheGraphicInItsLocalSpace) {
     img->localPosition = {100.f, 100.f, 0.f};
     img->localScale = {2.f, 2.f, 1.f};
     img->AddComponent<Core::RectTransform>()->sizeDelta = {40.f, 40.f}; // 80 x 80 on screen
-    img->AddComponent<Core::UIImage>();                                // plain white
+    img->AddComponent<Core::UIImage>();                                 // plain white
     auto* effect = img->AddComponent<HalfGreen>();
     SDL_Surface* s = Shot("effect");
     ASSERT_TRUE(s);

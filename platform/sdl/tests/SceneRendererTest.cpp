@@ -3,8 +3,8 @@
 #include "core/render/MeshRenderer.h"
 #include "core/render/SpriteRenderer.h"
 #include "core/widgets/Canvas.h"
-#include "core/widgets/RectMask2D.h"
 #include "core/widgets/Graphic.h"
+#include "core/widgets/RectMask2D.h"
 #include "core/widgets/RectTransform.h"
 #include "platform/sdl/TextureCache.h"
 #include "platform/sdl/tests/SdlFixture.h"
@@ -30,9 +30,9 @@ TEST_F(Draw, HigherSortingOrderIsDrawnOnTopWhateverTheSceneOrder) {
     auto* blue = Sprite("blue", "blue", {110.f, 100.f}, 1);
     SDL_Surface* s = Shot("order-a");
     ASSERT_TRUE(s);
-    EXPECT_TRUE(Near(At(s, 100, 100), {255, 0, 0, 255}));  // overlap: red on top
-    EXPECT_TRUE(Near(At(s, 125, 100), {0, 0, 255, 255}));  // blue alone
-    EXPECT_TRUE(Near(At(s, 10, 10), {0, 0, 0, 255}));      // background
+    EXPECT_TRUE(Near(At(s, 100, 100), {255, 0, 0, 255})); // overlap: red on top
+    EXPECT_TRUE(Near(At(s, 125, 100), {0, 0, 255, 255})); // blue alone
+    EXPECT_TRUE(Near(At(s, 10, 10), {0, 0, 0, 255}));     // background
     blue->sortingOrder = 9;
     s = Shot("order-b");
     ASSERT_TRUE(s);
@@ -40,7 +40,7 @@ TEST_F(Draw, HigherSortingOrderIsDrawnOnTopWhateverTheSceneOrder) {
 }
 
 TEST_F(Draw, WorldYUpBecomesWindowYDownAndUnknownSpritesShowThePlaceholder) {
-    Sprite("low", "red", {30.f, 30.f}, 0);       // bottom-left of the world
+    Sprite("low", "red", {30.f, 30.f}, 0); // bottom-left of the world
     Sprite("missing", "no-such", {170.f, 170.f}, 0)->size = {20.f, 20.f};
     SDL_Surface* s = Shot("axes");
     ASSERT_TRUE(s);
@@ -118,7 +118,7 @@ TEST_F(Draw, TexturedRectangleMeshesAndOtherTrianglesBothDraw) {
     Core::Node* m = root.CreateChild("cells");
     auto* mr = m->AddComponent<Core::MeshRenderer>();
     mr->texture = "blue";
-    mr->mesh.vertices = {{10.f, 10.f, 0.f}, {60.f, 10.f, 0.f}, {60.f, 60.f, 0.f}, {10.f, 60.f, 0.f},
+    mr->mesh.vertices = {{10.f, 10.f, 0.f},  {60.f, 10.f, 0.f},  {60.f, 60.f, 0.f},  {10.f, 60.f, 0.f},
                          {100.f, 10.f, 0.f}, {190.f, 10.f, 0.f}, {100.f, 100.f, 0.f}};
     mr->mesh.uv = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}, {1, 0}, {0, 1}};
     mr->mesh.triangles = {0, 1, 2, 2, 3, 0, 4, 5, 6};
@@ -164,9 +164,14 @@ TEST_F(Draw, OffScreenSpritesAreNotRasterisedAndWorkersFinishBeforeAScreenshot) 
 }
 
 TEST(TextureSteps, ExactUpToIconSizesThenSmallStepsAndBounded) {
-    struct Case { float in; int out; };
-    const Case cases[] = {{0.f, 1}, {1.f, 1}, {7.2f, 7}, {57.6f, 58}, {160.f, 160}, {161.f, 166}, {5000.f, 2048}};
-    for (const Case& c : cases) EXPECT_EQ(Velbo::Sdl::TextureCache::Step(c.in), c.out) << c.in;
+    struct Case {
+        float in;
+        int out;
+    };
+    const Case cases[] = {{0.f, 1},     {1.f, 1},     {7.2f, 7},     {57.6f, 58},
+                          {160.f, 160}, {161.f, 166}, {5000.f, 2048}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Velbo::Sdl::TextureCache::Step(c.in), c.out) << c.in;
     // Above that every size lands on a step no smaller and at most about 9 % larger.
     for (float px = 161.f; px < 2000.f; px *= 1.013f) {
         const int s = Velbo::Sdl::TextureCache::Step(px);

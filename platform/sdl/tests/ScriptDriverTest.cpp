@@ -21,7 +21,8 @@ struct PhaseLog : Core::Component {
     std::string phases;
     void Update() override {
         const Core::TouchPhase p = Core::Engine::Current()->input().phase();
-        if (p != Core::TouchPhase::None) phases += std::string(phases.empty() ? "" : " ") + Core::TouchPhaseName(p);
+        if (p != Core::TouchPhase::None)
+            phases += std::string(phases.empty() ? "" : " ") + Core::TouchPhaseName(p);
     }
 };
 
@@ -61,7 +62,7 @@ TEST_F(Script, AClickOnAButtonFiresItOnce) {
 
 TEST_F(Script, APressThatBeganOnAnEarlierFrameIsNotANewTouch) {
     EXPECT_EQ(Run("press 60 60\nwait-frames 3\nrelease 60 60\nwait-frames 1\n"), "");
-        // wait-frames 3 spans the frame of the press and two more.
+    // wait-frames 3 spans the frame of the press and two more.
     EXPECT_EQ(log->phases, "began stationary stationary ended");
     EXPECT_EQ(fired, 1);
 }
@@ -92,18 +93,23 @@ TEST_F(Script, ExpectNodeWaitsForTheNodeAndFailsWithItsLineNumber) {
 }
 
 TEST_F(Script, BadLinesAreRefusedWithTheirLineNumberBeforeAnythingRuns) {
-    struct Case { const char* script; const char* error; };
+    struct Case {
+        const char* script;
+        const char* error;
+    };
     const Case cases[] = {
         {"clik 1 2", "t.script:1: unknown command \"clik\""},
         {"# comment\nclick 1", "t.script:2: click takes 2 arguments, got 1"},
         {"wait 1\nwait -1", "t.script:2: wait: \"-1\" is negative"},
         {"wait-frames 1.5", "t.script:1: wait-frames: \"1.5\" is not a whole number of frames"},
         {"expect-node a soon", "t.script:1: expect-node: \"soon\" is not a number"},
-        {"key NoSuchKey", "t.script:1: key: unknown key \"NoSuchKey\" (SDL key names such as Escape, Down, \"AC Back\")"},
+        {"key NoSuchKey",
+         "t.script:1: key: unknown key \"NoSuchKey\" (SDL key names such as Escape, Down, \"AC Back\")"},
         {"key \"AC Back", "t.script:1: unclosed quote"},
         {"click 60 60\nquit now", "t.script:2: quit takes 0 arguments, got 1"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Run(c.script), std::string("refused ") + c.error) << c.script;
+    for (const Case& c : cases)
+        EXPECT_EQ(Run(c.script), std::string("refused ") + c.error) << c.script;
     EXPECT_EQ(fired, 0); // the good first lines did not run either
 }
 
@@ -125,7 +131,8 @@ TEST_F(Script, DumpSceneListsActiveNodesWithTheirScreenRectangles) {
     driver.DumpScene(f);
     std::rewind(f);
     std::string all;
-    for (int ch; (ch = std::fgetc(f)) != EOF;) all += static_cast<char>(ch);
+    for (int ch; (ch = std::fgetc(f)) != EOF;)
+        all += static_cast<char>(ch);
     std::fclose(f);
     std::istringstream lines(all);
     bool sawButton = false;

@@ -18,14 +18,16 @@
 namespace SdlTest {
 
 struct FlatColours : Velbo::Sdl::SpriteSource {
-    std::map<std::string, SDL_Color, std::less<>> colours{{"red", {255, 0, 0, 255}}, {"blue", {0, 0, 255, 255}}};
+    std::map<std::string, SDL_Color, std::less<>> colours{{"red", {255, 0, 0, 255}},
+                                                          {"blue", {0, 0, 255, 255}}};
     bool Find(std::string_view sprite, Velbo::Sdl::SpriteInfo& out) const override {
         if (colours.find(sprite) == colours.end()) return false;
         out = {};
         out.size = {40.f, 40.f};
         return true;
     }
-    bool Rasterize(std::string_view sprite, int w, int h, Velbo::Sdl::Pixels& out, std::string& error) const override {
+    bool Rasterize(std::string_view sprite, int w, int h, Velbo::Sdl::Pixels& out,
+                   std::string& error) const override {
         auto it = colours.find(sprite);
         if (it == colours.end()) {
             error = "unknown";

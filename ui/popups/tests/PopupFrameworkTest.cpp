@@ -14,7 +14,7 @@
 #include "ui/popups/PopupEntrance.h"
 #include "ui/popups/PopupManager.h"
 
-namespace Core::UI {
+namespace Velbo::UI {
 namespace {
 
 constexpr int FRAMES_PER_SECOND = 60;
@@ -61,7 +61,8 @@ TEST(PopupEntrance, DropsFromJustAboveTheScreenAndDimsInParallel) {
     EXPECT_FLOAT_EQ(s.popup->PopupContainer->localPosition.y, 630.f);
 
     s.engine.RunFrames(FRAMES_PER_SECOND / 2);
-    EXPECT_NEAR(s.popup->TouchBlockerBlack->color.a, POPUP_SHADE_ALPHA, 1e-4f) << "the dimmer is done at 0.5 s";
+    EXPECT_NEAR(s.popup->TouchBlockerBlack->color.a, POPUP_SHADE_ALPHA, 1e-4f)
+        << "the dimmer is done at 0.5 s";
     EXPECT_NE(s.popup->PopupContainer->localPosition.y, 0.f) << "the panel is still moving";
     EXPECT_EQ(s.popup->State, TemplateState::ENTER);
 
@@ -156,7 +157,8 @@ TEST(PopupManager, PushHidesTheCurrentAndPopShowsItAgain) {
     s.engine.RunFrame();
     EXPECT_EQ(s.ShownAll(), (std::vector<bool>{true, false, false}));
     EXPECT_EQ(s.manager.Current(), s.popups[0]);
-    EXPECT_EQ(s.log, (std::vector<std::string>{"present A", "dismiss A", "present B", "dismiss B", "present A"}));
+    EXPECT_EQ(s.log,
+              (std::vector<std::string>{"present A", "dismiss A", "present B", "dismiss B", "present A"}));
 
     s.manager.PopDialog();
     s.engine.RunFrame();
@@ -194,9 +196,8 @@ TEST(PopupManager, SwitchesHappenInTheLateStepOfTheFrame) {
 TEST(PopupManager, ADismissThatFinishesLaterLeavesNoPopupCurrentUntilThen) {
     StackScene s;
     std::function<void()> pending;
-    auto slow = SimplePopupCB::Create(nullptr, [&](Core::Component*, std::function<void()> finish) {
-        pending = std::move(finish);
-    });
+    auto slow = SimplePopupCB::Create(
+        nullptr, [&](Core::Component*, std::function<void()> finish) { pending = std::move(finish); });
     s.manager.PushDialog(s.popups[0], slow);
     s.engine.RunFrame();
     s.manager.PushDialog(s.popups[1]);
@@ -227,9 +228,9 @@ TEST(PopupManager, ClearAllHidesTheCurrentAndForgetsTheStack) {
 }
 
 } // namespace
-} // namespace Core::UI
+} // namespace Velbo::UI
 
-namespace Core::UI {
+namespace Velbo::UI {
 namespace {
 
 // Either may go first: a test's manager before its engine, the process-wide one after the game's.
@@ -257,4 +258,4 @@ TEST(PopupManager, OutlivingOrOutlivedByItsEngineIsSafe) {
 }
 
 } // namespace
-} // namespace Core::UI
+} // namespace Velbo::UI

@@ -114,7 +114,8 @@ TEST_F(SdlAudio, MutingKeepsVoicesRunning) {
 
 TEST_F(SdlAudio, MoreOverlappingPlaysThanChannelsAreDroppedNotFailed) {
     std::vector<Core::VoiceId> voices;
-    for (int i = 0; i < 40; ++i) voices.push_back(backend->Play("LevelWon", false, 0.1f));
+    for (int i = 0; i < 40; ++i)
+        voices.push_back(backend->Play("LevelWon", false, 0.1f));
     int playing = 0;
     for (Core::VoiceId v : voices) {
         EXPECT_NE(v, 0u);
@@ -161,7 +162,8 @@ TEST_F(SdlAudio, AMusicLoopStartsOnceRenderedUnlessStoppedBefore) {
     backend->Stop(stopped);
     EXPECT_FALSE(backend->IsPlaying(stopped));
     const auto end = std::chrono::steady_clock::now() + 5000ms;
-    while (Mix_Playing(-1) == 0 && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(10ms);
+    while (Mix_Playing(-1) == 0 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(10ms);
     std::this_thread::sleep_for(100ms);
     EXPECT_EQ(Mix_Playing(-1), 1) << "only the voice still wanted reaches the mixer";
     EXPECT_TRUE(backend->IsPlaying(kept));
