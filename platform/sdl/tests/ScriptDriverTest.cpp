@@ -131,12 +131,7 @@ TEST_F(Script, EachKeyReachesTheGameInAFrameOfItsOwn) {
     std::vector<std::string> frames;
     engine.AddLateWork([&] {
         const Core::Input& in = engine.input();
-        std::string s;
-        for (int k = 0; k < static_cast<int>(Core::NavKey::Count); ++k)
-            for (const Core::KeyMod m : {Core::KeyMod::None, Core::KeyMod::Shift})
-                if (in.keyPressed(static_cast<Core::NavKey>(k), m))
-                    s += std::string(s.empty() ? "" : " ") + (m == Core::KeyMod::Shift ? "shift+" : "") +
-                         Core::NavKeyName(static_cast<Core::NavKey>(k));
+        std::string s = SdlTest::KeysOf(in);
         if (in.backPressed()) s += s.empty() ? "back" : " back";
         if (!s.empty()) frames.push_back(s);
     });

@@ -105,17 +105,6 @@ TEST_F(Events, FocusLossPausesSoundAndTheCloseButtonQuits) {
     EXPECT_TRUE(window.quitting());
 }
 
-// The keys one frame saw, as "enter shift+tab".
-std::string KeysOf(const Core::Input& in) {
-    std::string s;
-    for (int k = 0; k < static_cast<int>(Core::NavKey::Count); ++k)
-        for (const Core::KeyMod m : {Core::KeyMod::None, Core::KeyMod::Shift})
-            if (in.keyPressed(static_cast<Core::NavKey>(k), m))
-                s += std::string(s.empty() ? "" : " ") + (m == Core::KeyMod::Shift ? "shift+" : "") +
-                     Core::NavKeyName(static_cast<Core::NavKey>(k));
-    return s;
-}
-
 void PushKeyDown(SDL_Window* w, SDL_Scancode sc, bool repeat, Uint16 mod = KMOD_NONE) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
@@ -152,10 +141,10 @@ TEST_F(Events, KeysArriveWithTheirShiftAndHeldEnterPressesOnce) {
     for (const Case& c : cases) {
         PushKeyDown(window.window(), c.sc, c.repeat, c.mod);
         window.RunFrame();
-        EXPECT_EQ(KeysOf(engine.input()), c.seen) << c.name;
+        EXPECT_EQ(SdlTest::KeysOf(engine.input()), c.seen) << c.name;
         EXPECT_EQ(engine.input().backPressed(), c.back) << c.name;
         window.RunFrame();
-        EXPECT_EQ(KeysOf(engine.input()), "") << c.name << " lasted a second frame";
+        EXPECT_EQ(SdlTest::KeysOf(engine.input()), "") << c.name << " lasted a second frame";
     }
 }
 
