@@ -29,6 +29,7 @@
 #include "gameplay/GoalsGame.h"
 #include "gameplay/LevelSession.h"
 #include "level/Goods.h"
+#include "ui/screens/Transitions.h"
 
 namespace Core {
 class Node;
@@ -59,7 +60,7 @@ class ScreenGameEffects;
 class ScreenItemPresentation;
 struct ItemEnv;
 
-class MBGame : public Core::Component {
+class MBGame : public MBTransitioner {
   public:
     enum class Outcome { PLAYING, WON, LOST };
 
@@ -106,8 +107,8 @@ class MBGame : public Core::Component {
     // Set while a popup over the board takes the touches and the back key (the settings).
     bool InputHeld = false;
 
-    Core::Task BeforeEnter();
-    void AfterExit();
+    Core::Task BeforeEnter() override;
+    void AfterExit() override;
     void Update() override;
 
     // The board-local centre of a cell.
