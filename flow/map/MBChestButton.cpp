@@ -52,10 +52,11 @@ Core::Task MBChestButton::shakeCanOpen() {
         auto chest = Animators::ShakePoint(chestFrom, 4, ShakeStrength, 0.5f);
         auto text = Animators::ShakePoint(textFrom, 4, ShakeStrength, 0.5f);
         auto both = Animators::RunInParallel(std::vector<UI::Animation::IAnimationPtr>{chest, text});
-        co_await MapAnim::Drive(both, [this, chest, text] {
+        Core::Task drive1 = MapAnim::Drive(both, [this, chest, text] {
             if (Chest) Chest->localPosition = chest->Current();
             if (OpenText) OpenText->localPosition = text->Current();
         });
+        co_await std::move(drive1);
         restPositions();
         co_await Core::Seconds{2.f};
     }

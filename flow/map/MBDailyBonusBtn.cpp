@@ -45,7 +45,8 @@ Core::Task MBDailyBonusBtn::pulse() {
         auto settle =
             Animators::AnimateVecotor({1.15f, 1.15f, 1.f}, {1.f, 1.f, 1.f}, 0.5f, Animators::easeOutBounce);
         auto both = Animators::RunInSequnce(std::vector<UI::Animation::AnimPtr<Core::Vector3>>{grow, settle});
-        co_await MapAnim::Drive(both, [this, both] { node()->localScale = both->Current(); });
+        Core::Task drive1 = MapAnim::Drive(both, [this, both] { node()->localScale = both->Current(); });
+        co_await std::move(drive1);
         if (PS) PS->Play();
         co_await Core::Seconds{1.2f};
     }

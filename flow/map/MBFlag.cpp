@@ -22,7 +22,8 @@ Core::Task MBFlag::swing() {
     for (;;) {
         const float to = -(from * Recoil);
         auto a = Animators::AnimateNumber(from, to, MoveTime, Animators::easeInOutSine);
-        co_await MapAnim::Drive(a, [this, a] { node()->localRotation = a->Current(); });
+        Core::Task drive1 = MapAnim::Drive(a, [this, a] { node()->localRotation = a->Current(); });
+        co_await std::move(drive1);
         from = to;
     }
 }

@@ -8,8 +8,8 @@ namespace Velbo {
 
 class MBFlag : public Core::Component {
   public:
-    float MoveTime = 0.6f;    // seconds of one swing
-    float StartFrom = -35.f;  // degrees
+    float MoveTime = 0.6f;   // seconds of one swing
+    float StartFrom = -35.f; // degrees
     float Recoil = 0.9f;
 
     void Play();

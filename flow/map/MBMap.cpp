@@ -56,9 +56,12 @@ bool MBMap::startGameOpen() const {
 
 void MBMap::Init() {
     if (PlayButton && PlayButton->Btn) PlayButton->Btn->onClick = [this] { PlayClicked(); };
-    if (StarChestButton && StarChestButton->Btn) StarChestButton->Btn->onClick = [this] { StarChestClicked(); };
-    if (LevelReachedBtn && LevelReachedBtn->Btn) LevelReachedBtn->Btn->onClick = [this] { LevelReachedClicked(); };
-    if (DailyBonusBtn && DailyBonusBtn->Button) DailyBonusBtn->Button->onClick = [this] { DailyBonusClicked(); };
+    if (StarChestButton && StarChestButton->Btn)
+        StarChestButton->Btn->onClick = [this] { StarChestClicked(); };
+    if (LevelReachedBtn && LevelReachedBtn->Btn)
+        LevelReachedBtn->Btn->onClick = [this] { LevelReachedClicked(); };
+    if (DailyBonusBtn && DailyBonusBtn->Button)
+        DailyBonusBtn->Button->onClick = [this] { DailyBonusClicked(); };
     if (Path) Path->CanScroll = [this] { return _isActive && !startGameOpen() && !_testPanelOpen(); };
     if (_TEST_PANEL) _TEST_PANEL->SetActive(false);
 }
@@ -251,7 +254,8 @@ bool MBMap::_testPanelOpen() const {
 
 void MBMap::TestKey(char key) {
     _current_path.push_back(key);
-    if (!PASS.empty() && _current_path == PASS && _TEST_PANEL) _TEST_PANEL->SetActive(!_TEST_PANEL->activeSelf());
+    if (!PASS.empty() && _current_path == PASS && _TEST_PANEL)
+        _TEST_PANEL->SetActive(!_TEST_PANEL->activeSelf());
     if (_current_path.size() > PASS.size()) _current_path.clear();
 }
 

@@ -20,6 +20,7 @@ namespace {
 // Enough for the tallest view the window allows, with one level spare at each end.
 constexpr int SLOTS = 14;
 constexpr int DOTS_PER_GAP = 3;
+constexpr int TRAIL_PER_GAP = 12; // sand discs along the path between two levels
 constexpr int DECOR = 12;
 constexpr float DECOR_BAND = 210.f;
 constexpr float DRAG_START = 8.f; // pixels a press moves before it scrolls
@@ -27,12 +28,17 @@ constexpr const char* DECOR_SPRITES[] = {"Map.Tree", "Map.Bush", "Map.Rock", "Ma
 
 const Core::Colour WHITE{1.f, 1.f, 1.f, 1.f};
 const Core::Colour LOCKED{0.78f, 0.8f, 0.86f, 0.9f};
-const Core::Colour DOT_DONE{1.f, 0.86f, 0.3f, 1.f};
-const Core::Colour DOT_AHEAD{1.f, 1.f, 1.f, 0.55f};
+const Core::Colour DOT_DONE{1.f, 0.78f, 0.2f, 1.f};
+const Core::Colour DOT_AHEAD{1.f, 1.f, 1.f, 0.7f};
+const Core::Colour TRAIL_EDGE{0.79f, 0.54f, 0.25f, 1.f};
+const Core::Colour TRAIL_SAND{0.96f, 0.85f, 0.63f, 1.f};
 
-Core::Node* child(Core::Node* parent, const std::string& name, Core::Vector2 size) {
+Core::Node* child(Core::Node* parent, const std::string& name, Core::Vector2 size, Core::Vector2 pos = {}) {
     Core::Node* n = parent->CreateChild(name);
-    n->AddComponent<Core::RectTransform>()->sizeDelta = size;
+    auto* rt = n->AddComponent<Core::RectTransform>();
+    rt->sizeDelta = size;
+    rt->anchoredPosition = pos;
+    n->localPosition = {pos.x, pos.y, 0.f};
     return n;
 }
 
@@ -63,27 +69,37 @@ void MBMapPath::Build() {
         Core::Node* n = child(Content, "Decor" + std::to_string(i), {96.f, 96.f});
         _decor.push_back(image(n, DECOR_SPRITES[0]));
     }
+    // The sand trail: its edge under its middle, both under the footsteps.
+    for (int layer = 0; layer < 2; ++layer)
+        for (int i = 0; i < SLOTS * TRAIL_PER_GAP; ++i) {
+            const float size = layer == 0 ? 46.f : 34.f;
+            Core::Node* n =
+                child(Content, "Trail" + std::to_string(layer) + "_" + std::to_string(i), {size, size});
+            Core::UIImage* img = image(n, "Map.Trail");
+            img->color = layer == 0 ? TRAIL_EDGE : TRAIL_SAND;
+            (layer == 0 ? _trailEdge : _trailSand).push_back(img);
+        }
     for (int i = 0; i < SLOTS * DOTS_PER_GAP; ++i) {
-        Core::Node* n = child(Content, "Dot" + std::to_string(i), {18.f, 18.f});
+        Core::Node* n = child(Content, "Dot" + std::to_string(i), {12.f, 12.f});
         _dots.push_back(image(n, "Map.PathDot"));
     }
     for (int i = 0; i < SLOTS; ++i) {
         Slot s;
         s.root = child(Content, "Node" + std::to_string(i), {84.f, 84.f});
-        s.image = image(s.root, "Map.NodeLocked");
-        Core::Node* label = child(s.root, "Label", {84.f, 44.f});
-        label->localPosition = {0.f, 2.f, 0.f};
+        s.image = image(s.root, "Map.NodeAhead");
+        Core::Node* label = child(s.root, "Label", {84.f, 44.f}, {0.f, 4.f});
         s.label = label->AddComponent<Core::Text>();
         s.label->fontSize = 30.f;
         s.label->bold = true;
         s.label->color = WHITE;
         s.label->outlineWidth = 2.5f;
         s.label->outlineColor = {0.16f, 0.1f, 0.3f, 1.f};
-        s.stars = child(s.root, "Stars", {84.f, 30.f});
-        s.stars->localPosition = {0.f, 50.f, 0.f};
+        s.stars = child(s.root, "Stars", {84.f, 30.f}, {0.f, 44.f});
         for (int k = 0; k < 3; ++k) {
-            Core::Node* st = child(s.stars, "Star" + std::to_string(k), {26.f, 26.f});
-            st->localPosition = {(static_cast<float>(k) - 1.f) * 24.f, k == 1 ? 6.f : 0.f, 0.f};
+            const float x = (static_cast<float>(k) - 1.f) * 25.f;
+            Core::Node* st =
+                child(s.stars, "Star" + std::to_string(k), {28.f, 28.f}, {x, k == 1 ? 7.f : 0.f});
+            st->localRotation = (1.f - static_cast<float>(k)) * 14.f;
             image(st, "Icon.Star");
         }
         _slots.push_back(s);
@@ -202,9 +218,18 @@ void MBMapPath::layout() {
     const int last = std::min(_levelCount, first + static_cast<int>(_slots.size()) - 1);
     size_t slot = 0;
     size_t dot = 0;
+    size_t trail = 0;
     for (int level = first; level <= last && slot < _slots.size(); ++level, ++slot) {
         placeSlot(_slots[slot], level);
         if (level == last) continue;
+        for (int k = 0; k < TRAIL_PER_GAP && trail < _trailSand.size(); ++k, ++trail) {
+            const float t = static_cast<float>(level - 1) + static_cast<float>(k) / TRAIL_PER_GAP;
+            const Core::Vector3 at{pathX(t), BottomMargin + t * Spacing, 0.f};
+            for (Core::UIImage* d : {_trailEdge[trail], _trailSand[trail]}) {
+                d->node()->SetActive(true);
+                d->node()->localPosition = at;
+            }
+        }
         for (int k = 1; k <= DOTS_PER_GAP && dot < _dots.size(); ++k, ++dot) {
             const float t = static_cast<float>(level - 1) + static_cast<float>(k) / (DOTS_PER_GAP + 1);
             Core::UIImage* d = _dots[dot];
@@ -219,12 +244,17 @@ void MBMapPath::layout() {
     }
     for (; dot < _dots.size(); ++dot)
         _dots[dot]->node()->SetActive(false);
+    for (; trail < _trailSand.size(); ++trail) {
+        _trailEdge[trail]->node()->SetActive(false);
+        _trailSand[trail]->node()->SetActive(false);
+    }
     // Scenery: one piece per band of the content, on the side away from the path.
     const int band0 = std::max(0, static_cast<int>(std::floor(_scroll / DECOR_BAND)) - 1);
     for (size_t i = 0; i < _decor.size(); ++i) {
         const int band = band0 + static_cast<int>(i);
         const uint32_t r = hash(static_cast<uint32_t>(band) * 2654435761U + 17U);
-        const float y = (static_cast<float>(band) + 0.2f + 0.6f * static_cast<float>(r & 0xff) / 255.f) * DECOR_BAND;
+        const float y =
+            (static_cast<float>(band) + 0.2f + 0.6f * static_cast<float>(r & 0xff) / 255.f) * DECOR_BAND;
         const float t = (y - BottomMargin) / Spacing;
         const float px = pathX(t);
         const float side = px > 0.f ? -1.f : 1.f;
@@ -250,7 +280,7 @@ void MBMapPath::placeSlot(Slot& s, int level) {
     s.root->localPosition = {p.x, p.y, 0.f};
     const bool done = level < _opened;
     const bool current = level == _opened;
-    s.image->sprite = done ? "Map.NodeDone" : current ? "Map.NodeCurrent" : "Map.NodeLocked";
+    s.image->sprite = done ? "Map.NodeWon" : current ? "Map.NodeCurrent" : "Map.NodeAhead";
     s.image->color = done || current ? WHITE : LOCKED;
     const float size = current ? 108.f : 84.f;
     s.root->GetComponent<Core::RectTransform>()->sizeDelta = {size, size};

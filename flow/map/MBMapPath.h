@@ -26,12 +26,12 @@ class MBFlag;
 class MBMapPath : public Core::Component {
   public:
     // Look of the path, in pixels.
-    float Spacing = 124.f;      // height between two levels
-    float Amplitude = 140.f;    // how far the path winds to each side
-    float BottomMargin = 90.f;  // level 1 above the view's bottom
-    float TopMargin = 140.f;    // the last level below the view's top
-    float WheelStep = 90.f;     // pixels per wheel step
-    float GlideDamping = 4.f;   // how fast a released drag slows (per second)
+    float Spacing = 124.f;     // height between two levels
+    float Amplitude = 140.f;   // how far the path winds to each side
+    float BottomMargin = 90.f; // level 1 above the view's bottom
+    float TopMargin = 140.f;   // the last level below the view's top
+    float WheelStep = 90.f;    // pixels per wheel step
+    float GlideDamping = 4.f;  // how fast a released drag slows (per second)
 
     Core::RectTransform* Viewport = nullptr; // the visible band
     Core::Node* Content = nullptr;           // under Viewport, moved by the scroll
@@ -76,6 +76,8 @@ class MBMapPath : public Core::Component {
     float pathX(float t) const;
 
     std::vector<Slot> _slots;
+    std::vector<Core::UIImage*> _trailEdge;
+    std::vector<Core::UIImage*> _trailSand;
     std::vector<Core::UIImage*> _dots;
     std::vector<Core::UIImage*> _decor;
     int _levelCount = 1;

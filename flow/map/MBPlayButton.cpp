@@ -29,9 +29,10 @@ Core::Task MBPlayButton::PlayActive(bool play_sfx, int rb_stage) {
         auto w = Animators::AnimateNumber(rest.x, rest.x * 1.2f, 0.35f, Animators::easeOutQuad);
         auto h = Animators::AnimateNumber(rest.y, rest.y * 0.7f, 0.35f, Animators::easeOutQuad);
         auto both = Animators::RunInParallel(std::vector<UI::Animation::IAnimationPtr>{w, h});
-        co_await MapAnim::Drive(both, [this, w, h] {
+        Core::Task drive1 = MapAnim::Drive(both, [this, w, h] {
             if (RT) RT->sizeDelta = {w->Current(), h->Current()};
         });
+        co_await std::move(drive1);
     }
     if (rb_stage > 0) {
         UpdateRbStage(rb_stage);
@@ -42,16 +43,19 @@ Core::Task MBPlayButton::PlayActive(bool play_sfx, int rb_stage) {
         auto w = Animators::AnimateNumber(now.x, rest.x, 0.2f, Animators::easeInQuad);
         auto h = Animators::AnimateNumber(now.y, rest.y, 0.2f, Animators::easeInQuad);
         auto both = Animators::RunInParallel(std::vector<UI::Animation::IAnimationPtr>{w, h});
-        co_await MapAnim::Drive(both, [this, w, h] {
+        Core::Task drive2 = MapAnim::Drive(both, [this, w, h] {
             if (RT) RT->sizeDelta = {w->Current(), h->Current()};
         });
+        co_await std::move(drive2);
     }
     if (PS) PS->Play();
     if (play_sfx) PlayMapSound(Sounds, "CanPlay");
     if (Text) {
-        auto shake = Animators::ShakePoint(_originalTxtPos, 4, LabelShakeStrength, std::numbers::pi_v<float> / 2.f,
-                                           1.f);
-        co_await MapAnim::Drive(shake, [this, shake] { Text->node()->localPosition = shake->Current(); });
+        auto shake = Animators::ShakePoint(_originalTxtPos, 4, LabelShakeStrength,
+                                           std::numbers::pi_v<float> / 2.f, 1.f);
+        Core::Task drive3 =
+            MapAnim::Drive(shake, [this, shake] { Text->node()->localPosition = shake->Current(); });
+        co_await std::move(drive3);
         // The shake ends near, not on, the rest position.
         Text->node()->localPosition = _originalTxtPos;
     }

@@ -42,14 +42,16 @@ Core::Task MBStarsAnimation::RunAnim(int starsCount) {
         StartTask(flight(star));
         co_await Core::Seconds{0.3f};
     }
-    co_await Core::Until{[this] { return _in_anim == 0; }};
+    const Core::Until landed{[this] { return _in_anim == 0; }};
+    co_await landed;
 }
 
 Core::Task MBStarsAnimation::flight(Core::Node* star) {
     ++_in_anim;
     PlayMapSound(Sounds, "StarCollected");
     auto grow = Animators::AnimateVecotor({0.f, 0.f, 1.f}, {1.f, 1.f, 1.f}, 0.5f, Animators::easeOutBack);
-    co_await MapAnim::Drive(grow, [star, grow] { star->localScale = grow->Current(); });
+    Core::Task drive1 = MapAnim::Drive(grow, [star, grow] { star->localScale = grow->Current(); });
+    co_await std::move(drive1);
     Core::Vector3 target = star->localPosition;
     if (StarChestButton && StarChestButton->Star) {
         const Core::Vector3 world = StarChestButton->Star->position();
@@ -57,7 +59,8 @@ Core::Task MBStarsAnimation::flight(Core::Node* star) {
         target.z = star->localPosition.z;
     }
     auto move = Animators::AnimateVecotor(star->localPosition, target, 0.5f);
-    co_await MapAnim::Drive(move, [star, move] { star->localPosition = move->Current(); });
+    Core::Task drive2 = MapAnim::Drive(move, [star, move] { star->localPosition = move->Current(); });
+    co_await std::move(drive2);
     PlayMapSound(Sounds, "StarHit");
     star->SetActive(false);
     StartTask(pulseButton(0.2f));
@@ -71,9 +74,11 @@ Core::Task MBStarsAnimation::pulseButton(float seconds) {
     Core::Node* button = StarChestButton->node();
     const Core::Vector3 rest = _starsButtonOriginalScale;
     auto down = Animators::AnimateVecotor(rest, rest * 0.95f, seconds / 2.f);
-    co_await MapAnim::Drive(down, [button, down] { button->localScale = down->Current(); });
+    Core::Task drive3 = MapAnim::Drive(down, [button, down] { button->localScale = down->Current(); });
+    co_await std::move(drive3);
     auto up = Animators::AnimateVecotor(button->localScale, rest, seconds / 2.f);
-    co_await MapAnim::Drive(up, [button, up] { button->localScale = up->Current(); });
+    Core::Task drive4 = MapAnim::Drive(up, [button, up] { button->localScale = up->Current(); });
+    co_await std::move(drive4);
 }
 
 } // namespace Velbo
