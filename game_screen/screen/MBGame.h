@@ -29,6 +29,7 @@
 #include "gameplay/GoalsGame.h"
 #include "gameplay/LevelSession.h"
 #include "level/Goods.h"
+#include "ui/screens/Transitions.h"
 
 namespace Core {
 class Animator;
@@ -60,7 +61,7 @@ class ScreenGameEffects;
 class ScreenItemPresentation;
 struct ItemEnv;
 
-class MBGame : public Core::Component {
+class MBGame : public MBTransitioner {
   public:
     enum class Outcome { PLAYING, WON, LOST };
 
@@ -123,8 +124,8 @@ class MBGame : public Core::Component {
     // "2". Read from the settings; empty (no setting) keeps the panel shut.
     std::string PASS;
 
-    Core::Task BeforeEnter();
-    void AfterExit();
+    Core::Task BeforeEnter() override;
+    void AfterExit() override;
     void Update() override;
 
     // The board-local centre of a cell.
