@@ -38,12 +38,7 @@ class AnalyticsCallsTest : public ScreenTests::GameScreenFixture {
     Analytics::ScopedSink sink{&rec};
 };
 
-// Only the bottom row holds cells: R R Y B. A tap on the reds wins.
-std::vector<std::string> FourCells() {
-    std::vector<std::string> rows(BOARD_WIDTH - 1, "#########");
-    rows.push_back("RRYB#####");
-    return rows;
-}
+using ScreenTests::FourCells;
 
 TEST_F(AnalyticsCallsTest, AWinIsReportedWithItsFiguresBeforeTheRetriesAreClearedAndTheNextLevelOpens) {
     struct Case {

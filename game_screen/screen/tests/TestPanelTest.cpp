@@ -114,14 +114,7 @@ TEST_F(TestPanelTest, TheMonkeyTapsWithoutSpendingMovesUntilStopped) {
     const size_t taps = Game().Taps().size();
     platform.RunFrames(120);
     EXPECT_EQ(Game().Taps().size(), taps) << "no taps once stopped";
-    bool tapped = false;
-    for (int y = 0; y < BOARD_WIDTH && !tapped; ++y)
-        for (int x = 0; x < BOARD_WIDTH && !tapped; ++x)
-            if (!Game().Rules().GroupAt(x, y).empty()) {
-                TouchCell(x, y);
-                tapped = true;
-            }
-    ASSERT_TRUE(tapped);
+    ASSERT_TRUE(TapAnyGroup());
     Settle();
     EXPECT_EQ(Game().Rules().MovesLeft(), 9) << "moves count again";
 }
