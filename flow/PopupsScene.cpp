@@ -3,10 +3,15 @@
 #include <string>
 
 #include "flow/MBBuyGoodPopup.h"
+#include "flow/MBChestBonus.h"
+#include "flow/MBDailyBonusPopup.h"
 #include "flow/MBGameSettings.h"
 #include "flow/MBPopups.h"
+#include "flow/MBRateUsPopup.h"
+#include "flow/MBRoyalBalastPopup.h"
 #include "flow/MBStartGame.h"
 #include "flow/PopupScene.h"
+#include "flow/RewardPopupsScene.h"
 
 namespace Velbo {
 
@@ -14,23 +19,6 @@ namespace {
 
 using namespace PopupScene;
 using V2 = Core::Vector2;
-
-// Ribbon with the popup's title across the panel's top edge, the close button at its right.
-Core::Text* TitleRibbon(Core::Node* panel, float panelHeight, const std::string& title) {
-    const float y = panelHeight * 0.5f - 10.f;
-    Icon(panel, "Ribbon", "Popup.Ribbon", {0.f, y}, {400.f, 100.f});
-    return Label(panel, "Title", title, {0.f, y + 6.f}, {300.f, 60.f}, 40.f);
-}
-
-Core::Button* CloseButton(Core::Node* panel, V2 panelSize) {
-    return SpriteButton(panel, "Close", "Button.Close", "",
-                        {panelSize.x * 0.5f - 46.f, panelSize.y * 0.5f - 74.f}, {64.f, 64.f});
-}
-
-void Frame(Velbo::UI::MBPopupBase* popup, Core::Node* root, V2 panelSize) {
-    popup->TouchBlockerBlack = Blocker(root);
-    popup->PopupContainer = Panel(root, panelSize);
-}
 
 MBStartBoost* BoostSlot(Core::Node* panel, const std::string& name, IAP::EGoods eg, V2 pos) {
     Core::Button* b = SpriteButton(panel, name, "Boost.Button", "", pos, {120.f, 120.f});
@@ -132,9 +120,14 @@ MBPopups* BuildPopups(Core::Node* parent, VBGoodsManager* goods) {
     popups->Goods = goods;
     popups->StartGame = BuildStartGame(holder);
     popups->GameSettings = BuildSettings(holder);
+    popups->ChestBonus = RewardPopupsScene::BuildChestBonus(holder);
+    popups->DailyBonusPopup = RewardPopupsScene::BuildDailyBonus(holder);
+    popups->RateUs = RewardPopupsScene::BuildRateUs(holder);
+    popups->RoyalBalastPopup = RewardPopupsScene::BuildRoyalBalast(holder);
     popups->BuyGoodPopup = BuildBuyGood(holder);
     for (Velbo::UI::MBPopupBase* p : std::initializer_list<Velbo::UI::MBPopupBase*>{
-             popups->StartGame, popups->GameSettings, popups->BuyGoodPopup})
+             popups->StartGame, popups->GameSettings, popups->BuyGoodPopup, popups->ChestBonus,
+             popups->DailyBonusPopup, popups->RateUs, popups->RoyalBalastPopup})
         p->ClickSound = [popups] { popups->PlaySound("Click"); };
     popups->StartGame->Bind(*popups);
     popups->Init();
