@@ -39,4 +39,17 @@ Core::Button* CloseButton(Core::Node* panel, Core::Vector2 panelSize);
 // The popup's dimmer and its panel of that size.
 void Frame(Velbo::UI::MBPopupBase* popup, Core::Node* root, Core::Vector2 panelSize);
 
+// A popup P on its own root at sortingOrder: the dimmer, a panel of that size with the title ribbon
+// and the close button, which calls P::XClicked.
+template <class P>
+P* FramedPopup(Core::Node* parent, const std::string& name, Core::Vector2 size, const std::string& title,
+               int sortingOrder = POPUP_SORTING_ORDER) {
+    Core::Node* root = Root(parent, name, sortingOrder);
+    auto* p = root->AddComponent<P>();
+    Frame(p, root, size);
+    TitleRibbon(p->PopupContainer, size.y, title);
+    CloseButton(p->PopupContainer, size)->onClick = [p] { p->XClicked(); };
+    return p;
+}
+
 } // namespace Velbo::PopupScene

@@ -66,13 +66,10 @@ MBStartGame* BuildStartGame(Core::Node* parent) {
 }
 
 MBBuyGoodPopup* BuildBuyGood(Core::Node* parent) {
-    Core::Node* root = Root(parent, "BuyGood", POPUP_SORTING_ORDER + 10);
-    auto* p = root->AddComponent<MBBuyGoodPopup>();
     const V2 size{460.f, 520.f};
-    Frame(p, root, size);
+    auto* p = FramedPopup<MBBuyGoodPopup>(parent, "BuyGood", size, "", POPUP_SORTING_ORDER + 10);
     Core::Node* panel = p->PopupContainer;
-    p->Title = TitleRibbon(panel, size.y, "");
-    CloseButton(panel, size)->onClick = [p] { p->XClicked(); };
+    p->Title = panel->Find("Title")->GetComponent<Core::Text>();
     p->Picture = Icon(panel, "Picture", "Gift.SU_BST_ROCKET", {0.f, 100.f}, {130.f, 130.f});
     p->PackCount = Label(panel, "PackCount", "", {90.f, 50.f}, {100.f, 50.f}, 34.f);
     p->Description = Label(panel, "Description", "", {0.f, -20.f}, {400.f, 80.f}, 24.f);
@@ -84,13 +81,9 @@ MBBuyGoodPopup* BuildBuyGood(Core::Node* parent) {
 }
 
 MBGameSettings* BuildSettings(Core::Node* parent) {
-    Core::Node* root = Root(parent, "GameSettings", POPUP_SORTING_ORDER);
-    auto* p = root->AddComponent<MBGameSettings>();
     const V2 size{440.f, 600.f};
-    Frame(p, root, size);
+    auto* p = FramedPopup<MBGameSettings>(parent, "GameSettings", size, "Settings");
     Core::Node* panel = p->PopupContainer;
-    TitleRibbon(panel, size.y, "Settings");
-    CloseButton(panel, size)->onClick = [p] { p->XClicked(); };
     Core::Button* sfx = SpriteButton(panel, "Sfx", "Button.Round", "", {-80.f, 140.f}, {110.f, 110.f});
     sfx->onClick = [p] { p->SFXClicked(); };
     p->SfxOn = Icon(sfx->node(), "On", "Icon.Sound", {}, {64.f, 64.f})->node();

@@ -62,13 +62,9 @@ MBDailyCard* DayCard(Core::Node* panel, int day, V2 pos, V2 size) {
 } // namespace
 
 MBDailyBonusPopup* BuildDailyBonus(Core::Node* parent) {
-    Core::Node* root = Root(parent, "DailyBonus", POPUP_SORTING_ORDER);
-    auto* p = root->AddComponent<MBDailyBonusPopup>();
     const V2 size{500.f, 780.f};
-    Frame(p, root, size);
+    auto* p = FramedPopup<MBDailyBonusPopup>(parent, "DailyBonus", size, "Daily Bonus");
     Core::Node* panel = p->PopupContainer;
-    TitleRibbon(panel, size.y, "Daily Bonus");
-    CloseButton(panel, size)->onClick = [p] { p->XClicked(); };
     PanelText(panel, "Hint", "A new gift every day!", {0.f, 290.f}, {440.f, 36.f}, 22.f);
     const V2 card{140.f, 170.f};
     const float xs[3] = {-155.f, 0.f, 155.f};
@@ -102,13 +98,9 @@ MBDailyBonusPopup* BuildDailyBonus(Core::Node* parent) {
 }
 
 MBRoyalBalastPopup* BuildRoyalBalast(Core::Node* parent) {
-    Core::Node* root = Root(parent, "RoyalBalast", POPUP_SORTING_ORDER);
-    auto* p = root->AddComponent<MBRoyalBalastPopup>();
     const V2 size{480.f, 600.f};
-    Frame(p, root, size);
+    auto* p = FramedPopup<MBRoyalBalastPopup>(parent, "RoyalBalast", size, "Win Streak");
     Core::Node* panel = p->PopupContainer;
-    TitleRibbon(panel, size.y, "Win Streak");
-    CloseButton(panel, size)->onClick = [p] { p->XClicked(); };
     PanelText(panel, "Hint", "Win levels in a row to start\nwith free rockets and bombs!", {0.f, 170.f},
               {420.f, 70.f}, 24.f);
 
@@ -176,13 +168,9 @@ MBChestBonus* BuildChestBonus(Core::Node* parent) {
 }
 
 MBRateUsPopup* BuildRateUs(Core::Node* parent) {
-    Core::Node* root = Root(parent, "RateUs", POPUP_SORTING_ORDER);
-    auto* p = root->AddComponent<MBRateUsPopup>();
     const V2 size{460.f, 480.f};
-    Frame(p, root, size);
+    auto* p = FramedPopup<MBRateUsPopup>(parent, "RateUs", size, "Rate Us");
     Core::Node* panel = p->PopupContainer;
-    TitleRibbon(panel, size.y, "Rate Us");
-    CloseButton(panel, size)->onClick = [p] { p->XClicked(); };
     PanelText(panel, "Text", "Enjoying the game?\nTell us with five stars!", {0.f, 90.f}, {400.f, 90.f},
               28.f);
     for (int i = 0; i < 5; ++i)
