@@ -252,6 +252,11 @@ bool MBMap::_testPanelOpen() const {
     return _TEST_PANEL && _TEST_PANEL->activeSelf();
 }
 
+bool MBMap::IsTestPanelCode(std::string_view code) {
+    return code.size() == TEST_PANEL_CODE_LENGTH &&
+           std::all_of(code.begin(), code.end(), [](char c) { return c == '1' || c == '2'; });
+}
+
 void MBMap::TestKey(char key) {
     _current_path.push_back(key);
     if (!PASS.empty() && _current_path == PASS && _TEST_PANEL)

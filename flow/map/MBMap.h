@@ -9,6 +9,7 @@
 // its popup from showing to hiding; a hook left empty stands for a popup that closes at once.
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Task.h"
@@ -63,6 +64,9 @@ class MBMap : public MBTransitioner {
 
     // The access code of the test panel: eight keys, each "1" or "2"; empty: the panel stays shut.
     std::string PASS;
+    static constexpr std::string_view TEST_PANEL_CODE_SETTING = "map_test_panel_code";
+    static constexpr size_t TEST_PANEL_CODE_LENGTH = 8;
+    static bool IsTestPanelCode(std::string_view code);
 
     // What the map reads and changes; null: the player's (DataCenter, VBStorage, the features).
     MapData* Data = nullptr;

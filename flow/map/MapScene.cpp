@@ -26,7 +26,7 @@
 #include "flow/map/MBMapPath.h"
 #include "flow/map/MBPlayButton.h"
 #include "flow/map/MBStarsAnimation.h"
-#include "flow/map/MapSettings.h"
+#include "level/AppSettings.h"
 #include "level/DataCenter.h"
 
 namespace Velbo {
@@ -293,10 +293,16 @@ MBMap* BuildMapScene(Core::Node* parent, MBPopups* popups, EconomyManager* econo
         p->Sounds = [map](std::string_view clip) { PlayMapSound(map->Sounds, clip); };
     map->StarsAnimation->Sounds = [map](std::string_view clip) { PlayMapSound(map->Sounds, clip); };
 
-    std::vector<std::string> errors;
-    map->PASS = MapSettings::Load(errors).TestPanelCode;
-    for (const std::string& e : errors)
-        std::fprintf(stderr, "velbo: %s\n", e.c_str());
+    // The code is a setting, never one of ours: without a valid one the panel stays shut.
+    std::string code = AppSettings::Instance().Find(MBMap::TEST_PANEL_CODE_SETTING).value_or("");
+    if (!code.empty() && !MBMap::IsTestPanelCode(code)) {
+        std::fprintf(
+            stderr,
+            "velbo: settings: \"%s\" must be %zu keys, each 1 or 2; the map's test panel stays shut\n",
+            MBMap::TEST_PANEL_CODE_SETTING.data(), MBMap::TEST_PANEL_CODE_LENGTH);
+        code.clear();
+    }
+    map->PASS = code;
     root->SetActive(true);
     return map;
 }

@@ -21,7 +21,8 @@ inline constexpr int MAP_SORTING_ORDER = 1;
 inline constexpr int MAP_FLIGHTS_ORDER = 40;
 
 // economy: the balance the wallet shows (null: the player's). The test panel's access code is read
-// from the settings (MapSettings); problems with them are printed on stderr.
+// from the settings (AppSettings, "map_test_panel_code"); a code of the wrong form is reported on
+// stderr and leaves the panel shut.
 MBMap* BuildMapScene(Core::Node* parent, MBPopups* popups, EconomyManager* economy = nullptr);
 
 } // namespace Velbo

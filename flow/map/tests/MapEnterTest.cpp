@@ -116,7 +116,9 @@ TEST_F(MapEnter, NewStreakStageShowsMarkerThenPopupThenPlay) {
     // The play button's animation shows the new marker; only then may play be pressed.
     int frames = 0;
     for (; frames < 3 * FPS && !map->CanClickedPlay(); ++frames) {
-        if (map->PlayButton->ShownRbStage() == 1) EXPECT_FALSE(map->CanClickedPlay());
+        if (map->PlayButton->ShownRbStage() == 1) {
+            EXPECT_FALSE(map->CanClickedPlay());
+        }
         Frames(1);
     }
     EXPECT_TRUE(map->CanClickedPlay());

@@ -1,5 +1,5 @@
 // The level path (what each node shows, scrolling by wheel and drag), the flag's swing and the
-// map's settings file.
+// test panel's access code setting.
 #include <cmath>
 #include <fstream>
 #include <string>
@@ -9,8 +9,8 @@
 #include "flow/map/MBFlag.h"
 #include "flow/map/MBMapPath.h"
 #include "flow/map/MBPlayButton.h"
-#include "flow/map/MapSettings.h"
 #include "flow/map/tests/MapFixture.h"
+#include "level/AppSettings.h"
 
 namespace Velbo::MapTest {
 namespace {
@@ -141,56 +141,25 @@ TEST(MapFlag, EachSwingGoesToTheOtherSideNarrower) {
     EXPECT_FALSE(flag->IsSwinging());
 }
 
-TEST(MapSettingsFile, TheCodeMustBeEightKeysOfOneAndTwo) {
+TEST(MapTestPanelCode, EightKeysOfOneAndTwo) {
     struct Case {
-        const char* text;
-        const char* code; // expected after applying over "11112222"
-        bool error;
+        const char* code;
+        bool valid;
     };
-    for (const Case& c : {Case{R"({"map_test_panel_code": "21212121"})", "21212121", false},
-                          Case{R"({"other": 1})", "11112222", false},
-                          Case{R"({"map_test_panel_code": "2121212"})", "11112222", true},
-                          Case{R"({"map_test_panel_code": "212121213"})", "11112222", true},
-                          Case{R"({"map_test_panel_code": "21a12121"})", "11112222", true},
-                          Case{R"({"map_test_panel_code": 12121212})", "11112222", true},
-                          Case{R"([1, 2])", "11112222", true}, Case{"{not json", "11112222", true}}) {
-        SCOPED_TRACE(c.text);
-        MapSettings s;
-        s.TestPanelCode = "11112222";
-        std::vector<std::string> errors;
-        s.Apply(c.text, "/etc/x/settings.json", errors);
-        EXPECT_EQ(s.TestPanelCode, c.code);
-        ASSERT_EQ(errors.size(), c.error ? 1u : 0u);
-        if (c.error) {
-            EXPECT_EQ(errors[0].rfind("/etc/x/settings.json: ", 0), 0u) << errors[0];
-        }
+    for (const Case& c : {Case{"12122211", true}, Case{"22222222", true}, Case{"", false},
+                          Case{"1212221", false}, Case{"121222111", false}, Case{"1212a211", false},
+                          Case{"12 22211", false}, Case{"12123211", false}}) {
+        EXPECT_EQ(MBMap::IsTestPanelCode(c.code), c.valid) << c.code;
     }
 }
 
-TEST(MapSettingsFile, TheUsersFileOverridesTheShippedOne) {
-    EconomyTest::TempDir dir;
-    const std::filesystem::path assets = dir.Path() / "assets", config = dir.Path() / "config";
-    std::filesystem::create_directories(assets);
-    std::filesystem::create_directories(config / "velbo");
-    std::ofstream(assets / "settings.json") << R"({"map_test_panel_code": "12121212"})";
-    ::setenv("VELBO_ASSETS_DIR", assets.c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-    std::vector<std::string> errors;
-    EXPECT_EQ(MapSettings::Load(errors).TestPanelCode, "12121212");
-    EXPECT_TRUE(errors.empty());
-    std::ofstream(config / "velbo" / "settings.json") << R"({"map_test_panel_code": "22221111"})";
-    EXPECT_EQ(MapSettings::Load(errors).TestPanelCode, "22221111");
-    std::ofstream(config / "velbo" / "settings.json") << "{";
-    EXPECT_EQ(MapSettings::Load(errors).TestPanelCode, "12121212") << "a broken file keeps the value";
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find((config / "velbo" / "settings.json").string()), std::string::npos);
-    // The shipped file holds a valid code.
-    ::setenv("VELBO_ASSETS_DIR", "assets", 1);
-    ::unsetenv("XDG_CONFIG_HOME");
-    ::setenv("HOME", dir.Path().c_str(), 1);
-    errors.clear();
-    EXPECT_TRUE(MapSettings::IsTestPanelCode(MapSettings::Load(errors).TestPanelCode));
-    EXPECT_TRUE(errors.empty());
+TEST_F(MapPath, TheShippedCodeIsValidAndTheMapHasIt) {
+    AppSettings::Reload();
+    const auto code = AppSettings::Instance().Find(MBMap::TEST_PANEL_CODE_SETTING);
+    ASSERT_TRUE(code.has_value());
+    EXPECT_TRUE(MBMap::IsTestPanelCode(*code));
+    MBMap* built = BuildMapScene(screen, popups, &run.Economy);
+    EXPECT_EQ(built->PASS, *code);
 }
 
 } // namespace
