@@ -93,6 +93,7 @@ class MBGame : public MBTransitioner {
         Core::Animator* TutorialHand = nullptr;
         Core::Node* TutorialClear = nullptr;
         Core::Node* TutorialMovesArrow = nullptr;
+        Core::Node* TutorialContinue = nullptr; // the clear popup's button
         // The keyboard's cell cursor, a child of the board frame in cell units.
         Core::Node* Cursor = nullptr;
     };
@@ -178,6 +179,9 @@ class MBGame : public MBTransitioner {
     // First-level tutorial: the continue button of the "clear" popup.
     void toturial_ClearContinueClicked();
     bool TutorialRunning() const { return toturial_is_running; }
+    // The screen point (pixels, origin bottom-left) of the clear popup's button while it is up, for
+    // players that press through the screen (the autoplay).
+    std::optional<Core::Vector2> TutorialContinueAt() const;
 
   private:
     Core::Task beforeEnter();

@@ -1,8 +1,10 @@
 // The first level's tutorial: a hand taps the best group until the first tap that scores; then the
 // "clear" popup explains the goals and an arrow points at the moves; input waits for its button.
 #include "core/Animator.h"
+#include "core/Camera.h"
 #include "core/Node.h"
 #include "core/Time.h"
+#include "game_screen/layout/GameScreenLayout.h"
 #include "game_screen/screen/MBGame.h"
 
 namespace Velbo {
@@ -72,6 +74,14 @@ Core::Task MBGame::showClearPopup() {
     co_await Core::Seconds{CLEAR_POPUP_AFTER};
     show(_scene.TutorialClear, true);
     show(_scene.TutorialMovesArrow, true);
+}
+
+std::optional<Core::Vector2> MBGame::TutorialContinueAt() const {
+    const Core::Node* button = _scene.TutorialContinue;
+    if (!toturial_is_running || !button || !button->activeInHierarchy() || !_scene.Layout)
+        return std::nullopt;
+    const Core::Vector3 at = _scene.Layout->Camera().WorldToScreenPoint(button->position());
+    return Core::Vector2{at.x, at.y};
 }
 
 void MBGame::toturial_ClearContinueClicked() {

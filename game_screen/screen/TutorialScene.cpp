@@ -123,6 +123,7 @@ Core::Button* AddTutorial(Core::Node& hud, Core::Node& board, float W, float H, 
                                          0.5f * pw, 0.2f * ph, over);
     clear->SetActive(false);
     scene.TutorialClear = clear;
+    scene.TutorialContinue = cont->node();
 
     // The arrow just under the moves counter, pointing up at it.
     Core::UIImage* arrow = Hud::Image(hud, "Toturial_Moves_Arraw", "Tutorial.Arrow", movesX, topH + 0.05f * H,
