@@ -5,6 +5,8 @@
 #include "economy/VBGoodsManager.h"
 #include "flow/MBBuyGoodPopup.h"
 #include "flow/MBGameSettings.h"
+#include "flow/MBLevelLose.h"
+#include "flow/MBLevelWon.h"
 #include "flow/MBStartGame.h"
 #include "game_screen/sound/MBSFX.h"
 #include "services/VBAnalytics.h"
@@ -24,6 +26,7 @@ void MBPopups::OnDestroy() {
 void MBPopups::Init() {
     for (Core::Component* p :
          {static_cast<Core::Component*>(StartGame), static_cast<Core::Component*>(GameSettings),
+          static_cast<Core::Component*>(LevelLose), static_cast<Core::Component*>(LevelWon),
           static_cast<Core::Component*>(BuyGoodPopup)})
         if (p && p->node()) p->node()->SetActive(false);
 }

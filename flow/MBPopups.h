@@ -12,6 +12,8 @@ namespace Velbo {
 
 class MBBuyGoodPopup;
 class MBGameSettings;
+class MBLevelLose;
+class MBLevelWon;
 class MBStartGame;
 class VBGoodsManager;
 
@@ -21,6 +23,8 @@ class MBPopups : public Core::Component {
 
     MBStartGame* StartGame = nullptr;
     MBGameSettings* GameSettings = nullptr;
+    MBLevelLose* LevelLose = nullptr;
+    MBLevelWon* LevelWon = nullptr;
     MBBuyGoodPopup* BuyGoodPopup = nullptr;
 
     // Where goods are bought; the player's goods unless a test gives its own.

@@ -337,6 +337,12 @@ void MBGame::Update() {
     }
 }
 
+void MBGame::SetEndPopups(ILevelWonPopup* won, ILevelLosePopup* lose) {
+    _scene.WonPopup = won;
+    _scene.LosePopup = lose;
+    _endFlows->SetPopups(won, lose);
+}
+
 Core::Task MBGame::wonFlow() {
     co_await _endFlows->WonFlow();
     if (OnLevelEnd) OnLevelEnd(Outcome::WON);

@@ -107,6 +107,9 @@ class MBGame : public MBTransitioner {
     // Set while a popup over the board takes the touches and the back key (the settings).
     bool InputHeld = false;
 
+    // The level-end popups in place of those the scene gave (the popups are built after the screen).
+    void SetEndPopups(ILevelWonPopup* won, ILevelLosePopup* lose);
+
     Core::Task BeforeEnter() override;
     void AfterExit() override;
     void Update() override;
