@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/Node.h"
+#include "core/widgets/RectTransform.h"
 #include "game_screen/hud/MBGoalsAssets.h"
 #include "level/DataCenter.h"
 #include "ui/popups/PopupEntrance.h"
@@ -33,6 +34,8 @@ void MBLevelWon::showGoals() {
         img->sprite = MBGoalsAssets::GetAssets(goals[i].GoalType);
         const float offset = static_cast<float>(i) - static_cast<float>(shownCount - 1) * 0.5f;
         img->node()->localPosition.x = offset * GoalSpacing;
+        if (auto* rt = img->node()->GetComponent<Core::RectTransform>())
+            rt->anchoredPosition.x = offset * GoalSpacing;
     }
 }
 
