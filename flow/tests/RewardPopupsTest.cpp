@@ -352,7 +352,7 @@ class RateUsFlow : public PopupsFixture {
     }
     int Answer() { return store.GetInt("core_ru").value_or(-1); }
 
-    RateUsManager rules{run.User};
+    RateUsManager rules{run.User, "org.example.Game"};
     bool online = true;
     int opened = 21;
     std::vector<std::string> pages;
