@@ -13,21 +13,6 @@
 
 namespace Velbo {
 
-namespace {
-
-bool inRange(EItem k, EItem lo, EItem hi) {
-    return ToInt(k) >= ToInt(lo) && ToInt(k) <= ToInt(hi);
-}
-
-// Kinds a blast hits through IMatchEffected: balloons, boxes through on/off (the 2 x 2 items
-// included), falling-after-hitting, open/close, multi-hit.
-bool takesBlast(EItem k) {
-    return inRange(k, EItem::BALOON, EItem::BALOON_GREEN) || inRange(k, EItem::BOX, EItem::ON_OFF) ||
-           inRange(k, EItem::FALIING_AFTER_HITTING, EItem::MULTI_HIT);
-}
-
-} // namespace
-
 BoosterRules::BoosterRules(RulesCore& core) : _c(core), _boostsFloodfillReuse(WIDTH * WIDTH) {}
 
 void BoosterRules::Reserve(int cells) {
@@ -149,7 +134,7 @@ void BoosterRules::_reportBoostOnCell(int cell_x, int cell_y, int bst_id) {
     } else if (BoardItems::isColoredBall(kind)) {
         _c.tap->_beforeItemExplodedL1(index);
         _c.StartTask(_c.combos->_animateColorBallAlone(cell_x, cell_y, kind));
-    } else if (takesBlast(kind)) {
+    } else if (ReactsToMatch(kind)) {
         if (IMatchEffected* effected = item->AsMatchEffected())
             _c.tap->_tryMatchExploded(item, index, effected->BoostExploded(index, bst_id),
                                       EBoardLayer::LAYER1);

@@ -22,17 +22,6 @@ namespace {
 
 using Velbo::UI::Animation::Animators;
 
-bool inRange(EItem k, EItem lo, EItem hi) {
-    return ToInt(k) >= ToInt(lo) && ToInt(k) <= ToInt(hi);
-}
-
-// Kinds a match next to them hits: balloons, boxes through on/off, falling-after-hitting,
-// open/close, multi-hit.
-bool reactsToMatch(EItem k) {
-    return inRange(k, EItem::BALOON, EItem::BALOON_GREEN) || inRange(k, EItem::BOX, EItem::ON_OFF) ||
-           inRange(k, EItem::FALIING_AFTER_HITTING, EItem::MULTI_HIT);
-}
-
 } // namespace
 
 // ---- Gathering
@@ -185,7 +174,7 @@ void CombinationRules::_colorBallBlast(EItem target, const std::vector<Core::Vec
             }
             const ItemPtr& near = _c.board->GetAtL1Index(n);
             if (!near) continue;
-            if (reactsToMatch(near->ItemType))
+            if (ReactsToMatch(near->ItemType))
                 obstacles.push_back(n);
             else if (near->ItemType == EItem::BUBBLE_MAKER)
                 bubbleMakers.push_back(n);

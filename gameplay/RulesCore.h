@@ -39,6 +39,16 @@ class StatusRules;
 class ObstacleTurns;
 class HintRules;
 
+inline bool KindInRange(EItem k, EItem lo, EItem hi) {
+    return ToInt(k) >= ToInt(lo) && ToInt(k) <= ToInt(hi);
+}
+// Kinds that a match next to them, or a blast on them, hits: balloons, boxes through on/off (the
+// 2 x 2 items included), falling-after-hitting, open/close, multi-hit.
+inline bool ReactsToMatch(EItem k) {
+    return KindInRange(k, EItem::BALOON, EItem::BALOON_GREEN) || KindInRange(k, EItem::BOX, EItem::ON_OFF) ||
+           KindInRange(k, EItem::FALIING_AFTER_HITTING, EItem::MULTI_HIT);
+}
+
 // The rules' fixed numbers, shared by the areas and shown on GamePlay.
 struct RulesConstants {
     using Direction = Core::MatrixHelper::Direction;

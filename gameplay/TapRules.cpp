@@ -21,25 +21,14 @@ namespace Velbo {
 
 namespace {
 
-bool inRange(EItem k, EItem lo, EItem hi) {
-    return ToInt(k) >= ToInt(lo) && ToInt(k) <= ToInt(hi);
-}
-
-// Kinds that a match next to them calls: balloons, boxes through on/off (the big items
-// included), falling-after-hitting, open/close, multi-hit.
-bool reactsToMatch(EItem k) {
-    return inRange(k, EItem::BALOON, EItem::BALOON_GREEN) || inRange(k, EItem::BOX, EItem::ON_OFF) ||
-           inRange(k, EItem::FALIING_AFTER_HITTING, EItem::MULTI_HIT);
-}
-
 bool isBig9(EItem k) {
-    return inRange(k, EItem::BIG_9_HIT_1, EItem::BIG_9_HIT_4);
+    return KindInRange(k, EItem::BIG_9_HIT_1, EItem::BIG_9_HIT_4);
 }
 bool isBig4Clrs(EItem k) {
-    return inRange(k, EItem::BIG_4_CLRS_1, EItem::BIG_4_CLRS_4);
+    return KindInRange(k, EItem::BIG_4_CLRS_1, EItem::BIG_4_CLRS_4);
 }
 bool isSandcastle(EItem k) {
-    return inRange(k, EItem::SANDCASTLE_1, EItem::SANDCASTLE_4);
+    return KindInRange(k, EItem::SANDCASTLE_1, EItem::SANDCASTLE_4);
 }
 
 // Centre of a 2 x 2 item: one cell right of and above its position.
@@ -165,7 +154,7 @@ TapRules::MatchColorFloodfillResult TapRules::_matchColorFloodfill(int seed) {
             const EItem k = it->ItemType;
             if (k == kind) {
                 queue[static_cast<size_t>(tail++)] = n;
-            } else if (reactsToMatch(k)) {
+            } else if (ReactsToMatch(k)) {
                 result.MatchEffectItems.push_back(n);
             } else if (k == EItem::BUBBLE_MAKER) {
                 result.BubbleMaker.push_back(n);
@@ -198,7 +187,7 @@ TapRules::MatchColorFloodfillResult TapRules::_matchColorFloodfillGeneral(int se
         if (!it) return false;
         const EItem k = it->ItemType;
         if (k == kind) return true;
-        if (reactsToMatch(k)) {
+        if (ReactsToMatch(k)) {
             result.MatchEffectItems.push_back(n);
         } else if (k == EItem::BUBBLE_MAKER) {
             _bubbleMakerReuse.Add(n);
@@ -300,7 +289,7 @@ bool TapRules::_matchEffectPlayHitted(const ItemPtr& item, int) {
 bool TapRules::_matchEffectExplodedPlayEffect(const ItemPtr& item, int idx) {
     const EItem k = item->ItemType;
     const Core::Vector2 centre = _c.CellCentre(idx);
-    if (inRange(k, EItem::BALOON, EItem::BALOON_GREEN)) {
+    if (KindInRange(k, EItem::BALOON, EItem::BALOON_GREEN)) {
         _c.Effects().PlayBalloonExploded(centre);
         _c.Sounds().Play(SfxClips::BalloonPop);
         return true;
@@ -310,7 +299,7 @@ bool TapRules::_matchEffectExplodedPlayEffect(const ItemPtr& item, int idx) {
         _c.Sounds().Play(SfxClips::WhoodBoxBig);
         return true;
     }
-    if (inRange(k, EItem::BOX_RED, EItem::BOX_GREEN)) {
+    if (KindInRange(k, EItem::BOX_RED, EItem::BOX_GREEN)) {
         _c.Effects().PlayBigWoodExploded(centre, BoardItems::EItemToEColor(k));
         _c.Sounds().Play(SfxClips::WhoodBoxBig);
         return true;
