@@ -3,6 +3,8 @@
 #include "core/Node.h"
 #include "flow/MBPopups.h"
 #include "flow/MBStartGame.h"
+#include "game_screen/flows/LevelEndSeams.h"
+#include "game_screen/flows/MBMagicTimeFireworks.h"
 #include "level/DataCenter.h"
 #include "services/AdsManager.h"
 #include "services/VBAnalytics.h"
@@ -89,8 +91,24 @@ void MainFlow::LevelWon(int stars, bool newRbStage) {
 }
 
 Core::Task MainFlow::LevelWonFlow(int stars, bool newRbStage) {
+    if (MBMagicTimeFireworks* fw = Fireworks) {
+        fw->node()->SetActive(false);
+        fw->node()->SetActive(true);
+        Core::Until finished{[fw] { return fw->State == MBMagicTimeFireworks::EState::FINISH; }};
+        co_await finished;
+    }
     if (VBStorage::Instance().OpenedLevel.Value >= 3 && AdsManager::Instance().ShowInter())
         co_await Core::Seconds{1.f};
+    if (ILevelWonPopup* popup = WonPopup) {
+        if (!GameShowsWonPopup) {
+            if (MBPopups::Instance) MBPopups::Instance->PlaySound("PopupIn");
+            popup->Show(stars, DataCenter::Instance().CurrentGameData.Score);
+        }
+        Core::Until next{[popup] { return popup->GetState() == ILevelWonPopup::State::CONTINUE_CLICKED; }};
+        co_await next;
+        popup->Hide();
+    }
+    if (Fireworks) Fireworks->node()->SetActive(false);
     MapData& map = DataCenter::Instance().CurrentMapData;
     map.StarsFromGame = stars;
     map.NewRoyalBlastStage = newRbStage;
