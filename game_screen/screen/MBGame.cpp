@@ -9,6 +9,7 @@
 #include "core/Engine.h"
 #include "core/Node.h"
 #include "core/widgets/Graphic.h"
+#include "core/widgets/PointerInput.h"
 #include "economy/Good.h"
 #include "economy/IAP.h"
 #include "game_screen/background/MBBoardBG.h"
@@ -29,6 +30,7 @@
 #include "gameplay/presentation/CellsSourceHints.h"
 #include "gameplay/presentation/NoPresentation.h"
 #include "level/DataCenter.h"
+#include "services/VBAnalytics.h"
 #include "storage/UserData.h"
 #include "storage/VBStorage.h"
 
@@ -37,6 +39,7 @@ namespace Velbo {
 MBGame::MBGame(Scene scene, BugReport bug) : _scene(std::move(scene)), _bugOut(std::move(bug)) {
     _bug = [this](std::string_view code) {
         _bugs.emplace_back(code);
+        VBAnalytics::Instance().GPBug(code);
         if (_bugOut) _bugOut(code);
     };
     LevelEndFlows::Host host;
@@ -58,6 +61,7 @@ MBGame::MBGame(Scene scene, BugReport bug) : _scene(std::move(scene)), _bugOut(s
         _outcome = Outcome::PLAYING;
     };
     host.Bug = _bug;
+    host.BookWin = [this] { bookWin(); };
     _endFlows = std::make_unique<LevelEndFlows>(std::move(host));
 
     BoosterFlows::Host boosts;
@@ -104,9 +108,23 @@ Core::Vector2 MBGame::ScreenOfCell(int x, int y) const {
     return {screen.x, screen.y};
 }
 
+void MBGame::reportException(std::string_view what) {
+    VBAnalytics::Instance().LogException(what);
+    if (LogException) LogException(what);
+}
+
+void MBGame::syncHandOver() {
+    GameData& handed = DataCenter::Instance().CurrentGameData;
+    const GameData& data = _session.Data();
+    handed.LevelIdx = data.LevelIdx;
+    handed.MovesLeft = data.MovesLeft;
+    handed.MoreMovesCount = data.MoreMovesCount;
+    handed.Score = data.Score;
+}
+
 Core::Task MBGame::BeforeEnter() {
     if (did_BeforeEnter) {
-        if (LogException) LogException("before enter called twice");
+        reportException("before enter called twice");
         return []() -> Core::Task { co_return; }();
     }
     did_BeforeEnter = true;
@@ -160,14 +178,21 @@ Core::Task MBGame::beforeEnter() {
     data = handed;
     data.MoreMovesCount = 0;
     data.Score = 0;
+    handed.MoreMovesCount = 0;
+    handed.Score = 0;
     if (!data.Level) {
-        if (LogException) LogException("no level to play");
+        reportException("no level to play");
         _in_enter = false;
         co_return;
     }
     const Level level = *data.Level;
 
     _ease = computeEase();
+    _newRbStage = false;
+    _current_path.clear();
+    if (_scene.TestEaseTxt)
+        _scene.TestEaseTxt->text = "e-" + std::to_string(_ease) + ",r" +
+                                   std::to_string(VBStorage::Instance().LastLevelRetries.Value);
     _session.Seed(Seed); // the ease draws do not shift the board a replay of the seed gives
 
     if (!_pool) {
@@ -210,7 +235,7 @@ Core::Task MBGame::beforeEnter() {
     const BoardBuild built = SetUpLevel(_session, level, _ease, _boardItems, _goalsGame, _gameMoves,
                                         _gamePlay, this, std::move(parts));
     if (!built) {
-        if (LogException) LogException("level " + std::to_string(data.LevelIdx) + ": " + built.error);
+        reportException("level " + std::to_string(data.LevelIdx) + ": " + built.error);
         _in_enter = false;
         co_return;
     }
@@ -258,11 +283,17 @@ Core::Task MBGame::startFlow(std::vector<int> bricks) {
     MapData& map = DataCenter::Instance().CurrentMapData;
     const EGoods kinds[] = {EGoods::SU_BST_ROCKET, EGoods::SU_BST_BOMB, EGoods::SU_BST_COLORFULL};
     bool placed = false;
+    std::string used = "start with ";
     for (const EGoods kind : kinds) {
         if (bricks.empty()) break;
         const auto chosen = map.SUBoost.find(kind);
         if (chosen == map.SUBoost.end() || !chosen->second) continue;
-        if (Good* good = IAP::GetGood(kind); !good || !good->TryTake()) _bug("subst_cant_t");
+        Good* good = IAP::GetGood(kind);
+        if (!good || !good->TryTake()) _bug("subst_cant_t");
+        if (good) {
+            VBAnalytics::Instance().GameBstUsed(good->AnalyticsName);
+            used += std::string(IAP::GoodKey(kind)) + ", ";
+        }
         const size_t pick =
             static_cast<size_t>(_session.GameRandom().Range(0, static_cast<int>(bricks.size())));
         const int idx = bricks[pick];
@@ -280,7 +311,10 @@ Core::Task MBGame::startFlow(std::vector<int> bricks) {
         _boardItems.ReplaceL1(idx, booster);
         placed = true;
     }
-    if (placed) co_await Core::NextFrame{};
+    if (placed) {
+        VBAnalytics::Instance().CrashLog(used);
+        co_await Core::NextFrame{};
+    }
 
     _gamePlay.StartPlayBoard();
     _in_enter = false;
@@ -309,7 +343,9 @@ void MBGame::Update() {
                 return;
             }
         }
-        if (input.touchBegan()) {
+        // A touch a button takes (the bars, the test panel) is not a tap on the board.
+        if (input.touchBegan() &&
+            !(_scene.Layout && Core::ButtonAt(*engine, _scene.Layout->Camera(), input.position()))) {
             const auto cell = CellAtScreen(input.position());
             if (_boosters->InBoostFlow()) {
                 if (cell)
@@ -328,17 +364,36 @@ void MBGame::Update() {
             _outcome = status == GamePlay::Status::WON ? Outcome::WON : Outcome::LOST;
             if (OnRulesEnd) OnRulesEnd(_outcome);
             if (_outcome == Outcome::WON) {
-                if (_scene.Music) _scene.Music->StopGame();
-                StartTask(wonFlow());
+                startWonFlow();
             } else {
+                VBAnalytics::Instance().CrashLog("MBGAME:_levelLoseFlow");
                 StartTask(lostFlow()); // the music plays on while the offer is up
             }
         }
     }
 }
 
+void MBGame::startWonFlow() {
+    if (_scene.Music) _scene.Music->StopGame();
+    VBAnalytics::Instance().CrashLog("MBGAME:_wonFlow");
+    StartTask(wonFlow());
+}
+
+void MBGame::bookWin() {
+    // The score already holds the moves left; the report reads the retries before they are cleared.
+    syncHandOver();
+    VBAnalytics::Instance().LevelWon();
+    if (!BookProgress) return;
+    VBStorage& records = VBStorage::Instance();
+    records.LastLevelRetries.SetValue(0);
+    const int maxLevel = DataCenter::Instance().LevelSetData.MaxLevel;
+    records.OpenedLevel.SetValue(std::min(records.OpenedLevel.Value + 1, maxLevel));
+    _newRbStage = false;
+}
+
 Core::Task MBGame::wonFlow() {
     co_await _endFlows->WonFlow();
+    syncHandOver();
     if (OnLevelEnd) OnLevelEnd(Outcome::WON);
 }
 
@@ -346,6 +401,8 @@ Core::Task MBGame::lostFlow() {
     co_await _endFlows->LostFlow();
     if (_endFlows->StateNow() != LevelEndFlows::EState::GAVE_UP) co_return; // played on
     if (_scene.Music) _scene.Music->StopGame();
+    VBAnalytics::Instance().CrashLog("MBGAME:LevelLose");
+    syncHandOver();
     if (OnLevelEnd) OnLevelEnd(Outcome::LOST);
 }
 

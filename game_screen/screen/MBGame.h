@@ -32,6 +32,7 @@
 #include "ui/screens/Transitions.h"
 
 namespace Core {
+class Animator;
 class Node;
 class Text;
 } // namespace Core
@@ -83,6 +84,16 @@ class MBGame : public MBTransitioner {
         std::array<MBBoost*, 4> BoostButtons{};
         MBBoostActive* BoostActive = nullptr;
         MBGameBoostsAnims* BoostsAnims = nullptr;
+        // The developer test panel (hidden) and its line of the ease value and the retries.
+        Core::Node* TestPanel = nullptr;
+        Core::Text* TestEaseTxt = nullptr;
+        // The first level's hints: the tap hint with its hand, the "clear" popup, the moves arrow.
+        Core::Node* TutorialTap = nullptr;
+        Core::Animator* TutorialHand = nullptr;
+        Core::Node* TutorialClear = nullptr;
+        Core::Node* TutorialMovesArrow = nullptr;
+        // The keyboard's cell cursor, a child of the board frame in cell units.
+        Core::Node* Cursor = nullptr;
     };
 
     explicit MBGame(Scene scene, BugReport bug = {});
@@ -106,6 +117,12 @@ class MBGame : public MBTransitioner {
     std::function<void()> OpenSettings;
     // Set while a popup over the board takes the touches and the back key (the settings).
     bool InputHeld = false;
+    // The won flow books the win (retries cleared, next level opened, the streak counted). Off for
+    // a level opened directly to try it, which must not move the player's progress.
+    bool BookProgress = true;
+    // Access code of the developer test panel: eight presses of the hidden buttons, each "1" or
+    // "2". Read from the settings; empty (no setting) keeps the panel shut.
+    std::string PASS;
 
     Core::Task BeforeEnter() override;
     void AfterExit() override;
@@ -137,6 +154,21 @@ class MBGame : public MBTransitioner {
     const std::vector<Core::Vector2Int>& Taps() const { return _taps; }
     // Every internal problem reported in this level ("bug_" codes without the prefix).
     const std::vector<std::string>& Bugs() const { return _bugs; }
+    // The last won level reached a new stage of the winning streak.
+    bool NewRbStage() const { return _newRbStage; }
+
+    // Developer test panel. The hidden buttons append "1" or "2" to the path; the path equal to the
+    // code toggles the panel; a path longer than the code starts again.
+    void _TEST_press_1() { testPress('1'); }
+    void _TEST_press_2() { testPress('2'); }
+    void _TEST_StartMonkeyTest();
+    void _TEST_StopMonkeyTest();
+    // Throws "Game test crash"; the panel's button hands it to the crash reporter.
+    [[noreturn]] void _TEST_Crash();
+    void _TEST_Win();
+    void _TEST_TakeMoves();
+    bool TestPanelShown() const;
+    bool MonkeyTestRunning() const { return !_coMonkyTest.IsDone(); }
 
   private:
     Core::Task beforeEnter();
@@ -144,8 +176,16 @@ class MBGame : public MBTransitioner {
     int computeEase();
     void resetGoalsBar(const Level& level);
     void boardTapped(int x, int y);
+    void startWonFlow();
     Core::Task wonFlow();
     Core::Task lostFlow();
+    // The won flow's booking: analytics, retries, the opened level, the streak.
+    void bookWin();
+    // The level's record as the rest of the game reads it (analytics, the map).
+    void syncHandOver();
+    void reportException(std::string_view what);
+    void testPress(char c);
+    Core::Task monkeyTest();
 
     Scene _scene;
     BugReport _bugOut;
@@ -172,6 +212,9 @@ class MBGame : public MBTransitioner {
     std::vector<Core::Vector2Int> _taps;
     Outcome _outcome = Outcome::PLAYING;
     int _ease = 0;
+    bool _newRbStage = false;
+    std::string _current_path;
+    Core::TaskHandle _coMonkyTest;
     bool _game_over = true;
     bool did_BeforeEnter = false;
     bool _in_enter = false;

@@ -1,5 +1,7 @@
 #include "platform/sdl/SdlWindow.h"
 
+#include "platform/sdl/KeyMap.h"
+
 #include <SDL_image.h>
 
 #include <chrono>
@@ -284,35 +286,9 @@ void SdlWindow::Pump() {
         case SDL_KEYDOWN: {
             const SDL_Scancode sc = e.key.keysym.scancode;
             if ((sc == SDL_SCANCODE_ESCAPE || sc == SDL_SCANCODE_AC_BACK) && !e.key.repeat) in.BackKey();
-            switch (sc) {
-            case SDL_SCANCODE_UP:
-                in.Key(Core::NavKey::Up);
-                break;
-            case SDL_SCANCODE_DOWN:
-                in.Key(Core::NavKey::Down);
-                break;
-            case SDL_SCANCODE_LEFT:
-                in.Key(Core::NavKey::Left);
-                break;
-            case SDL_SCANCODE_RIGHT:
-                in.Key(Core::NavKey::Right);
-                break;
-            case SDL_SCANCODE_PAGEUP:
-                in.Key(Core::NavKey::PageUp);
-                break;
-            case SDL_SCANCODE_PAGEDOWN:
-            case SDL_SCANCODE_SPACE:
-                in.Key(Core::NavKey::PageDown);
-                break;
-            case SDL_SCANCODE_HOME:
-                in.Key(Core::NavKey::Home);
-                break;
-            case SDL_SCANCODE_END:
-                in.Key(Core::NavKey::End);
-                break;
-            default:
-                break;
-            }
+            const Core::NavKey k = NavKeyFor(sc);
+            if (k != Core::NavKey::Count && (!e.key.repeat || KeyRepeats(k)))
+                in.Key(k, (e.key.keysym.mod & KMOD_SHIFT) ? Core::KeyMod::Shift : Core::KeyMod::None);
             break;
         }
         default:

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Input.h"
 #include "core/ParticleSystem.h"
 #include "core/audio/AudioBackend.h"
 #include "platform/sdl/tests/SdlFixture.h"
@@ -102,6 +103,49 @@ TEST_F(Events, FocusLossPausesSoundAndTheCloseButtonQuits) {
     SDL_PushEvent(&quit);
     window.RunFrame();
     EXPECT_TRUE(window.quitting());
+}
+
+void PushKeyDown(SDL_Window* w, SDL_Scancode sc, bool repeat, Uint16 mod = KMOD_NONE) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = SDL_GetWindowID(w);
+    e.key.state = SDL_PRESSED;
+    e.key.repeat = repeat ? 1 : 0;
+    e.key.keysym.scancode = sc;
+    e.key.keysym.mod = mod;
+    SDL_PushEvent(&e);
+}
+
+TEST_F(Events, KeysArriveWithTheirShiftAndHeldEnterPressesOnce) {
+    struct Case {
+        const char* name;
+        SDL_Scancode sc;
+        bool repeat;
+        Uint16 mod;
+        const char* seen;
+        bool back;
+    };
+    const Case cases[] = {
+        {"return", SDL_SCANCODE_RETURN, false, KMOD_NONE, "enter", false},
+        {"keypad enter", SDL_SCANCODE_KP_ENTER, false, KMOD_NONE, "enter", false},
+        {"held return", SDL_SCANCODE_RETURN, true, KMOD_NONE, "", false},
+        {"held space", SDL_SCANCODE_SPACE, true, KMOD_NONE, "", false},
+        {"held down", SDL_SCANCODE_DOWN, true, KMOD_NONE, "down", false},
+        {"tab", SDL_SCANCODE_TAB, false, KMOD_NONE, "tab", false},
+        {"left shift tab", SDL_SCANCODE_TAB, false, KMOD_LSHIFT, "shift+tab", false},
+        {"right shift tab", SDL_SCANCODE_TAB, false, KMOD_RSHIFT, "shift+tab", false},
+        {"caps lock tab", SDL_SCANCODE_TAB, false, KMOD_CAPS, "tab", false},
+        {"escape", SDL_SCANCODE_ESCAPE, false, KMOD_NONE, "", true},
+        {"held escape", SDL_SCANCODE_ESCAPE, true, KMOD_NONE, "", false},
+    };
+    for (const Case& c : cases) {
+        PushKeyDown(window.window(), c.sc, c.repeat, c.mod);
+        window.RunFrame();
+        EXPECT_EQ(SdlTest::KeysOf(engine.input()), c.seen) << c.name;
+        EXPECT_EQ(engine.input().backPressed(), c.back) << c.name;
+        window.RunFrame();
+        EXPECT_EQ(SdlTest::KeysOf(engine.input()), "") << c.name << " lasted a second frame";
+    }
 }
 
 TEST(IdleLoop, SleepsOnlyOnceNothingRunsAndTheScreenStoppedChanging) {

@@ -1,0 +1,42 @@
+#include "economy/RateUsManager.h"
+
+#include "services/Analytics.h"
+#include "storage/UserData.h"
+
+namespace Velbo {
+
+using RateUsType = Data::UserData::RateUsType;
+
+RateUsManager& RateUsManager::Instance() {
+    static RateUsManager instance(Data::UserData::Instance());
+    return instance;
+}
+
+bool RateUsManager::CanRateTheGame() const {
+    if (_hasConnection && !_hasConnection()) return false;
+    switch (_user->RateUs.Value) {
+    case RateUsType::NONE:
+        return true;
+    case RateUsType::LATER:
+        return _user->DaysInGame.Value - _user->RateUsLaterDayesInGame.Value > LATER_DAYS;
+    default:
+        return false;
+    }
+}
+
+void RateUsManager::RequestLater() {
+    _user->RateUsLaterDayesInGame.SetValue(_user->DaysInGame.Value);
+    _user->RateUs.SetValue(RateUsType::LATER);
+}
+
+void RateUsManager::RequestRate(int stars) {
+    if (stars > 4) {
+        _user->RateUs.SetValue(RateUsType::RATED);
+        if (_open) _open(StorePageAddress());
+    } else {
+        _user->RateUs.SetValue(RateUsType::NEVER);
+    }
+    Analytics::LogEvent("z_rate_us_" + std::to_string(stars));
+}
+
+} // namespace Velbo
