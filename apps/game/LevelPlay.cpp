@@ -74,6 +74,7 @@ std::unique_ptr<LevelPlay> LevelPlay::Open(Core::Engine& engine, int number, std
     play->_screen = GameScreen::Create(engine, pixelWidth, pixelHeight);
     LevelPlay* self = play.get();
     MBGame& game = play->_screen->Game();
+    game.BookProgress = false;
     // The replay's end is the rules' end, before the won flow's closing bonus changes the board.
     game.OnRulesEnd = [self](MBGame::Outcome) { self->_rulesEnd = self->EndState(); };
     game.OnLevelEnd = [self](MBGame::Outcome outcome) {

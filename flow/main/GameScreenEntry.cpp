@@ -8,9 +8,6 @@
 #include "game_screen/layout/GameScreenLayout.h"
 #include "game_screen/screen/GameScreen.h"
 #include "level/DataCenter.h"
-#include "storage/VBStorage.h"
-
-#include <algorithm>
 
 namespace Velbo {
 
@@ -30,21 +27,12 @@ void MBGameScreenEntry::Init() {
     game.OpenSettings = [this] {
         if (!_settingsOpen && !Game().InputHeld) StartTask(settingsFlow());
     };
-    // TEMP until the game screen books its own wins: the opened level moves on as the rules
-    // judge the level won, so quitting during the closing show loses nothing.
-    game.OnRulesEnd = [](MBGame::Outcome outcome) {
-        if (outcome != MBGame::Outcome::WON) return;
-        VBStorage& records = VBStorage::Instance();
-        records.LastLevelRetries.SetValue(0);
-        records.OpenedLevel.SetValue(
-            std::min(records.OpenedLevel.Value + 1, DataCenter::Instance().LevelSetData.MaxLevel));
-    };
     game.OnLevelEnd = [this](MBGame::Outcome outcome) {
         if (OnLevelEnd) OnLevelEnd(outcome);
         MainFlow* flow = MainFlow::Instance;
         if (!flow) return;
         if (outcome == MBGame::Outcome::WON)
-            flow->LevelWon(3, DataCenter::Instance().CurrentMapData.NewRoyalBlastStage);
+            flow->LevelWon(3, Game().NewRbStage());
         else
             flow->LevelLose();
     };
