@@ -37,6 +37,8 @@ class GeometryStore {
 
 struct WindowOptions {
     std::string title = "Velbo";
+    // The window's class (X11) and app id (Wayland): the desktop entry's id, so docks show its icon.
+    std::string appId = "org.velbo.Velbo";
     int width = 540, height = 960; // logical pixels
     bool fullscreen = false;
     std::string renderer; // "software", "opengl" or empty for the best that works
