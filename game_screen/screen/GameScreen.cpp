@@ -1,6 +1,7 @@
 #include "game_screen/screen/GameScreen.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "board/EZSortingEnum.h"
 #include "core/Animator.h"
@@ -10,6 +11,7 @@
 #include "core/ParticleSystem.h"
 #include "core/Random.h"
 #include "core/Theme.h"
+#include "core/Time.h"
 #include "core/audio/AudioSource.h"
 #include "core/render/ParticleLookApply.h"
 #include "core/render/ParticleSystemRenderer.h"
@@ -30,6 +32,7 @@
 #include "game_screen/screen/HudBuild.h"
 #include "game_screen/screen/MBGame.h"
 #include "game_screen/screen/TestPanelScene.h"
+#include "game_screen/screen/TutorialScene.h"
 #include "game_screen/sound/MBBGMusic.h"
 #include "game_screen/sound/MBSFX.h"
 #include "storage/VBStorage.h"
@@ -65,6 +68,20 @@ class MBGoalsRow final : public Core::Component {
             }
         }
     }
+};
+
+// Breathes the keyboard's cursor so it reads over any brick.
+class MBCursorPulse final : public Core::Component {
+  public:
+    void OnEnable() override { _t = 0.f; }
+    void Update() override {
+        _t += Core::Time::deltaTime();
+        const float s = 1.f + 0.06f * std::sin(7.f * _t);
+        node()->localScale = {s, s, 1.f};
+    }
+
+  private:
+    float _t = 0.f;
 };
 
 // The boosters' looks over the board, in cell units.
@@ -284,6 +301,7 @@ void GameScreen::buildHud(float pixelWidth, float pixelHeight) {
     scene.Fireworks = _fireworks;
 
     const TestPanelButtons testButtons = AddTestPanel(*hud, W, H, topH, scene);
+    Core::Button* tutorialContinue = AddTutorial(*hud, _layout->Board(), W, H, topH, leftX, scene);
 
     // Sound players.
     Core::Node* sound = _root->CreateChild("Sounds");
@@ -312,10 +330,19 @@ void GameScreen::buildHud(float pixelWidth, float pixelHeight) {
     Core::Node* fxNode = board.CreateChild("Effects");
     scene.Effects = fxNode->AddComponent<MBGameEffects>();
     scene.BoostsAnims = AddBoostsAnims(board);
+    // The keyboard's cursor over the cells.
+    Core::Node* cursor = board.CreateChild("Cursor");
+    auto* cursorLook = cursor->AddComponent<Core::SpriteRenderer>();
+    cursorLook->sprite = "Board.Cursor";
+    cursorLook->sortingOrder = order(EZSortingEnum::ON_BOARD_ANIM_ALPHA_2);
+    cursor->AddComponent<MBCursorPulse>();
+    cursor->SetActive(false);
+    scene.Cursor = cursor;
 
     Core::Node* gameNode = _root->CreateChild("Game");
     _game = gameNode->AddComponent<MBGame>(std::move(scene));
     WireTestPanel(testButtons, *_game);
+    tutorialContinue->onClick = [g = _game] { g->toturial_ClearContinueClicked(); };
 }
 
 void GameScreen::ShowEndCard(const std::string& title, const std::string& text) {

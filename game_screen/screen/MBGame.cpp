@@ -72,7 +72,9 @@ MBGame::MBGame(Scene scene, BugReport bug) : _scene(std::move(scene)), _bugOut(s
     boosts.Buttons = _scene.BoostButtons;
     boosts.Sounds = _scene.Sfx;
     boosts.Layout = _scene.Layout ? &_scene.Layout->Layout() : nullptr;
-    boosts.InputOpen = [this] { return did_BeforeEnter && !_in_enter && !_game_over; };
+    boosts.InputOpen = [this] {
+        return did_BeforeEnter && !_in_enter && !_game_over && !toturial_is_running;
+    };
     boosts.BuyGoodFlow = [this](EGoods kind, bool& bought) -> Core::Task {
         if (BuyGoodFlow) co_await BuyGoodFlow(kind, bought);
     };
@@ -162,6 +164,8 @@ void MBGame::resetGoalsBar(const Level& level) {
 
 Core::Task MBGame::beforeEnter() {
     _in_enter = true;
+    resetTutorial();
+    showCursor(false);
     _taps.clear();
     _bugs.clear();
     _outcome = Outcome::PLAYING;
@@ -316,6 +320,7 @@ Core::Task MBGame::startFlow(std::vector<int> bricks) {
         co_await Core::NextFrame{};
     }
 
+    startTutorial();
     _gamePlay.StartPlayBoard();
     _in_enter = false;
     if (_scene.Music) _scene.Music->PlayGame();
@@ -329,9 +334,20 @@ void MBGame::boardTapped(int x, int y) {
     if (r.Refused != ERefusal::LOCKED && r.Refused != ERefusal::OFF_BOARD) _taps.push_back({x, y});
 }
 
+void MBGame::cellChosen(int x, int y) {
+    if (_boosters->InBoostFlow()) {
+        _boosters->BoostClick(x, y);
+        return;
+    }
+    boardTapped(x, y);
+    tutorialCheck();
+}
+
 void MBGame::Update() {
     const Core::Engine* engine = Core::Engine::Current();
-    if (engine && !_in_enter && !_game_over && !InputHeld) {
+    // The mouse is in use, or the board takes no more taps.
+    if (_cursorShown && (_game_over || (engine && engine->input().touchBegan()))) showCursor(false);
+    if (engine && !_in_enter && !_game_over && !InputHeld && !toturial_is_running) {
         const Core::Input& input = engine->input();
         // While a booster waits for its target, the back key and a touch off the board cancel it;
         // otherwise the back key opens the settings.
@@ -346,16 +362,12 @@ void MBGame::Update() {
         // A touch a button takes (the bars, the test panel) is not a tap on the board.
         if (input.touchBegan() &&
             !(_scene.Layout && Core::ButtonAt(*engine, _scene.Layout->Camera(), input.position()))) {
-            const auto cell = CellAtScreen(input.position());
-            if (_boosters->InBoostFlow()) {
-                if (cell)
-                    _boosters->BoostClick(cell->x, cell->y);
-                else
-                    _boosters->BoostClick(-1, -1);
-            } else if (cell) {
-                boardTapped(cell->x, cell->y);
-            }
+            if (const auto cell = CellAtScreen(input.position()))
+                cellChosen(cell->x, cell->y);
+            else if (_boosters->InBoostFlow())
+                _boosters->BoostClick(-1, -1);
         }
+        keyboard(input);
     }
     if (!_game_over && did_BeforeEnter && !_in_enter) {
         const GamePlay::Status status = _gamePlay.GPStatus;
@@ -409,6 +421,9 @@ Core::Task MBGame::lostFlow() {
 void MBGame::AfterExit() {
     did_BeforeEnter = false;
     StopAllTasks();
+    _TEST_StopMonkeyTest(); // its flags would keep the next level's moves unspent
+    resetTutorial();
+    showCursor(false);
     if (_scene.Fireworks) _scene.Fireworks->node()->SetActive(false);
     if (_scene.WonPopup) _scene.WonPopup->Hide();
     if (_scene.LosePopup) _scene.LosePopup->Hide();

@@ -33,6 +33,7 @@
 
 namespace Core {
 class Animator;
+class Input;
 class Node;
 class Text;
 } // namespace Core
@@ -92,6 +93,7 @@ class MBGame : public MBTransitioner {
         Core::Animator* TutorialHand = nullptr;
         Core::Node* TutorialClear = nullptr;
         Core::Node* TutorialMovesArrow = nullptr;
+        Core::Node* TutorialContinue = nullptr; // the clear popup's button
         // The keyboard's cell cursor, a child of the board frame in cell units.
         Core::Node* Cursor = nullptr;
     };
@@ -170,6 +172,17 @@ class MBGame : public MBTransitioner {
     bool TestPanelShown() const;
     bool MonkeyTestRunning() const { return !_coMonkyTest.IsDone(); }
 
+    // Keyboard play: the arrows move a cell cursor (the first press shows it where it is), Enter or
+    // Space taps its cell as a touch would; a touch hides it again.
+    std::optional<Core::Vector2Int> CursorCell() const;
+
+    // First-level tutorial: the continue button of the "clear" popup.
+    void toturial_ClearContinueClicked();
+    bool TutorialRunning() const { return toturial_is_running; }
+    // The screen point (pixels, origin bottom-left) of the clear popup's button while it is up, for
+    // players that press through the screen (the autoplay).
+    std::optional<Core::Vector2> TutorialContinueAt() const;
+
   private:
     Core::Task beforeEnter();
     Core::Task startFlow(std::vector<int> bricks);
@@ -186,6 +199,15 @@ class MBGame : public MBTransitioner {
     void reportException(std::string_view what);
     void testPress(char c);
     Core::Task monkeyTest();
+    // A cell chosen by a touch or the keyboard: a booster's target, or a tap.
+    void cellChosen(int x, int y);
+    void keyboard(const Core::Input& input);
+    void showCursor(bool shown);
+    void resetTutorial();
+    void startTutorial();
+    void tutorialCheck();
+    Core::Task tutorialHand();
+    Core::Task showClearPopup();
 
     Scene _scene;
     BugReport _bugOut;
@@ -215,6 +237,10 @@ class MBGame : public MBTransitioner {
     bool _newRbStage = false;
     std::string _current_path;
     Core::TaskHandle _coMonkyTest;
+    Core::Vector2Int _cursor{BOARD_WIDTH / 2, BOARD_WIDTH / 2};
+    bool _cursorShown = false;
+    bool _is_clear_shown = false;
+    bool toturial_is_running = false;
     bool _game_over = true;
     bool did_BeforeEnter = false;
     bool _in_enter = false;

@@ -16,6 +16,9 @@
 #include "core/audio/AudioBackend.h"
 #include "core/audio/AudioSource.h"
 #include "core/widgets/PointerInput.h"
+#ifdef VELBO_HAVE_ART
+#include "platform/art/SpriteRaster.h"
+#endif
 
 namespace Velbo::Sdl {
 
@@ -138,6 +141,8 @@ bool SdlWindow::Open(const WindowOptions& options, std::unique_ptr<SpriteSource>
         return false;
     }
     SDL_SetWindowMinimumSize(_window, std::min(w, 200), std::min(h, 200));
+    _iconError.clear();
+    if (!options.iconSvg.empty()) SetIcon(options.iconSvg);
 
     std::string want = options.renderer;
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -183,6 +188,28 @@ bool SdlWindow::Open(const WindowOptions& options, std::unique_ptr<SpriteSource>
     _scene = std::make_unique<SceneRenderer>(_renderer, *_textures, *_text);
     _lastTick = SDL_GetPerformanceCounter();
     return true;
+}
+
+void SdlWindow::SetIcon(const std::string& svg) {
+#ifdef VELBO_HAVE_ART
+    // 64 pixels: what title bars and task switchers scale down from without blur.
+    constexpr int kSize = 64;
+    Core::SpriteLook look;
+    look.name = "window icon";
+    look.svgPath = svg;
+    Art::RgbaImage image;
+    if (!Art::RasterizeSprite(look, kSize, kSize, image, _iconError)) return;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(image.pixels.data(), kSize, kSize, 32,
+                                                              kSize * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        _iconError = std::string("window icon: ") + SDL_GetError();
+        return;
+    }
+    SDL_SetWindowIcon(_window, surface); // SDL copies the pixels
+    SDL_FreeSurface(surface);
+#else
+    _iconError = svg + ": this build draws no SVG (no art back end)";
+#endif
 }
 
 void SdlWindow::SaveGeometry() {

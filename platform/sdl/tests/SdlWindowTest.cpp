@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
@@ -74,6 +75,32 @@ struct PauseProbe : Core::IAudioBackend {
     void SetMuted(bool) override {}
     bool Muted() const override { return false; }
 };
+
+TEST(WindowIcon, TheGamesIconIsSetAndABadOneIsNamedWithoutStoppingTheWindow) {
+    const char* assets = std::getenv("VELBO_ASSETS_DIR");
+    ASSERT_TRUE(assets) << "run through ctest, which names the assets";
+    struct Case {
+        const char* name;
+        std::string svg, says;
+    };
+    const Case cases[] = {
+        {"the shipped icon", std::string(assets) + "/icon.svg", ""},
+        {"none asked", "", ""},
+        {"a missing file", "/nonexistent/icon.svg", "/nonexistent/icon.svg"},
+    };
+    for (const Case& c : cases) {
+        Velbo::Sdl::SdlWindow window;
+        Velbo::Sdl::WindowOptions o = Hidden();
+        o.iconSvg = c.svg;
+        std::string error;
+        ASSERT_TRUE(window.Open(o, nullptr, error)) << c.name << ": " << error;
+        if (c.says.empty())
+            EXPECT_EQ(window.iconError(), "") << c.name;
+        else
+            EXPECT_NE(window.iconError().find(c.says), std::string::npos)
+                << c.name << ": " << window.iconError();
+    }
+}
 
 void PushWindowEvent(SDL_Window* w, Uint8 what) {
     SDL_Event e{};
