@@ -11,6 +11,8 @@
 #include "core/Node.h"
 #include "core/widgets/RectTransform.h"
 #include "flow/MBGameSettings.h"
+#include "flow/MBLevelLose.h"
+#include "flow/MBLevelWon.h"
 #include "flow/MBPopups.h"
 #include "flow/PopupsScene.h"
 #include "game_screen/screen/GameScreen.h"
@@ -80,6 +82,8 @@ std::unique_ptr<LevelPlay> LevelPlay::Open(Core::Engine& engine, int number, std
     game.OnLevelEnd = [self](MBGame::Outcome outcome) {
         self->_ended = true;
         const bool won = outcome == MBGame::Outcome::WON;
+        // The won popup is up by now and leads on itself.
+        if (won && self->wonPopup()) return;
         const std::string score = "Score " + std::to_string(self->_screen->Game().Rules().Score());
         self->_screen->ShowEndCard(won ? "Level Complete!" : "Out of Moves",
                                    won ? score : std::string("So close!"));
@@ -106,6 +110,8 @@ void LevelPlay::buildPopups(int pixelWidth, int pixelHeight) {
     layer->localPosition = {pixelWidth / 2.f, -pixelHeight / 2.f, 0.f};
     _popups = BuildPopups(layer);
     _popups->Init();
+    _screen->Game().SetEndPopups(_popups->LevelWon ? &_popups->LevelWon->Seam() : nullptr,
+                                 _popups->LevelLose ? &_popups->LevelLose->Seam() : nullptr);
     if (MBGameSettings* settings = _popups->GameSettings) {
         if (MBSFX::Instance) settings->Sfx = MuteSwitch::Of(*MBSFX::Instance);
         if (MBBGMusic::Instance) settings->Music = MuteSwitch::Of(*MBBGMusic::Instance);
@@ -143,6 +149,10 @@ void LevelPlay::restart() {
 }
 
 LevelPlay::~LevelPlay() = default;
+
+MBLevelWon* LevelPlay::wonPopup() const {
+    return _popups ? _popups->LevelWon : nullptr;
+}
 
 std::string LevelPlay::Summary() const {
     const MBGame& game = _screen->Game();

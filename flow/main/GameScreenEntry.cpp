@@ -5,6 +5,7 @@
 #include "flow/MBGameSettings.h"
 #include "flow/MBPopups.h"
 #include "flow/main/MainFlow.h"
+#include "game_screen/flows/EndCardPopup.h"
 #include "game_screen/layout/GameScreenLayout.h"
 #include "game_screen/screen/GameScreen.h"
 #include "level/DataCenter.h"
@@ -36,6 +37,11 @@ void MBGameScreenEntry::Init() {
         else
             flow->LevelLose();
     };
+}
+
+void MBGameScreenEntry::OnDestroy() {
+    if (!Screen) return;
+    Screen->Game().SetEndPopups(&Screen->EndCard().WonPopup(), &Screen->EndCard().LosePopup());
 }
 
 Core::Task MBGameScreenEntry::BeforeEnter() {

@@ -33,6 +33,8 @@ class MBGameScreenEntry : public MBTransitioner {
     void AfterExit() override;
     void OnEnable() override { showScreen(true); }
     void OnDisable() override { showScreen(false); }
+    // The popups die with the main scene; the game screen goes back to its own end card.
+    void OnDestroy() override;
 
     MBGame& Game() const;
     // The seed the level now in play was dealt with.

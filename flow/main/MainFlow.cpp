@@ -1,6 +1,7 @@
 #include "flow/main/MainFlow.h"
 
 #include "core/Node.h"
+#include "economy/RoyalBlastFeature.h"
 #include "flow/MBPopups.h"
 #include "flow/MBStartGame.h"
 #include "game_screen/flows/LevelEndSeams.h"
@@ -35,6 +36,7 @@ void MainFlow::Start() {
         Run(GoToGame());
         return;
     }
+    RoyalBlastFeature::Instance().MainSceneStarted(VBStorage::Instance().OpenedLevel.Value);
     dc.CurrentMapData.StarsFromGame = 0;
     dc.CurrentMapData.NewRoyalBlastStage = false;
     Run(GoToMap());
@@ -97,8 +99,13 @@ Core::Task MainFlow::LevelWonFlow(int stars, bool newRbStage) {
         Core::Until finished{[fw] { return fw->State == MBMagicTimeFireworks::EState::FINISH; }};
         co_await finished;
     }
-    if (VBStorage::Instance().OpenedLevel.Value >= 3 && AdsManager::Instance().ShowInter())
+    MBPopups* popups = MBPopups::Instance;
+    if (popups && popups->TryOpenRateUs()) {
+        Core::While rating{[popups] { return popups->InRateUsFlow; }};
+        co_await rating;
+    } else if (VBStorage::Instance().OpenedLevel.Value >= 3 && AdsManager::Instance().ShowInter()) {
         co_await Core::Seconds{1.f};
+    }
     if (ILevelWonPopup* popup = WonPopup) {
         if (!GameShowsWonPopup) {
             if (MBPopups::Instance) MBPopups::Instance->PlaySound("PopupIn");
@@ -133,6 +140,7 @@ void MainFlow::LevelRetry() {
 }
 
 Core::Task MainFlow::LostFlow() {
+    RoyalBlastFeature::Instance().LevelLose();
     MBPopups* popups = MBPopups::Instance;
     MBStartGame* popup = popups ? popups->StartGame : nullptr;
     if (!popup) {

@@ -7,6 +7,8 @@
 #include "core/widgets/Graphic.h"
 #include "core/widgets/RectTransform.h"
 #include "flow/MBGameSettings.h"
+#include "flow/MBLevelLose.h"
+#include "flow/MBLevelWon.h"
 #include "flow/MBPopups.h"
 #include "flow/PopupsScene.h"
 #include "flow/main/GameScreenEntry.h"
@@ -76,9 +78,17 @@ MainScene BuildMainScene(Core::Engine& engine, int pixelWidth, int pixelHeight, 
     scene.Flow->Game = scene.Entry;
     scene.Flow->Map = scene.Map;
     scene.Flow->Transitior = scene.Fade;
-    // The game screen's won flow plays the fireworks and opens its won popup before it hands over.
-    scene.Flow->WonPopup = &scene.Game->EndCard().WonPopup();
-    scene.Flow->GameShowsWonPopup = true;
+    // The game screen's won flow plays the fireworks and hands over; the won popup is the main
+    // flow's, after any rate-us prompt or interstitial. The lost offer stays the game screen's.
+    if (MBLevelWon* won = scene.Popups ? scene.Popups->LevelWon : nullptr) {
+        MBLevelLose* lose = scene.Popups->LevelLose;
+        scene.Game->Game().SetEndPopups(nullptr, lose ? &lose->Seam() : &scene.Game->EndCard().LosePopup());
+        scene.Flow->WonPopup = &won->Seam();
+        scene.Flow->GameShowsWonPopup = false;
+    } else {
+        scene.Flow->WonPopup = &scene.Game->EndCard().WonPopup();
+        scene.Flow->GameShowsWonPopup = true;
+    }
     MBGameScreenEntry* entry = scene.Entry;
     MBPopups* popups = scene.Popups;
     scene.Flow->InitScreens = [entry, popups] {

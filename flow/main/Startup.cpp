@@ -6,8 +6,10 @@
 
 #include "core/Node.h"
 #include "core/widgets/Slider.h"
+#include "economy/DailyBonusFeature.h"
 #include "economy/EconomyManager.h"
 #include "economy/IAP.h"
+#include "economy/RoyalBlastFeature.h"
 #include "flow/main/ZNoDestroyGameObj.h"
 #include "level/DataCenter.h"
 #include "services/AdsManager.h"
@@ -71,9 +73,11 @@ std::vector<StartUpOperation> Startup::GetStartUpOprations(ZNoDestroyGameObj* no
                        guarded("AdsManager", [go] { AdsManager::Instance().Init(INTER_COOLDOWN, go); });
                    }});
     ops.push_back({"session", [] { Data::UserData::Instance().SessionStarted(); }});
-    ops.push_back({"records", [] {
+    ops.push_back({"records", [go] {
+                       if (go) DailyBonusFeature::Init(*go);
                        VBStorage::Init();
                        IAP::InitGoodsManager();
+                       RoyalBlastFeature::Init();
                        LevelSet& levels = DataCenter::Instance().LevelSetData;
                        levels.GlobalBug = [](std::string_view name) {
                            VBAnalytics::Instance().GlobalBug(name);

@@ -11,6 +11,7 @@
 #include "economy/EconomyManager.h"
 #include "economy/IAP.h"
 #include "flow/MBPopups.h"
+#include "flow/MBRateUsPopup.h"
 #include "flow/MBStartGame.h"
 #include "flow/main/GameScreenEntry.h"
 #include "flow/main/MainFlow.h"
@@ -234,6 +235,21 @@ TEST_F(Flow, GoingBackToTheMapDropsTheChosenBoostsAndTheStars) {
     EXPECT_TRUE(mapData.SUBoost.empty());
     EXPECT_EQ(mapData.StarsFromGame, 0);
     EXPECT_EQ(map->exits, 1);
+}
+
+TEST_F(Flow, WhenRateUsOpensAfterAWinNoInterstitialIsTried) {
+    Open(25);
+    main.Flow->MapAskPlayGame();
+    RunUntilIdle();
+    AdsManager::Instance().Reset();
+    AdsManager::Instance().InterProvider = [] { return true; };
+    main.Flow->LevelWon(3, false);
+    ASSERT_TRUE(RunUntil([&] { return main.Popups->RateUs->IsIdle(); }));
+    EXPECT_TRUE(main.Popups->InRateUsFlow);
+    EXPECT_EQ(wonPopup.shows, 0) << "the won popup waits for the rate-us flow";
+    main.Popups->RateUs->XClicked();
+    ASSERT_TRUE(RunUntil([&] { return wonPopup.shows == 1; }));
+    EXPECT_EQ(AdsManager::Instance().InterTries(), 0);
 }
 
 TEST_F(Flow, AWinShowsTheWonPopupUntilNextThenTheMapGetsTheStars) {
