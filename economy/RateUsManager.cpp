@@ -1,5 +1,6 @@
 #include "economy/RateUsManager.h"
 
+#include "level/AppSettings.h"
 #include "services/Analytics.h"
 #include "storage/UserData.h"
 
@@ -8,7 +9,8 @@ namespace Velbo {
 using RateUsType = Data::UserData::RateUsType;
 
 RateUsManager& RateUsManager::Instance() {
-    static RateUsManager instance(Data::UserData::Instance());
+    static RateUsManager instance(Data::UserData::Instance(),
+                                  AppSettings::Instance().Find(APP_ID_SETTING).value_or(""));
     return instance;
 }
 
@@ -32,7 +34,7 @@ void RateUsManager::RequestLater() {
 void RateUsManager::RequestRate(int stars) {
     if (stars > 4) {
         _user->RateUs.SetValue(RateUsType::RATED);
-        if (_open) _open(StorePageAddress());
+        if (const std::string page = StorePageAddress(); _open && !page.empty()) _open(page);
     } else {
         _user->RateUs.SetValue(RateUsType::NEVER);
     }

@@ -17,12 +17,13 @@ class RateUsManager {
     static constexpr int MIN_OPENED_LEVEL = 21;
     // Counted days of play that must pass after "later" before asking again.
     static constexpr int LATER_DAYS = 2;
-    // Id of the game in the platform's software centre (its AppStream component id).
-    static constexpr const char* DEFAULT_APP_ID = "velbo";
+    // The setting naming the game in the platform's software centre (its AppStream component id).
+    static constexpr const char* APP_ID_SETTING = "store_app_id";
 
-    // Over UserData::Instance(), created on first use.
+    // Over UserData::Instance() and the app id of the settings file, created on first use.
     static RateUsManager& Instance();
-    explicit RateUsManager(Data::UserData& user) : _user(&user) {}
+    explicit RateUsManager(Data::UserData& user, std::string appId = {})
+        : _user(&user), _appId(std::move(appId)) {}
     RateUsManager(const RateUsManager&) = delete;
     RateUsManager& operator=(const RateUsManager&) = delete;
 
@@ -39,16 +40,17 @@ class RateUsManager {
     bool ShouldAsk(int openedLevel) const { return openedLevel >= MIN_OPENED_LEVEL && CanRateTheGame(); }
     // Closed without rating: ask again after LATER_DAYS more counted days.
     void RequestLater();
-    // More than 4 stars: RATED and the store page opens; otherwise NEVER. Logs "z_rate_us_<stars>".
+    // More than 4 stars: RATED and the store page opens (when there is one); otherwise NEVER. Logs
+    // "z_rate_us_<stars>".
     void RequestRate(int stars);
-    // The store's page of the game.
-    std::string StorePageAddress() const { return "appstream://" + _appId; }
+    // The store's page of the game; empty without an app id.
+    std::string StorePageAddress() const { return _appId.empty() ? std::string() : "appstream://" + _appId; }
 
   private:
     Data::UserData* _user;
+    std::string _appId;
     std::function<bool()> _hasConnection;
     std::function<void(const std::string&)> _open;
-    std::string _appId = DEFAULT_APP_ID;
 };
 
 } // namespace Velbo

@@ -1,8 +1,10 @@
 #include "economy/RoyalBlastFeature.h"
 
 #include <algorithm>
+#include <string>
 
 #include "level/GameData.h"
+#include "services/Analytics.h"
 
 namespace Velbo {
 
@@ -70,6 +72,7 @@ std::vector<EGoods> RoyalBlastFeature::StagePrizes(int stage) {
 std::vector<EGoods> RoyalBlastFeature::TakeLevelStartPrizes() {
     if (!IsOpen || _local_stage <= 0) return {};
     LevelStartAndGotPrizes();
+    Analytics::CrashLog("start with rb stage " + std::to_string(_local_stage));
     return StagePrizes(_local_stage);
 }
 

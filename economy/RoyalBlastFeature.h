@@ -54,8 +54,8 @@ class RoyalBlastFeature {
     // The free boosts of a stage in banner order: a rocket and a bomb for each of the pairs A,
     // B, C that the stage reaches. Unshuffled; the game screen shuffles them.
     static std::vector<EGoods> StagePrizes(int stage);
-    // Level start: when open at a stage above 0, stores 0 and answers that stage's free boosts;
-    // otherwise answers none and changes nothing.
+    // Level start: when open at a stage above 0, stores 0, leaves "start with rb stage <s>" in the
+    // crash log and answers that stage's free boosts; otherwise answers none and changes nothing.
     std::vector<EGoods> TakeLevelStartPrizes();
 
   private:

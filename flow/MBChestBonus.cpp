@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/Node.h"
+#include "core/ParticleSystem.h"
 #include "core/Time.h"
 #include "flow/displays/MBGiftsAssets.h"
 #include "ui/Animators.h"
@@ -91,6 +92,7 @@ Core::Task MBChestBonus::PlayEnter(std::vector<Gifts::Gift> a_gifts) {
 
     if (OpenImage) OpenImage->SetActive(true);
     if (CloseImage) CloseImage->SetActive(false);
+    if (OpenBurst) OpenBurst->Play();
     const size_t shown = std::min(a_gifts.size(), std::min(Gifts.size(), GiftsPos.size()));
     for (size_t i = 0; i < shown; ++i) {
         MBChestBonusGift* slot = Gifts[i];

@@ -11,6 +11,10 @@
 #include "economy/Gifts.h"
 #include "ui/popups/MBPopup.h"
 
+namespace Core {
+class ParticleSystem;
+}
+
 namespace Velbo {
 
 // One prize slot: its picture and "X<count>".
@@ -34,6 +38,7 @@ class MBChestBonus : public Velbo::UI::MBPopup<ChestBonusState> {
     Core::Text* PlayButtonText = nullptr;
     Core::Node* OpenImage = nullptr;
     Core::Node* CloseImage = nullptr;
+    Core::ParticleSystem* OpenBurst = nullptr; // plays as the chest opens
 
     // Records the slots' resting places; called once the popup is built.
     void Bind();

@@ -2,6 +2,10 @@
 
 #include <string>
 
+#include "core/ParticleSystem.h"
+#include "core/Theme.h"
+#include "core/render/ParticleLookApply.h"
+#include "core/render/ParticleSystemRenderer.h"
 #include "core/widgets/Canvas.h"
 #include "core/widgets/Slider.h"
 #include "flow/MBChestBonus.h"
@@ -32,6 +36,18 @@ Core::Node* Group(Core::Node* parent, const std::string& name, V2 pos, V2 size) 
     Core::Node* n = parent->CreateChild(name);
     Place(n, pos, size);
     return n;
+}
+
+// A one-shot burst of the theme's look, drawn just above the popup.
+Core::ParticleSystem* Burst(Core::Node* parent, const std::string& look) {
+    Core::Node* fx = parent->CreateChild(look);
+    auto* ps = fx->AddComponent<Core::ParticleSystem>();
+    auto* pr = fx->AddComponent<Core::ParticleSystemRenderer>();
+    pr->sortingOrder = POPUP_SORTING_ORDER + 1;
+    if (const Core::ParticleLook* l = Core::Theme::Instance().FindParticle(look))
+        Core::ApplyParticleLook(*l, *ps, pr);
+    ps->loop = false;
+    return ps;
 }
 
 MBDailyCard* DayCard(Core::Node* panel, int day, V2 pos, V2 size) {
@@ -135,6 +151,7 @@ MBRoyalBalastPopup* BuildRoyalBalast(Core::Node* parent) {
         Label(prize, "Count", "X" + std::to_string(stage), {0.f, -32.f}, {90.f, 34.f}, 28.f);
         p->GOPrizes.push_back(prize);
     }
+    p->Ps = Burst(marks, "StreakBurst");
     p->StageText = PanelText(panel, "StageText", "", {0.f, -142.f}, {420.f, 40.f}, 30.f);
     SpriteButton(panel, "Continue", "Button.Green", "Continue", {0.f, -222.f}, {300.f, 96.f})->onClick = [p] {
         p->ContinueClicked();
@@ -160,6 +177,8 @@ MBChestBonus* BuildChestBonus(Core::Node* parent) {
         slot->Text = Label(n, "Text", "X1", {0.f, -62.f}, {140.f, 44.f}, 36.f);
         p->Gifts.push_back(slot);
     }
+    p->OpenBurst = Burst(stage, "ChestBurst");
+    p->OpenBurst->node()->localPosition = p->OpenImage->localPosition;
     p->PlayButton = SpriteButton(stage, "PlayButton", "Button.Green", "Open", {0.f, -230.f}, {300.f, 100.f});
     p->PlayButton->onClick = [p] { p->ButtonClicked(); };
     p->PlayButtonText = p->PlayButton->node()->Find("Label")->GetComponent<Core::Text>();

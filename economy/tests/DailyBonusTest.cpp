@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Node.h"
 #include "economy/DailyBonusFeature.h"
 #include "economy/tests/FeatureTestSupport.h"
 
@@ -171,4 +172,30 @@ TEST(DailyBonusCycle, DaysWrapBothWays) {
     EXPECT_EQ(DailyBonusFeature::GiftsOfCycleDay(8), DailyBonusFeature::GiftsOfCycleDay(0));
     EXPECT_EQ(DailyBonusFeature::GiftsOfCycleDay(15), DailyBonusFeature::GiftsOfCycleDay(7));
     EXPECT_EQ(DailyBonusFeature::GiftsOfCycleDay(-1), DailyBonusFeature::GiftsOfCycleDay(7));
+}
+
+TEST(DailyBonusStart, InitAttachesTheFeatureAndRemindsADayAhead) {
+    // Over the default player record (the test's own data folder) and a clock of the test's.
+    ManualClock clock{TicksFromDate(2026, 7, 1, 8), -4 * TicksPerHour};
+    WallClock::SetCurrent(&clock);
+    std::vector<DailyBonusFeature::Reminder> reminders;
+    const void* attached = nullptr;
+    DailyBonusFeature::SetReminderScheduler(
+        [&](const DailyBonusFeature::Reminder& r) { reminders.push_back(r); });
+    {
+        Core::Node go("Persistent");
+        DailyBonusFeature* feature = DailyBonusFeature::Init(go);
+        ASSERT_NE(feature, nullptr);
+        attached = feature;
+        EXPECT_EQ(&DailyBonusFeature::Instance(), feature);
+        EXPECT_EQ(go.GetComponent<DailyBonusFeature>(), feature);
+        ASSERT_EQ(reminders.size(), 4u);
+        EXPECT_EQ(reminders[0].Id, DailyBonusFeature::DailyBonusStart);
+        EXPECT_EQ(reminders[0].FireLocalTicks, clock.LocalNowTicks() + 24 * H);
+        EXPECT_EQ(reminders[3].FireLocalTicks, clock.LocalNowTicks() + 96 * H);
+    }
+    // Gone with its object: Instance() falls back to one of its own, never a dangling one.
+    EXPECT_NE(static_cast<const void*>(&DailyBonusFeature::Instance()), attached);
+    DailyBonusFeature::SetReminderScheduler(nullptr);
+    WallClock::SetCurrent(nullptr);
 }

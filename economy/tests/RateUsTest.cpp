@@ -5,7 +5,7 @@
 
 #include "economy/RateUsManager.h"
 #include "economy/tests/FeatureTestSupport.h"
-#include "services/Analytics.h"
+#include "services/tests/AnalyticsRecorder.h"
 
 using namespace Velbo;
 using RateUsType = Data::UserData::RateUsType;
@@ -22,10 +22,16 @@ struct EventLog : Analytics::IAnalyticsSink {
 class RateUs : public ::testing::Test {
   protected:
     EconomyTest::Records r;
-    RateUsManager manager{r.user};
+    RateUsManager manager{r.user, "org.example.Game"};
     bool online = true;
     std::vector<std::string> opened;
-    EventLog events;
+    Analytics::Test::Recorder events;
+    std::vector<std::string> EventNames() const {
+        std::vector<std::string> out;
+        for (const auto& e : events.events)
+            out.push_back(e.name);
+        return out;
+    }
     Analytics::ScopedSink sink{&events};
 
     void SetUp() override {
@@ -75,7 +81,7 @@ TEST_F(RateUs, LaterAsksAgainAfterMoreThanTwoDaysOfPlay) {
     r.user.DaysInGame.SetValue(7);
     EXPECT_TRUE(manager.CanRateTheGame());
     EXPECT_TRUE(opened.empty());
-    EXPECT_TRUE(events.names.empty());
+    EXPECT_TRUE(events.events.empty());
 }
 
 TEST_F(RateUs, AnswersAreFinal) {
@@ -89,18 +95,28 @@ TEST_F(RateUs, AnswersAreFinal) {
     for (const auto& c : cases) {
         r.user.RateUs.SetValue(RateUsType::NONE);
         opened.clear();
-        events.names.clear();
+        events.events.clear();
         manager.RequestRate(c.stars);
         EXPECT_EQ(r.store.GetInt("core_ru"), static_cast<int>(c.answer)) << c.stars;
         EXPECT_EQ(opened.size(), c.opensStore ? 1u : 0u) << c.stars;
         if (c.opensStore) {
-            EXPECT_EQ(opened[0], "appstream://velbo");
+            EXPECT_EQ(opened[0], "appstream://org.example.Game");
         }
-        EXPECT_EQ(events.names, std::vector<std::string>{"z_rate_us_" + std::to_string(c.stars)});
+        EXPECT_EQ(EventNames(), std::vector<std::string>{"z_rate_us_" + std::to_string(c.stars)});
         // Never asked again, however long the player plays.
         r.user.DaysInGame.SetValue(r.user.DaysInGame.Value + 100);
         EXPECT_FALSE(manager.ShouldAsk(100)) << c.stars;
     }
+}
+
+TEST_F(RateUs, WithoutAnAppIdRatingOpensNothingButIsStillFinal) {
+    RateUsManager noPage(r.user);
+    noPage.SetPageOpener([this](const std::string& address) { opened.push_back(address); });
+    EXPECT_EQ(noPage.StorePageAddress(), "");
+    noPage.RequestRate(5);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(r.store.GetInt("core_ru"), static_cast<int>(RateUsType::RATED));
+    EXPECT_EQ(EventNames(), std::vector<std::string>{"z_rate_us_5"});
 }
 
 TEST_F(RateUs, OfflineStoresNothing) {

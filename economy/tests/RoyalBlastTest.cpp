@@ -6,6 +6,7 @@
 
 #include "economy/RoyalBlastFeature.h"
 #include "economy/tests/FeatureTestSupport.h"
+#include "services/tests/AnalyticsRecorder.h"
 
 using namespace Velbo;
 
@@ -127,6 +128,18 @@ TEST_F(RoyalBlast, StagePrizesArePairsOfRocketAndBomb) {
         EXPECT_EQ(std::count(prizes.begin(), prizes.end(), EGoods::SU_BST_ROCKET), c.pairs);
         EXPECT_EQ(std::count(prizes.begin(), prizes.end(), EGoods::SU_BST_BOMB), c.pairs);
     }
+}
+
+TEST_F(RoyalBlast, ABoostedStartLeavesItsStageInTheCrashLog) {
+    Analytics::Test::Recorder log;
+    Analytics::ScopedSink sink(&log);
+    feature.IsOpen = true;
+    EXPECT_TRUE(feature.TakeLevelStartPrizes().empty());
+    EXPECT_TRUE(log.crash.empty()) << "nothing at stage 0";
+    feature.LevelWon();
+    feature.LevelWon();
+    EXPECT_EQ(feature.TakeLevelStartPrizes().size(), 4u);
+    EXPECT_EQ(log.crash, std::vector<std::string>{"start with rb stage 2"});
 }
 
 TEST_F(RoyalBlast, FreshStoreAndDamagedValues) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ParticleSystem.h"
 #include "core/Time.h"
 #include "economy/DailyBonusFeature.h"
 #include "economy/RateUsManager.h"
@@ -225,7 +226,9 @@ TEST_F(ChestPopup, OpensShowsTheGiftsAndCollects) {
     Frames(30);
     EXPECT_EQ(popup->State, ChestBonusState::SHOULD_OPEN) << "stays closed until pressed";
 
+    EXPECT_FALSE(popup->OpenBurst->IsPlaying());
     Tap(popup->PlayButton);
+    EXPECT_TRUE(popup->OpenBurst->IsAlive()) << "the chest bursts open";
     EXPECT_TRUE(popup->OpenImage->activeSelf());
     EXPECT_FALSE(popup->CloseImage->activeSelf());
     EXPECT_EQ(popup->GiftsInAnim(), 1) << "the second gift follows 0.2 s later";
@@ -311,6 +314,7 @@ TEST_F(StreakPopup, TheBarStepsToTheNextStageWhileItsCrownSwellsAndSettles) {
         EXPECT_NEAR(crown->localScale.x, 1.2f, 0.02f) << from;
         EXPECT_NEAR(popup->GOPrizes[static_cast<size_t>(from)]->localScale.x, 1.2f, 0.02f) << from;
         EXPECT_TRUE(popup->Flash->activeSelf());
+        EXPECT_TRUE(popup->Ps->IsPlaying()) << from;
         Frames(64);
         EXPECT_FLOAT_EQ(crown->localScale.x, 1.f) << from;
         for (size_t other = 0; other < popup->GOCrowns.size(); ++other) {
@@ -352,7 +356,7 @@ class RateUsFlow : public PopupsFixture {
     }
     int Answer() { return store.GetInt("core_ru").value_or(-1); }
 
-    RateUsManager rules{run.User};
+    RateUsManager rules{run.User, "org.example.Game"};
     bool online = true;
     int opened = 21;
     std::vector<std::string> pages;
