@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "core/Engine.h"
 #include "core/Node.h"
 #include "core/widgets/Button.h"
 #include "core/widgets/Graphic.h"
@@ -84,6 +85,13 @@ Core::Task MBMap::BeforeEnter() {
     co_await Core::NextFrame{};
     _isActive = true;
     StartTask(enterFlow());
+}
+
+void MBMap::Update() {
+    const Core::Engine* engine = Core::Engine::Current();
+    if (!engine || !_isActive || popupOpen() || _testPanelOpen()) return;
+    const Core::Input& in = engine->input();
+    if (in.keyPressed(Core::NavKey::Enter) || in.keyPressed(Core::NavKey::Space)) PlayClicked();
 }
 
 void MBMap::AfterExit() {

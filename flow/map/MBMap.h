@@ -96,6 +96,8 @@ class MBMap : public MBTransitioner {
     void Init();
     Core::Task BeforeEnter() override;
     void AfterExit() override;
+    // Enter or Space presses the play button while nothing covers the map.
+    void Update() override;
 
     // The buttons.
     void PlayClicked();
