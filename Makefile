@@ -5,7 +5,7 @@ CLANG_BUILD ?= build-clang
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: all deps configure build run test bench test-asan soak test-clang fuzz test-kill format clean
+.PHONY: all deps configure build run install test bench test-asan soak test-clang fuzz test-kill format clean
 
 all: build
 
@@ -22,6 +22,11 @@ build: configure
 
 run: build
 	@bash scripts/run-game $(BUILD)
+
+# The programs, assets, desktop entry, icons and metainfo under PREFIX; DESTDIR stages a package.
+PREFIX ?= /usr/local
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX)
 
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout 600

@@ -1,5 +1,7 @@
 #include "core/Input.h"
 
+#include <iterator>
+
 namespace Core {
 
 const char* TouchPhaseName(TouchPhase phase) {
@@ -16,6 +18,14 @@ const char* TouchPhaseName(TouchPhase phase) {
         return "ended";
     }
     return "?";
+}
+
+const char* NavKeyName(NavKey key) {
+    static const char* const names[] = {"up",   "down", "left", "right", "page-up", "page-down",
+                                        "home", "end",  "tab",  "enter", "space"};
+    static_assert(std::size(names) == static_cast<size_t>(NavKey::Count));
+    const auto i = static_cast<size_t>(key);
+    return i < std::size(names) ? names[i] : "?";
 }
 
 void Input::PointerDown(Vector2 screen) {
@@ -38,13 +48,26 @@ void Input::PointerUp(Vector2 screen) {
     _upAt = screen;
 }
 
+void Input::Key(NavKey k, KeyMod mod) {
+    if (k == NavKey::Count) return;
+    const unsigned bit = 1u << static_cast<int>(k);
+    unsigned& queued = _keysQueued[Slot(mod)];
+    if (queued & bit)
+        _keysLater[Slot(mod)] |= bit;
+    else
+        queued |= bit;
+}
+
 void Input::BeginFrame() {
     _back = _backQueued;
     _backQueued = false;
     _wheel = _wheelQueued;
     _wheelQueued = 0.f;
-    _keys = _keysQueued;
-    _keysQueued = 0;
+    for (int m = 0; m < kMods; ++m) {
+        _keys[m] = _keysQueued[m];
+        _keysQueued[m] = _keysLater[m];
+        _keysLater[m] = 0;
+    }
     if (_downQueued) {
         // A new touch: Began now; a release that came with it waits for the next frame.
         _downQueued = false;

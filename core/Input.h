@@ -1,6 +1,7 @@
 #pragma once
 // What the player did this frame, filled by the back end in the input step of the frame: the first
-// finger (the mouse's left button on the desktop) and the back key (Escape).
+// finger (the mouse's left button on the desktop), the back key (Escape) and the keyboard keys that
+// play and navigate without a mouse.
 //
 // A touch has one phase per frame: Began in the frame it went down (the only frame a new touch is
 // seen), then Moved or Stationary while held, Ended in the frame it went up, then None. A press and a
@@ -12,10 +13,29 @@ namespace Core {
 
 enum class TouchPhase : unsigned char { None, Began, Moved, Stationary, Ended };
 
-// Desktop navigation keys (lists and scrolling screens); the game itself needs only the back key.
-enum class NavKey : unsigned char { Up, Down, Left, Right, PageUp, PageDown, Home, End, Count };
+// Desktop keys: arrows and paging scroll lists and move the board's cursor; Tab walks a popup's
+// buttons, Enter presses, Space taps. The game itself needs only touches and the back key.
+enum class NavKey : unsigned char {
+    Up,
+    Down,
+    Left,
+    Right,
+    PageUp,
+    PageDown,
+    Home,
+    End,
+    Tab,
+    Enter,
+    Space,
+    Count
+};
+
+// Modifiers held when a key went down. A press is seen under exactly the modifiers it came with, so
+// Shift+Tab (back through the buttons) never also reads as Tab (forward).
+enum class KeyMod : unsigned char { None = 0, Shift = 1 };
 
 const char* TouchPhaseName(TouchPhase phase);
+const char* NavKeyName(NavKey key);
 
 class Input {
   public:
@@ -27,7 +47,8 @@ class Input {
     bool backPressed() const { return _back; }
     // Mouse wheel steps this frame (positive away from the player, as scrolling up).
     float wheel() const { return _wheel; }
-    bool keyPressed(NavKey k) const { return (_keys >> static_cast<int>(k)) & 1u; }
+    // True only in the frame the key went down with exactly these modifiers.
+    bool keyPressed(NavKey k, KeyMod mod = KeyMod::None) const { return Has(_keys[Slot(mod)], k); }
 
     // Back end side: events as they arrive, then BeginFrame once per frame before the game reads.
     void PointerDown(Vector2 screen);
@@ -35,7 +56,8 @@ class Input {
     void PointerUp(Vector2 screen);
     void BackKey() { _backQueued = true; }
     void Wheel(float steps) { _wheelQueued += steps; }
-    void Key(NavKey k) { _keysQueued |= 1u << static_cast<int>(k); }
+    // A second press of the same key before the frame waits for the next one, so none is lost.
+    void Key(NavKey k, KeyMod mod = KeyMod::None);
     void BeginFrame();
     void Reset();
 
@@ -44,7 +66,10 @@ class Input {
     Vector2 _position;
     bool _back = false;
     float _wheel = 0.f, _wheelQueued = 0.f;
-    unsigned _keys = 0, _keysQueued = 0;
+    static constexpr int kMods = 2;
+    static int Slot(KeyMod mod) { return mod == KeyMod::Shift ? 1 : 0; }
+    static bool Has(unsigned bits, NavKey k) { return (bits >> static_cast<int>(k)) & 1u; }
+    unsigned _keys[kMods] = {}, _keysQueued[kMods] = {}, _keysLater[kMods] = {};
     // Raw state gathered between frames.
     bool _down = false;       // the button is held now
     bool _downQueued = false; // went down since the last frame

@@ -2,12 +2,18 @@
 
 #include "core/Node.h"
 #include "economy/Good.h"
+#include "economy/RateUsManager.h"
 #include "economy/VBGoodsManager.h"
 #include "flow/MBBuyGoodPopup.h"
+#include "flow/MBChestBonus.h"
+#include "flow/MBDailyBonusPopup.h"
 #include "flow/MBGameSettings.h"
+#include "flow/MBRateUsPopup.h"
+#include "flow/MBRoyalBalastPopup.h"
 #include "flow/MBStartGame.h"
 #include "game_screen/sound/MBSFX.h"
 #include "services/VBAnalytics.h"
+#include "storage/VBStorage.h"
 
 namespace Velbo {
 
@@ -24,7 +30,9 @@ void MBPopups::OnDestroy() {
 void MBPopups::Init() {
     for (Core::Component* p :
          {static_cast<Core::Component*>(StartGame), static_cast<Core::Component*>(GameSettings),
-          static_cast<Core::Component*>(BuyGoodPopup)})
+          static_cast<Core::Component*>(BuyGoodPopup), static_cast<Core::Component*>(ChestBonus),
+          static_cast<Core::Component*>(DailyBonusPopup), static_cast<Core::Component*>(RateUs),
+          static_cast<Core::Component*>(RoyalBalastPopup)})
         if (p && p->node()) p->node()->SetActive(false);
 }
 
@@ -37,6 +45,43 @@ void MBPopups::PlaySound(std::string_view clip) const {
 
 VBGoodsManager& MBPopups::GoodsManager() const {
     return Goods ? *Goods : VBGoodsManager::Instance();
+}
+
+RateUsManager& MBPopups::RateUsRule() const {
+    return RateUsRules ? *RateUsRules : RateUsManager::Instance();
+}
+
+bool MBPopups::TryOpenRateUs() {
+    const int opened = OpenedLevel ? OpenedLevel() : VBStorage::Instance().OpenedLevel.Value;
+    if (!RateUs || InRateUsFlow || !RateUsRule().ShouldAsk(opened)) return false;
+    StartTask(RateUsFlow());
+    return InRateUsFlow;
+}
+
+Core::Task MBPopups::RateUsFlow() {
+    InRateUsFlow = true;
+    // However the flow ends (also cut short with this component), the won flow must not wait on.
+    struct FlowFlag {
+        bool& flag;
+        ~FlowFlag() { flag = false; }
+    } flowFlag{InRateUsFlow};
+    PlaySound("PopupIn");
+    RateUs->node()->SetActive(true);
+    RateUs->StartTask(RateUs->PlayEnter());
+    for (;;) {
+        const RateUsState state = RateUs->State;
+        if (state == RateUsState::XClicked) {
+            RateUsRule().RequestLater();
+            break;
+        }
+        if (state == RateUsState::RATEUS) {
+            RateUsRule().RequestRate(5);
+            co_await Core::Seconds{0.5f};
+            break;
+        }
+        co_await Core::NextFrame{};
+    }
+    RateUs->node()->SetActive(false);
 }
 
 Core::Task MBPopups::BuyGoodFlow(IAP::EGoods eg) {

@@ -1,5 +1,6 @@
 #pragma once
-// Holds the game's popups and runs the flows that several screens share (buying a good). The
+// Holds the game's popups and runs the flows that several screens share (buying a good, the
+// rate-us prompt). The
 // popups are built in code (BuildPopups, PopupsScene.h); a popup missing from the registry is
 // simply not there (its flows end at once).
 #include "core/Component.h"
@@ -11,8 +12,13 @@
 namespace Velbo {
 
 class MBBuyGoodPopup;
+class MBChestBonus;
+class MBDailyBonusPopup;
 class MBGameSettings;
+class MBRateUsPopup;
+class MBRoyalBalastPopup;
 class MBStartGame;
+class RateUsManager;
 class VBGoodsManager;
 
 class MBPopups : public Core::Component {
@@ -22,6 +28,10 @@ class MBPopups : public Core::Component {
     MBStartGame* StartGame = nullptr;
     MBGameSettings* GameSettings = nullptr;
     MBBuyGoodPopup* BuyGoodPopup = nullptr;
+    MBChestBonus* ChestBonus = nullptr;
+    MBDailyBonusPopup* DailyBonusPopup = nullptr;
+    MBRateUsPopup* RateUs = nullptr;
+    MBRoyalBalastPopup* RoyalBalastPopup = nullptr;
 
     // Where goods are bought; the player's goods unless a test gives its own.
     VBGoodsManager* Goods = nullptr;
@@ -30,7 +40,12 @@ class MBPopups : public Core::Component {
     // Told the good's analytics name after each purchase; empty reports to VBAnalytics.
     std::function<void(std::string_view)> OnBoughtBoost;
 
+    // The rate-us rule and the opened level it asks about; the player's unless a test gives its own.
+    RateUsManager* RateUsRules = nullptr;
+    std::function<int()> OpenedLevel;
+
     bool DidGoodBought = false; // the last buy-good flow ended with the good bought
+    bool InRateUsFlow = false;  // the rate-us flow is running
 
     void Awake() override;
     void OnDestroy() override;
@@ -39,8 +54,15 @@ class MBPopups : public Core::Component {
     void Init();
     // Frame task: offers eg for coins until it is bought or the popup is closed.
     Core::Task BuyGoodFlow(IAP::EGoods eg);
+    // After a win: starts the rate-us flow when it is due (past level 20, online, not answered or
+    // "later" long enough ago) and answers whether it started. InRateUsFlow is true while it runs.
+    bool TryOpenRateUs();
     void PlaySound(std::string_view clip) const;
     VBGoodsManager& GoodsManager() const;
+    RateUsManager& RateUsRule() const;
+
+  private:
+    Core::Task RateUsFlow();
 };
 
 } // namespace Velbo

@@ -86,4 +86,20 @@ Core::Button* SpriteButton(Core::Node* parent, const std::string& name, const st
     return b;
 }
 
+Core::Text* TitleRibbon(Core::Node* panel, float panelHeight, const std::string& title) {
+    const float y = panelHeight * 0.5f - 10.f;
+    Icon(panel, "Ribbon", "Popup.Ribbon", {0.f, y}, {400.f, 100.f});
+    return Label(panel, "Title", title, {0.f, y + 6.f}, {300.f, 60.f}, 40.f);
+}
+
+Core::Button* CloseButton(Core::Node* panel, Core::Vector2 panelSize) {
+    return SpriteButton(panel, "Close", "Button.Close", "",
+                        {panelSize.x * 0.5f - 46.f, panelSize.y * 0.5f - 74.f}, {64.f, 64.f});
+}
+
+void Frame(Velbo::UI::MBPopupBase* popup, Core::Node* root, Core::Vector2 panelSize) {
+    popup->TouchBlockerBlack = Blocker(root);
+    popup->PopupContainer = Panel(root, panelSize);
+}
+
 } // namespace Velbo::PopupScene

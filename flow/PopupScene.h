@@ -9,6 +9,7 @@
 #include "core/widgets/Button.h"
 #include "core/widgets/Graphic.h"
 #include "core/widgets/RectTransform.h"
+#include "ui/popups/MBPopup.h"
 
 namespace Velbo::PopupScene {
 
@@ -30,5 +31,25 @@ Core::UIImage* Icon(Core::Node* parent, const std::string& name, const std::stri
 // A sprite button with an optional centred label (empty: none).
 Core::Button* SpriteButton(Core::Node* parent, const std::string& name, const std::string& sprite,
                            const std::string& label, Core::Vector2 pos, Core::Vector2 size);
+
+// The ribbon with the popup's title across the panel's top edge; answers the title text.
+Core::Text* TitleRibbon(Core::Node* panel, float panelHeight, const std::string& title);
+// The close button at the panel's top right.
+Core::Button* CloseButton(Core::Node* panel, Core::Vector2 panelSize);
+// The popup's dimmer and its panel of that size.
+void Frame(Velbo::UI::MBPopupBase* popup, Core::Node* root, Core::Vector2 panelSize);
+
+// A popup P on its own root at sortingOrder: the dimmer, a panel of that size with the title ribbon
+// and the close button, which calls P::XClicked.
+template <class P>
+P* FramedPopup(Core::Node* parent, const std::string& name, Core::Vector2 size, const std::string& title,
+               int sortingOrder = POPUP_SORTING_ORDER) {
+    Core::Node* root = Root(parent, name, sortingOrder);
+    auto* p = root->AddComponent<P>();
+    Frame(p, root, size);
+    TitleRibbon(p->PopupContainer, size.y, title);
+    CloseButton(p->PopupContainer, size)->onClick = [p] { p->XClicked(); };
+    return p;
+}
 
 } // namespace Velbo::PopupScene

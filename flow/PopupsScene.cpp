@@ -3,10 +3,15 @@
 #include <string>
 
 #include "flow/MBBuyGoodPopup.h"
+#include "flow/MBChestBonus.h"
+#include "flow/MBDailyBonusPopup.h"
 #include "flow/MBGameSettings.h"
 #include "flow/MBPopups.h"
+#include "flow/MBRateUsPopup.h"
+#include "flow/MBRoyalBalastPopup.h"
 #include "flow/MBStartGame.h"
 #include "flow/PopupScene.h"
+#include "flow/RewardPopupsScene.h"
 
 namespace Velbo {
 
@@ -14,23 +19,6 @@ namespace {
 
 using namespace PopupScene;
 using V2 = Core::Vector2;
-
-// Ribbon with the popup's title across the panel's top edge, the close button at its right.
-Core::Text* TitleRibbon(Core::Node* panel, float panelHeight, const std::string& title) {
-    const float y = panelHeight * 0.5f - 10.f;
-    Icon(panel, "Ribbon", "Popup.Ribbon", {0.f, y}, {400.f, 100.f});
-    return Label(panel, "Title", title, {0.f, y + 6.f}, {300.f, 60.f}, 40.f);
-}
-
-Core::Button* CloseButton(Core::Node* panel, V2 panelSize) {
-    return SpriteButton(panel, "Close", "Button.Close", "",
-                        {panelSize.x * 0.5f - 46.f, panelSize.y * 0.5f - 74.f}, {64.f, 64.f});
-}
-
-void Frame(Velbo::UI::MBPopupBase* popup, Core::Node* root, V2 panelSize) {
-    popup->TouchBlockerBlack = Blocker(root);
-    popup->PopupContainer = Panel(root, panelSize);
-}
 
 MBStartBoost* BoostSlot(Core::Node* panel, const std::string& name, IAP::EGoods eg, V2 pos) {
     Core::Button* b = SpriteButton(panel, name, "Boost.Button", "", pos, {120.f, 120.f});
@@ -78,13 +66,10 @@ MBStartGame* BuildStartGame(Core::Node* parent) {
 }
 
 MBBuyGoodPopup* BuildBuyGood(Core::Node* parent) {
-    Core::Node* root = Root(parent, "BuyGood", POPUP_SORTING_ORDER + 10);
-    auto* p = root->AddComponent<MBBuyGoodPopup>();
     const V2 size{460.f, 520.f};
-    Frame(p, root, size);
+    auto* p = FramedPopup<MBBuyGoodPopup>(parent, "BuyGood", size, "", POPUP_SORTING_ORDER + 10);
     Core::Node* panel = p->PopupContainer;
-    p->Title = TitleRibbon(panel, size.y, "");
-    CloseButton(panel, size)->onClick = [p] { p->XClicked(); };
+    p->Title = panel->Find("Title")->GetComponent<Core::Text>();
     p->Picture = Icon(panel, "Picture", "Gift.SU_BST_ROCKET", {0.f, 100.f}, {130.f, 130.f});
     p->PackCount = Label(panel, "PackCount", "", {90.f, 50.f}, {100.f, 50.f}, 34.f);
     p->Description = Label(panel, "Description", "", {0.f, -20.f}, {400.f, 80.f}, 24.f);
@@ -96,13 +81,9 @@ MBBuyGoodPopup* BuildBuyGood(Core::Node* parent) {
 }
 
 MBGameSettings* BuildSettings(Core::Node* parent) {
-    Core::Node* root = Root(parent, "GameSettings", POPUP_SORTING_ORDER);
-    auto* p = root->AddComponent<MBGameSettings>();
     const V2 size{440.f, 600.f};
-    Frame(p, root, size);
+    auto* p = FramedPopup<MBGameSettings>(parent, "GameSettings", size, "Settings");
     Core::Node* panel = p->PopupContainer;
-    TitleRibbon(panel, size.y, "Settings");
-    CloseButton(panel, size)->onClick = [p] { p->XClicked(); };
     Core::Button* sfx = SpriteButton(panel, "Sfx", "Button.Round", "", {-80.f, 140.f}, {110.f, 110.f});
     sfx->onClick = [p] { p->SFXClicked(); };
     p->SfxOn = Icon(sfx->node(), "On", "Icon.Sound", {}, {64.f, 64.f})->node();
@@ -132,9 +113,14 @@ MBPopups* BuildPopups(Core::Node* parent, VBGoodsManager* goods) {
     popups->Goods = goods;
     popups->StartGame = BuildStartGame(holder);
     popups->GameSettings = BuildSettings(holder);
+    popups->ChestBonus = RewardPopupsScene::BuildChestBonus(holder);
+    popups->DailyBonusPopup = RewardPopupsScene::BuildDailyBonus(holder);
+    popups->RateUs = RewardPopupsScene::BuildRateUs(holder);
+    popups->RoyalBalastPopup = RewardPopupsScene::BuildRoyalBalast(holder);
     popups->BuyGoodPopup = BuildBuyGood(holder);
     for (Velbo::UI::MBPopupBase* p : std::initializer_list<Velbo::UI::MBPopupBase*>{
-             popups->StartGame, popups->GameSettings, popups->BuyGoodPopup})
+             popups->StartGame, popups->GameSettings, popups->BuyGoodPopup, popups->ChestBonus,
+             popups->DailyBonusPopup, popups->RateUs, popups->RoyalBalastPopup})
         p->ClickSound = [popups] { popups->PlaySound("Click"); };
     popups->StartGame->Bind(*popups);
     popups->Init();

@@ -5,22 +5,39 @@
 #include <cstdlib>
 #include <system_error>
 
-#ifndef VELBO_SOURCE_ASSETS_DIR
-#define VELBO_SOURCE_ASSETS_DIR "assets"
+// Where the assets are installed relative to the installed programs (the build's install layout);
+// the build tree mirrors it with a link to the source tree's assets. Relative, so an installed tree
+// can move and nothing of the build machine is baked into the programs.
+#ifndef VELBO_ASSETS_FROM_PROGRAM
+#define VELBO_ASSETS_FROM_PROGRAM "../share/velbo"
 #endif
 
 namespace Velbo {
 namespace fs = std::filesystem;
 
 fs::path ResourceStore::DefaultRoot() {
-    if (const char* env = std::getenv("VELBO_ASSETS_DIR"); env && *env) return fs::path(env);
+    const char* env = std::getenv("VELBO_ASSETS_DIR");
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        const fs::path installed = exe.parent_path() / ".." / "share" / "velbo";
-        if (fs::is_directory(installed, ec)) return installed.lexically_normal();
+    return RootFor(env ? env : "", ec ? fs::path() : exe);
+}
+
+fs::path ResourceStore::RootFor(std::string_view env, const fs::path& program) {
+    if (!env.empty()) return fs::path(env);
+    std::error_code ec;
+    fs::path installed;
+    if (!program.empty()) {
+        installed = (program.parent_path() / VELBO_ASSETS_FROM_PROGRAM).lexically_normal();
+        // Resolved, so a build tree's link leads to the source tree (and its tools beside assets/).
+        if (fs::is_directory(installed, ec)) {
+            const fs::path real = fs::canonical(installed, ec);
+            return ec ? installed : real;
+        }
     }
-    return fs::path(VELBO_SOURCE_ASSETS_DIR);
+    // Run from a source checkout: its assets folder.
+    if (fs::is_directory("assets", ec)) return fs::path("assets");
+    // Nothing found: name the installed place, so errors say where the files were expected.
+    return installed.empty() ? fs::path("assets") : installed;
 }
 
 ResourceStore ResourceStore::Default() {

@@ -3,8 +3,10 @@
 // A path is refused, never resolved, when it is empty, absolute, or has a ".." (or empty or
 // ".") component, so nothing outside the root can be named through it.
 //
-// Default root: $VELBO_ASSETS_DIR when set and not empty; otherwise ../share/velbo beside the
-// running executable when that folder exists; otherwise the source tree's assets/ folder.
+// Default root: $VELBO_ASSETS_DIR when set and not empty; otherwise share/velbo of the install
+// layout beside the running program (../share/velbo) when that folder exists, followed through links
+// (a build tree links it to the source tree's assets/); otherwise assets/ of the working folder (a
+// source checkout).
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -28,6 +30,8 @@ class ResourceStore {
     // The store at the default root, resolved at every call (the environment may change in tests).
     static ResourceStore Default();
     static std::filesystem::path DefaultRoot();
+    // DefaultRoot's choice for an environment value ("" when unset) and a program's path.
+    static std::filesystem::path RootFor(std::string_view env, const std::filesystem::path& program);
 
     const std::filesystem::path& Root() const { return _root; }
     // A folder, or a file of more than `limit` bytes, is refused with a message.

@@ -398,7 +398,7 @@ void MBGallery::Update() {
     const float page = std::max(60.f, _viewHeight - M::headerHeight - 40.f);
     if (in.keyPressed(Core::NavKey::Down)) to += 60.f;
     if (in.keyPressed(Core::NavKey::Up)) to -= 60.f;
-    if (in.keyPressed(Core::NavKey::PageDown)) to += page;
+    if (in.keyPressed(Core::NavKey::PageDown) || in.keyPressed(Core::NavKey::Space)) to += page;
     if (in.keyPressed(Core::NavKey::PageUp)) to -= page;
     if (in.keyPressed(Core::NavKey::Home)) to = 0.f;
     if (in.keyPressed(Core::NavKey::End)) to = _contentHeight;

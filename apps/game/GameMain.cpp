@@ -202,6 +202,7 @@ int GameMain(int argc, char** argv) {
     if (!screenshot.empty()) options.fixedStep = true;
 
     const std::string assets = Velbo::ResourceStore::DefaultRoot().string();
+    options.iconSvg = assets + "/icon.svg";
 #ifdef VELBO_HAVE_ART
     {
         std::string error;
@@ -216,6 +217,7 @@ int GameMain(int argc, char** argv) {
         std::fprintf(stderr, "velbo: %s\n", error.c_str());
         return 1;
     }
+    if (!window.iconError().empty()) std::fprintf(stderr, "velbo: %s\n", window.iconError().c_str());
 #ifdef VELBO_HAVE_SDL_AUDIO
     {
         std::string audioError;

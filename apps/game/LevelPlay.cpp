@@ -213,6 +213,11 @@ std::optional<LevelPlay::Press> LevelPlay::NextPress() {
     }
     MBGame& game = _screen->Game();
     if (game.InEnter() || game.IsOver()) return std::nullopt;
+    // The first level's tutorial popup holds the board until its button is pressed.
+    if (const auto next = game.TutorialContinueAt()) {
+        _pressed = *next;
+        return Press{true, *_pressed};
+    }
     // Two quiet frames in a row, as velbo-sim settles between taps.
     _quietFrames = game.Rules().IsQuiet() ? _quietFrames + 1 : 0;
     if (_quietFrames < 2) return std::nullopt;

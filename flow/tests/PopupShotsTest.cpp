@@ -12,14 +12,20 @@
 #include "core/Theme.h"
 #include "core/widgets/Canvas.h"
 #include "core/widgets/RectTransform.h"
+#include "economy/DailyBonusFeature.h"
 #include "economy/tests/EconomyTestSupport.h"
 #include "flow/MBBuyGoodPopup.h"
+#include "flow/MBChestBonus.h"
+#include "flow/MBDailyBonusPopup.h"
 #include "flow/MBGameSettings.h"
 #include "flow/MBPopups.h"
+#include "flow/MBRateUsPopup.h"
+#include "flow/MBRoyalBalastPopup.h"
 #include "flow/MBStartGame.h"
 #include "flow/PopupsScene.h"
 #include "level/ResourceStore.h"
 #include "platform/sdl/SdlWindow.h"
+#include "storage/WallClock.h"
 
 #ifndef VELBO_SHOTS_DIR
 #define VELBO_SHOTS_DIR "build/screenshots"
@@ -116,6 +122,49 @@ TEST_F(PopupShots, EachPopupEntered) {
     settings->node()->SetActive(true);
     settings->StartTask(settings->PlayEnter());
     Shoot([settings] { return settings->IsIdle(); }, "settings");
+}
+
+TEST_F(PopupShots, RewardPopups) {
+    constexpr int ENTRANCE_AND_STEP_FRAMES = 64 + 60;
+    // Daily bonus: three days collected, the fourth ready; then waiting for the fifth.
+    ManualClock clock{TicksFromDate(2026, 5, 4, 10)};
+    DailyBonusFeature feature(run.User, &clock);
+    run.User.DailyBonusDay.SetValue(3);
+    run.User.DailyBonusLastCollcetedTime.SetValue(clock.UtcNowTicks() - 25 * TicksPerHour);
+    MBDailyBonusPopup* daily = popups->DailyBonusPopup;
+    daily->Feature = &feature;
+    daily->node()->SetActive(true);
+    daily->StartTask(daily->PlayEnter());
+    Shoot([daily] { return daily->IsIdle(); }, "daily_bonus_ready");
+    daily->CollectedBonus();
+    daily->node()->SetActive(false);
+    clock.Advance(3 * TicksPerHour + 25 * 60 * TicksPerSecond);
+    daily->node()->SetActive(true);
+    daily->StartTask(daily->PlayEnter());
+    Shoot([daily] { return daily->IsIdle(); }, "daily_bonus_waiting");
+    daily->node()->SetActive(false);
+
+    // Winning streak: stage 1 to 2, shot once the step has settled.
+    MBRoyalBalastPopup* streak = popups->RoyalBalastPopup;
+    streak->node()->SetActive(true);
+    streak->StartTask(streak->PlayEnter(1));
+    Frames(ENTRANCE_AND_STEP_FRAMES);
+    Shoot([streak] { return streak->IsIdle() && streak->ShownStage() == 2; }, "royal_blast");
+    streak->node()->SetActive(false);
+
+    // Chest: closed, then its two gifts out.
+    MBChestBonus* chest = popups->ChestBonus;
+    chest->node()->SetActive(true);
+    chest->StartTask(chest->PlayEnter({{Gifts::EGift::COINS_PACK, 7}, {Gifts::EGift::SU_BST_COLORFULL, 1}}));
+    Shoot([chest] { return chest->State == ChestBonusState::SHOULD_OPEN; }, "chest_closed");
+    chest->ButtonClicked();
+    Shoot([chest] { return chest->State == ChestBonusState::SHOULD_COLLECT; }, "chest_open");
+    chest->node()->SetActive(false);
+
+    MBRateUsPopup* rate = popups->RateUs;
+    rate->node()->SetActive(true);
+    rate->StartTask(rate->PlayEnter());
+    Shoot([rate] { return rate->IsIdle(); }, "rate_us");
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "game_screen/layout/MBGameLayout.h"
 #include "gameplay/GamePlay.h"
 #include "gameplay/presentation/IGameSounds.h"
+#include "services/VBAnalytics.h"
 #include "ui/Animators.h"
 
 namespace Velbo {
@@ -96,6 +97,13 @@ EGoods BoosterFlows::GoodOf(EKind kind) {
         return EGoods::BST_SHFFLE;
     }
     return EGoods::BST_HAMMER;
+}
+
+void BoosterFlows::useGood(EGoods kind) {
+    Good* good = IAP::GetGood(kind);
+    if (!good) return;
+    good->TryTake();
+    VBAnalytics::Instance().GameBstUsed(good->AnalyticsName);
 }
 
 void BoosterFlows::play(const char* clip) {
@@ -202,7 +210,7 @@ Core::Task BoosterFlows::innerFlow(EKind kind) {
         break;
     case EKind::SHUFFLE: {
         play("BstShuflle");
-        if (Good* good = IAP::GetGood(GoodOf(kind))) good->TryTake();
+        useGood(EGoods::BST_SHFFLE);
         co_await _host.Rules->DoShuffleBoost();
         _innerBstFlow = false;
         break;
@@ -211,7 +219,7 @@ Core::Task BoosterFlows::innerFlow(EKind kind) {
 }
 
 Core::Task BoosterFlows::hammer(int x, int y) {
-    if (Good* good = IAP::GetGood(EGoods::BST_HAMMER)) good->TryTake();
+    useGood(EGoods::BST_HAMMER);
     MBGameBoostsAnims* a = _host.Anims;
     Core::Node* h = a ? a->Hammer : nullptr;
     Core::Animator* anim = a ? a->HammerAnimator : nullptr;
@@ -255,7 +263,7 @@ Core::Task BoosterFlows::hammer(int x, int y) {
 }
 
 Core::Task BoosterFlows::rowBooster(int y) {
-    if (Good* good = IAP::GetGood(EGoods::BST_ROW)) good->TryTake();
+    useGood(EGoods::BST_ROW);
     MBGameBoostsAnims* a = _host.Anims;
     Core::Node* train = a ? a->RowBst : nullptr;
     const float y0 = cellMid(0, y).y;
@@ -289,7 +297,7 @@ Core::Task BoosterFlows::rowBooster(int y) {
 
 Core::Task BoosterFlows::colBooster(int x) {
     play("BstCol");
-    if (Good* good = IAP::GetGood(EGoods::BST_COL)) good->TryTake();
+    useGood(EGoods::BST_COL);
     MBGameBoostsAnims* a = _host.Anims;
     Core::Node* donut = a ? a->ColBst : nullptr;
     const float x0 = cellMid(x, 0).x;

@@ -97,6 +97,8 @@ class BoosterFlows {
     void reportCell(int x, int y, int id);
     void reportFalling(int x0, int x1);
     void updateCounts();
+    // Takes one of the good and reports its use.
+    void useGood(EGoods kind);
     void play(const char* clip);
 
     Host _host;

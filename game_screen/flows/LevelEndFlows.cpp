@@ -49,10 +49,10 @@ int LevelEndFlows::PlayOnPrice() const {
 }
 
 void LevelEndFlows::bookWin() {
-    // The progress (opened level, retries) is booked by the level's owner when the flow ends:
-    // a level opened directly for testing must not move the player's progress.
+    // The host books the progress (retries, opened level, streak) and reports the win.
     GameData& data = _host.Session->Data();
     data.Score += data.MovesLeft * SCORE_PER_MOVE_LEFT;
+    if (_host.BookWin) _host.BookWin();
     play(_host.Sounds, "LevelWon");
 }
 

@@ -69,6 +69,8 @@ class LevelEndFlows {
         MBMagicTimeFireworks* Fireworks = nullptr;
         ILevelWonPopup* WonPopup = nullptr;
         ILevelLosePopup* LosePopup = nullptr;
+        // The win is booked (after the score took the moves left, before the won sound).
+        std::function<void()> BookWin;
         // The level goes back to playing (after a paid continue).
         std::function<void()> PlayOn;
         BugReport Bug;

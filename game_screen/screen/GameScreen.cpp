@@ -1,6 +1,7 @@
 #include "game_screen/screen/GameScreen.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "board/EZSortingEnum.h"
 #include "core/Animator.h"
@@ -10,6 +11,7 @@
 #include "core/ParticleSystem.h"
 #include "core/Random.h"
 #include "core/Theme.h"
+#include "core/Time.h"
 #include "core/audio/AudioSource.h"
 #include "core/render/ParticleLookApply.h"
 #include "core/render/ParticleSystemRenderer.h"
@@ -27,7 +29,10 @@
 #include "game_screen/hud/MBBoostActive.h"
 #include "game_screen/hud/MBGoal.h"
 #include "game_screen/layout/GameScreenLayout.h"
+#include "game_screen/screen/HudBuild.h"
 #include "game_screen/screen/MBGame.h"
+#include "game_screen/screen/TestPanelScene.h"
+#include "game_screen/screen/TutorialScene.h"
 #include "game_screen/sound/MBBGMusic.h"
 #include "game_screen/sound/MBSFX.h"
 #include "storage/VBStorage.h"
@@ -65,44 +70,19 @@ class MBGoalsRow final : public Core::Component {
     }
 };
 
-Core::Colour themeColour(std::string_view name, Core::Colour fallback) {
-    return Core::Theme::Instance().GetColour(name, fallback);
-}
+// Breathes the keyboard's cursor so it reads over any brick.
+class MBCursorPulse final : public Core::Component {
+  public:
+    void OnEnable() override { _t = 0.f; }
+    void Update() override {
+        _t += Core::Time::deltaTime();
+        const float s = 1.f + 0.06f * std::sin(7.f * _t);
+        node()->localScale = {s, s, 1.f};
+    }
 
-// A node of the bars at (x, y) pixels from the top-left corner, w x h pixels.
-Core::Node* place(Core::Node& parent, const char* name, float x, float y, float w, float h) {
-    Core::Node* n = parent.CreateChild(name);
-    auto* rt = n->AddComponent<Core::RectTransform>();
-    rt->sizeDelta = {w, h};
-    rt->pivot = {0.5f, 0.5f};
-    n->localPosition = {x, -y, 0.f};
-    return n;
-}
-
-Core::UIImage* image(Core::Node& parent, const char* name, std::string sprite, float x, float y, float w,
-                     float h, int sortingOrder) {
-    Core::Node* n = place(parent, name, x, y, w, h);
-    auto* img = n->AddComponent<Core::UIImage>();
-    img->sprite = std::move(sprite);
-    img->preserveAspect = true;
-    img->sortingOrder = sortingOrder;
-    img->raycastTarget = false;
-    return img;
-}
-
-Core::Text* text(Core::Node& parent, const char* name, std::string s, float x, float y, float w, float h,
-                 float size, int sortingOrder) {
-    Core::Node* n = place(parent, name, x, y, w, h);
-    auto* t = n->AddComponent<Core::Text>();
-    t->text = std::move(s);
-    t->fontSize = size;
-    t->bold = true;
-    t->color = themeColour("UI.Text", {1.f, 1.f, 1.f, 1.f});
-    t->outlineWidth = 2.f;
-    t->outlineColor = themeColour("UI.TextOutline", {0.1f, 0.1f, 0.25f, 1.f});
-    t->sortingOrder = sortingOrder;
-    return t;
-}
+  private:
+    float _t = 0.f;
+};
 
 // The boosters' looks over the board, in cell units.
 MBGameBoostsAnims* AddBoostsAnims(Core::Node& board) {
@@ -146,7 +126,7 @@ std::unique_ptr<GameScreen> GameScreen::Create(Core::Engine& engine, int pixelWi
     std::unique_ptr<GameScreen> screen(new GameScreen());
     screen->_layout = std::make_unique<GameScreenLayout>(&engine, pixelWidth, pixelHeight);
     screen->_layout->Camera().MakeMain();
-    screen->_layout->Camera().backgroundColor = themeColour("Board.BG", {0.12f, 0.14f, 0.3f, 1.f});
+    screen->_layout->Camera().backgroundColor = Hud::ThemeColour("Board.BG", {0.12f, 0.14f, 0.3f, 1.f});
     screen->_root = std::make_unique<Core::Node>("GameScreenUI");
     engine.AddRoot(screen->_root.get());
     screen->buildHud(static_cast<float>(pixelWidth), static_cast<float>(pixelHeight));
@@ -174,12 +154,13 @@ void GameScreen::buildHud(float pixelWidth, float pixelHeight) {
     const float W = pixelWidth, H = pixelHeight;
 
     // Backdrop and bars. The top bar keeps its drawn proportions across the width.
-    image(*hud, "GameBG", "GameBG", W / 2.f, H / 2.f, W, H, order(EZSortingEnum::GAME_BG))->preserveAspect =
-        false;
-    const float topH = 0.3355526f * W, bottomH = 0.75f * topH;
-    image(*hud, "TopBG", "TopBG", W / 2.f, topH / 2.f, W, topH, order(EZSortingEnum::BARS_BG))
+    Hud::Image(*hud, "GameBG", "GameBG", W / 2.f, H / 2.f, W, H, order(EZSortingEnum::GAME_BG))
         ->preserveAspect = false;
-    image(*hud, "BottomBG", "BottomBG", W / 2.f, H - bottomH / 2.f, W, bottomH, order(EZSortingEnum::BARS_BG))
+    const float topH = 0.3355526f * W, bottomH = 0.75f * topH;
+    Hud::Image(*hud, "TopBG", "TopBG", W / 2.f, topH / 2.f, W, topH, order(EZSortingEnum::BARS_BG))
+        ->preserveAspect = false;
+    Hud::Image(*hud, "BottomBG", "BottomBG", W / 2.f, H - bottomH / 2.f, W, bottomH,
+               order(EZSortingEnum::BARS_BG))
         ->preserveAspect = false;
 
     const int onBars = order(EZSortingEnum::ON_BARS);
@@ -188,9 +169,11 @@ void GameScreen::buildHud(float pixelWidth, float pixelHeight) {
 
     // The top bar's two panels: the moves on the left, the level and its goals on the right.
     const float leftX = 0.157f * W, rightX = 0.633f * W;
-    image(*hud, "MovesIcon", "Icon.Moves", leftX, 0.3f * topH, 0.11f * W, 0.11f * W, onBars);
-    scene.TxtMoves = text(*hud, "TxtMoves", "0", leftX, 0.62f * topH, 0.22f * W, 0.1f * W, 46.f, onBars);
-    scene.TxtLevel = text(*hud, "TxtLevel", "Level", rightX, 0.24f * topH, 0.5f * W, 30.f, 22.f, onBars);
+    Hud::Image(*hud, "MovesIcon", "Icon.Moves", leftX, 0.3f * topH, 0.11f * W, 0.11f * W, onBars);
+    scene.TxtMoves =
+        Hud::Label(*hud, "TxtMoves", "0", leftX, 0.62f * topH, 0.22f * W, 0.1f * W, 46.f, onBars);
+    scene.TxtLevel =
+        Hud::Label(*hud, "TxtLevel", "Level", rightX, 0.24f * topH, 0.5f * W, 30.f, 22.f, onBars);
 
     Core::Node* goals = hud->CreateChild("Goals");
     goals->localPosition = {rightX, -0.58f * topH, 0.f};
@@ -199,13 +182,13 @@ void GameScreen::buildHud(float pixelWidth, float pixelHeight) {
     row->Board = &_layout->Board();
     const float slotW = 0.13f * W;
     for (int i = 0; i < kGoalSlots; ++i) {
-        Core::Node* slotNode = place(*goals, "Goal", 0.f, 0.f, slotW, slotW);
+        Core::Node* slotNode = Hud::Place(*goals, "Goal", 0.f, 0.f, slotW, slotW);
         auto* goal = slotNode->AddComponent<MBGoal>();
-        goal->Img = image(*slotNode, "Img", "GoalIcon.RED_BRICK", 0.f, -0.05f * slotW, 0.75f * slotW,
-                          0.75f * slotW, onBars);
-        goal->VImg = image(*slotNode, "VImg", "GoalCheck", 0.25f * slotW, 0.3f * slotW, 0.42f * slotW,
-                           0.42f * slotW, onBars);
-        goal->Txt = text(*slotNode, "Txt", "0", 0.f, 0.42f * slotW, slotW, 0.36f * slotW, 24.f, onBars);
+        goal->Img = Hud::Image(*slotNode, "Img", "GoalIcon.RED_BRICK", 0.f, -0.05f * slotW, 0.75f * slotW,
+                               0.75f * slotW, onBars);
+        goal->VImg = Hud::Image(*slotNode, "VImg", "GoalCheck", 0.25f * slotW, 0.3f * slotW, 0.42f * slotW,
+                                0.42f * slotW, onBars);
+        goal->Txt = Hud::Label(*slotNode, "Txt", "0", 0.f, 0.42f * slotW, slotW, 0.36f * slotW, 24.f, onBars);
         goal->VImg->node()->SetActive(false);
         scene.GoalSlots.push_back(goal);
     }
@@ -216,12 +199,13 @@ void GameScreen::buildHud(float pixelWidth, float pixelHeight) {
     for (int i = 0; i < 4; ++i) {
         const float x = W * (0.2f + 0.2f * static_cast<float>(i));
         const float y = H - 0.5f * bottomH;
-        Core::Node* b = place(*boosts, "Boost", x, y, 0.17f * W, 0.17f * W);
-        image(*b, "Button", "Boost.Button", 0.f, 0.f, 0.17f * W, 0.17f * W, onBars);
-        image(*b, "Icon", icons[i], 0.f, 0.f, 0.11f * W, 0.11f * W, onBars);
-        image(*b, "Badge", "Boost.CountBadge", 0.055f * W, 0.055f * W, 0.06f * W, 0.06f * W, onBars);
+        Core::Node* b = Hud::Place(*boosts, "Boost", x, y, 0.17f * W, 0.17f * W);
+        Hud::Image(*b, "Button", "Boost.Button", 0.f, 0.f, 0.17f * W, 0.17f * W, onBars);
+        Hud::Image(*b, "Icon", icons[i], 0.f, 0.f, 0.11f * W, 0.11f * W, onBars);
+        Hud::Image(*b, "Badge", "Boost.CountBadge", 0.055f * W, 0.055f * W, 0.06f * W, 0.06f * W, onBars);
         auto* boost = b->AddComponent<MBBoost>();
-        boost->TxtCount = text(*b, "Count", "+", 0.055f * W, 0.055f * W, 0.06f * W, 0.05f * W, 20.f, onBars);
+        boost->TxtCount =
+            Hud::Label(*b, "Count", "+", 0.055f * W, 0.055f * W, 0.06f * W, 0.05f * W, 20.f, onBars);
         boost->Btn = b->AddComponent<Core::Button>();
         scene.BoostButtons[static_cast<size_t>(i)] = boost;
     }
@@ -229,10 +213,10 @@ void GameScreen::buildHud(float pixelWidth, float pixelHeight) {
     // The booster banner over the top bar; the shade under the cells darkens all but the board's
     // items, so the target stays clear.
     Core::UIImage* shade =
-        image(*hud, "BoostShade", "UI.White", W / 2.f, H / 2.f, W, H, order(EZSortingEnum::UNDER_CELLS));
+        Hud::Image(*hud, "BoostShade", "UI.White", W / 2.f, H / 2.f, W, H, order(EZSortingEnum::UNDER_CELLS));
     shade->preserveAspect = false;
     shade->color = {0.f, 0.f, 0.f, 0.f};
-    Core::Node* banner = place(*hud, "BoostActive", W / 2.f, 0.5f * topH, 0.94f * W, 0.8f * topH);
+    Core::Node* banner = Hud::Place(*hud, "BoostActive", W / 2.f, 0.5f * topH, 0.94f * W, 0.8f * topH);
     auto* bannerBg = banner->AddComponent<Core::UIImage>();
     bannerBg->sprite = "Boost.Banner";
     bannerBg->preserveAspect = false;
@@ -240,39 +224,39 @@ void GameScreen::buildHud(float pixelWidth, float pixelHeight) {
     auto* active = banner->AddComponent<MBBoostActive>();
     active->ImgBlack = shade;
     active->TopBar = banner;
-    active->ImgBoost = image(*banner, "Icon", "Gift.BST_HAMMER", -0.34f * W, 0.f, 0.16f * W, 0.16f * W,
-                             order(EZSortingEnum::POPUPS_2));
-    active->Title = text(*banner, "Title", "", 0.08f * W, -0.2f * topH, 0.6f * W, 40.f, 32.f,
-                         order(EZSortingEnum::POPUPS_2));
-    active->Text = text(*banner, "Text", "", 0.08f * W, 0.12f * topH, 0.66f * W, 60.f, 20.f,
-                        order(EZSortingEnum::POPUPS_2));
+    active->ImgBoost = Hud::Image(*banner, "Icon", "Gift.BST_HAMMER", -0.34f * W, 0.f, 0.16f * W, 0.16f * W,
+                                  order(EZSortingEnum::POPUPS_2));
+    active->Title = Hud::Label(*banner, "Title", "", 0.08f * W, -0.2f * topH, 0.6f * W, 40.f, 32.f,
+                               order(EZSortingEnum::POPUPS_2));
+    active->Text = Hud::Label(*banner, "Text", "", 0.08f * W, 0.12f * topH, 0.66f * W, 60.f, 20.f,
+                              order(EZSortingEnum::POPUPS_2));
     shade->node()->SetActive(false);
     banner->SetActive(false);
     scene.BoostActive = active;
 
     // The end card, over everything: the level-end flows' popups until the real ones come.
-    Core::Node* card = place(*hud, "EndCard", W / 2.f, H * 0.45f, 0.8f * W, 0.3f * H);
+    Core::Node* card = Hud::Place(*hud, "EndCard", W / 2.f, H * 0.45f, 0.8f * W, 0.3f * H);
     auto* panel = card->AddComponent<Core::UIImage>();
     panel->sprite = "Popup.Panel";
     panel->type = Core::UIImage::Type::Sliced;
     panel->sortingOrder = order(EZSortingEnum::POPUPS_0);
     _endPopup = card->AddComponent<EndCardPopup>();
     _endPopup->Title =
-        text(*card, "Title", "", 0.f, -0.09f * H, 0.7f * W, 60.f, 40.f, order(EZSortingEnum::POPUPS_1));
+        Hud::Label(*card, "Title", "", 0.f, -0.09f * H, 0.7f * W, 60.f, 40.f, order(EZSortingEnum::POPUPS_1));
     _endPopup->Line =
-        text(*card, "Text", "", 0.f, -0.02f * H, 0.7f * W, 40.f, 28.f, order(EZSortingEnum::POPUPS_1));
+        Hud::Label(*card, "Text", "", 0.f, -0.02f * H, 0.7f * W, 40.f, 28.f, order(EZSortingEnum::POPUPS_1));
     // Dark text on the light panel.
     for (Core::Text* t : {_endPopup->Title, _endPopup->Line}) {
-        t->color = themeColour("UI.TextDark", {0.25f, 0.15f, 0.1f, 1.f});
+        t->color = Hud::ThemeColour("UI.TextDark", {0.25f, 0.15f, 0.1f, 1.f});
         t->outlineWidth = 0.f;
     }
     auto button = [&](const char* name, const char* sprite, float x, float w, Core::Text*& label) {
-        Core::Node* b = place(*card, name, x, 0.075f * H, w, 0.075f * W * 1.2f);
+        Core::Node* b = Hud::Place(*card, name, x, 0.075f * H, w, 0.075f * W * 1.2f);
         auto* img = b->AddComponent<Core::UIImage>();
         img->sprite = sprite;
         img->type = Core::UIImage::Type::Sliced;
         img->sortingOrder = order(EZSortingEnum::POPUPS_1);
-        label = text(*b, "Label", "", 0.f, 0.f, w, 30.f, 26.f, order(EZSortingEnum::POPUPS_2));
+        label = Hud::Label(*b, "Label", "", 0.f, 0.f, w, 30.f, 26.f, order(EZSortingEnum::POPUPS_2));
         auto* btn = b->AddComponent<Core::Button>();
         b->SetActive(false);
         return btn;
@@ -290,7 +274,7 @@ void GameScreen::buildHud(float pixelWidth, float pixelHeight) {
     fwNode->SetActive(false); // each activation plays the show
     _fireworks = fwNode->AddComponent<MBMagicTimeFireworks>();
     Core::UIImage* fwShade =
-        image(*fwNode, "BlackBG", "UI.White", W / 2.f, H / 2.f, W, H, order(EZSortingEnum::POPUPS_0));
+        Hud::Image(*fwNode, "BlackBG", "UI.White", W / 2.f, H / 2.f, W, H, order(EZSortingEnum::POPUPS_0));
     fwShade->preserveAspect = false;
     _fireworks->BlackBG = fwShade;
     _fireworks->BlackBG->color = {0.f, 0.f, 0.f, 0.f};
@@ -310,11 +294,14 @@ void GameScreen::buildHud(float pixelWidth, float pixelHeight) {
     for (int i = 0; i < 5; ++i)
         _fireworks->FWS.push_back(
             {particles("Shooting", "Fireworks.Shooting"), particles("Burst", "Fireworks.Burst")});
-    Core::Text* done = text(*fwNode, "TextLevelCompleated", "Level Complete!", 0.f, 0.f, W, 80.f, 56.f,
-                            order(EZSortingEnum::POPUPS_2));
+    Core::Text* done = Hud::Label(*fwNode, "TextLevelCompleated", "Level Complete!", 0.f, 0.f, W, 80.f, 56.f,
+                                  order(EZSortingEnum::POPUPS_2));
     _fireworks->TextLevelCompleated = done->node();
     _fireworks->TextHeight = 80.f;
     scene.Fireworks = _fireworks;
+
+    const TestPanelButtons testButtons = AddTestPanel(*hud, W, H, topH, scene);
+    Core::Button* tutorialContinue = AddTutorial(*hud, _layout->Board(), W, H, topH, leftX, scene);
 
     // Sound players.
     Core::Node* sound = _root->CreateChild("Sounds");
@@ -338,14 +325,24 @@ void GameScreen::buildHud(float pixelWidth, float pixelHeight) {
 
     // The board: background meshes, the cells, the effects over them.
     Core::Node& board = _layout->Board();
-    scene.BoardBg = AddBoardBackground(board, themeColour("Board.BG", {0.15f, 0.2f, 0.45f, 1.f}));
+    scene.BoardBg = AddBoardBackground(board, Hud::ThemeColour("Board.BG", {0.15f, 0.2f, 0.45f, 1.f}));
     scene.CellsContainer = board.CreateChild("CellsContainer");
     Core::Node* fxNode = board.CreateChild("Effects");
     scene.Effects = fxNode->AddComponent<MBGameEffects>();
     scene.BoostsAnims = AddBoostsAnims(board);
+    // The keyboard's cursor over the cells.
+    Core::Node* cursor = board.CreateChild("Cursor");
+    auto* cursorLook = cursor->AddComponent<Core::SpriteRenderer>();
+    cursorLook->sprite = "Board.Cursor";
+    cursorLook->sortingOrder = order(EZSortingEnum::ON_BOARD_ANIM_ALPHA_2);
+    cursor->AddComponent<MBCursorPulse>();
+    cursor->SetActive(false);
+    scene.Cursor = cursor;
 
     Core::Node* gameNode = _root->CreateChild("Game");
     _game = gameNode->AddComponent<MBGame>(std::move(scene));
+    WireTestPanel(testButtons, *_game);
+    tutorialContinue->onClick = [g = _game] { g->toturial_ClearContinueClicked(); };
 }
 
 void GameScreen::ShowEndCard(const std::string& title, const std::string& text) {

@@ -9,6 +9,7 @@
 #include "core/Engine.h"
 #include "core/Node.h"
 #include "core/widgets/Graphic.h"
+#include "core/widgets/PointerInput.h"
 #include "economy/Good.h"
 #include "economy/IAP.h"
 #include "game_screen/background/MBBoardBG.h"
@@ -29,6 +30,7 @@
 #include "gameplay/presentation/CellsSourceHints.h"
 #include "gameplay/presentation/NoPresentation.h"
 #include "level/DataCenter.h"
+#include "services/VBAnalytics.h"
 #include "storage/UserData.h"
 #include "storage/VBStorage.h"
 
@@ -37,6 +39,7 @@ namespace Velbo {
 MBGame::MBGame(Scene scene, BugReport bug) : _scene(std::move(scene)), _bugOut(std::move(bug)) {
     _bug = [this](std::string_view code) {
         _bugs.emplace_back(code);
+        VBAnalytics::Instance().GPBug(code);
         if (_bugOut) _bugOut(code);
     };
     LevelEndFlows::Host host;
@@ -58,6 +61,7 @@ MBGame::MBGame(Scene scene, BugReport bug) : _scene(std::move(scene)), _bugOut(s
         _outcome = Outcome::PLAYING;
     };
     host.Bug = _bug;
+    host.BookWin = [this] { bookWin(); };
     _endFlows = std::make_unique<LevelEndFlows>(std::move(host));
 
     BoosterFlows::Host boosts;
@@ -68,7 +72,9 @@ MBGame::MBGame(Scene scene, BugReport bug) : _scene(std::move(scene)), _bugOut(s
     boosts.Buttons = _scene.BoostButtons;
     boosts.Sounds = _scene.Sfx;
     boosts.Layout = _scene.Layout ? &_scene.Layout->Layout() : nullptr;
-    boosts.InputOpen = [this] { return did_BeforeEnter && !_in_enter && !_game_over; };
+    boosts.InputOpen = [this] {
+        return did_BeforeEnter && !_in_enter && !_game_over && !toturial_is_running;
+    };
     boosts.BuyGoodFlow = [this](EGoods kind, bool& bought) -> Core::Task {
         if (BuyGoodFlow) co_await BuyGoodFlow(kind, bought);
     };
@@ -104,9 +110,23 @@ Core::Vector2 MBGame::ScreenOfCell(int x, int y) const {
     return {screen.x, screen.y};
 }
 
+void MBGame::reportException(std::string_view what) {
+    VBAnalytics::Instance().LogException(what);
+    if (LogException) LogException(what);
+}
+
+void MBGame::syncHandOver() {
+    GameData& handed = DataCenter::Instance().CurrentGameData;
+    const GameData& data = _session.Data();
+    handed.LevelIdx = data.LevelIdx;
+    handed.MovesLeft = data.MovesLeft;
+    handed.MoreMovesCount = data.MoreMovesCount;
+    handed.Score = data.Score;
+}
+
 Core::Task MBGame::BeforeEnter() {
     if (did_BeforeEnter) {
-        if (LogException) LogException("before enter called twice");
+        reportException("before enter called twice");
         return []() -> Core::Task { co_return; }();
     }
     did_BeforeEnter = true;
@@ -144,6 +164,8 @@ void MBGame::resetGoalsBar(const Level& level) {
 
 Core::Task MBGame::beforeEnter() {
     _in_enter = true;
+    resetTutorial();
+    showCursor(false);
     _taps.clear();
     _bugs.clear();
     _outcome = Outcome::PLAYING;
@@ -160,14 +182,21 @@ Core::Task MBGame::beforeEnter() {
     data = handed;
     data.MoreMovesCount = 0;
     data.Score = 0;
+    handed.MoreMovesCount = 0;
+    handed.Score = 0;
     if (!data.Level) {
-        if (LogException) LogException("no level to play");
+        reportException("no level to play");
         _in_enter = false;
         co_return;
     }
     const Level level = *data.Level;
 
     _ease = computeEase();
+    _newRbStage = false;
+    _current_path.clear();
+    if (_scene.TestEaseTxt)
+        _scene.TestEaseTxt->text = "e-" + std::to_string(_ease) + ",r" +
+                                   std::to_string(VBStorage::Instance().LastLevelRetries.Value);
     _session.Seed(Seed); // the ease draws do not shift the board a replay of the seed gives
 
     if (!_pool) {
@@ -210,7 +239,7 @@ Core::Task MBGame::beforeEnter() {
     const BoardBuild built = SetUpLevel(_session, level, _ease, _boardItems, _goalsGame, _gameMoves,
                                         _gamePlay, this, std::move(parts));
     if (!built) {
-        if (LogException) LogException("level " + std::to_string(data.LevelIdx) + ": " + built.error);
+        reportException("level " + std::to_string(data.LevelIdx) + ": " + built.error);
         _in_enter = false;
         co_return;
     }
@@ -258,11 +287,17 @@ Core::Task MBGame::startFlow(std::vector<int> bricks) {
     MapData& map = DataCenter::Instance().CurrentMapData;
     const EGoods kinds[] = {EGoods::SU_BST_ROCKET, EGoods::SU_BST_BOMB, EGoods::SU_BST_COLORFULL};
     bool placed = false;
+    std::string used = "start with ";
     for (const EGoods kind : kinds) {
         if (bricks.empty()) break;
         const auto chosen = map.SUBoost.find(kind);
         if (chosen == map.SUBoost.end() || !chosen->second) continue;
-        if (Good* good = IAP::GetGood(kind); !good || !good->TryTake()) _bug("subst_cant_t");
+        Good* good = IAP::GetGood(kind);
+        if (!good || !good->TryTake()) _bug("subst_cant_t");
+        if (good) {
+            VBAnalytics::Instance().GameBstUsed(good->AnalyticsName);
+            used += std::string(IAP::GoodKey(kind)) + ", ";
+        }
         const size_t pick =
             static_cast<size_t>(_session.GameRandom().Range(0, static_cast<int>(bricks.size())));
         const int idx = bricks[pick];
@@ -280,8 +315,12 @@ Core::Task MBGame::startFlow(std::vector<int> bricks) {
         _boardItems.ReplaceL1(idx, booster);
         placed = true;
     }
-    if (placed) co_await Core::NextFrame{};
+    if (placed) {
+        VBAnalytics::Instance().CrashLog(used);
+        co_await Core::NextFrame{};
+    }
 
+    startTutorial();
     _gamePlay.StartPlayBoard();
     _in_enter = false;
     if (_scene.Music) _scene.Music->PlayGame();
@@ -295,9 +334,20 @@ void MBGame::boardTapped(int x, int y) {
     if (r.Refused != ERefusal::LOCKED && r.Refused != ERefusal::OFF_BOARD) _taps.push_back({x, y});
 }
 
+void MBGame::cellChosen(int x, int y) {
+    if (_boosters->InBoostFlow()) {
+        _boosters->BoostClick(x, y);
+        return;
+    }
+    boardTapped(x, y);
+    tutorialCheck();
+}
+
 void MBGame::Update() {
     const Core::Engine* engine = Core::Engine::Current();
-    if (engine && !_in_enter && !_game_over && !InputHeld) {
+    // The mouse is in use, or the board takes no more taps.
+    if (_cursorShown && (_game_over || (engine && engine->input().touchBegan()))) showCursor(false);
+    if (engine && !_in_enter && !_game_over && !InputHeld && !toturial_is_running) {
         const Core::Input& input = engine->input();
         // While a booster waits for its target, the back key and a touch off the board cancel it;
         // otherwise the back key opens the settings.
@@ -309,17 +359,15 @@ void MBGame::Update() {
                 return;
             }
         }
-        if (input.touchBegan()) {
-            const auto cell = CellAtScreen(input.position());
-            if (_boosters->InBoostFlow()) {
-                if (cell)
-                    _boosters->BoostClick(cell->x, cell->y);
-                else
-                    _boosters->BoostClick(-1, -1);
-            } else if (cell) {
-                boardTapped(cell->x, cell->y);
-            }
+        // A touch a button takes (the bars, the test panel) is not a tap on the board.
+        if (input.touchBegan() &&
+            !(_scene.Layout && Core::ButtonAt(*engine, _scene.Layout->Camera(), input.position()))) {
+            if (const auto cell = CellAtScreen(input.position()))
+                cellChosen(cell->x, cell->y);
+            else if (_boosters->InBoostFlow())
+                _boosters->BoostClick(-1, -1);
         }
+        keyboard(input);
     }
     if (!_game_over && did_BeforeEnter && !_in_enter) {
         const GamePlay::Status status = _gamePlay.GPStatus;
@@ -328,17 +376,36 @@ void MBGame::Update() {
             _outcome = status == GamePlay::Status::WON ? Outcome::WON : Outcome::LOST;
             if (OnRulesEnd) OnRulesEnd(_outcome);
             if (_outcome == Outcome::WON) {
-                if (_scene.Music) _scene.Music->StopGame();
-                StartTask(wonFlow());
+                startWonFlow();
             } else {
+                VBAnalytics::Instance().CrashLog("MBGAME:_levelLoseFlow");
                 StartTask(lostFlow()); // the music plays on while the offer is up
             }
         }
     }
 }
 
+void MBGame::startWonFlow() {
+    if (_scene.Music) _scene.Music->StopGame();
+    VBAnalytics::Instance().CrashLog("MBGAME:_wonFlow");
+    StartTask(wonFlow());
+}
+
+void MBGame::bookWin() {
+    // The score already holds the moves left; the report reads the retries before they are cleared.
+    syncHandOver();
+    VBAnalytics::Instance().LevelWon();
+    if (!BookProgress) return;
+    VBStorage& records = VBStorage::Instance();
+    records.LastLevelRetries.SetValue(0);
+    const int maxLevel = DataCenter::Instance().LevelSetData.MaxLevel;
+    records.OpenedLevel.SetValue(std::min(records.OpenedLevel.Value + 1, maxLevel));
+    _newRbStage = false;
+}
+
 Core::Task MBGame::wonFlow() {
     co_await _endFlows->WonFlow();
+    syncHandOver();
     if (OnLevelEnd) OnLevelEnd(Outcome::WON);
 }
 
@@ -346,12 +413,17 @@ Core::Task MBGame::lostFlow() {
     co_await _endFlows->LostFlow();
     if (_endFlows->StateNow() != LevelEndFlows::EState::GAVE_UP) co_return; // played on
     if (_scene.Music) _scene.Music->StopGame();
+    VBAnalytics::Instance().CrashLog("MBGAME:LevelLose");
+    syncHandOver();
     if (OnLevelEnd) OnLevelEnd(Outcome::LOST);
 }
 
 void MBGame::AfterExit() {
     did_BeforeEnter = false;
     StopAllTasks();
+    _TEST_StopMonkeyTest(); // its flags would keep the next level's moves unspent
+    resetTutorial();
+    showCursor(false);
     if (_scene.Fireworks) _scene.Fireworks->node()->SetActive(false);
     if (_scene.WonPopup) _scene.WonPopup->Hide();
     if (_scene.LosePopup) _scene.LosePopup->Hide();

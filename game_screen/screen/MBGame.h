@@ -29,8 +29,11 @@
 #include "gameplay/GoalsGame.h"
 #include "gameplay/LevelSession.h"
 #include "level/Goods.h"
+#include "ui/screens/Transitions.h"
 
 namespace Core {
+class Animator;
+class Input;
 class Node;
 class Text;
 } // namespace Core
@@ -59,7 +62,7 @@ class ScreenGameEffects;
 class ScreenItemPresentation;
 struct ItemEnv;
 
-class MBGame : public Core::Component {
+class MBGame : public MBTransitioner {
   public:
     enum class Outcome { PLAYING, WON, LOST };
 
@@ -82,6 +85,17 @@ class MBGame : public Core::Component {
         std::array<MBBoost*, 4> BoostButtons{};
         MBBoostActive* BoostActive = nullptr;
         MBGameBoostsAnims* BoostsAnims = nullptr;
+        // The developer test panel (hidden) and its line of the ease value and the retries.
+        Core::Node* TestPanel = nullptr;
+        Core::Text* TestEaseTxt = nullptr;
+        // The first level's hints: the tap hint with its hand, the "clear" popup, the moves arrow.
+        Core::Node* TutorialTap = nullptr;
+        Core::Animator* TutorialHand = nullptr;
+        Core::Node* TutorialClear = nullptr;
+        Core::Node* TutorialMovesArrow = nullptr;
+        Core::Node* TutorialContinue = nullptr; // the clear popup's button
+        // The keyboard's cell cursor, a child of the board frame in cell units.
+        Core::Node* Cursor = nullptr;
     };
 
     explicit MBGame(Scene scene, BugReport bug = {});
@@ -105,9 +119,15 @@ class MBGame : public Core::Component {
     std::function<void()> OpenSettings;
     // Set while a popup over the board takes the touches and the back key (the settings).
     bool InputHeld = false;
+    // The won flow books the win (retries cleared, next level opened, the streak counted). Off for
+    // a level opened directly to try it, which must not move the player's progress.
+    bool BookProgress = true;
+    // Access code of the developer test panel: eight presses of the hidden buttons, each "1" or
+    // "2". Read from the settings; empty (no setting) keeps the panel shut.
+    std::string PASS;
 
-    Core::Task BeforeEnter();
-    void AfterExit();
+    Core::Task BeforeEnter() override;
+    void AfterExit() override;
     void Update() override;
 
     // The board-local centre of a cell.
@@ -136,6 +156,32 @@ class MBGame : public Core::Component {
     const std::vector<Core::Vector2Int>& Taps() const { return _taps; }
     // Every internal problem reported in this level ("bug_" codes without the prefix).
     const std::vector<std::string>& Bugs() const { return _bugs; }
+    // The last won level reached a new stage of the winning streak.
+    bool NewRbStage() const { return _newRbStage; }
+
+    // Developer test panel. The hidden buttons append "1" or "2" to the path; the path equal to the
+    // code toggles the panel; a path longer than the code starts again.
+    void _TEST_press_1() { testPress('1'); }
+    void _TEST_press_2() { testPress('2'); }
+    void _TEST_StartMonkeyTest();
+    void _TEST_StopMonkeyTest();
+    // Throws "Game test crash"; the panel's button hands it to the crash reporter.
+    [[noreturn]] void _TEST_Crash();
+    void _TEST_Win();
+    void _TEST_TakeMoves();
+    bool TestPanelShown() const;
+    bool MonkeyTestRunning() const { return !_coMonkyTest.IsDone(); }
+
+    // Keyboard play: the arrows move a cell cursor (the first press shows it where it is), Enter or
+    // Space taps its cell as a touch would; a touch hides it again.
+    std::optional<Core::Vector2Int> CursorCell() const;
+
+    // First-level tutorial: the continue button of the "clear" popup.
+    void toturial_ClearContinueClicked();
+    bool TutorialRunning() const { return toturial_is_running; }
+    // The screen point (pixels, origin bottom-left) of the clear popup's button while it is up, for
+    // players that press through the screen (the autoplay).
+    std::optional<Core::Vector2> TutorialContinueAt() const;
 
   private:
     Core::Task beforeEnter();
@@ -143,8 +189,25 @@ class MBGame : public Core::Component {
     int computeEase();
     void resetGoalsBar(const Level& level);
     void boardTapped(int x, int y);
+    void startWonFlow();
     Core::Task wonFlow();
     Core::Task lostFlow();
+    // The won flow's booking: analytics, retries, the opened level, the streak.
+    void bookWin();
+    // The level's record as the rest of the game reads it (analytics, the map).
+    void syncHandOver();
+    void reportException(std::string_view what);
+    void testPress(char c);
+    Core::Task monkeyTest();
+    // A cell chosen by a touch or the keyboard: a booster's target, or a tap.
+    void cellChosen(int x, int y);
+    void keyboard(const Core::Input& input);
+    void showCursor(bool shown);
+    void resetTutorial();
+    void startTutorial();
+    void tutorialCheck();
+    Core::Task tutorialHand();
+    Core::Task showClearPopup();
 
     Scene _scene;
     BugReport _bugOut;
@@ -171,6 +234,13 @@ class MBGame : public Core::Component {
     std::vector<Core::Vector2Int> _taps;
     Outcome _outcome = Outcome::PLAYING;
     int _ease = 0;
+    bool _newRbStage = false;
+    std::string _current_path;
+    Core::TaskHandle _coMonkyTest;
+    Core::Vector2Int _cursor{BOARD_WIDTH / 2, BOARD_WIDTH / 2};
+    bool _cursorShown = false;
+    bool _is_clear_shown = false;
+    bool toturial_is_running = false;
     bool _game_over = true;
     bool did_BeforeEnter = false;
     bool _in_enter = false;

@@ -94,6 +94,41 @@ TEST(ResourceStore, EnvironmentChoosesTheDefaultRoot) {
     EXPECT_EQ(ResourceStore::Default().Root(), dir.Path());
 }
 
+// The program's own place decides where its assets are; the working folder only for a checkout.
+TEST(ResourceStore, TheDefaultRootFollowsTheInstallLayoutThenTheCheckout) {
+    namespace fs = std::filesystem;
+    TempDir dir;
+    const fs::path root = fs::canonical(dir.Path());
+    dir.WriteFile("usr/share/velbo/theme.json", {'{', '}'});
+    dir.WriteFile("usr/bin/velbo", {});
+    dir.WriteFile("src/assets/theme.json", {'{', '}'});
+    dir.WriteFile("build/apps/velbo", {});
+    fs::create_directories(root / "build/share");
+    fs::create_symlink(root / "src/assets", root / "build/share/velbo");
+    dir.WriteFile("lonely/bin/velbo", {});
+
+    struct Case {
+        const char* name;
+        const char* env;
+        fs::path program, cwd, want;
+    };
+    const Case cases[] = {
+        {"the environment wins", "/elsewhere", root / "usr/bin/velbo", root, "/elsewhere"},
+        {"installed", "", root / "usr/bin/velbo", root, root / "usr/share/velbo"},
+        {"a build tree's link leads to the source", "", root / "build/apps/velbo", root, root / "src/assets"},
+        {"no install beside it: the checkout", "", root / "lonely/bin/velbo", root / "src", "assets"},
+        {"nothing: where the install would be", "", root / "lonely/bin/velbo", root,
+         root / "lonely/share/velbo"},
+        {"no program path: the checkout", "", fs::path(), root / "src", "assets"},
+    };
+    const fs::path before = fs::current_path();
+    for (const Case& c : cases) {
+        fs::current_path(c.cwd);
+        EXPECT_EQ(ResourceStore::RootFor(c.env, c.program), c.want) << c.name;
+    }
+    fs::current_path(before);
+}
+
 TEST(BinaryResourcesData, ReportsExistenceAndReadErrors) {
     TempDir dir;
     dir.WriteFile("Levels/vb_levels", LevelsFile(4));

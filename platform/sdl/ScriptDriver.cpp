@@ -18,6 +18,7 @@
 #include "core/widgets/Button.h"
 #include "core/widgets/Graphic.h"
 #include "core/widgets/RectTransform.h"
+#include "platform/sdl/KeyMap.h"
 #include "platform/sdl/SdlWindow.h"
 
 namespace Velbo::Sdl {
@@ -82,16 +83,23 @@ void ScriptDriver::PushButton(bool down, float x, float y) {
     SDL_PushEvent(&e);
 }
 
-void ScriptDriver::PushKey(int scancode) {
-    for (const bool down : {true, false}) {
+void ScriptDriver::PushKey(int scancode, bool shift) {
+    const Uint16 mod = shift ? KMOD_LSHIFT : KMOD_NONE;
+    auto push = [&](SDL_Scancode sc, bool down, Uint16 m) {
         SDL_Event e{};
         e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
         e.key.windowID = SDL_GetWindowID(_window.window());
         e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.key.keysym.scancode = static_cast<SDL_Scancode>(scancode);
-        e.key.keysym.sym = SDL_GetKeyFromScancode(e.key.keysym.scancode);
+        e.key.keysym.scancode = sc;
+        e.key.keysym.sym = SDL_GetKeyFromScancode(sc);
+        e.key.keysym.mod = m;
         SDL_PushEvent(&e);
-    }
+    };
+    // As a keyboard sends it: Shift goes down first and up last.
+    if (shift) push(SDL_SCANCODE_LSHIFT, true, mod);
+    push(static_cast<SDL_Scancode>(scancode), true, mod);
+    push(static_cast<SDL_Scancode>(scancode), false, mod);
+    if (shift) push(SDL_SCANCODE_LSHIFT, false, KMOD_NONE);
 }
 
 Core::Node* ScriptDriver::FindActive(const std::string& path) const {
@@ -219,18 +227,24 @@ void ScriptDriver::AddBuiltins() {
                                                         return Status::Done;
                                                     };
                                                 }});
+    // A key goes down and up in one frame; the next command starts a frame later, so every key is
+    // seen in a frame of its own.
     AddCommand("key", {1, 1,
                        [](const auto& a) -> std::string {
-                           if (SDL_GetScancodeFromName(a[0].c_str()) == SDL_SCANCODE_UNKNOWN)
-                               return "unknown key \"" + a[0] +
-                                      "\" (SDL key names such as Escape, Down, \"AC Back\")";
-                           return {};
+                           ScriptKey k;
+                           std::string why;
+                           return ParseScriptKey(a[0], k, why) ? std::string() : why;
                        },
                        [](const auto& a) -> Step {
-                           const int sc = SDL_GetScancodeFromName(a[0].c_str());
+                           ScriptKey k;
+                           std::string why;
+                           ParseScriptKey(a[0], k, why);
+                           auto pushed = std::make_shared<bool>(false);
                            return [=](ScriptDriver& d, std::string&) {
-                               d.PushKey(sc);
-                               return Status::Done;
+                               if (*pushed) return Status::Done;
+                               *pushed = true;
+                               d.PushKey(k.scancode, k.shift);
+                               return Status::Running;
                            };
                        }});
     AddCommand("tap-node", {1, 1, nullptr, [=](const auto& a) -> Step {

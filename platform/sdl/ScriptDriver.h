@@ -53,7 +53,7 @@ class ScriptDriver {
     SdlWindow& window() { return _window; }
     // Event helpers (logical window pixels).
     void PushButton(bool down, float x, float y);
-    void PushKey(int scancode);
+    void PushKey(int scancode, bool shift = false);
     // The active node at "root/child/..." (or a path below any root), or null.
     Core::Node* FindActive(const std::string& path) const;
     // Its rectangle on screen in logical pixels (x, y of the top-left corner, width, height); false

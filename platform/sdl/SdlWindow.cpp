@@ -1,5 +1,7 @@
 #include "platform/sdl/SdlWindow.h"
 
+#include "platform/sdl/KeyMap.h"
+
 #include <SDL_image.h>
 
 #include <algorithm>
@@ -15,6 +17,9 @@
 #include "core/audio/AudioBackend.h"
 #include "core/audio/AudioSource.h"
 #include "core/widgets/PointerInput.h"
+#ifdef VELBO_HAVE_ART
+#include "platform/art/SpriteRaster.h"
+#endif
 
 namespace Velbo::Sdl {
 
@@ -94,6 +99,12 @@ bool SdlWindow::Open(const WindowOptions& options, std::unique_ptr<SpriteSource>
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_SetHint(SDL_HINT_APP_NAME, options.title.c_str());
+    // SDL reads these from the environment when the video starts; one set by the user stays.
+    if (!options.appId.empty()) {
+        setenv("SDL_VIDEO_X11_WMCLASS", options.appId.c_str(), 0);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.appId.c_str(), 0);
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot start SDL video: ") + SDL_GetError();
         return false;
@@ -132,6 +143,8 @@ bool SdlWindow::Open(const WindowOptions& options, std::unique_ptr<SpriteSource>
         return false;
     }
     SDL_SetWindowMinimumSize(_window, std::min(w, 200), std::min(h, 200));
+    _iconError.clear();
+    if (!options.iconSvg.empty()) SetIcon(options.iconSvg);
 
     std::string want = options.renderer;
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -177,6 +190,28 @@ bool SdlWindow::Open(const WindowOptions& options, std::unique_ptr<SpriteSource>
     _scene = std::make_unique<SceneRenderer>(_renderer, *_textures, *_text);
     _lastTick = SDL_GetPerformanceCounter();
     return true;
+}
+
+void SdlWindow::SetIcon(const std::string& svg) {
+#ifdef VELBO_HAVE_ART
+    // 64 pixels: what title bars and task switchers scale down from without blur.
+    constexpr int kSize = 64;
+    Core::SpriteLook look;
+    look.name = "window icon";
+    look.svgPath = svg;
+    Art::RgbaImage image;
+    if (!Art::RasterizeSprite(look, kSize, kSize, image, _iconError)) return;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(image.pixels.data(), kSize, kSize, 32,
+                                                              kSize * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        _iconError = std::string("window icon: ") + SDL_GetError();
+        return;
+    }
+    SDL_SetWindowIcon(_window, surface); // SDL copies the pixels
+    SDL_FreeSurface(surface);
+#else
+    _iconError = svg + ": this build draws no SVG (no art back end)";
+#endif
 }
 
 void SdlWindow::SaveGeometry() {
@@ -287,35 +322,9 @@ void SdlWindow::Pump() {
         case SDL_KEYDOWN: {
             const SDL_Scancode sc = e.key.keysym.scancode;
             if ((sc == SDL_SCANCODE_ESCAPE || sc == SDL_SCANCODE_AC_BACK) && !e.key.repeat) in.BackKey();
-            switch (sc) {
-            case SDL_SCANCODE_UP:
-                in.Key(Core::NavKey::Up);
-                break;
-            case SDL_SCANCODE_DOWN:
-                in.Key(Core::NavKey::Down);
-                break;
-            case SDL_SCANCODE_LEFT:
-                in.Key(Core::NavKey::Left);
-                break;
-            case SDL_SCANCODE_RIGHT:
-                in.Key(Core::NavKey::Right);
-                break;
-            case SDL_SCANCODE_PAGEUP:
-                in.Key(Core::NavKey::PageUp);
-                break;
-            case SDL_SCANCODE_PAGEDOWN:
-            case SDL_SCANCODE_SPACE:
-                in.Key(Core::NavKey::PageDown);
-                break;
-            case SDL_SCANCODE_HOME:
-                in.Key(Core::NavKey::Home);
-                break;
-            case SDL_SCANCODE_END:
-                in.Key(Core::NavKey::End);
-                break;
-            default:
-                break;
-            }
+            const Core::NavKey k = NavKeyFor(sc);
+            if (k != Core::NavKey::Count && (!e.key.repeat || KeyRepeats(k)))
+                in.Key(k, (e.key.keysym.mod & KMOD_SHIFT) ? Core::KeyMod::Shift : Core::KeyMod::None);
             break;
         }
         default:

@@ -40,6 +40,10 @@ class GeometryStore {
 
 struct WindowOptions {
     std::string title = "Velbo";
+    // The window's class (X11) and app id (Wayland): the desktop entry's id, so docks show its icon.
+    std::string appId = "org.velbo.Velbo";
+    // The window's own icon (title bar, task switcher) when not empty: an SVG drawn as the window opens.
+    std::string iconSvg;
     int width = 540, height = 960; // logical pixels
     bool fullscreen = false;
     std::string renderer; // "software", "opengl" or empty for the best that works
@@ -63,6 +67,8 @@ class SdlWindow final : public Core::IPlatform {
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     bool Open(const WindowOptions& options, std::unique_ptr<SpriteSource> sprites, std::string& error);
+    // Why the window icon was not set ("" when it was or none was asked); the window opens anyway.
+    const std::string& iconError() const { return _iconError; }
     // Installs the input and render steps on the engine.
     void Attach(Core::Engine& engine) override;
 
@@ -111,6 +117,7 @@ class SdlWindow final : public Core::IPlatform {
     void Pump();
     void Render();
     void SaveGeometry();
+    void SetIcon(const std::string& svg);
     bool Present(bool drew);
 
     WindowOptions _options;
@@ -126,7 +133,7 @@ class SdlWindow final : public Core::IPlatform {
     bool _changed = true;
     int _quietFrames = 0; // frames running that drew nothing and saw no input
     bool _vsync = false;
-    std::string _screenshot, _screenshotError;
+    std::string _screenshot, _screenshotError, _iconError;
     FrameStats _stats;
     Uint64 _lastTick = 0;
     double _firstPresent = -1.0;

@@ -6,35 +6,13 @@
 #include "level/DataCenter.h"
 #include "services/Analytics.h"
 #include "services/VBAnalytics.h"
+#include "services/tests/AnalyticsRecorder.h"
 #include "storage/CurrentSessionData.h"
 
 namespace {
 using Velbo::Analytics::Parameter;
 
-struct Recorder : Velbo::Analytics::IAnalyticsSink {
-    struct Event {
-        std::string name;
-        std::vector<std::string> params; // "name=value"
-    };
-    std::vector<Event> events;
-    std::vector<std::string> crash;
-
-    void LogEvent(std::string_view name, std::span<const Parameter> ps) override {
-        Event e{std::string(name), {}};
-        for (const auto& p : ps) {
-            std::string v;
-            if (auto* s = std::get_if<std::string>(&p.Value))
-                v = *s;
-            else if (auto* i = std::get_if<int64_t>(&p.Value))
-                v = std::to_string(*i);
-            else
-                v = std::to_string(std::get<double>(p.Value));
-            e.params.push_back(p.Name + "=" + v);
-        }
-        events.push_back(std::move(e));
-    }
-    void CrashLog(std::string_view msg) override { crash.emplace_back(msg); }
-};
+using Recorder = Velbo::Analytics::Test::Recorder;
 
 class AnalyticsTest : public ::testing::Test {
   protected:

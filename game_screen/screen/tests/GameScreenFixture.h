@@ -48,6 +48,13 @@ inline Level MakeLevel(const std::vector<std::string>& rows, int moves, std::vec
     return level;
 }
 
+// Only the bottom row holds cells: R R Y B. A tap on the reds wins a level of two reds.
+inline std::vector<std::string> FourCells() {
+    std::vector<std::string> rows(BOARD_WIDTH - 1, "#########");
+    rows.push_back("RRYB#####");
+    return rows;
+}
+
 class GameScreenFixture : public ::testing::Test {
   protected:
     GameScreenFixture() {
@@ -88,6 +95,16 @@ class GameScreenFixture : public ::testing::Test {
         for (int i = 0; i < maxFrames && !cond(); ++i)
             platform.RunFrame();
         return cond();
+    }
+    // Taps the first cell (bottom row first) that has a group; false when none has.
+    bool TapAnyGroup() {
+        for (int y = 0; y < BOARD_WIDTH; ++y)
+            for (int x = 0; x < BOARD_WIDTH; ++x)
+                if (!Game().Rules().GroupAt(x, y).empty()) {
+                    TouchCell(x, y);
+                    return true;
+                }
+        return false;
     }
     void Settle() {
         for (int i = 0; i < 600 && !Game().Rules().IsQuiet(); ++i)

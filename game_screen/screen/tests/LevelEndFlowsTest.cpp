@@ -34,14 +34,7 @@ class LevelEndFlowsTest : public ScreenTests::GameScreenFixture {
     void PlayOutTheMoves() {
         while (Game().Rules().MovesLeft() > 0) {
             Settle();
-            bool tapped = false;
-            for (int y = 0; y < BOARD_WIDTH && !tapped; ++y)
-                for (int x = 0; x < BOARD_WIDTH && !tapped; ++x)
-                    if (!Game().Rules().GroupAt(x, y).empty()) {
-                        TouchCell(x, y);
-                        tapped = true;
-                    }
-            ASSERT_TRUE(tapped) << "the board has a group to tap";
+            ASSERT_TRUE(TapAnyGroup()) << "the board has a group to tap";
         }
         ASSERT_TRUE(RunUntil([&] { return Flows().StateNow() == EState::LOST_OFFER; }, 900));
         platform.RunFrames(2); // the card takes its entry frame
@@ -49,12 +42,7 @@ class LevelEndFlowsTest : public ScreenTests::GameScreenFixture {
     std::string PrimaryLabel() { return Card().PrimaryText->text; }
 };
 
-// Only the bottom row holds cells: R R Y B. A tap on the reds wins.
-std::vector<std::string> FourCells() {
-    std::vector<std::string> rows(BOARD_WIDTH - 1, "#########");
-    rows.push_back("RRYB#####");
-    return rows;
-}
+using ScreenTests::FourCells;
 
 TEST_F(LevelEndFlowsTest, AWonLevelTurnsItsMovesLeftIntoScoreAndRocketsAndEndsOnTheWonCard) {
     struct Case {

@@ -104,7 +104,11 @@ TEST_F(Script, BadLinesAreRefusedWithTheirLineNumberBeforeAnythingRuns) {
         {"wait-frames 1.5", "t.script:1: wait-frames: \"1.5\" is not a whole number of frames"},
         {"expect-node a soon", "t.script:1: expect-node: \"soon\" is not a number"},
         {"key NoSuchKey",
-         "t.script:1: key: unknown key \"NoSuchKey\" (SDL key names such as Escape, Down, \"AC Back\")"},
+         "t.script:1: key: unknown key \"NoSuchKey\" (tab, shift+tab, enter, space, up, down, left, "
+         "right, escape, or an SDL key name such as \"AC Back\")"},
+        {"wait 0\nkey shift+nosuch", "t.script:2: key: unknown key \"shift+nosuch\" (tab, shift+tab, "
+                                     "enter, space, up, down, left, right, escape, or an SDL key name "
+                                     "such as \"AC Back\")"},
         {"key \"AC Back", "t.script:1: unclosed quote"},
         {"click 60 60\nquit now", "t.script:2: quit takes 0 arguments, got 1"},
     };
@@ -121,6 +125,23 @@ TEST_F(Script, KeysReachTheBackKey) {
     back = false;
     EXPECT_EQ(Run("key Escape\nwait-frames 1\n"), "");
     EXPECT_TRUE(back);
+}
+
+TEST_F(Script, EachKeyReachesTheGameInAFrameOfItsOwn) {
+    std::vector<std::string> frames;
+    engine.AddLateWork([&] {
+        const Core::Input& in = engine.input();
+        std::string s = SdlTest::KeysOf(in);
+        if (in.backPressed()) s += s.empty() ? "back" : " back";
+        if (!s.empty()) frames.push_back(s);
+    });
+    EXPECT_EQ(Run("key tab\nkey tab\nkey shift+tab\nkey enter\nkey \"Keypad Enter\"\nkey space\n"
+                  "key up\nkey down\nkey left\nkey right\nkey escape\nkey escape\nwait-frames 1\n"),
+              "");
+    const std::vector<std::string> want = {"tab", "tab",  "shift+tab", "enter", "enter", "space",
+                                           "up",  "down", "left",      "right", "back",  "back"};
+    EXPECT_EQ(frames, want);
+    EXPECT_EQ(fired, 0); // keys are not clicks
 }
 
 TEST_F(Script, DumpSceneListsActiveNodesWithTheirScreenRectangles) {

@@ -12,6 +12,7 @@
 
 #include "core/Camera.h"
 #include "core/Engine.h"
+#include "core/Input.h"
 #include "core/Node.h"
 #include "platform/sdl/SdlWindow.h"
 
@@ -93,6 +94,17 @@ class Window : public ::testing::Test {
     Core::Camera* camera = nullptr;
     std::vector<std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>> surfaces;
 };
+
+// The keys one frame saw, as "enter shift+tab".
+inline std::string KeysOf(const Core::Input& in) {
+    std::string s;
+    for (int k = 0; k < static_cast<int>(Core::NavKey::Count); ++k)
+        for (const Core::KeyMod m : {Core::KeyMod::None, Core::KeyMod::Shift})
+            if (in.keyPressed(static_cast<Core::NavKey>(k), m))
+                s += std::string(s.empty() ? "" : " ") + (m == Core::KeyMod::Shift ? "shift+" : "") +
+                     Core::NavKeyName(static_cast<Core::NavKey>(k));
+    return s;
+}
 
 inline bool Near(SDL_Color a, SDL_Color b, int tol = 2) {
     return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -9,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/Input.h"
 #include "core/ParticleSystem.h"
 #include "core/Task.h"
 #include "core/audio/AudioBackend.h"
@@ -78,6 +80,32 @@ struct PauseProbe : Core::IAudioBackend {
     bool Muted() const override { return false; }
 };
 
+TEST(WindowIcon, TheGamesIconIsSetAndABadOneIsNamedWithoutStoppingTheWindow) {
+    const char* assets = std::getenv("VELBO_ASSETS_DIR");
+    ASSERT_TRUE(assets) << "run through ctest, which names the assets";
+    struct Case {
+        const char* name;
+        std::string svg, says;
+    };
+    const Case cases[] = {
+        {"the shipped icon", std::string(assets) + "/icon.svg", ""},
+        {"none asked", "", ""},
+        {"a missing file", "/nonexistent/icon.svg", "/nonexistent/icon.svg"},
+    };
+    for (const Case& c : cases) {
+        Velbo::Sdl::SdlWindow window;
+        Velbo::Sdl::WindowOptions o = Hidden();
+        o.iconSvg = c.svg;
+        std::string error;
+        ASSERT_TRUE(window.Open(o, nullptr, error)) << c.name << ": " << error;
+        if (c.says.empty())
+            EXPECT_EQ(window.iconError(), "") << c.name;
+        else
+            EXPECT_NE(window.iconError().find(c.says), std::string::npos)
+                << c.name << ": " << window.iconError();
+    }
+}
+
 void PushWindowEvent(SDL_Window* w, Uint8 what) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
@@ -106,6 +134,49 @@ TEST_F(Events, FocusLossPausesSoundAndTheCloseButtonQuits) {
     SDL_PushEvent(&quit);
     window.RunFrame();
     EXPECT_TRUE(window.quitting());
+}
+
+void PushKeyDown(SDL_Window* w, SDL_Scancode sc, bool repeat, Uint16 mod = KMOD_NONE) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = SDL_GetWindowID(w);
+    e.key.state = SDL_PRESSED;
+    e.key.repeat = repeat ? 1 : 0;
+    e.key.keysym.scancode = sc;
+    e.key.keysym.mod = mod;
+    SDL_PushEvent(&e);
+}
+
+TEST_F(Events, KeysArriveWithTheirShiftAndHeldEnterPressesOnce) {
+    struct Case {
+        const char* name;
+        SDL_Scancode sc;
+        bool repeat;
+        Uint16 mod;
+        const char* seen;
+        bool back;
+    };
+    const Case cases[] = {
+        {"return", SDL_SCANCODE_RETURN, false, KMOD_NONE, "enter", false},
+        {"keypad enter", SDL_SCANCODE_KP_ENTER, false, KMOD_NONE, "enter", false},
+        {"held return", SDL_SCANCODE_RETURN, true, KMOD_NONE, "", false},
+        {"held space", SDL_SCANCODE_SPACE, true, KMOD_NONE, "", false},
+        {"held down", SDL_SCANCODE_DOWN, true, KMOD_NONE, "down", false},
+        {"tab", SDL_SCANCODE_TAB, false, KMOD_NONE, "tab", false},
+        {"left shift tab", SDL_SCANCODE_TAB, false, KMOD_LSHIFT, "shift+tab", false},
+        {"right shift tab", SDL_SCANCODE_TAB, false, KMOD_RSHIFT, "shift+tab", false},
+        {"caps lock tab", SDL_SCANCODE_TAB, false, KMOD_CAPS, "tab", false},
+        {"escape", SDL_SCANCODE_ESCAPE, false, KMOD_NONE, "", true},
+        {"held escape", SDL_SCANCODE_ESCAPE, true, KMOD_NONE, "", false},
+    };
+    for (const Case& c : cases) {
+        PushKeyDown(window.window(), c.sc, c.repeat, c.mod);
+        window.RunFrame();
+        EXPECT_EQ(SdlTest::KeysOf(engine.input()), c.seen) << c.name;
+        EXPECT_EQ(engine.input().backPressed(), c.back) << c.name;
+        window.RunFrame();
+        EXPECT_EQ(SdlTest::KeysOf(engine.input()), "") << c.name << " lasted a second frame";
+    }
 }
 
 TEST(IdleLoop, SleepsOnlyOnceNothingRunsAndTheScreenStoppedChanging) {

@@ -1,0 +1,10 @@
+#include "economy/LevelReachedFeature.h"
+
+namespace Velbo {
+
+LevelReachedFeature& LevelReachedFeature::Instance() {
+    static LevelReachedFeature instance(VBStorage::Instance());
+    return instance;
+}
+
+} // namespace Velbo

@@ -1,0 +1,31 @@
+#pragma once
+// The developer test panel of the game screen, built in code: two hidden buttons over the top
+// bar's corners and the panel itself (hidden), its buttons bound to the screen's controller.
+#include "game_screen/screen/MBGame.h"
+
+namespace Core {
+class Button;
+class Node;
+} // namespace Core
+
+namespace Velbo {
+
+struct TestPanelButtons {
+    Core::Button* Press1 = nullptr;
+    Core::Button* Press2 = nullptr;
+    Core::Button* StartMonkey = nullptr;
+    Core::Button* StopMonkey = nullptr;
+    Core::Button* Crash = nullptr;
+    Core::Button* Win = nullptr;
+    Core::Button* TakeMoves = nullptr;
+};
+
+// The setting that holds the panel's access code.
+inline constexpr const char* TEST_PANEL_CODE_SETTING = "game_test_panel_code";
+
+// Builds the panel under `hud` (pixels, W x H, the top bar topH high) into `scene`.
+TestPanelButtons AddTestPanel(Core::Node& hud, float W, float H, float topH, MBGame::Scene& scene);
+// Binds the buttons to `game` and gives it the access code from the settings.
+void WireTestPanel(const TestPanelButtons& buttons, MBGame& game);
+
+} // namespace Velbo
