@@ -8,77 +8,19 @@
 #include <memory>
 #include <vector>
 
-#include "board/IItemPresentation.h"
-#include "board/ItemFactory.h"
-#include "board/SilentItemPresentation.h"
-#include "board/visual/HeadlessVisualPool.h"
-#include "core/Component.h"
-#include "core/Engine.h"
-#include "core/Node.h"
-#include "gameplay/GPItemsProvider.h"
-#include "gameplay/GameMove.h"
-#include "gameplay/GamePlay.h"
-#include "gameplay/GoalsGame.h"
-#include "gameplay/LevelSession.h"
+#include "gameplay/testing/GamePlayProbe.h"
+#include "gameplay/testing/HeadlessLevel.h"
 
 namespace {
 
 using namespace Velbo;
 using Clock = std::chrono::steady_clock;
 
-struct Level9x9 {
-    Core::Engine engine;
-    HeadlessVisualPool pool;
-    CellsSource cells{pool};
-    SilentItemPresentation items;
-    ItemEnv env{cells, items, {}};
-    ItemFactory factory{env};
-    BoardItems board;
-    GoalsGame goals;
-    GameMove moves;
-    LevelSession session;
-    GamePlay gp;
-    std::vector<Goal> noGoals;
-    std::unique_ptr<Core::Node> node = std::make_unique<Core::Node>("game");
-    Core::Component* screen = node->AddComponent<Core::Component>();
-
-    Level9x9() {
-        engine.AddRoot(node.get());
-        auto& data = session.Data();
-        Velbo::Level level;
-        level.Moves = 250;
-        level.ActiveColors.RED = level.ActiveColors.BLUE = level.ActiveColors.GREEN = true;
-        data.Level = level;
-        session.Provider().SetItemFactory(&factory);
-        session.Provider().Init(data.Level->ActiveColors);
-        goals.Init(session, screen, {}, noGoals);
-        moves.Init(session, {});
-        board.Init(BOARD_CELLS, 0);
-        gp.Init(session, screen, board, goals, moves);
-        gp.StartPlayBoard();
-    }
-    ~Level9x9() { node.reset(); }
-
-    // Every cell from make(x, y); the previous board's items are released first.
-    template <class F> void Fill(F&& make) {
-        for (int i = 0; i < BOARD_CELLS; ++i) {
-            if (const ItemPtr& old = board.GetAtL1Index(i); old && !old->IsReleased()) old->Release();
-            ItemPtr item = make(i % BOARD_WIDTH, i / BOARD_WIDTH);
-            GPItemsProvider::_setPositionOnBoard(*item, i % BOARD_WIDTH, i / BOARD_WIDTH);
-            board.InsertL1(i, std::move(item));
-        }
-        session.Data().MovesLeft = 250;
-    }
-    // Frames until the board is quiet.
-    int Settle() {
-        int n = 0;
-        do {
-            engine.RunFrame();
-            ++n;
-        } while (!gp.IsQuiet() && n < 2000);
-        return n;
-    }
+// A level of red, blue and green bricks, in play from the start.
+struct Level9x9 : Testing::HeadlessLevel<> {
+    Level9x9() : HeadlessLevel({ECOLOR::RED, ECOLOR::BLUE, ECOLOR::GREEN}) { Play(); }
 };
+using Probe = Testing::GamePlayProbe;
 
 // Red, blue and green bricks in diagonal stripes.
 ItemPtr brick(Level9x9& l, int x, int y) {
@@ -96,11 +38,11 @@ void BM_BombChainInOneTap(benchmark::State& state) {
             if ((x + y) % 2 == 0) return lvl.factory.Make(EItem::BOMB);
             return brick(lvl, x, y);
         });
-        const int before = lvl.gp._bsts_id;
+        const int before = Probe::LastBlastId(lvl.gp);
         const auto t0 = Clock::now();
         lvl.gp.BoardTouchedAt(4, 4);
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
-        exploded += lvl.gp._bsts_id - before;
+        exploded += Probe::LastBlastId(lvl.gp) - before;
         lvl.Settle();
     }
     state.counters["bombs_per_tap"] = benchmark::Counter(static_cast<double>(exploded) / state.iterations());

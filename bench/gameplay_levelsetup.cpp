@@ -8,25 +8,13 @@
 #include <chrono>
 #include <memory>
 
-#include "board/ItemFactory.h"
-#include "board/SilentItemPresentation.h"
-#include "board/visual/HeadlessVisualPool.h"
-#include "core/Component.h"
-#include "core/Engine.h"
-#include "core/Node.h"
-#include "core/Random.h"
-#include "gameplay/GPItemsProvider.h"
-#include "gameplay/GamePlay.h"
-#include "gameplay/LevelSession.h"
-#include "gameplay/LevelSetup.h"
+#include "gameplay/testing/HeadlessLevel.h"
 
 namespace {
 
 using namespace Velbo;
 using C = ECELL_L1_TYPE;
 using Clock = std::chrono::steady_clock;
-
-class Screen final : public Core::Component {};
 
 Level randomLevel() {
     Level lv;
@@ -66,35 +54,16 @@ Level mixedLevel() {
 }
 
 void setUp(benchmark::State& state, const Level& level) {
-    LevelSession session;
-    Core::Engine engine;
-    HeadlessVisualPool pool;
-    CellsSource cells{pool};
-    SilentItemPresentation items;
-    ItemEnv env{cells, items, {}};
-    ItemFactory factory{env};
-    session.Provider().SetItemFactory(&factory);
-    Core::Node node("game");
-    auto* screen = node.AddComponent<Screen>();
-    engine.AddRoot(&node);
-    BoardItems board;
-    GoalsGame goals;
-    GameMove moves;
-    GamePlay gp;
-    session.Seed(7);
-
+    Testing::HeadlessLevel<> lvl;
+    lvl.session.Seed(7);
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        BoardBuild built = SetUpLevel(session, level, 4, board, goals, moves, gp, screen);
+        BoardBuild built = lvl.SetUp(level);
         const auto t1 = Clock::now();
         benchmark::DoNotOptimize(built);
         if (!built) state.SkipWithError(built.error.c_str());
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-        screen->StopAllTasks();
-        for (int i = 0; i < board.L1Length(); ++i)
-            board.InsertL1(i, nullptr);
-        gp.EndOfGameReleaseAll();
-        pool.EndOfLevel();
+        lvl.End();
     }
 }
 

@@ -7,18 +7,11 @@
 #include <memory>
 #include <vector>
 
-#include "board/ItemFactory.h"
-#include "board/SilentItemPresentation.h"
 #include "board/visual/HeadlessVisualPool.h"
-#include "core/Component.h"
-#include "core/Engine.h"
-#include "core/Node.h"
 #include "core/Random.h"
 #include "gameplay/GPItemsProvider.h"
-#include "gameplay/GameMove.h"
-#include "gameplay/GamePlay.h"
-#include "gameplay/GoalsGame.h"
-#include "gameplay/LevelSession.h"
+#include "gameplay/testing/GamePlayProbe.h"
+#include "gameplay/testing/HeadlessLevel.h"
 
 namespace {
 
@@ -95,56 +88,20 @@ class RecyclingPool final : public IVisualPool {
     std::vector<Handle*> _free;
 };
 
-// A level in play without a window: engine, headless visuals, no goals, plenty of moves.
-template <class Pool> struct Level9x9T {
-    Core::Engine engine;
-    Pool pool;
-    CellsSource cells{pool};
-    SilentItemPresentation items;
-    ItemEnv env{cells, items, {}};
-    ItemFactory factory{env};
-    BoardItems board;
-    GoalsGame goals;
-    GameMove moves;
-    LevelSession session;
-    GamePlay gp;
-    std::vector<Goal> noGoals;
-    std::unique_ptr<Core::Node> node = std::make_unique<Core::Node>("game");
-    Core::Component* screen = node->AddComponent<Core::Component>();
-
-    Level9x9T() {
-        engine.AddRoot(node.get());
-        auto& data = session.Data();
-        Velbo::Level level;
-        level.Moves = 250;
-        level.ActiveColors.RED = level.ActiveColors.BLUE = true;
-        data.Level = level;
-        session.Provider().SetItemFactory(&factory);
-        session.Provider().Init(data.Level->ActiveColors);
-        goals.Init(session, screen, {}, noGoals);
-        moves.Init(session, {});
-    }
-    ~Level9x9T() { node.reset(); }
-
+// A level in play without a window: no goals, plenty of moves, red and blue bricks.
+template <class Pool> struct Level9x9T : Testing::HeadlessLevel<Pool> {
     // A fresh board of red and blue bricks drawn from seed; play open.
-    void Fill(uint64_t seed) {
-        screen->StopAllTasks();
-        gp.EndOfGameReleaseAll();
-        pool.EndOfLevel();
-        board.Init(BOARD_CELLS, 0);
+    void FillRandom(uint64_t seed) {
+        this->End();
         Core::RandomSource rng(seed);
-        for (int i = 0; i < BOARD_CELLS; ++i) {
-            auto brick = factory.Brick(rng.Range(0, 2) == 0 ? ECOLOR::RED : ECOLOR::BLUE);
-            GPItemsProvider::_setPositionOnBoard(*brick, i % BOARD_WIDTH, i / BOARD_WIDTH);
-            board.InsertL1(i, brick);
-        }
-        session.Data().MovesLeft = 250;
-        gp.Init(session, screen, board, goals, moves);
-        gp.StartPlayBoard();
+        this->Fill(
+            [&](int, int) { return this->factory.Brick(rng.Range(0, 2) == 0 ? ECOLOR::RED : ECOLOR::BLUE); });
+        this->Play();
     }
 };
 
 using Level9x9 = Level9x9T<HeadlessVisualPool>;
+using Probe = Testing::GamePlayProbe;
 
 template <class F> double timed(F&& f) {
     const auto t0 = Clock::now();
@@ -160,7 +117,7 @@ template <class Pool> void BM_BoardTouchedAt(benchmark::State& state) {
     uint64_t seed = 1;
     int64_t cleared = 0;
     for (auto _ : state) {
-        lvl.Fill(seed++);
+        lvl.FillRandom(seed++);
         state.SetIterationTime(timed([&] { lvl.gp.BoardTouchedAt(4, 4); }));
         for (int i = 0; i < BOARD_CELLS; ++i)
             cleared += lvl.board.GetAtL1Index(i) == nullptr;
@@ -177,26 +134,17 @@ void BM_BoardTouchedAtGroupOf(benchmark::State& state) {
     const int size = static_cast<int>(state.range(0));
     Level9x9 lvl;
     for (auto _ : state) {
-        lvl.Fill(7);
+        lvl.FillRandom(7);
         // Checkerboard (groups of one), then a run of `size` red bricks from (0, 4) along row 4
         // with blue above and below it.
-        for (int i = 0; i < BOARD_CELLS; ++i) {
-            const int x = i % BOARD_WIDTH, y = i / BOARD_WIDTH;
-            auto brick = lvl.factory.Brick((x + y) % 2 == 0 ? ECOLOR::RED : ECOLOR::BLUE);
-            GPItemsProvider::_setPositionOnBoard(*brick, x, y);
-            lvl.board.InsertL1(i, brick);
-        }
-        for (int i = 4 * BOARD_WIDTH; i < 4 * BOARD_WIDTH + size; ++i) {
-            const int x = i % BOARD_WIDTH, y = i / BOARD_WIDTH;
-            auto brick = lvl.factory.Brick(ECOLOR::RED);
-            GPItemsProvider::_setPositionOnBoard(*brick, x, y);
-            lvl.board.InsertL1(i, brick);
-            for (int n : {i - BOARD_WIDTH, i + BOARD_WIDTH}) {
-                auto other = lvl.factory.Brick(ECOLOR::BLUE);
-                GPItemsProvider::_setPositionOnBoard(*other, n % BOARD_WIDTH, n / BOARD_WIDTH);
-                lvl.board.InsertL1(n, other);
-            }
-        }
+        lvl.Fill([&](int x, int y) {
+            const bool run = x < size;
+            const ECOLOR c = run && y == 4               ? ECOLOR::RED
+                             : run && (y == 3 || y == 5) ? ECOLOR::BLUE
+                             : (x + y) % 2 == 0          ? ECOLOR::RED
+                                                         : ECOLOR::BLUE;
+            return lvl.factory.Brick(c);
+        });
         state.SetIterationTime(timed([&] { lvl.gp.BoardTouchedAt(0, 4); }));
     }
 }
@@ -210,13 +158,13 @@ BENCHMARK(BM_BoardTouchedAtGroupOf)
 // One flood fill of a brick's colour on a random two-colour board.
 void BM_FloodFill(benchmark::State& state) {
     Level9x9 lvl;
-    lvl.Fill(3);
+    lvl.FillRandom(3);
     Core::ReuseList<int> result(BOARD_CELLS);
     const EItem kind = lvl.board.GetAtL1Index(40)->ItemType;
     int64_t cells = 0;
     for (auto _ : state) {
         result.Reset();
-        lvl.gp.findByFloodFill(result, 40, [&](int n) {
+        Probe::Core(lvl.gp).FloodFill(result, 40, [&](int n) {
             const ItemPtr& it = lvl.board.GetAtL1Index(n);
             return it && it->ItemType == kind;
         });
@@ -230,15 +178,10 @@ BENCHMARK(BM_FloodFill)->Repetitions(5)->ReportAggregatesOnly(true);
 // The fill over a board of one colour: every one of the 81 cells joins.
 void BM_FloodFillFullBoard(benchmark::State& state) {
     Level9x9 lvl;
-    lvl.Fill(3);
-    for (int i = 0; i < BOARD_CELLS; ++i) {
-        lvl.board.GetAtL1Index(i)->Release();
-        auto brick = lvl.factory.Brick(ECOLOR::RED);
-        GPItemsProvider::_setPositionOnBoard(*brick, i % BOARD_WIDTH, i / BOARD_WIDTH);
-        lvl.board.InsertL1(i, brick);
-    }
+    lvl.FillRandom(3);
+    lvl.Fill([&](int, int) { return lvl.factory.Brick(ECOLOR::RED); });
     for (auto _ : state) {
-        auto r = lvl.gp._matchColorFloodfill(40);
+        auto r = Probe::Tap(lvl.gp)._matchColorFloodfill(40);
         benchmark::DoNotOptimize(r.Matchs.data());
     }
 }
@@ -247,9 +190,9 @@ BENCHMARK(BM_FloodFillFullBoard)->Repetitions(5)->ReportAggregatesOnly(true);
 // The group of a tapped brick with its surroundings, as a tap computes it.
 void BM_MatchColorFloodfill(benchmark::State& state) {
     Level9x9 lvl;
-    lvl.Fill(3);
+    lvl.FillRandom(3);
     for (auto _ : state) {
-        auto r = lvl.gp._matchColorFloodfill(40);
+        auto r = Probe::Tap(lvl.gp)._matchColorFloodfill(40);
         benchmark::DoNotOptimize(r.Matchs.data());
     }
 }
@@ -263,18 +206,18 @@ void BM_UpdatePhysicsFrame(benchmark::State& state) {
     uint64_t seed = 11;
     const float dt = Core::Clock::FIXED_STEP;
     auto restart = [&] {
-        lvl.Fill(seed++);
+        lvl.FillRandom(seed++);
         for (int i = 0; i < 3 * BOARD_WIDTH; ++i) {
             lvl.board.GetAtL1Index(i)->Release();
             lvl.board.InsertL1(i, nullptr);
         }
         lvl.gp.ReportGameBoostDoFalling(0, BOARD_WIDTH - 1);
-        lvl.gp.updatePhysicsFrame(dt);
+        Probe::Falling(lvl.gp).updatePhysicsFrame(dt);
     };
     restart();
     for (auto _ : state) {
         if (!lvl.gp.InFalling) restart();
-        state.SetIterationTime(timed([&] { lvl.gp.updatePhysicsFrame(dt); }));
+        state.SetIterationTime(timed([&] { Probe::Falling(lvl.gp).updatePhysicsFrame(dt); }));
     }
 }
 BENCHMARK(BM_UpdatePhysicsFrame)->UseManualTime()->Repetitions(5)->ReportAggregatesOnly(true);

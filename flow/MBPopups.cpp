@@ -8,6 +8,8 @@
 #include "flow/MBChestBonus.h"
 #include "flow/MBDailyBonusPopup.h"
 #include "flow/MBGameSettings.h"
+#include "flow/MBLevelLose.h"
+#include "flow/MBLevelWon.h"
 #include "flow/MBRateUsPopup.h"
 #include "flow/MBRoyalBalastPopup.h"
 #include "flow/MBStartGame.h"
@@ -30,6 +32,7 @@ void MBPopups::OnDestroy() {
 void MBPopups::Init() {
     for (Core::Component* p :
          {static_cast<Core::Component*>(StartGame), static_cast<Core::Component*>(GameSettings),
+          static_cast<Core::Component*>(LevelLose), static_cast<Core::Component*>(LevelWon),
           static_cast<Core::Component*>(BuyGoodPopup), static_cast<Core::Component*>(ChestBonus),
           static_cast<Core::Component*>(DailyBonusPopup), static_cast<Core::Component*>(RateUs),
           static_cast<Core::Component*>(RoyalBalastPopup)})

@@ -15,6 +15,8 @@ class MBBuyGoodPopup;
 class MBChestBonus;
 class MBDailyBonusPopup;
 class MBGameSettings;
+class MBLevelLose;
+class MBLevelWon;
 class MBRateUsPopup;
 class MBRoyalBalastPopup;
 class MBStartGame;
@@ -27,6 +29,8 @@ class MBPopups : public Core::Component {
 
     MBStartGame* StartGame = nullptr;
     MBGameSettings* GameSettings = nullptr;
+    MBLevelLose* LevelLose = nullptr;
+    MBLevelWon* LevelWon = nullptr;
     MBBuyGoodPopup* BuyGoodPopup = nullptr;
     MBChestBonus* ChestBonus = nullptr;
     MBDailyBonusPopup* DailyBonusPopup = nullptr;

@@ -2,10 +2,13 @@
 
 #include <string>
 
+#include "economy/RoyalBlastFeature.h"
 #include "flow/MBBuyGoodPopup.h"
 #include "flow/MBChestBonus.h"
 #include "flow/MBDailyBonusPopup.h"
 #include "flow/MBGameSettings.h"
+#include "flow/MBLevelLose.h"
+#include "flow/MBLevelWon.h"
 #include "flow/MBPopups.h"
 #include "flow/MBRateUsPopup.h"
 #include "flow/MBRoyalBalastPopup.h"
@@ -20,6 +23,12 @@ namespace {
 using namespace PopupScene;
 using V2 = Core::Vector2;
 
+// The winning streak's stage while it is open, else 0.
+int StreakStageNow() {
+    const RoyalBlastFeature& rb = RoyalBlastFeature::Instance();
+    return rb.IsOpen ? rb.Stage() : 0;
+}
+
 MBStartBoost* BoostSlot(Core::Node* panel, const std::string& name, IAP::EGoods eg, V2 pos) {
     Core::Button* b = SpriteButton(panel, name, "Boost.Button", "", pos, {120.f, 120.f});
     Core::Node* n = b->node();
@@ -31,6 +40,116 @@ MBStartBoost* BoostSlot(Core::Node* panel, const std::string& name, IAP::EGoods 
     boost->VImage = Icon(n, "Tick", "Icon.Tick", {40.f, -40.f}, {52.f, 52.f})->node();
     boost->SetChecked(false);
     return boost;
+}
+
+// A button with a coin and a price on it; returns the price's text.
+Core::Text* PriceButton(Core::Node* parent, const std::string& name, const std::string& sprite, V2 pos,
+                        V2 size, const std::function<void()>& onClick) {
+    Core::Button* b = SpriteButton(parent, name, sprite, "", pos, size);
+    auto* img = b->node()->GetComponent<Core::UIImage>();
+    img->preserveAspect = false;
+    img->type = Core::UIImage::Type::Sliced;
+    b->onClick = onClick;
+    Label(b->node(), "Label", "Play On", {-size.x * 0.16f, 0.f}, {size.x * 0.6f, size.y}, size.y * 0.4f);
+    Icon(b->node(), "Coin", "Coin", {size.x * 0.2f, 0.f}, {size.y * 0.5f, size.y * 0.5f});
+    return Label(b->node(), "Price", "100", {size.x * 0.36f, 0.f}, {size.x * 0.26f, size.y}, size.y * 0.36f);
+}
+
+Core::Node* Group(Core::Node* parent, const std::string& name) {
+    Core::Node* n = parent->CreateChild(name);
+    Place(n, {}, {});
+    return n;
+}
+
+MBLevelLose* BuildLevelLose(Core::Node* parent) {
+    Core::Node* root = Root(parent, "LevelLose", POPUP_SORTING_ORDER);
+    root->SetActive(false); // its entrance starts each time it is shown
+    auto* p = root->AddComponent<MBLevelLose>();
+    const V2 size{460.f, 520.f};
+    Frame(p, root, size);
+    Core::Node* panel = p->PopupContainer;
+    TitleRibbon(panel, size.y, "Out of Moves")->fontSize = 34.f;
+    CloseButton(panel, size)->onClick = [p] { p->XClicked(); };
+
+    Core::Node* offer = Group(panel, "Plus5Moves");
+    p->Plus5Moves = offer;
+    Icon(offer, "Moves", "Icon.Moves", {-60.f, 100.f}, {120.f, 120.f});
+    Label(offer, "Plus5", "+5", {60.f, 100.f}, {120.f, 100.f}, 80.f);
+    Label(offer, "Line", "Get 5 more moves\nand finish the level!", {0.f, -10.f}, {400.f, 80.f}, 28.f);
+    Core::Text* note = Label(offer, "NotEnoughCoins", "Not enough coins", {0.f, -80.f}, {400.f, 40.f}, 26.f);
+    note->color = {1.f, 0.42f, 0.45f, 1.f};
+    p->NotEnoughCoins = note->node();
+    p->CoinsCount = PriceButton(offer, "PlayOn", "Button.Green", {0.f, -170.f}, {320.f, 96.f},
+                                [p] { p->ContinueClicked(); });
+
+    Core::Node* ays = Group(panel, "Ays");
+    p->Ays = ays;
+    auto* aysmb = ays->AddComponent<MBAYS>();
+    p->AYSmb = aysmb;
+    Label(ays, "Sure", "Are you sure?", {0.f, 150.f}, {400.f, 50.f}, 38.f);
+    for (int i = 0; i < 3; ++i) {
+        const float s = 70.f + 14.f * static_cast<float>(i);
+        aysmb->GOCrowns.push_back(
+            Icon(ays, "Crown" + std::to_string(i + 1), "Icon.Crown", {0.f, 70.f}, {s * 1.25f, s})->node());
+    }
+    Label(ays, "Line", "Giving up ends your\nwinning streak!", {0.f, -20.f}, {400.f, 80.f}, 28.f);
+    p->AysCoinsCount = PriceButton(ays, "PlayOn", "Button.Green", {0.f, -110.f}, {320.f, 90.f},
+                                   [p] { p->ContinueClicked(); });
+    SpriteButton(ays, "GiveUp", "Button.Red", "Give Up", {0.f, -205.f}, {240.f, 76.f})->onClick = [p] {
+        p->XClicked();
+    };
+    ays->SetActive(false);
+
+    // Over the board while it is looked at: a band that keeps the hint readable.
+    Core::Node* band = root->CreateChild("GameBlackWindow");
+    Place(band, {0.f, -380.f}, {540.f, 120.f});
+    auto* bandImg = band->AddComponent<Core::UIImage>();
+    bandImg->color = {0.f, 0.f, 0.f, 0.55f};
+    bandImg->raycastTarget = false;
+    p->GameBlackWindow = bandImg;
+    Core::Node* show = root->CreateChild("ShowBoard");
+    Place(show, {0.f, -380.f}, {420.f, 110.f});
+    show->AddComponent<Core::UIImage>()->color = {0.f, 0.f, 0.f, 0.f}; // takes the tap
+    p->ShowBoard = show->AddComponent<Core::Button>();
+    p->ShowBoard->onClick = [p] { p->TapHereClicked(); };
+    p->TapHere = Label(root, "TapHere", p->TapToSee, {0.f, -380.f}, {460.f, 100.f}, 34.f);
+    // The whole screen while the board is looked at: a tap anywhere brings the popup back.
+    Core::Node* back = root->CreateChild("ReturnToPopup");
+    back->AddComponent<Core::RectTransform>()->Stretch();
+    back->AddComponent<Core::UIImage>()->color = {0.f, 0.f, 0.f, 0.f};
+    p->ReturnToPopup = back->AddComponent<Core::Button>();
+    p->ReturnToPopup->onClick = [p] { p->TapHereClicked(); };
+    p->ResetView();
+    return p;
+}
+
+MBLevelWon* BuildLevelWon(Core::Node* parent) {
+    Core::Node* root = Root(parent, "LevelWon", POPUP_SORTING_ORDER);
+    root->SetActive(false); // its entrance starts each time it is shown
+    auto* p = root->AddComponent<MBLevelWon>();
+    // No dimmer: it catches the taps behind it, nothing more.
+    Blocker(root);
+    const V2 size{460.f, 540.f};
+    p->PopupContainer = Panel(root, size);
+    Core::Node* panel = p->PopupContainer;
+    p->LevelTxt = TitleRibbon(panel, size.y, "Level 1");
+    Icon(panel, "Rays", "Popup.Rays", {0.f, 120.f}, {300.f, 300.f})->color.a = 0.6f;
+    const float starY[] = {110.f, 140.f, 110.f};
+    for (int i = 0; i < 3; ++i)
+        Icon(panel, "Star" + std::to_string(i + 1), "Icon.Star",
+             {-110.f + 110.f * static_cast<float>(i), starY[i]}, i == 1 ? V2{120.f, 120.f} : V2{96.f, 96.f});
+    Label(panel, "Done", "Level Complete!", {0.f, 20.f}, {400.f, 60.f}, 40.f);
+    // Room for the most goals a level has, centred on those shown.
+    for (int i = 0; i < 4; ++i) {
+        Core::UIImage* g = Icon(panel, "Goal" + std::to_string(i + 1), "GoalIcon.RED_BRICK",
+                                {-120.f + 80.f * static_cast<float>(i), -70.f}, {70.f, 70.f});
+        Icon(g->node(), "Tick", "Icon.Tick", {24.f, -24.f}, {36.f, 36.f});
+        p->Goals.push_back(g);
+    }
+    SpriteButton(panel, "Next", "Button.Green", "Next", {0.f, -180.f}, {280.f, 96.f})->onClick = [p] {
+        p->NextClicked();
+    };
+    return p;
 }
 
 MBStartGame* BuildStartGame(Core::Node* parent) {
@@ -113,14 +232,18 @@ MBPopups* BuildPopups(Core::Node* parent, VBGoodsManager* goods) {
     popups->Goods = goods;
     popups->StartGame = BuildStartGame(holder);
     popups->GameSettings = BuildSettings(holder);
+    popups->LevelLose = BuildLevelLose(holder);
+    popups->LevelLose->StreakStage = StreakStageNow;
+    popups->LevelWon = BuildLevelWon(holder);
     popups->ChestBonus = RewardPopupsScene::BuildChestBonus(holder);
     popups->DailyBonusPopup = RewardPopupsScene::BuildDailyBonus(holder);
     popups->RateUs = RewardPopupsScene::BuildRateUs(holder);
     popups->RoyalBalastPopup = RewardPopupsScene::BuildRoyalBalast(holder);
     popups->BuyGoodPopup = BuildBuyGood(holder);
     for (Velbo::UI::MBPopupBase* p : std::initializer_list<Velbo::UI::MBPopupBase*>{
-             popups->StartGame, popups->GameSettings, popups->BuyGoodPopup, popups->ChestBonus,
-             popups->DailyBonusPopup, popups->RateUs, popups->RoyalBalastPopup})
+             popups->StartGame, popups->GameSettings, popups->LevelLose, popups->LevelWon,
+             popups->BuyGoodPopup, popups->ChestBonus, popups->DailyBonusPopup, popups->RateUs,
+             popups->RoyalBalastPopup})
         p->ClickSound = [popups] { popups->PlaySound("Click"); };
     popups->StartGame->Bind(*popups);
     popups->Init();

@@ -13,12 +13,12 @@ namespace Velbo {
 // ---- Commands
 
 CommandResult GamePlay::Tap(int x, int y) {
-    if (IsLocked(ELock::TOUCH) || !_boardItems) return {ERefusal::LOCKED};
+    if (_core.IsLocked(ELock::TOUCH) || !_core.board) return {ERefusal::LOCKED};
     if (x < 0 || x >= WIDTH || y < 0 || y >= WIDTH) return {ERefusal::OFF_BOARD};
     const int index = y * WIDTH + x;
-    if (index >= _boardItems->L1Length()) return {ERefusal::OFF_BOARD};
-    if (!_boardItems->GetAtL1Index(index) || _safeIfWrapWithJelly(index)) return {ERefusal::NOTHING_TO_TAP};
-    return _tapCell(x, y) ? CommandResult{} : CommandResult{ERefusal::NOTHING_TO_TAP};
+    if (index >= _core.board->L1Length()) return {ERefusal::OFF_BOARD};
+    if (!_core.board->GetAtL1Index(index) || _core.WrapJellyOver(index)) return {ERefusal::NOTHING_TO_TAP};
+    return _tap._tapCell(x, y) ? CommandResult{} : CommandResult{ERefusal::NOTHING_TO_TAP};
 }
 
 CommandResult GamePlay::Hammer(int x, int y) {
@@ -53,14 +53,14 @@ CommandResult GamePlay::Column(int x, int y) {
 
 CommandResult GamePlay::Shuffle() {
     if (!CanDoGameBoost()) return {ERefusal::LOCKED};
-    _startTask(DoShuffleBoost());
+    _core.StartTask(DoShuffleBoost());
     return {};
 }
 
 CommandResult GamePlay::BuyMoves(int moves) {
     if (GPStatus != Status::LOSE) return {ERefusal::NOT_LOST};
-    ResetStatusAfterBoughtMove();
-    _gameMoves->AddMove(moves);
+    _status.ResetStatusAfterBoughtMove();
+    _core.moves->AddMove(moves);
     return {};
 }
 
@@ -68,16 +68,16 @@ CommandResult GamePlay::BuyMoves(int moves) {
 
 const ItemPtr& GamePlay::ItemAt(int x, int y, EBoardLayer layer) const {
     static const ItemPtr none;
-    if (!_boardItems || x < 0 || x >= WIDTH || y < 0 || y >= WIDTH) return none;
+    if (!_core.board || x < 0 || x >= WIDTH || y < 0 || y >= WIDTH) return none;
     const int index = y * WIDTH + x;
     if (layer == EBoardLayer::LAYER2)
-        return index < _boardItems->L2Length() ? _boardItems->GetAtL2Index(index) : none;
-    return index < _boardItems->L1Length() ? _boardItems->GetAtL1Index(index) : none;
+        return index < _core.board->L2Length() ? _core.board->GetAtL2Index(index) : none;
+    return index < _core.board->L1Length() ? _core.board->GetAtL1Index(index) : none;
 }
 
 bool GamePlay::IsWrapped(int x, int y) const {
-    if (!_boardItems || x < 0 || x >= WIDTH || y < 0 || y >= WIDTH) return false;
-    return static_cast<bool>(_safeIfWrapWithJelly(y * WIDTH + x));
+    if (!_core.board || x < 0 || x >= WIDTH || y < 0 || y >= WIDTH) return false;
+    return static_cast<bool>(_core.WrapJellyOver(y * WIDTH + x));
 }
 
 std::vector<int> GamePlay::GroupAt(int x, int y) const {
@@ -85,7 +85,7 @@ std::vector<int> GamePlay::GroupAt(int x, int y) const {
     const ItemPtr& seed = ItemAt(x, y);
     if (!seed || !BoardItems::isColoredBrick(seed->ItemType) || IsWrapped(x, y)) return group;
     const EItem kind = seed->ItemType;
-    const int length = _boardItems->L1Length();
+    const int length = _core.board->L1Length();
     std::vector<bool> seen(static_cast<size_t>(length), false);
     const int start = y * WIDTH + x;
     group.push_back(start);
@@ -99,8 +99,8 @@ std::vector<int> GamePlay::GroupAt(int x, int y) const {
         for (const int n : around) {
             if (n < 0 || n >= length || seen[static_cast<size_t>(n)]) continue;
             seen[static_cast<size_t>(n)] = true;
-            const ItemPtr& it = _boardItems->GetAtL1Index(n);
-            if (it && it->ItemType == kind && !_safeIfWrapWithJelly(n)) group.push_back(n);
+            const ItemPtr& it = _core.board->GetAtL1Index(n);
+            if (it && it->ItemType == kind && !_core.WrapJellyOver(n)) group.push_back(n);
         }
     }
     if (static_cast<int>(group.size()) < MIN_FOR_MATCH) group.clear();
@@ -108,26 +108,37 @@ std::vector<int> GamePlay::GroupAt(int x, int y) const {
 }
 
 bool GamePlay::IsQuiet() const {
-    if (!_boardItems || IsLocked(ELock::WIN_LOSE) || IsLocked(ELock::FALLING) || _inShuffle ||
-        _somethingFalls())
+    if (!_core.board || _core.IsLocked(ELock::WIN_LOSE) || _core.IsLocked(ELock::FALLING) ||
+        _hints.IsShuffling() || _falling._somethingFalls())
         return false;
-    if (!_in_anims_idxto.empty() || (_goalsGame && !_goalsGame->isFinishedAnims())) return false;
+    if (_obstacles.BubblesFlying() || (_core.goals && !_core.goals->isFinishedAnims())) return false;
     if (GPStatus == Status::WAITING_FOR_WIN || GPStatus == Status::WAITING_AFTER_NO_MOVES) return false;
     // The end of a level keeps taps locked for good; before it a touch lock means work under way.
-    return !IsLocked(ELock::TOUCH) || GPStatus == Status::WON || GPStatus == Status::LOSE;
+    return !_core.IsLocked(ELock::TOUCH) || GPStatus == Status::WON || GPStatus == Status::LOSE;
+}
+
+bool GamePlay::TakesTaps() const {
+    return _core.board && !_core.IsLocked(ELock::TOUCH);
+}
+
+int GamePlay::FallingCount() const {
+    int n = 0;
+    for (const auto& list : _falling.FallingLists())
+        n += static_cast<int>(list.size());
+    return n;
 }
 
 int GamePlay::MovesLeft() const {
-    return _session ? _session->Data().MovesLeft : 0;
+    return _core.session ? _core.session->Data().MovesLeft : 0;
 }
 
 int GamePlay::Score() const {
-    return _session ? _session->Data().Score : 0;
+    return _core.session ? _core.session->Data().Score : 0;
 }
 
 std::span<const Goal> GamePlay::Goals() const {
-    if (!_session || !_session->Data().Level) return {};
-    return _session->Data().Level->Goals;
+    if (!_core.session || !_core.session->Data().Level) return {};
+    return _core.session->Data().Level->Goals;
 }
 
 int GamePlay::GoalsLeft() const {

@@ -9,7 +9,7 @@
 
 namespace Velbo {
 
-class GamePlay;
+class RulesCore;
 
 enum class ELock : uint8_t {
     TOUCH = 0,    // taps are ignored
@@ -42,11 +42,11 @@ class [[nodiscard]] LockToken {
     bool Held() const { return _gp != nullptr; }
 
   private:
-    friend class GamePlay;
-    LockToken(GamePlay& gp, ELock lock, uint32_t epoch) : _gp(&gp), _lock(lock), _epoch(epoch) {}
+    friend class RulesCore;
+    LockToken(RulesCore& core, ELock lock, uint32_t epoch) : _gp(&core), _lock(lock), _epoch(epoch) {}
     void giveBack(bool withChecks);
 
-    GamePlay* _gp = nullptr;
+    RulesCore* _gp = nullptr;
     ELock _lock = ELock::TOUCH;
     uint32_t _epoch = 0;
 };

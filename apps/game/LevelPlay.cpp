@@ -13,6 +13,8 @@
 #include "core/Node.h"
 #include "core/widgets/RectTransform.h"
 #include "flow/MBGameSettings.h"
+#include "flow/MBLevelLose.h"
+#include "flow/MBLevelWon.h"
 #include "flow/MBPopups.h"
 #include "flow/PopupsScene.h"
 #include "game_screen/screen/GameScreen.h"
@@ -93,6 +95,8 @@ std::unique_ptr<LevelPlay> LevelPlay::Open(Core::Engine& engine, int number, std
                 records.LastLevelRetries.SetValue(records.LastLevelRetries.Value + 1);
             }
         }
+        // The won popup is up by now and leads on itself.
+        if (won && self->wonPopup()) return;
         const std::string score = "Score " + std::to_string(self->_screen->Game().Rules().Score());
         const std::string next =
             self->_campaign ? (won ? "\nTap to play the next level" : "\nTap to try again") : "";
@@ -121,6 +125,8 @@ void LevelPlay::buildPopups(int pixelWidth, int pixelHeight) {
     layer->localPosition = {pixelWidth / 2.f, -pixelHeight / 2.f, 0.f};
     _popups = BuildPopups(layer);
     _popups->Init();
+    _screen->Game().SetEndPopups(_popups->LevelWon ? &_popups->LevelWon->Seam() : nullptr,
+                                 _popups->LevelLose ? &_popups->LevelLose->Seam() : nullptr);
     if (MBGameSettings* settings = _popups->GameSettings) {
         if (MBSFX::Instance) settings->Sfx = MuteSwitch::Of(*MBSFX::Instance);
         if (MBBGMusic::Instance) settings->Music = MuteSwitch::Of(*MBBGMusic::Instance);
@@ -169,10 +175,15 @@ std::unique_ptr<LevelPlay> LevelPlay::OpenCampaign(Core::Engine& engine, int pix
 
 void LevelPlay::Frame() {
     if (!_campaign || !_ended) return;
-    // A moment for the card to be read before a tap goes on.
-    if (++_framesSinceEnd < 30) return;
-    const Core::Engine* engine = Core::Engine::Current();
-    if (!engine || !engine->input().touchBegan()) return;
+    if (MBLevelWon* won = wonPopup(); won && _screen->Game().Result() == MBGame::Outcome::WON) {
+        if (won->State != LevelWonState::NextClicked) return;
+        won->node()->SetActive(false);
+    } else {
+        // A moment for the card to be read before a tap goes on.
+        if (++_framesSinceEnd < 30) return;
+        const Core::Engine* engine = Core::Engine::Current();
+        if (!engine || !engine->input().touchBegan()) return;
+    }
     const int next = std::max(1, VBStorage::Instance().OpenedLevel.Value);
     MBGame& game = _screen->Game();
     game.AfterExit();
@@ -182,6 +193,10 @@ void LevelPlay::Frame() {
 }
 
 LevelPlay::~LevelPlay() = default;
+
+MBLevelWon* LevelPlay::wonPopup() const {
+    return _popups ? _popups->LevelWon : nullptr;
+}
 
 std::string LevelPlay::Summary() const {
     const MBGame& game = _screen->Game();

@@ -17,6 +17,7 @@ class Engine;
 
 namespace Velbo {
 class GameScreen;
+class MBLevelWon;
 class MBPopups;
 } // namespace Velbo
 
@@ -72,6 +73,7 @@ class LevelPlay {
     void buildPopups(int pixelWidth, int pixelHeight);
     Core::Task settingsFlow();
     void restart();
+    MBLevelWon* wonPopup() const;
 
     MBPopups* _popups = nullptr;
     bool _quitAsked = false;

@@ -18,11 +18,14 @@
 #include "flow/MBChestBonus.h"
 #include "flow/MBDailyBonusPopup.h"
 #include "flow/MBGameSettings.h"
+#include "flow/MBLevelLose.h"
+#include "flow/MBLevelWon.h"
 #include "flow/MBPopups.h"
 #include "flow/MBRateUsPopup.h"
 #include "flow/MBRoyalBalastPopup.h"
 #include "flow/MBStartGame.h"
 #include "flow/PopupsScene.h"
+#include "level/GameData.h"
 #include "level/ResourceStore.h"
 #include "platform/sdl/SdlWindow.h"
 #include "storage/WallClock.h"
@@ -122,6 +125,32 @@ TEST_F(PopupShots, EachPopupEntered) {
     settings->node()->SetActive(true);
     settings->StartTask(settings->PlayEnter());
     Shoot([settings] { return settings->IsIdle(); }, "settings");
+    settings->node()->SetActive(false);
+
+    GameData data;
+    data.LevelIdx = 23;
+    Level level;
+    level.Goals = {{EGOAL::RED_BRICK, 20}, {EGOAL::BALOON, 8}, {EGOAL::BOX, 6}};
+    data.Level = level;
+    MBLevelWon* won = popups->LevelWon;
+    won->Data = &data;
+    won->Seam().Show(3, 4200);
+    Shoot([won] { return won->IsIdle(); }, "level_won");
+    won->Seam().Hide();
+
+    MBLevelLose* lose = popups->LevelLose;
+    int stage = 2;
+    lose->StreakStage = [&stage] { return stage; };
+    lose->Balance = [] { return 150; };
+    lose->Seam().SetData(200);
+    lose->Seam().Show();
+    Shoot([lose] { return lose->IsIdle(); }, "out_of_moves");
+    lose->TapHereClicked();
+    Shoot([lose] { return lose->ShowingBoard(); }, "out_of_moves_board");
+    lose->TapHereClicked();
+    lose->XClicked();
+    Shoot([lose] { return lose->State == LevelLoseState::AYS; }, "out_of_moves_streak");
+    lose->Seam().Hide();
 }
 
 TEST_F(PopupShots, RewardPopups) {

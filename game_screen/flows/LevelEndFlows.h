@@ -78,6 +78,10 @@ class LevelEndFlows {
 
     explicit LevelEndFlows(Host host) : _host(std::move(host)) {}
     void SetHost(Host host) { _host = std::move(host); }
+    void SetPopups(ILevelWonPopup* won, ILevelLosePopup* lose) {
+        _host.WonPopup = won;
+        _host.LosePopup = lose;
+    }
 
     Core::Task WonFlow();
     Core::Task LostFlow();

@@ -385,6 +385,12 @@ void MBGame::Update() {
     }
 }
 
+void MBGame::SetEndPopups(ILevelWonPopup* won, ILevelLosePopup* lose) {
+    _scene.WonPopup = won;
+    _scene.LosePopup = lose;
+    _endFlows->SetPopups(won, lose);
+}
+
 void MBGame::startWonFlow() {
     if (_scene.Music) _scene.Music->StopGame();
     VBAnalytics::Instance().CrashLog("MBGAME:_wonFlow");

@@ -126,6 +126,9 @@ class MBGame : public MBTransitioner {
     // "2". Read from the settings; empty (no setting) keeps the panel shut.
     std::string PASS;
 
+    // The level-end popups in place of those the scene gave (the popups are built after the screen).
+    void SetEndPopups(ILevelWonPopup* won, ILevelLosePopup* lose);
+
     Core::Task BeforeEnter() override;
     void AfterExit() override;
     void Update() override;

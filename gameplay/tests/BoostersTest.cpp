@@ -123,28 +123,28 @@ TEST_P(LoneRocketTest, ClearsItsLineOutwardAndItsCellsFallOnlyOnceItHasLeft) {
     gp.BoardTouchedAt(3, 5);
     EXPECT_EQ(Score(), 25);
     EXPECT_EQ(MovesLeft(), 19);
-    EXPECT_EQ(gp.LockCount(ELock::TOUCH), 0) << "a flying rocket lets the player tap on";
-    EXPECT_EQ(gp.LockCount(ELock::WIN_LOSE), 1);
-    EXPECT_EQ(gp.LockCount(ELock::FALLING), c.vertical ? 1 : 0);
+    EXPECT_TRUE(TapsHeard()) << "a flying rocket lets the player tap on";
+    EXPECT_TRUE(gp.BlastsUnderWay());
+    EXPECT_EQ(gp.FallingHeld(), c.vertical) << "a vertical rocket holds its column up";
 
     // The frame in which each cell of the line was cleared, by its step count from the start.
     const int start = c.vertical ? 5 : 3;
     auto lineCell = [&](int k) { return c.vertical ? std::pair{3, k} : std::pair{k, 5}; };
     std::map<int, int> clearedAt;
     int frame = 0;
-    while (gp.LockCount(ELock::WIN_LOSE) > 0 && frame < 300) {
+    while (gp.BlastsUnderWay() && frame < 300) {
         engine.RunFrame();
         ++frame;
         for (int k = 0; k < W; ++k) {
             const auto [x, y] = lineCell(k);
             if (!At(x, y) && !clearedAt.count(k)) clearedAt[k] = frame;
         }
-        if (gp.LockCount(ELock::WIN_LOSE) > 0) {
+        if (gp.BlastsUnderWay()) {
             EXPECT_EQ(FallingCount(), 0) << "nothing falls while the rocket is on its way, frame " << frame;
         }
     }
-    ASSERT_EQ(gp.LockCount(ELock::WIN_LOSE), 0);
-    EXPECT_EQ(gp.LockCount(ELock::FALLING), 0);
+    ASSERT_FALSE(gp.BlastsUnderWay());
+    EXPECT_FALSE(gp.FallingHeld());
     ASSERT_EQ(clearedAt.size(), static_cast<size_t>(W)) << Text();
     // A farther cell is never cleared before a nearer one.
     int last = 0;
@@ -178,12 +178,12 @@ INSTANTIATE_TEST_SUITE_P(Directions, LoneRocketTest,
 TEST_F(BoostersTest, HorizontalRocketLetsEveryColumnFallTogetherWhenItLeaves) {
     StartGrid(Grid::Stripes().Set(0, 2, "RH"));
     gp.BoardTouchedAt(0, 2);
-    const int left = FramesUntil([&] { return gp.LockCount(ELock::WIN_LOSE) == 0; });
+    const int left = FramesUntil([&] { return !gp.BlastsUnderWay(); });
     EXPECT_TRUE(anyColumnMarked() || FallingCount() > 0);
     engine.RunFrame();
     // Every column holds a falling item at once: nothing fell before the rocket had gone.
     for (int col = 0; col < W; ++col)
-        EXPECT_FALSE(gp._fallingItems[static_cast<size_t>(col)].empty()) << col;
+        EXPECT_FALSE(Probe::FallingLists(gp)[static_cast<size_t>(col)].empty()) << col;
     EXPECT_GT(left, 20);
 }
 
@@ -212,8 +212,8 @@ TEST_P(LoneBombTest, ReachesTheCellsAroundItThatLieOnTheBoardAtOnce) {
     EXPECT_EQ(empty, Square(c.x - 1, c.y - 1, c.x + 1, c.y + 1));
     EXPECT_EQ(static_cast<int>(empty.size()) - 1, c.reached);
     EXPECT_EQ(Score(), 50);
-    EXPECT_EQ(gp._bsts_id, 1);
-    EXPECT_EQ(gp.LockCount(ELock::WIN_LOSE), 0) << "a bomb holds no lock";
+    EXPECT_EQ(Probe::LastBlastId(gp), 1);
+    EXPECT_FALSE(gp.BlastsUnderWay()) << "a bomb holds no lock";
     EXPECT_EQ(pres.Count("PlayBombEffetc"), 1);
     EXPECT_EQ(pres.Count("sound Bomb"), 1);
     EXPECT_EQ(pres.Count("PlayBricksExplosion"), c.reached);
@@ -235,8 +235,8 @@ TEST_F(BoostersTest, LoneColourBallClearsItsColourAndCountsItForTheGoal) {
     StartGrid(g, {Goal{EGOAL::RED_BRICK, 10}});
     gp.BoardTouchedAt(4, 4);
     EXPECT_EQ(Score(), 100);
-    EXPECT_EQ(gp.LockCount(ELock::TOUCH), 1);
-    EXPECT_EQ(gp.LockCount(ELock::FALLING), 1);
+    EXPECT_FALSE(TapsHeard());
+    EXPECT_TRUE(gp.FallingHeld());
     EXPECT_EQ(At(4, 4), nullptr);
     Settle();
     // Four unwrapped red bricks counted; the wrapped one stays, its jelly hit by the match beside it.
@@ -244,7 +244,7 @@ TEST_F(BoostersTest, LoneColourBallClearsItsColourAndCountsItForTheGoal) {
     EXPECT_EQ(KindAt(7, 1), EItem::RED_BRICK);
     EXPECT_EQ(board.GetAtL2Index(1 * W + 7), nullptr);
     EXPECT_EQ(pres.Count("sound ColorballRay"), 1);
-    EXPECT_EQ(gp.LockCount(ELock::TOUCH), 0);
+    EXPECT_TRUE(TapsHeard());
     ExpectEveryRemovedItemReleased();
 }
 
@@ -258,7 +258,7 @@ TEST_F(BoostersTest, BombSetsOffADiagonalBombWithinTheSameStepWithANewId) {
         g.Set(x, y, "SC");
     StartGrid(g);
     gp.BoardTouchedAt(2, 2);
-    EXPECT_EQ(gp._bsts_id, 2);
+    EXPECT_EQ(Probe::LastBlastId(gp), 2);
     EXPECT_EQ(pres.Count("PlayBombEffetc"), 2);
     EXPECT_EQ(Score(), 50) << "a booster set off by a blast adds nothing";
     auto* castle = dynamic_cast<SandcastleItem*>(At(3, 1).get());
@@ -300,7 +300,7 @@ TEST_F(BoostersTest, RocketSetsOffAColourBallOnItsWay) {
     StartGrid(g, {Goal{EGOAL::RED_BRICK, 10}});
     gp.BoardTouchedAt(0, 4);
     FramesUntil([&] { return At(5, 4) == nullptr; });
-    EXPECT_EQ(gp.LockCount(ELock::TOUCH), 1) << "the colour ball holds taps while it plays";
+    EXPECT_FALSE(TapsHeard()) << "the colour ball holds taps while it plays";
     Settle();
     EXPECT_EQ(GoalLeft(EGOAL::RED_BRICK), 8);
     EXPECT_EQ(Score(), 25);
@@ -391,14 +391,14 @@ TEST_P(ComboAreaTest, ReachesItsArea) {
     gp.BoardTouchedAt(tx, ty);
     EXPECT_EQ(Score(), c.score);
     EXPECT_EQ(MovesLeft(), 19);
-    EXPECT_GT(gp.LockCount(ELock::TOUCH), 0) << "a combination holds taps";
+    EXPECT_FALSE(TapsHeard()) << "a combination holds taps";
     // Gathered at once: every booster has left its cell.
     for (const auto& [cell, token] : c.boosters)
         EXPECT_EQ(At(cell.first, cell.second), nullptr) << token;
     Settle(1200);
-    EXPECT_EQ(gp.LockCount(ELock::TOUCH), 0);
-    EXPECT_EQ(gp.LockCount(ELock::HINTS), 0);
-    EXPECT_EQ(gp.LockCount(ELock::WIN_LOSE), 0);
+    EXPECT_TRUE(TapsHeard());
+    EXPECT_FALSE(gp.HintsPaused());
+    EXPECT_FALSE(gp.BlastsUnderWay());
     EXPECT_EQ(NotOfKind(EItem::BOX), c.area);
     ExpectEveryRemovedItemReleased();
 }
@@ -425,12 +425,12 @@ TEST_F(BoostersTest, TwoColourBallsReachTheBoardRingByRing) {
     g.Set(0, 0, "CR").Set(1, 0, "CG");
     StartGrid(g);
     gp.BoardTouchedAt(0, 0);
-    EXPECT_EQ(gp.LockCount(ELock::FALLING), 1);
+    EXPECT_TRUE(gp.FallingHeld());
     // The frame at which each ring's boxes broke (the ring of a box is its distance to (0, 0)).
     std::map<int, std::set<int>> ringFrames;
     int frame = 0;
     size_t seen = 0;
-    while (gp.LockCount(ELock::TOUCH) > 0 && frame < 600) {
+    while (!TapsHeard() && frame < 600) {
         engine.RunFrame();
         ++frame;
         for (; seen < pres.Calls.size(); ++seen) {
@@ -440,7 +440,7 @@ TEST_F(BoostersTest, TwoColourBallsReachTheBoardRingByRing) {
             const int ring = std::max(static_cast<int>(px), static_cast<int>(py));
             ringFrames[ring].insert(frame);
         }
-        if (gp.LockCount(ELock::TOUCH) > 0) {
+        if (!TapsHeard()) {
             EXPECT_FALSE(gp.InFalling) << "falling waits for the whole board";
         }
     }
@@ -476,7 +476,7 @@ TEST_F(BoostersTest, ColourBallWithBombTurnsItsColourIntoBombsExplodedAFifthOfAS
     int bombsMade = 0;
     int frame = 0;
     int explosions = 0;
-    while (gp.LockCount(ELock::TOUCH) > 0 && frame < 900) {
+    while (!TapsHeard() && frame < 900) {
         engine.RunFrame();
         ++frame;
         bombsMade = pres.Count("PlayBoostedCreated BOMB");
@@ -491,7 +491,7 @@ TEST_F(BoostersTest, ColourBallWithBombTurnsItsColourIntoBombsExplodedAFifthOfAS
     EXPECT_EQ(Score(), 350);
     Settle();
     EXPECT_EQ(GoalLeft(EGOAL::RED_BRICK), 10) << "bricks turned into bombs do not count";
-    EXPECT_EQ(gp.LockCount(ELock::WIN_LOSE), 0);
+    EXPECT_FALSE(gp.BlastsUnderWay());
     ExpectEveryRemovedItemReleased();
 }
 
@@ -643,16 +643,18 @@ TEST_F(BoostersTest, StoppingACombinationStopsItsRocketsAndReopensTheBoard) {
     StartGrid(Grid("BX1").Set(4, 4, "RH").Set(5, 4, "RV").Set(0, 0, "R").Set(1, 0, "R"));
     const ItemPtr rowEnd = At(8, 4);
     const ItemPtr columnEnd = At(4, 8);
-    Core::TaskHandle combination =
-        screen->StartTask(gp._animateRocketAndRocket(4, 4, {4 * BOARD_WIDTH + 4, 4 * BOARD_WIDTH + 5}));
-    // Until both rockets are on their way and hold the board.
-    FramesUntil([&] { return !gp.IsLocked(ELock::TOUCH) && gp.LockCount(ELock::WIN_LOSE) == 2; });
+    Core::TaskHandle combination = screen->StartTask(
+        Probe::Combinations(gp)._animateRocketAndRocket(4, 4, {4 * BOARD_WIDTH + 4, 4 * BOARD_WIDTH + 5}));
+    // Until both rockets are on their way: the cells next to the centre in its row and its column
+    // are cleared.
+    FramesUntil([&] { return TapsHeard() && !At(3, 4) && !At(4, 3); });
+    ASSERT_TRUE(gp.BlastsUnderWay());
     ASSERT_FALSE(combination.IsDone());
     combination.Stop();
     Frames(60);
     EXPECT_FALSE(rowEnd->IsReleased()) << "the rocket was stopped with its combination";
     EXPECT_FALSE(columnEnd->IsReleased());
-    EXPECT_EQ(gp.LockCount(ELock::WIN_LOSE), 0);
+    EXPECT_FALSE(gp.BlastsUnderWay());
     gp.BoardTouchedAt(0, 0);
     EXPECT_EQ(At(0, 0), nullptr) << "taps are taken again";
 }
@@ -667,14 +669,14 @@ TEST_F(BoostersTest, FiringAListSkipsReleasedOnesWaitsBetweenShotsAndDropsLostOn
     const ItemPtr first = At(1, 1);
     const ItemPtr second = At(7, 7);
     Core::SubTasks flights;
-    gp._startTask(gp.fireRockets({gone, first, lost, second}, flights));
+    Probe::Core(gp).StartTask(gp.fireRockets({gone, first, lost, second}, flights));
     EXPECT_TRUE(first->IsReleased()) << "the released one is skipped at once";
     EXPECT_FALSE(second->IsReleased());
     const int frames = FramesUntil([&] { return second->IsReleased(); });
     EXPECT_EQ(frames, 24) << "0.2 s after the first, then 0.2 s after the lost one";
     EXPECT_EQ(std::count(env.Bugs.begin(), env.Bugs.end(), "bst_list_lost"), 1);
     Settle();
-    EXPECT_EQ(gp.LockCount(ELock::WIN_LOSE), 0);
+    EXPECT_FALSE(gp.BlastsUnderWay());
     lost->Release();
     ExpectEveryRemovedItemReleased();
 }

@@ -16,7 +16,7 @@ TEST_F(FloodFillTest, EveryCellIsAskedOnceAtMostAndTheSeedNever) {
           "R R R\n");
     std::map<int, int> asked;
     Core::ReuseList<int> result(BOARD_CELLS);
-    gp.findByFloodFill(result, 10, [&](int n) {
+    Probe::Core(gp).FloodFill(result, 10, [&](int n) {
         asked[n] += 1;
         return board.GetAtL1Index(n) && board.GetAtL1Index(n)->ItemType == EItem::RED_BRICK;
     });
@@ -33,7 +33,7 @@ TEST_F(FloodFillTest, CellsComeInQueueOrderRightLeftUpDown) {
           "R R R\n"
           "R R R\n");
     Core::ReuseList<int> result(BOARD_CELLS);
-    gp.findByFloodFill(result, 10, [&](int n) { return n % BOARD_WIDTH < 3; });
+    Probe::Core(gp).FloodFill(result, 10, [&](int n) { return n % BOARD_WIDTH < 3; });
     EXPECT_EQ(result.ToArray(), std::vector<int>({10, 11, 9, 19, 1, 20, 2, 18, 0}));
 }
 
@@ -45,9 +45,9 @@ TEST_F(FloodFillTest, ASharedVisitedSetKeepsLaterFillsOffEarlierCells) {
         return [&, k](int n) { return board.GetAtL1Index(n) && board.GetAtL1Index(n)->ItemType == k; };
     };
     Core::ReuseList<int> reds(BOARD_CELLS), yellows(BOARD_CELLS);
-    gp.findByFloodFill(reds, 0, same(EItem::RED_BRICK), &visited);
+    Probe::Core(gp).FloodFill(reds, 0, same(EItem::RED_BRICK), &visited);
     EXPECT_TRUE(visited.Contains(2)) << "a refused neighbour is visited too";
-    gp.findByFloodFill(yellows, 3, same(EItem::YELLOW_BRICK), &visited);
+    Probe::Core(gp).FloodFill(yellows, 3, same(EItem::YELLOW_BRICK), &visited);
     EXPECT_EQ(reds.ToArray(), std::vector<int>({0, 1}));
     EXPECT_EQ(yellows.ToArray(), std::vector<int>({3})) << "cell 2 was visited by the first fill";
 }
@@ -56,7 +56,7 @@ TEST_F(FloodFillTest, GroupCollectsItsSurroundingsEachOnce) {
     Start("BL  BX2 MB  BBM\n"
           "R   R   R   R\n"
           "TOY R   RH  Y/WJ\n");
-    const auto r = gp._matchColorFloodfill(1);
+    const auto r = Probe::Tap(gp)._matchColorFloodfill(1);
     EXPECT_EQ(r.Matchs, std::vector<int>({1, 10, 11, 9, 12}));
     // Balloon, box and metal box above the group, each once; not the toy, the rocket, the other
     // colour or the bubble maker.
@@ -70,7 +70,7 @@ TEST_F(FloodFillTest, GroupCollectsItsSurroundingsEachOnce) {
 
 TEST_F(FloodFillTest, NoJellyListWithoutJelly) {
     Start("R R Y\n");
-    const auto r = gp._matchColorFloodfill(0);
+    const auto r = Probe::Tap(gp)._matchColorFloodfill(0);
     EXPECT_FALSE(r.MatchEffectL2Items);
     EXPECT_TRUE(r.MatchEffectItems.empty());
 }
@@ -84,7 +84,7 @@ TEST_F(FloodFillTest, BoardsLongerThanTheScratchListsAreServed) {
         board.InsertL1(i, brick);
     }
     gp.Init(session, screen, board, goals, moves);
-    const auto r = gp._matchColorFloodfill(0);
+    const auto r = Probe::Tap(gp)._matchColorFloodfill(0);
     EXPECT_EQ(r.Matchs.size(), 120u);
 }
 

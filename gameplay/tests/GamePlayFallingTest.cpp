@@ -51,7 +51,7 @@ TEST_F(FallingTest, RefillDropsFromTenCellsUpOnePointThreeApartAndLandsInOrder) 
           "R\n");
     gp.BoardTouchedAt(0, 0);
     engine.RunFrame();
-    const auto& list = gp._fallingItems[0];
+    const auto& list = Probe::FallingLists(gp)[0];
     ASSERT_EQ(list.size(), 4u) << "the yellow brick and three new ones";
     const float step = 0.2f;
     EXPECT_NEAR(list[1]->GetPosition().y, 10.f - step, 1e-4f);
@@ -72,8 +72,8 @@ TEST_F(FallingTest, RefillStartsAboveTheLayoutsVisibleCells) {
           "R\n");
     gp.BoardTouchedAt(0, 0);
     engine.RunFrame();
-    ASSERT_EQ(gp._fallingItems[0].size(), 2u);
-    EXPECT_NEAR(gp._fallingItems[0][0]->GetPosition().y, 13.f - 0.2f, 1e-4f) << "ceil(3.2) + 9 cells";
+    ASSERT_EQ(Probe::FallingLists(gp)[0].size(), 2u);
+    EXPECT_NEAR(Probe::FallingLists(gp)[0][0]->GetPosition().y, 13.f - 0.2f, 1e-4f) << "ceil(3.2) + 9 cells";
 }
 
 TEST_F(FallingTest, FixedItemsHoldBackWhatIsAboveThem) {
@@ -141,9 +141,9 @@ TEST_F(FallingTest, ItemsAlreadyFallingLandWhileAGatheringHoldsNewFalling) {
     gp.BoardTouchedAt(3, 0); // the red pair: the yellow brick starts falling
     engine.RunFrame();
     gp.BoardTouchedAt(4, 0); // five blue: gathering, falling locked
-    ASSERT_EQ(gp.LockCount(ELock::FALLING), 1);
+    ASSERT_TRUE(gp.FallingHeld());
     Frames(12);
-    EXPECT_EQ(gp.LockCount(ELock::FALLING), 1);
+    EXPECT_TRUE(gp.FallingHeld());
     EXPECT_EQ(At(3, 0), yellow) << "it kept falling and landed";
     EXPECT_EQ(At(5, 1), overGathered) << "nothing new started falling";
     Settle();
@@ -184,7 +184,7 @@ TEST_F(FallingTest, ToyOnTheBottomIsCollectedAfterItsLandingAndAFifthOfASecond) 
     ASSERT_EQ(At(0, 0), toy);
     EXPECT_EQ(pres.Count("sound ToyLanding"), 1);
     EXPECT_FALSE(toy->FinishFalling);
-    EXPECT_EQ(gp.LockCount(ELock::WIN_LOSE), 1) << "the win waits for the toy";
+    EXPECT_TRUE(gp.BlastsUnderWay()) << "the win waits for the toy";
     Frames(20);
     EXPECT_EQ(At(0, 0), toy) << "still playing its landing";
     env.Presentation.FinishAnimations();
@@ -197,7 +197,7 @@ TEST_F(FallingTest, ToyOnTheBottomIsCollectedAfterItsLandingAndAFifthOfASecond) 
     EXPECT_TRUE(toy->IsReleased());
     EXPECT_EQ(goals.GetCount(EGOAL::FALLING_TOY), 0);
     EXPECT_EQ(Score(), 2 + 250);
-    EXPECT_EQ(gp.LockCount(ELock::WIN_LOSE), 0);
+    EXPECT_FALSE(gp.BlastsUnderWay());
     Settle();
     EXPECT_NE(At(0, 0), nullptr) << "the column refilled";
     ExpectEveryRemovedItemReleased();
@@ -213,7 +213,7 @@ TEST_F(FallingTest, ToyLandingOnAnItemOnlyPlaysItsLanding) {
     Settle();
     EXPECT_EQ(At(0, 1), toy);
     EXPECT_EQ(pres.Count("sound ToyLanding"), 0);
-    EXPECT_EQ(gp.LockCount(ELock::WIN_LOSE), 0);
+    EXPECT_FALSE(gp.BlastsUnderWay());
 }
 
 TEST_F(FallingTest, ToyAboveAHoleOfTheBoardReachesTheBottom) {
@@ -240,10 +240,10 @@ TEST_F(FallingTest, ClearFallingReleasesWhatFallsAndForgetsMarks) {
           "R\n");
     gp.BoardTouchedAt(0, 0);
     engine.RunFrame();
-    std::vector<ItemPtr> falling = gp._fallingItems[0];
+    std::vector<ItemPtr> falling = Probe::FallingLists(gp)[0];
     ASSERT_FALSE(falling.empty());
-    gp._markColumnOf(3);
-    gp.ClearFalling();
+    Probe::Falling(gp)._markColumnOf(3);
+    Probe::Falling(gp).ClearFalling();
     EXPECT_EQ(FallingCount(), 0);
     for (const auto& item : falling)
         EXPECT_TRUE(item->IsReleased());
@@ -254,11 +254,11 @@ TEST_F(FallingTest, ClearFallingReleasesWhatFallsAndForgetsMarks) {
 TEST_F(FallingTest, BoosterColumnsAreMarkedOnlyOnTheBoard) {
     Start("R\n");
     gp.ReportGameBoostDoFalling(-3, 1);
-    EXPECT_TRUE(gp._cols_check_falling[0]);
-    EXPECT_TRUE(gp._cols_check_falling[1]);
-    EXPECT_FALSE(gp._cols_check_falling[2]);
+    EXPECT_TRUE(Probe::MarkedColumns(gp)[0]);
+    EXPECT_TRUE(Probe::MarkedColumns(gp)[1]);
+    EXPECT_FALSE(Probe::MarkedColumns(gp)[2]);
     gp.ReportGameBoostDoFalling(7, 40);
-    EXPECT_TRUE(gp._cols_check_falling[8]);
+    EXPECT_TRUE(Probe::MarkedColumns(gp)[8]);
 }
 
 TEST_F(FallingTest, EndOfGameEmptiesTheListsAndOpensTheLocks) {
@@ -268,11 +268,11 @@ TEST_F(FallingTest, EndOfGameEmptiesTheListsAndOpensTheLocks) {
     screen->StopAllTasks(); // the screen stops its tasks first
     gp.EndOfGameReleaseAll();
     EXPECT_EQ(FallingCount(), 0);
-    EXPECT_EQ(gp.LockCount(ELock::TOUCH), 0);
-    EXPECT_EQ(gp.LockCount(ELock::FALLING), 0);
-    EXPECT_EQ(gp.LockCount(ELock::WIN_LOSE), 0);
-    EXPECT_EQ(gp.LockCount(ELock::HINTS), 0);
-    EXPECT_FALSE(gp._inShuffle);
+    EXPECT_TRUE(TapsHeard());
+    EXPECT_FALSE(gp.FallingHeld());
+    EXPECT_FALSE(gp.BlastsUnderWay());
+    EXPECT_FALSE(gp.HintsPaused());
+    EXPECT_FALSE(gp.IsShuffling());
 }
 
 TEST_F(FallingTest, EndOfGameForgetsMarkedColumnsAndFalling) {

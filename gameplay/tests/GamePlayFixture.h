@@ -18,9 +18,12 @@
 #include "gameplay/GamePlay.h"
 #include "gameplay/GoalsGame.h"
 #include "gameplay/LevelSession.h"
+#include "gameplay/testing/GamePlayProbe.h"
 #include "gameplay/testing/RecordingGamePresentation.h"
 
 namespace Velbo::Testing {
+
+using Probe = GamePlayProbe;
 
 // A goals bar slot that only keeps its value.
 struct TestGoalSlot final : IGoalSlot {
@@ -115,8 +118,8 @@ class GamePlayFixture : public ::testing::Test {
         } while (n < limit && !gp.IsQuiet());
         return n;
     }
-    bool anyColumnMarked() const {
-        for (bool b : gp._cols_check_falling)
+    bool anyColumnMarked() {
+        for (bool b : Probe::MarkedColumns(gp))
             if (b) return true;
         return false;
     }
@@ -140,12 +143,7 @@ class GamePlayFixture : public ::testing::Test {
         const ItemPtr& p = At(x, y);
         return p ? p->ItemType : EItem::NO_CELL;
     }
-    int FallingCount() const {
-        int n = 0;
-        for (const auto& list : gp._fallingItems)
-            n += static_cast<int>(list.size());
-        return n;
-    }
+    int FallingCount() const { return gp.FallingCount(); }
 
     // Every visual in use belongs to an item on the board or falling: an item taken off the board
     // was released, and none was released twice.
@@ -165,7 +163,7 @@ class GamePlayFixture : public ::testing::Test {
             count(board.GetAtL1Index(i));
         for (int i = 0; i < board.L2Length(); ++i)
             count(board.GetAtL2Index(i));
-        for (const auto& list : gp._fallingItems)
+        for (const auto& list : Probe::FallingLists(gp))
             for (const auto& p : list)
                 count(p);
         int occupied = 0;

@@ -59,20 +59,23 @@ TEST_P(GroupSizeTest, GroupClearsOrLeavesItsBooster) {
             EXPECT_EQ(board.GetAtL1Index(i), nullptr) << "cell " << i;
         }
         EXPECT_FALSE(TapsHeard()) << "a tap during the gathering changes nothing";
-        EXPECT_EQ(gp.LockCount(ELock::WIN_LOSE), 1);
-        EXPECT_EQ(gp.LockCount(ELock::HINTS), 1);
+        EXPECT_EQ(gp.Hammer(0, 1).Refused, ERefusal::LOCKED) << "nor does an in-game booster";
+        EXPECT_FALSE(gp.IsQuiet());
         EXPECT_EQ(pres.Count("PlayBricksExplosion"), 0);
+        pres.Clear();
         Frames(5);
         EXPECT_FALSE(gp.InFalling) << "nothing falls into the gathered cells yet";
-        Frames(25);
+        Frames(12);
+        EXPECT_EQ(pres.Count("updateHint"), 0) << "the hints wait for the gathering";
+        Frames(13);
         EXPECT_TRUE(tapped->IsReleased());
         ASSERT_NE(At(1, 0), nullptr);
         EXPECT_EQ(KindAt(1, 0), c.left);
         EXPECT_EQ(pres.Count("PlayBoostedCreated " + std::string(ToString(c.left))), 1);
         EXPECT_TRUE(TapsHeard());
         EXPECT_TRUE(gp.InFalling) << "the gathered cells refill";
-        EXPECT_EQ(gp.LockCount(ELock::WIN_LOSE), 0);
-        EXPECT_EQ(gp.LockCount(ELock::HINTS), 0);
+        Frames(16);
+        EXPECT_GT(pres.Count("updateHint"), 0) << "the hints come back";
     }
     Settle();
     ExpectEveryRemovedItemReleased();
@@ -151,7 +154,7 @@ TEST_F(TapTest, TapsAreIgnoredUntilPlayStartsAndWhileTouchIsLocked) {
     gp.BoardTouchedAt(0, 0);
     EXPECT_NE(At(0, 0), nullptr) << "taps stay off between Init and StartPlayBoard";
     gp.StartPlayBoard();
-    LockToken held = gp._lockTouch();
+    LockToken held = Probe::Core(gp).LockTouch();
     gp.BoardTouchedAt(0, 0);
     EXPECT_NE(At(0, 0), nullptr);
     held.Release();
@@ -171,7 +174,7 @@ TEST_F(TapTest, GatheringRefusesTapsAndHoldsFallingForItsDuration) {
     EXPECT_EQ(At(1, 1), above);
     EXPECT_EQ(above->GetPosition(), abovePos);
     EXPECT_FALSE(gp.InFalling);
-    EXPECT_TRUE(gp._cols_check_falling[1]) << "marked columns wait for the lock";
+    EXPECT_TRUE(Probe::MarkedColumns(gp)[1]) << "marked columns wait for the lock";
     EXPECT_EQ(KindAt(0, 0), EItem::RED_BRICK);
     gp.BoardTouchedAt(7, 1); // a green pair
     EXPECT_EQ(KindAt(7, 1), EItem::GREEN_BRICK) << "taps are refused while the group gathers";
@@ -179,7 +182,7 @@ TEST_F(TapTest, GatheringRefusesTapsAndHoldsFallingForItsDuration) {
     // Once the rocket stands, the columns above the gathered cells fall.
     Frames(16);
     EXPECT_EQ(KindAt(0, 0), EItem::ROCKET);
-    EXPECT_EQ(gp.LockCount(ELock::TOUCH), 0);
+    EXPECT_TRUE(TapsHeard());
     EXPECT_TRUE(gp.InFalling);
     Settle();
     EXPECT_EQ(At(1, 0), above) << "the purple brick fell onto the gathered cell";
@@ -190,7 +193,7 @@ TEST_F(TapTest, GatheringLastsAboutThreeTenthsOfASecond) {
     Start("R R R R R Y B Y B\n");
     TapFrame(2, 0);
     int frames = 1;
-    while (gp.LockCount(ELock::TOUCH) > 0 && frames < 120) {
+    while (!TapsHeard() && frames < 120) {
         engine.RunFrame();
         ++frames;
     }
@@ -217,10 +220,10 @@ TEST_F(TapTest, NoBoosterWhenTheTappedBrickIsGoneMeanwhile) {
     gp.BoardTouchedAt(2, 0);
     // Something else (a blast) takes the tapped brick while the group gathers.
     board.InsertL1(2, nullptr);
-    gp._markColumnOf(2);
+    Probe::Falling(gp)._markColumnOf(2);
     tapped->Release();
     Frames(30);
-    EXPECT_EQ(gp.LockCount(ELock::TOUCH), 0);
+    EXPECT_TRUE(TapsHeard());
     EXPECT_EQ(pres.Count("PlayBoostedCreated"), 0);
     Settle();
     EXPECT_TRUE(BoardItems::isColoredBrick(KindAt(2, 0))) << Text();

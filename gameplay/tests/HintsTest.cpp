@@ -65,9 +65,10 @@ class HintsTest : public GamePlayFixture {
                 << "cell " << i;
         }
     }
-    bool LocksOpen() const {
-        return gp.LockCount(ELock::TOUCH) == 0 && gp.LockCount(ELock::WIN_LOSE) == 0 &&
-               gp.LockCount(ELock::FALLING) == 0 && gp.LockCount(ELock::HINTS) == 0 && !gp._inShuffle;
+    // Nothing holds the board: taps and in-game boosters are taken, hints refresh.
+    bool BoardOpen() const {
+        return gp.TakesTaps() && !gp.BlastsUnderWay() && !gp.FallingHeld() && !gp.HintsPaused() &&
+               !gp.IsShuffling();
     }
     bool MarkerShown(int x, int y) const {
         const ABSItem* p = At(x, y).get();
@@ -118,7 +119,7 @@ TEST_P(HintKindTest, EveryBrickOfAGroupShowsWhatTheGroupWouldMake) {
     const HintCase c = GetParam();
     Start(redRun(c.size));
     pres.Clear();
-    gp.updateBoardHints(false);
+    Probe::Hints(gp).updateBoardHints(false);
     for (int i = 0; i < c.size; ++i) {
         const int x = i % BOARD_WIDTH, y = i / BOARD_WIDTH;
         EXPECT_EQ(HintsAt(x, y), std::vector<std::string>{Line(c.op, x, y, c.withColour ? "RED" : "")})
@@ -140,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(HintsTest, WrappedBrickKeepsItsLookAndSplitsTheGroups) {
     Start("R R R R/WJ R R R Y B\n");
     pres.Clear();
-    gp.updateBoardHints(false);
+    Probe::Hints(gp).updateBoardHints(false);
     EXPECT_TRUE(HintsAt(3, 0).empty());
     for (const int x : {0, 1, 2, 4, 5, 6})
         EXPECT_EQ(HintsAt(x, 0), std::vector<std::string>{Line("updateHint", x, 0, "RED")});
@@ -150,15 +151,15 @@ TEST_F(HintsTest, GroupThatLosesBricksShowsItsNewSizeAtTheNextRefresh) {
     Start("G G B Y B Y B Y B\n"
           "R R R R R R Y B Y\n");
     pres.Clear();
-    gp.updateBoardHints(false);
+    Probe::Hints(gp).updateBoardHints(false);
     EXPECT_EQ(pres.Count("updateHintForRocket"), 6);
     Remove(5, 0);
     pres.Clear();
-    gp.updateBoardHints(false);
+    Probe::Hints(gp).updateBoardHints(false);
     EXPECT_EQ(pres.Count("updateHintForRocket"), 5) << "five still make a rocket";
     Remove(4, 0);
     pres.Clear();
-    gp.updateBoardHints(false);
+    Probe::Hints(gp).updateBoardHints(false);
     EXPECT_EQ(pres.Count("updateHintForRocket"), 0);
     for (int x = 0; x < 4; ++x)
         EXPECT_EQ(HintsAt(x, 0), std::vector<std::string>{Line("updateHint", x, 0, "RED")});
@@ -171,7 +172,7 @@ TEST_F(HintsTest, TouchingBoostersShowTheCombinationMarker) {
     EXPECT_FALSE(MarkerShown(4, 0)) << "a wrapped booster is no part of a combination";
     EXPECT_FALSE(MarkerShown(5, 0));
     Remove(1, 0);
-    gp.updateBoardHints(false);
+    Probe::Hints(gp).updateBoardHints(false);
     EXPECT_FALSE(MarkerShown(0, 0)) << "alone again, it hides its marker";
 }
 
@@ -188,7 +189,7 @@ TEST_F(HintsTest, RefreshRunsEveryQuarterSecondUnlessPausedOrWon) {
     for (size_t i = 1; i < refreshFrames.size(); ++i)
         EXPECT_EQ(refreshFrames[i] - refreshFrames[i - 1], 15);
 
-    LockToken paused = gp._pauseHints();
+    LockToken paused = Probe::Core(gp).PauseHints();
     pres.Clear();
     Frames(31);
     EXPECT_EQ(pres.Count("updateHint"), 0);
@@ -196,7 +197,7 @@ TEST_F(HintsTest, RefreshRunsEveryQuarterSecondUnlessPausedOrWon) {
     Frames(16);
     EXPECT_GT(pres.Count("updateHint"), 0);
 
-    gp.GPStatus = GamePlay::Status::WON;
+    Probe::SetStatus(gp, GamePlay::Status::WON);
     pres.Clear();
     Frames(31);
     EXPECT_EQ(pres.Count("updateHint"), 0);
@@ -210,11 +211,11 @@ constexpr const char* kNoMove = "R Y R Y BX1 Y R Y R\n"
 
 TEST_F(HintsTest, BoardWithoutAGroupIsShuffledSoThatOneExists) {
     Start(kNoMove);
-    EXPECT_TRUE(gp._inShuffle);
+    EXPECT_TRUE(gp.IsShuffling());
     EXPECT_EQ(crashLog, std::vector<std::string>{"start shuffle"});
-    EXPECT_EQ(gp.LockCount(ELock::TOUCH), 1);
-    EXPECT_EQ(gp.LockCount(ELock::WIN_LOSE), 1);
-    EXPECT_EQ(gp.LockCount(ELock::FALLING), 1);
+    EXPECT_FALSE(TapsHeard());
+    EXPECT_TRUE(gp.BlastsUnderWay());
+    EXPECT_TRUE(gp.FallingHeld());
     const auto kinds = BrickKinds();
 
     // Taps are refused while the bricks move.
@@ -224,7 +225,7 @@ TEST_F(HintsTest, BoardWithoutAGroupIsShuffledSoThatOneExists) {
     EXPECT_EQ(MovesLeft(), 20);
 
     Frames(40);
-    EXPECT_TRUE(LocksOpen());
+    EXPECT_TRUE(BoardOpen());
     EXPECT_EQ(crashLog, (std::vector<std::string>{"start shuffle", "finish shuffle"}));
     EXPECT_EQ(BrickKinds(), kinds) << "the same bricks, moved";
     EXPECT_EQ(KindAt(4, 1), EItem::BOX);
@@ -244,9 +245,9 @@ TEST_F(HintsTest, BoardWithoutAGroupIsShuffledSoThatOneExists) {
 
 TEST_F(HintsTest, BoardOfDifferentColoursIsShuffledWithOneBrickRecoloured) {
     Start("R Y B G # # # # #\n");
-    ASSERT_TRUE(gp._inShuffle);
+    ASSERT_TRUE(gp.IsShuffling());
     Frames(50);
-    EXPECT_TRUE(LocksOpen());
+    EXPECT_TRUE(BoardOpen());
     // The only touching cells are 0 and 1.
     EXPECT_EQ(KindAt(0, 0), KindAt(1, 0)) << Text();
     EXPECT_EQ(BrickKinds().size(), 3u);
@@ -288,7 +289,7 @@ TEST_P(ShuffleGiveUpTest, BoardIsLeftAsItIsAndTriedAgainLater) {
     Start(GetParam().board);
     const std::string before = Text();
     for (int refresh = 0; refresh < 4; ++refresh) {
-        EXPECT_TRUE(LocksOpen());
+        EXPECT_TRUE(BoardOpen());
         Frames(15);
     }
     EXPECT_EQ(Text(), before);
@@ -316,19 +317,19 @@ TEST_F(HintsTest, TouchingBoostersAreNoMoveSoTheBricksAreShuffled) {
 }
 
 TEST_F(HintsTest, NoShuffleWhileTheWinLockIsHeldOrSomethingFalls) {
-    LockToken rocket = gp._lockWinLose(); // a rocket still flying
+    LockToken rocket = Probe::Core(gp).LockWinLose(); // a rocket still flying
     Start(kNoMove);
     Frames(30);
-    EXPECT_FALSE(gp._inShuffle);
+    EXPECT_FALSE(gp.IsShuffling());
     rocket.Release();
 
-    gp._cols_check_falling[8] = true; // a column about to refill
-    LockToken falling = gp._lockFalling();
+    Probe::MarkedColumns(gp)[8] = true; // a column about to refill
+    LockToken falling = Probe::Core(gp).LockFalling();
     Frames(16);
-    EXPECT_FALSE(gp._inShuffle);
+    EXPECT_FALSE(gp.IsShuffling());
     falling.Release();
     Frames(16);
-    EXPECT_TRUE(gp._inShuffle);
+    EXPECT_TRUE(gp.IsShuffling());
     EXPECT_EQ(crashLog, std::vector<std::string>{"start shuffle"});
 }
 
@@ -337,20 +338,20 @@ TEST_F(HintsTest, InGameShuffleRunsOnABoardWithGroupsAndOnlyWhenAllowed) {
           "Y B Y B Y B Y B R\n");
     const auto kinds = BrickKinds();
 
-    LockToken held = gp._lockTouch();
+    LockToken held = Probe::Core(gp).LockTouch();
     const Core::TaskHandle refused = screen->StartTask(gp.DoShuffleBoost());
     EXPECT_TRUE(refused.IsDone());
-    EXPECT_FALSE(gp._inShuffle);
+    EXPECT_FALSE(gp.IsShuffling());
     held.Release();
     EXPECT_TRUE(crashLog.empty());
 
     ASSERT_TRUE(gp.CanDoShuffle());
     const Core::TaskHandle shuffle = screen->StartTask(gp.DoShuffleBoost());
-    EXPECT_TRUE(gp._inShuffle);
+    EXPECT_TRUE(gp.IsShuffling());
     EXPECT_FALSE(gp.CanDoShuffle());
     Frames(50);
     EXPECT_TRUE(shuffle.IsDone());
-    EXPECT_TRUE(LocksOpen());
+    EXPECT_TRUE(BoardOpen());
     EXPECT_EQ(crashLog, (std::vector<std::string>{"start shuffle", "finish shuffle"}));
     EXPECT_EQ(BrickKinds(), kinds);
     ExpectBricksRestInTheirCells();
@@ -448,36 +449,36 @@ TEST_P(BoosterBusyTest, NoInGameBoosterWhileTheRulesAreBusy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Conditions, BoosterBusyTest,
-    ::testing::Values(BusyCase{"TouchLocked", [](GamePlay& g) { return g._lockTouch(); }},
-                      BusyCase{"WinLockHeld", [](GamePlay& g) { return g._lockWinLose(); }},
+    ::testing::Values(BusyCase{"TouchLocked", [](GamePlay& g) { return Probe::Core(g).LockTouch(); }},
+                      BusyCase{"WinLockHeld", [](GamePlay& g) { return Probe::Core(g).LockWinLose(); }},
                       BusyCase{"Shuffling",
                                [](GamePlay& g) {
-                                   g._inShuffle = true;
+                                   Probe::SetShuffling(g, true);
                                    return LockToken{};
                                }},
                       BusyCase{"Falling",
                                [](GamePlay& g) {
-                                   g.InFalling = true;
+                                   Probe::SetFalling(g, true);
                                    return LockToken{};
                                }},
                       BusyCase{"ColumnAboutToFall",
                                [](GamePlay& g) {
-                                   g._cols_check_falling[3] = true;
+                                   Probe::MarkedColumns(g)[3] = true;
                                    return LockToken{};
                                }},
                       BusyCase{"WaitingForWin",
                                [](GamePlay& g) {
-                                   g.GPStatus = GamePlay::Status::WAITING_FOR_WIN;
+                                   Probe::SetStatus(g, GamePlay::Status::WAITING_FOR_WIN);
                                    return LockToken{};
                                }},
                       BusyCase{"Won",
                                [](GamePlay& g) {
-                                   g.GPStatus = GamePlay::Status::WON;
+                                   Probe::SetStatus(g, GamePlay::Status::WON);
                                    return LockToken{};
                                }},
                       BusyCase{"Lost",
                                [](GamePlay& g) {
-                                   g.GPStatus = GamePlay::Status::LOSE;
+                                   Probe::SetStatus(g, GamePlay::Status::LOSE);
                                    return LockToken{};
                                }}),
     [](const auto& info) { return std::string(info.param.name); });

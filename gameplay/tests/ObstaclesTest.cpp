@@ -83,12 +83,12 @@ TEST_P(TurnOrderTest, ThreeChecksRunOnceInTheirOrder) {
     env.Presentation.Clear();
 
     // A rocket still flying holds the win/lose lock; a running combination holds the touch lock.
-    LockToken rocket = c.end != MoveEnd::AT_TAP ? gp._lockWinLose() : LockToken{};
+    LockToken rocket = c.end != MoveEnd::AT_TAP ? Probe::Core(gp).LockWinLose() : LockToken{};
     gp.BoardTouchedAt(0, 1);
     ASSERT_EQ(MovesLeft(), 19);
     LockToken combination;
     if (c.end == MoveEnd::TOUCH_LOCK_LAST) {
-        combination = gp._lockTouch();
+        combination = Probe::Core(gp).LockTouch();
         rocket.Release();
     }
     if (c.end != MoveEnd::AT_TAP) {
@@ -106,8 +106,8 @@ TEST_P(TurnOrderTest, ThreeChecksRunOnceInTheirOrder) {
 
     // Once per move: releasing locks again, or frames without falling, change nothing more.
     env.Presentation.Clear();
-    gp._lockTouch().Release();
-    gp._lockWinLose().Release();
+    Probe::Core(gp).LockTouch().Release();
+    Probe::Core(gp).LockWinLose().Release();
     Settle();
     EXPECT_TRUE(env.Presentation.Sounds().empty()) << env.Presentation.Sounds().front();
     EXPECT_EQ(Count(EItem::SPREAD), 2);
@@ -142,7 +142,7 @@ TEST_F(ObstaclesTest, NothingActsBeforeTheFirstMoveOrOnATapThatIsNoMove) {
     gp.BoardTouchedAt(0, 0); // a single brick: no move
     Frames(60);
     EXPECT_EQ(Text(), before);
-    EXPECT_EQ(gp._wait_finish_falling_and_s_t_idx, -1);
+    EXPECT_EQ(Probe::WaitingSpreadCell(gp), -1);
 }
 
 // ---- Spreading
@@ -199,10 +199,10 @@ TEST_P(SeededObstaclesTest, BubblesNeverLandOnAnOccupiedOrReservedCell) {
                         "R   R BBM Y/BU # # # # #\n",
                         {{EGOAL::BUBBLE, 10}}));
     gp.BoardTouchedAt(0, 0);
-    std::vector<int> targets = gp._in_anims_idxto;
+    std::vector<int> targets = Probe::BubbleTargets(gp);
     std::sort(targets.begin(), targets.end());
     EXPECT_EQ(targets, (std::vector<int>{0, 1}));
-    EXPECT_EQ(gp._bubbles_should_create, 7);
+    EXPECT_EQ(Probe::BubblesToCreate(gp), 7);
     Settle();
     EXPECT_EQ(BubblesInL2(), 3);
     ASSERT_NE(board.GetAtL2Index(3), nullptr);
@@ -218,7 +218,7 @@ TEST_F(ObstaclesTest, SpreadingItemWithNothingToGrowIntoDoesNothing) {
     gp.BoardTouchedAt(7, 1);
     Settle();
     EXPECT_EQ(Count(EItem::SPREAD), 1);
-    EXPECT_FALSE(gp._canSpreadInThisTurn);
+    EXPECT_FALSE(Probe::SpreadsThisTurn(gp));
 }
 
 TEST_F(ObstaclesTest, SpreadingItemUnderJellyDoesNotSpread) {
@@ -240,12 +240,12 @@ TEST_F(ObstaclesTest, SpreadIntoACellThatIsRefilledChoosesAgainOnceTheFallingEnd
     Frames(2);
     ASSERT_EQ(At(1, 1), nullptr) << "its brick is falling";
     gp.BoardTouchedAt(7, 2);
-    EXPECT_EQ(gp._wait_finish_falling_and_s_t_idx, 10);
+    EXPECT_EQ(Probe::WaitingSpreadCell(gp), 10);
     EXPECT_EQ(Count(EItem::SPREAD), 1);
     Frames(2);
     EXPECT_EQ(Count(EItem::SPREAD), 1) << "no spread while the column refills";
     Settle();
-    EXPECT_EQ(gp._wait_finish_falling_and_s_t_idx, -1);
+    EXPECT_EQ(Probe::WaitingSpreadCell(gp), -1);
     EXPECT_EQ(KindAt(1, 1), EItem::SPREAD) << "the brick that fell in was overgrown\n" << Text();
     EXPECT_TRUE(BoardItems::isColoredBrick(KindAt(1, 0)));
     EXPECT_EQ(Count(EItem::SPREAD), 2);
@@ -257,13 +257,13 @@ TEST_F(ObstaclesTest, SpreadIntoACellThatStaysEmptyHappensWhenTheFallingEnds) {
     Start("#  BX1 Y B Y B Y R R\n"
           "SP .   B Y B Y B Y B\n");
     gp.BoardTouchedAt(7, 1);
-    EXPECT_EQ(gp._wait_finish_falling_and_s_t_idx, 1);
+    EXPECT_EQ(Probe::WaitingSpreadCell(gp), 1);
     Frames(2);
     EXPECT_EQ(At(1, 0), nullptr);
     Settle();
     EXPECT_EQ(KindAt(1, 0), EItem::SPREAD);
-    EXPECT_EQ(gp._wait_finish_falling_and_s_t_idx, -1);
-    EXPECT_FALSE(gp._canSpreadInThisTurn);
+    EXPECT_EQ(Probe::WaitingSpreadCell(gp), -1);
+    EXPECT_FALSE(Probe::SpreadsThisTurn(gp));
 }
 
 TEST_F(ObstaclesTest, NewSpreadingItemFadesInOverASecond) {
@@ -376,7 +376,8 @@ TEST_F(ObstaclesTest, OpenCloseItemThatFallsFlipsToo) {
     EXPECT_TRUE(As<OpenCloseItem>(0, 2).IsOpen);
     const ItemPtr oc = At(0, 2);
     Frames(2);
-    ASSERT_EQ(gp._fallingItems[0].empty() ? nullptr : gp._fallingItems[0].front(), oc) << "it falls";
+    ASSERT_EQ(Probe::FallingLists(gp)[0].empty() ? nullptr : Probe::FallingLists(gp)[0].front(), oc)
+        << "it falls";
     gp.BoardTouchedAt(7, 1);
     EXPECT_FALSE(static_cast<OpenCloseItem&>(*oc).IsOpen);
     Settle();
@@ -393,7 +394,7 @@ constexpr const char* kMakerBoard = "Y B Y G B G Y B Y/BU\n"
 
 TEST_F(ObstaclesTest, MakersBlowOnlyTheBubblesTheGoalStillNeeds) {
     Start(ObstacleLevel(kMakerBoard, {{EGOAL::BUBBLE, 3}}));
-    EXPECT_EQ(gp._bubbles_should_create, 2);
+    EXPECT_EQ(Probe::BubblesToCreate(gp), 2);
     const std::vector<std::pair<int, int>> taps = {{2, 0}, {5, 0}, {4, 1}};
     std::vector<bool> onAfter;
     for (const auto& [x, y] : taps) {
@@ -405,7 +406,7 @@ TEST_F(ObstaclesTest, MakersBlowOnlyTheBubblesTheGoalStillNeeds) {
     EXPECT_EQ(pres.Count("sound MakeBbl"), 2);
     // Every bubble there ever was: on the board now, or popped and counted.
     EXPECT_EQ(BubblesInL2() + (3 - GoalCount(EGOAL::BUBBLE)), 3) << Text();
-    EXPECT_TRUE(gp._in_anims_idxto.empty());
+    EXPECT_TRUE(Probe::BubbleTargets(gp).empty());
     ExpectEveryRemovedItemReleased();
 }
 
@@ -414,14 +415,14 @@ TEST_F(ObstaclesTest, BlownBubbleLandsInLayerTwoWhenItsFlightAndTheMakersJumpEnd
                         "R   R # # # # # # #\n",
                         {{EGOAL::BUBBLE, 5}}));
     gp.BoardTouchedAt(0, 0);
-    ASSERT_EQ(gp._in_anims_idxto.size(), 1u);
-    const int to = gp._in_anims_idxto.front();
+    ASSERT_EQ(Probe::BubbleTargets(gp).size(), 1u);
+    const int to = Probe::BubbleTargets(gp).front();
     EXPECT_EQ(pres.Count("PlayBubbles 0.50 1.50"), 1) << "at the maker's cell";
     EXPECT_EQ(pres.Count("sound MakeBbl"), 1);
     const Core::Vector2 makerAt = At(0, 1)->GetPosition();
     int frames = 0;
     bool jumped = false;
-    while (!gp._in_anims_idxto.empty() && frames < 120) {
+    while (!Probe::BubbleTargets(gp).empty() && frames < 120) {
         engine.RunFrame();
         ++frames;
         if (At(0, 1)->GetPosition().y > makerAt.y + 0.2f) jumped = true;
@@ -455,11 +456,11 @@ class BubbleBudgetTest : public ObstaclesTest, public ::testing::WithParamInterf
 TEST_P(BubbleBudgetTest, BudgetIsTheGoalLessTheBubblesOnTheBoard) {
     const BudgetCase c = GetParam();
     Start(ObstacleLevel("R R ./BU ./BU BBM Y B Y B\n", c.goals));
-    EXPECT_EQ(gp._bubbles_should_create, c.budget);
+    EXPECT_EQ(Probe::BubblesToCreate(gp), c.budget);
     const bool reported = std::count(env.Bugs.begin(), env.Bugs.end(), "bblsm_goal_c") > 0;
     EXPECT_EQ(reported, c.reported);
     EXPECT_EQ(As<BubbleMakerItem>(4, 0).IsOn, !c.reported);
-    EXPECT_EQ(gp._idxs_for_bblsm.size(), 81u);
+    EXPECT_EQ(Probe::BubbleCells(gp).size(), 81u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Goals, BubbleBudgetTest,
@@ -470,7 +471,7 @@ INSTANTIATE_TEST_SUITE_P(Goals, BubbleBudgetTest,
 
 TEST_F(ObstaclesTest, BoardWithoutMakersKeepsNoBubbleLists) {
     Start(ObstacleLevel("R R ./BU Y B\n", {{EGOAL::BUBBLE, 4}}));
-    EXPECT_TRUE(gp._idxs_for_bblsm.empty());
+    EXPECT_TRUE(Probe::BubbleCells(gp).empty());
     EXPECT_TRUE(env.Bugs.empty());
 }
 
@@ -488,7 +489,7 @@ class BubbleTargetTest : public ObstaclesTest, public ::testing::WithParamInterf
 TEST_P(BubbleTargetTest, WhatABubbleMayLieOver) {
     const CellCase c = GetParam();
     Start(ObstacleLevel(std::string("R R BBM ") + c.token + "\n", {{EGOAL::BUBBLE, 4}}));
-    EXPECT_EQ(gp._can_put_bblon(3), c.canTake);
+    EXPECT_EQ(Probe::Obstacles(gp)._can_put_bblon(3), c.canTake);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, BubbleTargetTest,
@@ -523,18 +524,18 @@ TEST_F(ObstaclesTest, NoBubbleOnAnEmptyCellThatIsNeverRefilled) {
                         ".   Y   .  R\n"
                         ".   .   .  R\n",
                         {{EGOAL::BUBBLE, 4}}));
-    EXPECT_FALSE(gp._can_put_bblon(0));
-    EXPECT_FALSE(gp._can_put_bblon(9));
-    EXPECT_TRUE(gp._can_put_bblon(1));
-    EXPECT_TRUE(gp._can_put_bblon(2));
-    EXPECT_TRUE(gp._can_put_bblon(11));
+    EXPECT_FALSE(Probe::Obstacles(gp)._can_put_bblon(0));
+    EXPECT_FALSE(Probe::Obstacles(gp)._can_put_bblon(9));
+    EXPECT_TRUE(Probe::Obstacles(gp)._can_put_bblon(1));
+    EXPECT_TRUE(Probe::Obstacles(gp)._can_put_bblon(2));
+    EXPECT_TRUE(Probe::Obstacles(gp)._can_put_bblon(11));
 }
 
 TEST_F(ObstaclesTest, BubbleCannotGoPastTheBoardsCells) {
     Start(ObstacleLevel("R R BBM Y\n", {{EGOAL::BUBBLE, 4}}));
-    EXPECT_TRUE(gp._can_put_bblon(3));
-    EXPECT_FALSE(gp._can_put_bblon(9)) << "layer 1 has one row only";
-    EXPECT_FALSE(gp._can_put_bblon(-1));
+    EXPECT_TRUE(Probe::Obstacles(gp)._can_put_bblon(3));
+    EXPECT_FALSE(Probe::Obstacles(gp)._can_put_bblon(9)) << "layer 1 has one row only";
+    EXPECT_FALSE(Probe::Obstacles(gp)._can_put_bblon(-1));
 }
 
 } // namespace

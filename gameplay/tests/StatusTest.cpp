@@ -35,7 +35,7 @@ class StatusTest : public GamePlayFixture {
         Note();
         if (gp.GPStatus == Status::WON && !checkedWon) {
             checkedWon = true;
-            wonWhileBusy = !goals.isFinishedAnims() || gp.InFalling || gp.LockCount(ELock::WIN_LOSE) > 0;
+            wonWhileBusy = !goals.isFinishedAnims() || gp.InFalling || gp.BlastsUnderWay();
         }
     }
     void Run(int frames) {
@@ -105,7 +105,7 @@ TEST_F(StatusTest, WithNoMovesLeftTheLevelIsLostOnceTheBoardIsQuiet) {
     Begin(levelSpec);
     Tap(0, 0);
     EXPECT_EQ(gp.GPStatus, Status::WAITING_AFTER_NO_MOVES);
-    EXPECT_EQ(gp.LockCount(ELock::TOUCH), 1) << "taps are off while the loss is judged";
+    EXPECT_FALSE(TapsHeard()) << "taps are off while the loss is judged";
 
     const int frames = RunUntil(Status::LOSE, 10 * SECOND);
     EXPECT_EQ(gp.GPStatus, Status::LOSE);
@@ -144,12 +144,12 @@ TEST_F(StatusTest, TheWinWatchdogDeclaresTheWinClearsTheFallingAndReports) {
                       "R R B Y\n";
     levelSpec.goals = {{EGOAL::RED_BRICK, 2}};
     Begin(levelSpec);
-    const LockToken chain = gp._lockWinLose(); // held for ever
+    const LockToken chain = Probe::Core(gp).LockWinLose(); // held for ever
     Tap(0, 0);
     // Something so far up in a falling list that it is still falling when the watchdog runs out.
     Run(SECOND / 2);
     auto stray = session.Provider().ProvideClrBrick(3, 1000.f, ECOLOR::BLUE);
-    gp._fallingItems[3].push_back(stray);
+    Probe::FallingLists(gp)[3].push_back(stray);
     Run(SECOND / 2 + 5 * SECOND - 15);
     EXPECT_EQ(gp.GPStatus, Status::WAITING_FOR_WIN);
 
@@ -167,7 +167,7 @@ TEST_F(StatusTest, TheLossWatchdogDeclaresTheLossAndReports) {
     levelSpec.goals = {{EGOAL::RED_BRICK, 5}};
     levelSpec.moves = 1;
     Begin(levelSpec);
-    const LockToken chain = gp._lockWinLose();
+    const LockToken chain = Probe::Core(gp).LockWinLose();
     Tap(0, 0);
     Run(SECOND + 5 * SECOND - 15);
     EXPECT_EQ(gp.GPStatus, Status::WAITING_AFTER_NO_MOVES);
@@ -198,7 +198,7 @@ TEST_P(StatusChainTest, AChainAtWorkKeepsTheJudgementPendingPastTheWatchdog) {
     levelSpec.goals = {{EGOAL::RED_BRICK, static_cast<uint8_t>(c.goal)}};
     levelSpec.moves = 1;
     Begin(levelSpec);
-    LockToken chain = gp._lockWinLose(); // the chain's lock
+    LockToken chain = Probe::Core(gp).LockWinLose(); // the chain's lock
     Tap(0, 0);
     ASSERT_NE(gp.GPStatus, Status::IDLE);
 
@@ -231,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(StatusTest, QuietBoardWaitEndsOnlyWhenNoLockIsHeldAndNothingFalls) {
     Begin("R R B Y\n");
-    LockToken rocket = gp._lockWinLose();
+    LockToken rocket = Probe::Core(gp).LockWinLose();
     bool done = false;
     auto waiter = [](GamePlay& g, bool& flag) -> Core::Task {
         co_await g.waitAnimationOnBoard();
@@ -271,10 +271,10 @@ class BuyMovesTest : public StatusTest {
 
 TEST_F(BuyMovesTest, AfterBuyingMovesTheNextTapIsTakenAtOnce) {
     LoseTheLevel();
-    gp.ResetStatusAfterBoughtMove();
+    Probe::Status(gp).ResetStatusAfterBoughtMove();
     moves.AddMove(5);
     EXPECT_EQ(gp.GPStatus, Status::IDLE);
-    EXPECT_EQ(gp.LockCount(ELock::TOUCH), 0);
+    EXPECT_TRUE(TapsHeard());
     Tap(4, 0); // the green pair
     EXPECT_EQ(MovesLeft(), 4);
     EXPECT_EQ(At(4, 0), nullptr);
@@ -283,11 +283,11 @@ TEST_F(BuyMovesTest, AfterBuyingMovesTheNextTapIsTakenAtOnce) {
 
 TEST_F(BuyMovesTest, ATouchLockStillHeldAfterBuyingIsReportedAndOpened) {
     LoseTheLevel();
-    const LockToken stuck = gp._lockTouch(); // a task that never gave its lock back
-    gp.ResetStatusAfterBoughtMove();
+    const LockToken stuck = Probe::Core(gp).LockTouch(); // a task that never gave its lock back
+    Probe::Status(gp).ResetStatusAfterBoughtMove();
     moves.AddMove(5);
     EXPECT_EQ(BugCount("_touch_locker_buy_mvs"), 1);
-    EXPECT_EQ(gp.LockCount(ELock::TOUCH), 0);
+    EXPECT_TRUE(TapsHeard());
     Tap(4, 0);
     EXPECT_EQ(MovesLeft(), 4);
 }
@@ -295,11 +295,11 @@ TEST_F(BuyMovesTest, ATouchLockStillHeldAfterBuyingIsReportedAndOpened) {
 TEST_F(BuyMovesTest, BuyingWithoutAHeldLockNeverTakesTheCounterBelowZero) {
     Begin("R R B Y\n");
     Step();
-    ASSERT_EQ(gp.LockCount(ELock::TOUCH), 0);
-    gp.ResetStatusAfterBoughtMove();
-    EXPECT_EQ(gp.LockCount(ELock::TOUCH), 0);
+    ASSERT_TRUE(TapsHeard());
+    Probe::Status(gp).ResetStatusAfterBoughtMove();
+    EXPECT_TRUE(TapsHeard());
     EXPECT_EQ(BugCount("_touch_locker_buy_mvs"), 1);
-    const LockToken later = gp._lockTouch();
+    const LockToken later = Probe::Core(gp).LockTouch();
     const std::string before = Text();
     Tap(2, 0);
     EXPECT_EQ(Text(), before) << "a lock taken afterwards still keeps taps off";
@@ -375,9 +375,9 @@ TEST_F(StatusTest, NothingIsCountedOnceTheLevelIsWon) {
     RunUntil(Status::WON, 10 * SECOND);
     ASSERT_EQ(gp.GPStatus, Status::WON);
     const int score = Score();
-    EXPECT_FALSE(gp._goalSuspectedDone(EItem::BOX, 1));
+    EXPECT_FALSE(Probe::Status(gp)._goalSuspectedDone(EItem::BOX, 1));
     auto brick = session.Provider().ProvideClrBrick(0, 0, ECOLOR::RED);
-    EXPECT_FALSE(gp._goalSuspectedDone(brick)) << "the caller keeps the item";
+    EXPECT_FALSE(Probe::Status(gp)._goalSuspectedDone(brick)) << "the caller keeps the item";
     EXPECT_EQ(Score(), score);
     brick->Release();
 }

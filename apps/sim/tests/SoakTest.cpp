@@ -105,11 +105,11 @@ void checkBoard(const SimRunner& sim, const std::string& where) {
     }
     const GamePlay& gp = sim.Rules();
     if (sim.IsQuiet()) {
-        EXPECT_EQ(gp.LockCount(ELock::WIN_LOSE), 0) << where;
-        EXPECT_EQ(gp.LockCount(ELock::FALLING), 0) << where;
-        EXPECT_EQ(gp.LockCount(ELock::HINTS), 0) << where;
+        EXPECT_FALSE(gp.BlastsUnderWay()) << where;
+        EXPECT_FALSE(gp.FallingHeld()) << where;
+        EXPECT_FALSE(gp.HintsPaused()) << where;
         if (gp.GPStatus == GamePlay::Status::IDLE) {
-            EXPECT_EQ(gp.LockCount(ELock::TOUCH), 0) << where;
+            EXPECT_TRUE(gp.TakesTaps()) << where;
         }
     }
     for (const auto& bug : sim.Bugs())

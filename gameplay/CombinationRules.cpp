@@ -6,8 +6,8 @@
 #include "board/items/BoosterItems.h"
 #include "core/RandomHelper.h"
 #include "gameplay/GPItemsProvider.h"
-#include "gameplay/GamePlay.h"
 #include "gameplay/LevelSession.h"
+#include "gameplay/RulesAreas.h"
 #include "gameplay/presentation/IGameEffects.h"
 #include "gameplay/presentation/IGameSounds.h"
 #include "gameplay/timelines/ColorBallBeams.h"
@@ -22,23 +22,13 @@ namespace {
 
 using Velbo::UI::Animation::Animators;
 
-bool inRange(EItem k, EItem lo, EItem hi) {
-    return ToInt(k) >= ToInt(lo) && ToInt(k) <= ToInt(hi);
-}
-
-// Kinds a match next to them hits: balloons, boxes through on/off, falling-after-hitting,
-// open/close, multi-hit.
-bool reactsToMatch(EItem k) {
-    return inRange(k, EItem::BALOON, EItem::BALOON_GREEN) || inRange(k, EItem::BOX, EItem::ON_OFF) ||
-           inRange(k, EItem::FALIING_AFTER_HITTING, EItem::MULTI_HIT);
-}
-
 } // namespace
 
 // ---- Gathering
 
-Core::Task GamePlay::_gatheredAndReleasedBoosts(int clicked_x, int clicked_y, std::vector<int> boosts) {
-    LockToken winLose = _lockWinLose();
+Core::Task CombinationRules::_gatheredAndReleasedBoosts(int clicked_x, int clicked_y,
+                                                        std::vector<int> boosts) {
+    LockToken winLose = _c.LockWinLose();
     const Core::Vector2 destination{static_cast<float>(clicked_x) * CellWorldSize,
                                     static_cast<float>(clicked_y) * CellWorldSize};
     std::vector<ItemPtr> gathered;
@@ -46,9 +36,9 @@ Core::Task GamePlay::_gatheredAndReleasedBoosts(int clicked_x, int clicked_y, st
     gathered.reserve(boosts.size());
     moves.reserve(boosts.size());
     for (const int cell : boosts) {
-        ItemPtr booster = _boardItems->GetAtL1Index(cell);
+        ItemPtr booster = _c.board->GetAtL1Index(cell);
         if (!booster || !BoardItems::isBoost(booster->ItemType)) continue;
-        _boardItems->InsertL1(cell, nullptr); // its column is marked by the combination's blasts
+        _c.board->InsertL1(cell, nullptr); // its column is marked by the combination's blasts
         booster->SetSorting(ItemSortHelper::GATHERED);
         moves.push_back(
             Velbo::UI::Animation::AsAnimation(GatheringMove::MoveItem(booster, destination, 0.3f)));
@@ -66,17 +56,17 @@ Core::Task GamePlay::_gatheredAndReleasedBoosts(int clicked_x, int clicked_y, st
 
 // ---- Rocket and rocket: a cross from the tapped cell
 
-Core::Task GamePlay::_animateRocketAndRocket(int x, int y, std::vector<int> boosts) {
-    LockToken touch = _lockTouch();
-    LockToken hints = _pauseHints();
-    LockToken winLose = _lockWinLose();
+Core::Task CombinationRules::_animateRocketAndRocket(int x, int y, std::vector<int> boosts) {
+    LockToken touch = _c.LockTouch();
+    LockToken hints = _c.PauseHints();
+    LockToken winLose = _c.LockWinLose();
     Core::Task gather = _gatheredAndReleasedBoosts(x, y, std::move(boosts));
     co_await std::move(gather);
-    _effects().PlayBoostedCreated(_cellCentre(y * WIDTH + x));
+    _c.Effects().PlayBoostedCreated(_c.CellCentre(y * WIDTH + x));
     co_await Core::Seconds{0.3f};
     Core::SubTasks rockets; // stopped with this task, waited for at its end
-    _startTask(_rocketFire(x, y, EROCKET_DIRECTION::HORIZONTAL, std::nullopt), &rockets);
-    _startTask(_rocketFire(x, y, EROCKET_DIRECTION::VERTICAL, std::nullopt), &rockets);
+    _c.StartTask(_c.boosters->_rocketFire(x, y, EROCKET_DIRECTION::HORIZONTAL, std::nullopt), &rockets);
+    _c.StartTask(_c.boosters->_rocketFire(x, y, EROCKET_DIRECTION::VERTICAL, std::nullopt), &rockets);
     touch.Release();
     hints.Release();
     winLose.Release();
@@ -85,28 +75,32 @@ Core::Task GamePlay::_animateRocketAndRocket(int x, int y, std::vector<int> boos
 
 // ---- Bomb and rockets: three rows and three columns
 
-Core::Task GamePlay::_animateBombAndRocket(int x, int y, std::vector<int> boosts) {
-    LockToken touch = _lockTouch();
-    LockToken hints = _pauseHints();
-    LockToken winLose = _lockWinLose();
+Core::Task CombinationRules::_animateBombAndRocket(int x, int y, std::vector<int> boosts) {
+    LockToken touch = _c.LockTouch();
+    LockToken hints = _c.PauseHints();
+    LockToken winLose = _c.LockWinLose();
     Core::Task gather = _gatheredAndReleasedBoosts(x, y, std::move(boosts));
     co_await std::move(gather);
-    _sfx().Play(SfxClips::RocketAndBombSpin);
+    _c.Sounds().Play(SfxClips::RocketAndBombSpin);
 
     Core::SubTasks rockets; // stopped with this task, waited for at its end
     BombAndRocketSpin spin({x, y});
-    const ShownTimeline shown(_effects(), spin, &IGameEffects::ShowBombAndRocketSpin);
+    const ShownTimeline shown(_c.Effects(), spin, &IGameEffects::ShowBombAndRocketSpin);
     for (;;) {
         if (spin.Advance(FrameTime::Now())) {
             // The two centre rockets take an id each; the four outer ones share one.
-            _bsts_id += 1;
-            const int b = _bsts_id;
-            _startTask(_rocketFire(x, y, EROCKET_DIRECTION::HORIZONTAL, std::nullopt), &rockets);
-            _startTask(_rocketFire(x, y, EROCKET_DIRECTION::VERTICAL, std::nullopt), &rockets);
-            if (y + 1 < WIDTH) _startTask(_rocketFire(x, y + 1, EROCKET_DIRECTION::HORIZONTAL, b), &rockets);
-            if (y >= 1) _startTask(_rocketFire(x, y - 1, EROCKET_DIRECTION::HORIZONTAL, b), &rockets);
-            if (x + 1 < WIDTH) _startTask(_rocketFire(x + 1, y, EROCKET_DIRECTION::VERTICAL, b), &rockets);
-            if (x >= 1) _startTask(_rocketFire(x - 1, y, EROCKET_DIRECTION::VERTICAL, b), &rockets);
+            const int b = _c.boosters->bsts_generateId();
+            _c.StartTask(_c.boosters->_rocketFire(x, y, EROCKET_DIRECTION::HORIZONTAL, std::nullopt),
+                         &rockets);
+            _c.StartTask(_c.boosters->_rocketFire(x, y, EROCKET_DIRECTION::VERTICAL, std::nullopt), &rockets);
+            if (y + 1 < WIDTH)
+                _c.StartTask(_c.boosters->_rocketFire(x, y + 1, EROCKET_DIRECTION::HORIZONTAL, b), &rockets);
+            if (y >= 1)
+                _c.StartTask(_c.boosters->_rocketFire(x, y - 1, EROCKET_DIRECTION::HORIZONTAL, b), &rockets);
+            if (x + 1 < WIDTH)
+                _c.StartTask(_c.boosters->_rocketFire(x + 1, y, EROCKET_DIRECTION::VERTICAL, b), &rockets);
+            if (x >= 1)
+                _c.StartTask(_c.boosters->_rocketFire(x - 1, y, EROCKET_DIRECTION::VERTICAL, b), &rockets);
         }
         if (spin.Done()) break;
         co_await Core::NextFrame{};
@@ -119,38 +113,37 @@ Core::Task GamePlay::_animateBombAndRocket(int x, int y, std::vector<int> boosts
 
 // ---- Bomb and bomb: the 7 x 7 square
 
-Core::Task GamePlay::_animateBombAndBomb(int x, int y, std::vector<int> boosts) {
-    LockToken touch = _lockTouch();
-    LockToken hints = _pauseHints();
-    LockToken winLose = _lockWinLose();
+Core::Task CombinationRules::_animateBombAndBomb(int x, int y, std::vector<int> boosts) {
+    LockToken touch = _c.LockTouch();
+    LockToken hints = _c.PauseHints();
+    LockToken winLose = _c.LockWinLose();
     std::vector<bool> noted(static_cast<size_t>(WIDTH), false);
     for (const int cell : boosts)
         noted[static_cast<size_t>(cell % WIDTH)] = true;
     Core::Task gather = _gatheredAndReleasedBoosts(x, y, std::move(boosts));
     co_await std::move(gather);
-    _sfx().Play(SfxClips::Sparks);
+    _c.Sounds().Play(SfxClips::Sparks);
 
     BombAndBombBlast blast({x, y});
-    const ShownTimeline shown(_effects(), blast, &IGameEffects::ShowBombAndBombBlast);
+    const ShownTimeline shown(_c.Effects(), blast, &IGameEffects::ShowBombAndBombBlast);
     for (;;) {
         if (blast.Advance(FrameTime::Now())) {
-            _sfx().Play(SfxClips::BombAndBom);
-            _bsts_id += 1;
-            const int id = _bsts_id;
+            _c.Sounds().Play(SfxClips::BombAndBom);
+            const int id = _c.boosters->bsts_generateId();
             for (int r = 1; r <= 3; ++r) {
                 for (const int idx : Core::MatrixHelper::GetRadius(WIDTH, x, y, r)) {
                     if (idx == Core::MatrixHelper::INVALID_IDX || idx / WIDTH >= WIDTH) continue;
-                    _reportBoostOnCell(idx % WIDTH, idx / WIDTH, id);
+                    _c.boosters->_reportBoostOnCell(idx % WIDTH, idx / WIDTH, id);
                     noted[static_cast<size_t>(idx % WIDTH)] = true;
                 }
             }
-            _effects().PlayScreenShake(1.5f);
+            _c.Effects().PlayScreenShake(1.5f);
         }
         if (blast.Done()) break;
         co_await Core::NextFrame{};
     }
     for (int col = 0; col < WIDTH; ++col)
-        if (noted[static_cast<size_t>(col)]) _cols_check_falling[static_cast<size_t>(col)] = true;
+        if (noted[static_cast<size_t>(col)]) _c.falling->MarkColumn(col);
     touch.Release();
     hints.Release();
     winLose.Release();
@@ -160,64 +153,64 @@ Core::Task GamePlay::_animateBombAndBomb(int x, int y, std::vector<int> boosts) 
 
 // The blast of a colour ball on its targets, as one match: the bricks still of the target kind
 // join it, and what lies next to them is hit once.
-void GamePlay::_colorBallBlast(EItem target, const std::vector<Core::Vector2Int>& targets, int x) {
+void CombinationRules::_colorBallBlast(EItem target, const std::vector<Core::Vector2Int>& targets, int x) {
     using MH = Core::MatrixHelper;
-    _sfx().PlayRandom(SfxGroups::Match);
+    _c.Sounds().PlayRandom(SfxGroups::Match);
     std::vector<int> match, obstacles, l2, bubbleMakers;
-    CellSet seen(_boardItems->L1Length());
+    CellSet seen(_c.board->L1Length());
     for (const Core::Vector2Int t : targets) {
         const int idx = t.y * WIDTH + t.x;
-        _cols_check_falling[static_cast<size_t>(t.x)] = true;
-        const ItemPtr& it = _boardItems->GetAtL1Index(idx);
+        _c.falling->MarkColumn(t.x);
+        const ItemPtr& it = _c.board->GetAtL1Index(idx);
         if (!it || it->ItemType != target) continue;
         match.push_back(idx);
         for (const int n : {MH::GetRightIndex(WIDTH, idx), MH::GetLeftIndex(WIDTH, idx),
                             MH::GetUpIndex(WIDTH, idx), MH::GetBottomIndex(WIDTH, idx)}) {
-            if (n == MH::INVALID_IDX || n >= _boardItems->L1Length() || seen.Contains(n)) continue;
+            if (n == MH::INVALID_IDX || n >= _c.board->L1Length() || seen.Contains(n)) continue;
             seen.Add(n);
-            if (_safeIfWrapWithJelly(n)) {
+            if (_c.WrapJellyOver(n)) {
                 l2.push_back(n);
                 continue;
             }
-            const ItemPtr& near = _boardItems->GetAtL1Index(n);
+            const ItemPtr& near = _c.board->GetAtL1Index(n);
             if (!near) continue;
-            if (reactsToMatch(near->ItemType))
+            if (ReactsToMatch(near->ItemType))
                 obstacles.push_back(n);
             else if (near->ItemType == EItem::BUBBLE_MAKER)
                 bubbleMakers.push_back(n);
         }
     }
-    _effectedMatch(target, obstacles, l2.empty() ? nullptr : &l2, match, bubbleMakers);
+    _c.tap->_effectedMatch(target, obstacles, l2.empty() ? nullptr : &l2, match, bubbleMakers);
     const ECOLOR clr = BoardItems::EItemToEColor(target);
     for (const int idx : match) {
-        const ItemPtr brick = _boardItems->GetAtL1Index(idx);
+        const ItemPtr brick = _c.board->GetAtL1Index(idx);
         if (!brick) continue;
-        _boardItems->InsertL1(idx, nullptr);
-        if (!_goalSuspectedDone(brick)) brick->Release();
-        _effects().PlayBricksExplosion(_cellCentre(idx), clr);
+        _c.board->InsertL1(idx, nullptr);
+        if (!_c.status->_goalSuspectedDone(brick)) brick->Release();
+        _c.Effects().PlayBricksExplosion(_c.CellCentre(idx), clr);
     }
-    _cols_check_falling[static_cast<size_t>(x)] = true;
+    _c.falling->MarkColumn(x);
 }
 
-Core::Task GamePlay::_animateColorBallAlone(int x, int y, EItem itemType) {
-    LockToken touch = _lockTouch();
-    LockToken winLose = _lockWinLose();
-    LockToken falling = _lockFalling();
+Core::Task CombinationRules::_animateColorBallAlone(int x, int y, EItem itemType) {
+    LockToken touch = _c.LockTouch();
+    LockToken winLose = _c.LockWinLose();
+    LockToken falling = _c.LockFalling();
 
-    _sfx().Play(SfxClips::ColorballRay);
+    _c.Sounds().Play(SfxClips::ColorballRay);
     const int index = y * WIDTH + x;
-    if (const ItemPtr ball = _boardItems->GetAtL1Index(index); ball && ball->ItemType == itemType) {
+    if (const ItemPtr ball = _c.board->GetAtL1Index(index); ball && ball->ItemType == itemType) {
         ball->Release();
-        _boardItems->InsertL1(index, nullptr);
+        _c.board->InsertL1(index, nullptr);
     }
     const ECOLOR c = BoardItems::EItemToEColor(itemType);
     const EItem target = BoardItems::EBrickColorToEItem(c);
-    std::vector<Core::Vector2Int> targets = _getAllBricksFromTypeWithoutWrap(target);
+    std::vector<Core::Vector2Int> targets = _c.boosters->_getAllBricksFromTypeWithoutWrap(target);
 
     // Shuffled on the game source: the order decides the order in which bricks are hit.
-    Core::RandomHelper::shuffleList(targets, _gameRandom());
+    Core::RandomHelper::shuffleList(targets, _c.GameRandom());
     ColorBallBeams beams({x, y}, targets, c);
-    const ShownTimeline shown(_effects(), beams, &IGameEffects::ShowColorBallBeams);
+    const ShownTimeline shown(_c.Effects(), beams, &IGameEffects::ShowColorBallBeams);
     for (;;) {
         for (const ColorBallBeams::Event& e : beams.Advance(FrameTime::Now()))
             if (e.kind == ColorBallBeams::EventKind::EXPLODE) _colorBallBlast(target, targets, x);
@@ -230,57 +223,59 @@ Core::Task GamePlay::_animateColorBallAlone(int x, int y, EItem itemType) {
     falling.Release();
 }
 
-Core::Task GamePlay::_animateColorBallWithRocketOrBombs(int clicked_x, int clicked_y, EItem color_ball_item,
-                                                        std::vector<int> boosts, bool put_bomb) {
-    LockToken touch = _lockTouch();
-    LockToken hints = _pauseHints();
-    LockToken winLose = _lockWinLose();
+Core::Task CombinationRules::_animateColorBallWithRocketOrBombs(int clicked_x, int clicked_y,
+                                                                EItem color_ball_item,
+                                                                std::vector<int> boosts, bool put_bomb) {
+    LockToken touch = _c.LockTouch();
+    LockToken hints = _c.PauseHints();
+    LockToken winLose = _c.LockWinLose();
     const std::vector<int> gatheredCells = boosts;
     Core::Task gather = _gatheredAndReleasedBoosts(clicked_x, clicked_y, std::move(boosts));
     co_await std::move(gather);
 
     const ECOLOR c = BoardItems::EItemToEColor(color_ball_item);
     std::vector<Core::Vector2Int> targets =
-        _getAllBricksFromTypeWithoutWrap(BoardItems::EBrickColorToEItem(c));
+        _c.boosters->_getAllBricksFromTypeWithoutWrap(BoardItems::EBrickColorToEItem(c));
     std::vector<ItemPtr> made;
-    _sfx().Play(SfxClips::ColorballRay);
+    _c.Sounds().Play(SfxClips::ColorballRay);
 
-    Core::RandomHelper::shuffleList(targets, _gameRandom());
+    Core::RandomHelper::shuffleList(targets, _c.GameRandom());
     ColorBallBeams beams({clicked_x, clicked_y}, targets, c);
-    const ShownTimeline shown(_effects(), beams, &IGameEffects::ShowColorBallBeams);
+    const ShownTimeline shown(_c.Effects(), beams, &IGameEffects::ShowColorBallBeams);
     for (;;) {
         for (const ColorBallBeams::Event& e : beams.Advance(FrameTime::Now())) {
             if (e.kind == ColorBallBeams::EventKind::BEAM_ARRIVED) {
                 // A later report of the same target finds the booster, not a brick: made once.
                 const Core::Vector2Int cell = e.cell;
                 const int idx = cell.y * WIDTH + cell.x;
-                const ItemPtr brick = _boardItems->GetAtL1Index(idx);
+                const ItemPtr brick = _c.board->GetAtL1Index(idx);
                 if (!brick || !BoardItems::isColoredBrick(brick->ItemType)) continue;
                 brick->Release(); // turned, not cleared: it does not count for its goal
                 ItemPtr booster;
                 if (put_bomb)
-                    booster = _itemsProvider().ProvideBomb(cell.x, cell.y);
+                    booster = _c.Provider().ProvideBomb(cell.x, cell.y);
                 else
-                    booster = _itemsProvider().ProvideRocket(cell.x, cell.y);
-                _boardItems->InsertL1(idx, booster);
+                    booster = _c.Provider().ProvideRocket(cell.x, cell.y);
+                _c.board->InsertL1(idx, booster);
                 if (booster) {
                     made.push_back(booster);
-                    _effects().PlayBoostedCreated(*booster);
+                    _c.Effects().PlayBoostedCreated(*booster);
                 }
             } else {
-                _sfx().PlayRandom(SfxGroups::Match);
+                _c.Sounds().PlayRandom(SfxGroups::Match);
                 for (const int cell : gatheredCells)
-                    _cols_check_falling[static_cast<size_t>(cell % WIDTH)] = true;
-                _cols_check_falling[static_cast<size_t>(clicked_x)] = true;
+                    _c.falling->MarkColumn(cell % WIDTH);
+                _c.falling->MarkColumn(clicked_x);
             }
         }
         if (beams.Done()) break;
         co_await Core::NextFrame{};
     }
 
-    _session->Data().Score += put_bomb ? 50 : 25;
+    _c.session->Data().Score += put_bomb ? 50 : 25;
     Core::SubTasks rockets; // stopped with this task, waited for at its end
-    Core::Task fire = put_bomb ? _explodedBombs(std::move(made)) : fireRockets(std::move(made), rockets);
+    Core::Task fire = put_bomb ? _c.boosters->_explodedBombs(std::move(made))
+                               : _c.boosters->fireRockets(std::move(made), rockets);
     co_await std::move(fire);
 
     touch.Release();
@@ -291,31 +286,32 @@ Core::Task GamePlay::_animateColorBallWithRocketOrBombs(int clicked_x, int click
 
 // ---- Two or more colour balls: the whole board, ring by ring
 
-Core::Task GamePlay::_animateMultiColorBall(int x, int y, std::vector<int> boosts) {
-    LockToken touch = _lockTouch();
-    LockToken hints = _pauseHints();
-    LockToken winLose = _lockWinLose();
-    LockToken falling = _lockFalling();
-    _sfx().Play(SfxClips::ColorballRay);
+Core::Task CombinationRules::_animateMultiColorBall(int x, int y, std::vector<int> boosts) {
+    LockToken touch = _c.LockTouch();
+    LockToken hints = _c.PauseHints();
+    LockToken winLose = _c.LockWinLose();
+    LockToken falling = _c.LockFalling();
+    _c.Sounds().Play(SfxClips::ColorballRay);
     Core::Task gather = _gatheredAndReleasedBoosts(x, y, std::move(boosts));
     co_await std::move(gather);
 
     TwoColourBallRings rings(x, y);
-    const ShownTimeline shown(_effects(), rings, &IGameEffects::ShowTwoColourBallRings);
-    const int id = bsts_generateId();
+    const ShownTimeline shown(_c.Effects(), rings, &IGameEffects::ShowTwoColourBallRings);
+    const int id = _c.boosters->bsts_generateId();
     for (;;) {
         for (const TwoColourBallRings::Event& e : rings.Advance(FrameTime::Now())) {
             if (e.kind == TwoColourBallRings::EventKind::RING_CELL) {
-                if (e.cell < _boardItems->L1Length()) _reportBoostOnCell(e.cell % WIDTH, e.cell / WIDTH, id);
+                if (e.cell < _c.board->L1Length())
+                    _c.boosters->_reportBoostOnCell(e.cell % WIDTH, e.cell / WIDTH, id);
             } else {
-                _sfx().Play(SfxClips::MultiColorballExplode);
+                _c.Sounds().Play(SfxClips::MultiColorballExplode);
             }
         }
         if (rings.Done()) break;
         co_await Core::NextFrame{};
     }
 
-    ReportGameBoostDoFalling(0, WIDTH - 1);
+    _c.falling->ReportGameBoostDoFalling(0, WIDTH - 1);
     falling.Release();
     touch.Release();
     hints.Release();

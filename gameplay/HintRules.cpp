@@ -8,8 +8,8 @@
 #include "board/items/ColoredBrick.h"
 #include "core/RandomHelper.h"
 #include "gameplay/GPItemsProvider.h"
-#include "gameplay/GamePlay.h"
 #include "gameplay/LevelSession.h"
+#include "gameplay/RulesAreas.h"
 #include "gameplay/presentation/ICellHints.h"
 #include "gameplay/timelines/GatheringMove.h"
 #include "ui/Animators.h"
@@ -22,23 +22,29 @@ using Velbo::UI::Animation::Animators;
 using MH = Core::MatrixHelper;
 } // namespace
 
-bool GamePlay::_isShuffleCell(int idx) const {
-    const ItemPtr& item = _boardItems->GetAtL1Index(idx);
-    return item && BoardItems::isColoredBrick(item->ItemType) && !_safeIfWrapWithJelly(idx);
+HintRules::HintRules(RulesCore& core) : _c(core), _hintGroup(WIDTH * WIDTH) {}
+
+void HintRules::Reserve(int cells) {
+    if (cells > _hintGroup.Capacity()) _hintGroup = Core::ReuseList<int>(cells);
+}
+
+bool HintRules::_isShuffleCell(int idx) const {
+    const ItemPtr& item = _c.board->GetAtL1Index(idx);
+    return item && BoardItems::isColoredBrick(item->ItemType) && !_c.WrapJellyOver(idx);
 }
 
 // ---- Hints
 
-Core::Task GamePlay::updateBoardsHints() {
+Core::Task HintRules::updateBoardsHints() {
     for (;;) {
-        if (!IsLocked(ELock::HINTS) && GPStatus != Status::WON) updateBoardHints(true);
+        if (!_c.IsLocked(ELock::HINTS) && _c.status->Get() != Status::WON) updateBoardHints(true);
         co_await Core::Seconds{0.25f};
     }
 }
 
-void GamePlay::updateBoardHints(bool with_shuffle) {
-    if (!_boardItems) return;
-    const int length = _boardItems->L1Length();
+void HintRules::updateBoardHints(bool with_shuffle) {
+    if (!_c.board) return;
+    const int length = _c.board->L1Length();
     const int padded = WIDTH + 2;
     const int rows = (length + WIDTH - 1) / WIDTH;
 
@@ -52,8 +58,8 @@ void GamePlay::updateBoardHints(bool with_shuffle) {
     _hintCells.resize(_hintCodes.size());
     for (int y = 0, i = 0; y < rows; ++y) {
         for (int x = 0; x < WIDTH && i < length; ++x, ++i) {
-            const ItemPtr& item = _boardItems->GetAtL1Index(i);
-            if (!item || _safeIfWrapWithJelly(i)) continue;
+            const ItemPtr& item = _c.board->GetAtL1Index(i);
+            if (!item || _c.WrapJellyOver(i)) continue;
             const EItem kind = item->ItemType;
             const size_t p = static_cast<size_t>((y + 1) * padded + x + 1);
             if (BoardItems::isColoredBrick(kind))
@@ -71,8 +77,7 @@ void GamePlay::updateBoardHints(bool with_shuffle) {
             const int8_t code = _hintCodes[static_cast<size_t>(start)];
             if (code < 0) continue;
 
-            Core::ReuseList<int>& group =
-                code == BOOST_CODE ? _boostsFloodfillReuse : _matchColorFloodfillReuse;
+            Core::ReuseList<int>& group = _hintGroup;
             group.Reset();
             _hintStack.clear();
             _hintStack.push_back(start);
@@ -91,7 +96,7 @@ void GamePlay::updateBoardHints(bool with_shuffle) {
 
             if (code == BOOST_CODE) {
                 for (const int cell : group) {
-                    if (IBoostItem* boost = _boardItems->GetAtL1Index(cell)->AsBoostItem())
+                    if (IBoostItem* boost = _c.board->GetAtL1Index(cell)->AsBoostItem())
                         boost->AddMultiBoost(n > 1);
                 }
                 continue;
@@ -100,38 +105,39 @@ void GamePlay::updateBoardHints(bool with_shuffle) {
             const ECOLOR clr = static_cast<ECOLOR>(code);
             for (const int cell : group) {
                 // Every item of a brick kind is a ColoredBrick (the factory makes no other).
-                auto& brick = static_cast<ColoredBrick&>(*_boardItems->GetAtL1Index(cell));
+                auto& brick = static_cast<ColoredBrick&>(*_c.board->GetAtL1Index(cell));
                 if (n >= MATCH_FOR_COLORBALL) {
-                    _hints().updateHintForColorball(brick, clr);
+                    _c.Hints().updateHintForColorball(brick, clr);
                 } else if (n >= MATCH_FOR_BOMB) {
-                    _hints().updateHintForBomb(brick);
+                    _c.Hints().updateHintForBomb(brick);
                 } else if (n >= MATCH_FOR_ROCKET) {
-                    _hints().updateHintForRocket(brick);
+                    _c.Hints().updateHintForRocket(brick);
                 } else {
-                    _hints().updateHint(brick, clr);
+                    _c.Hints().updateHint(brick, clr);
                 }
             }
         }
     }
 
-    if (with_shuffle && !_inShuffle && !moveExists && !_somethingFalls() && !IsLocked(ELock::WIN_LOSE)) {
-        _startTask(shuffleBoardAnim());
+    if (with_shuffle && !_inShuffle && !moveExists && !_c.falling->_somethingFalls() &&
+        !_c.IsLocked(ELock::WIN_LOSE)) {
+        _c.StartTask(shuffleBoardAnim());
     }
 }
 
 // ---- Shuffle
 
-Core::Task GamePlay::shuffleBoardAnim() {
-    LockToken winLose = _lockWinLose();
-    LockToken falling = _lockFalling();
-    LockToken touch = _lockTouch();
+Core::Task HintRules::shuffleBoardAnim() {
+    LockToken winLose = _c.LockWinLose();
+    LockToken falling = _c.LockFalling();
+    LockToken touch = _c.LockTouch();
     _inShuffle = true;
-    LockToken hints = _pauseHints();
+    LockToken hints = _c.PauseHints();
 
     std::array<Direction, 2> dirs{Direction::UP, Direction::RIGHT};
-    Core::RandomHelper::shuffleList(dirs.data(), static_cast<int>(dirs.size()), _gameRandom());
+    Core::RandomHelper::shuffleList(dirs.data(), static_cast<int>(dirs.size()), _c.GameRandom());
 
-    const int length = _boardItems->L1Length();
+    const int length = _c.board->L1Length();
     std::array<int, static_cast<size_t>(ECOLOR::LENGTH)> firstOfColour;
     firstOfColour.fill(-1);
     int A = -1, B = -1, P = -1, Q = -1;
@@ -140,7 +146,7 @@ Core::Task GamePlay::shuffleBoardAnim() {
 
     for (int i = 0; i < length; ++i) {
         if (!_isShuffleCell(i)) continue;
-        const ItemPtr& item = _boardItems->GetAtL1Index(i);
+        const ItemPtr& item = _c.board->GetAtL1Index(i);
         if (A < 0) {
             int& first = firstOfColour[static_cast<size_t>(ToInt(item->ItemType))];
             if (first < 0) {
@@ -167,15 +173,15 @@ Core::Task GamePlay::shuffleBoardAnim() {
     if (P >= 0 && static_cast<int>(shuffleCells.size()) >= MIN_FOR_MATCH) {
         if (_crashLog) _crashLog("start shuffle");
         std::vector<int> list = shuffleCells;
-        Core::RandomHelper::shuffleList(list, _gameRandom());
+        Core::RandomHelper::shuffleList(list, _c.GameRandom());
 
         if (A < 0) {
             // No two bricks share a colour: the second brick of the list becomes one of the first's.
             A = list[0];
             B = list[1];
             const ItemPtr& a = bricks[static_cast<size_t>(A)];
-            auto recoloured = _itemsProvider().ProvideClrBrick(A % WIDTH, A / WIDTH,
-                                                               BoardItems::EItemToEColor(a->ItemType));
+            auto recoloured =
+                _c.Provider().ProvideClrBrick(A % WIDTH, A / WIDTH, BoardItems::EItemToEColor(a->ItemType));
             if (recoloured) {
                 recoloured->SetPosition(a->GetPosition());
                 bricks[static_cast<size_t>(B)]->Release();
@@ -184,7 +190,7 @@ Core::Task GamePlay::shuffleBoardAnim() {
         }
 
         for (const int cell : shuffleCells)
-            _boardItems->InsertL1(cell, nullptr);
+            _c.board->InsertL1(cell, nullptr);
         std::erase(list, A);
         std::erase(list, B);
 
@@ -204,10 +210,10 @@ Core::Task GamePlay::shuffleBoardAnim() {
             const ItemPtr& brick = bricks[static_cast<size_t>(from)];
             if (!brick) continue;
             placed[static_cast<size_t>(from)] = true;
-            _hints().ClearHint(static_cast<ColoredBrick&>(*brick));
+            _c.Hints().ClearHint(static_cast<ColoredBrick&>(*brick));
             const int row = cell / WIDTH;
             brick->SetSorting(ItemSortHelper::GetSortInBoardForCell(row));
-            _boardItems->InsertL1(cell, brick);
+            _c.board->InsertL1(cell, brick);
             const Core::Vector2 to{static_cast<float>(cell % WIDTH) * CellWorldSize,
                                    static_cast<float>(row) * CellWorldSize};
             moves.push_back(Velbo::UI::Animation::AsAnimation(GatheringMove::MoveItem(brick, to, 0.7f)));
@@ -231,48 +237,48 @@ Core::Task GamePlay::shuffleBoardAnim() {
     touch.Release();
 }
 
-Core::Task GamePlay::DoShuffleBoost() {
+Core::Task HintRules::DoShuffleBoost() {
     if (!CanDoShuffle()) co_return;
     co_await shuffleBoardAnim();
 }
 
 // ---- In-game boosters
 
-bool GamePlay::CanDoShuffle() const {
-    return _boardItems && !IsLocked(ELock::TOUCH) && !_inShuffle && !_somethingFalls() &&
-           !IsLocked(ELock::WIN_LOSE) && GPStatus == Status::IDLE;
+bool HintRules::CanDoShuffle() const {
+    return _c.board && !_c.IsLocked(ELock::TOUCH) && !_inShuffle && !_c.falling->_somethingFalls() &&
+           !_c.IsLocked(ELock::WIN_LOSE) && _c.status->Get() == Status::IDLE;
 }
 
-bool GamePlay::CanDoGameBoost() const {
+bool HintRules::CanDoGameBoost() const {
     return CanDoShuffle();
 }
 
-bool GamePlay::CanDoRowBstOnSpecificRow(int cell_x, int cell_y) const {
-    if (!_boardItems || cell_x < 0 || cell_x >= WIDTH || cell_y < 0 || cell_y >= WIDTH) return false;
+bool HintRules::CanDoRowBstOnSpecificRow(int cell_x, int cell_y) const {
+    if (!_c.board || cell_x < 0 || cell_x >= WIDTH || cell_y < 0 || cell_y >= WIDTH) return false;
     for (int x = 0; x < WIDTH; ++x) {
         const int idx = cell_y * WIDTH + x;
         // A cell past layer 1 is not on this board.
-        if (idx >= _boardItems->L1Length()) return false;
-        const ItemPtr& item = _boardItems->GetAtL1Index(idx);
+        if (idx >= _c.board->L1Length()) return false;
+        const ItemPtr& item = _c.board->GetAtL1Index(idx);
         if (!item || item->ItemType != EItem::NO_CELL) return true;
     }
     return false;
 }
 
-bool GamePlay::CanDoColBstOnSpecificCol(int cell_x, int cell_y) const {
-    if (!_boardItems || cell_x < 0 || cell_x >= WIDTH || cell_y < 0 || cell_y >= WIDTH) return false;
+bool HintRules::CanDoColBstOnSpecificCol(int cell_x, int cell_y) const {
+    if (!_c.board || cell_x < 0 || cell_x >= WIDTH || cell_y < 0 || cell_y >= WIDTH) return false;
     for (int y = 0; y < WIDTH; ++y) {
         const int idx = y * WIDTH + cell_x;
-        if (idx >= _boardItems->L1Length()) break;
-        const ItemPtr& item = _boardItems->GetAtL1Index(idx);
+        if (idx >= _c.board->L1Length()) break;
+        const ItemPtr& item = _c.board->GetAtL1Index(idx);
         if (!item || item->ItemType != EItem::NO_CELL) return true;
     }
     return false;
 }
 
-bool GamePlay::_canReportBoostOnCell(int x, int y) const {
-    if (!_boardItems || x < 0 || x >= WIDTH || y < 0 || y >= WIDTH) return false;
-    const ItemPtr& item = _boardItems->GetAtL1Index(y * WIDTH + x);
+bool HintRules::_canReportBoostOnCell(int x, int y) const {
+    if (!_c.board || x < 0 || x >= WIDTH || y < 0 || y >= WIDTH) return false;
+    const ItemPtr& item = _c.board->GetAtL1Index(y * WIDTH + x);
     if (!item) return false;
     switch (item->ItemType) {
     case EItem::BUBBLE:
@@ -285,12 +291,12 @@ bool GamePlay::_canReportBoostOnCell(int x, int y) const {
     }
 }
 
-bool GamePlay::CanDoHammerOnSpecificCell(int x, int y) const {
+bool HintRules::CanDoHammerOnSpecificCell(int x, int y) const {
     return _canReportBoostOnCell(x, y);
 }
 
-void GamePlay::ReportGameBoostOnCell(int x, int y, int bst_id) {
-    _reportBoostOnCell(x, y, bst_id);
+void HintRules::ReportGameBoostOnCell(int x, int y, int bst_id) {
+    _c.boosters->_reportBoostOnCell(x, y, bst_id);
 }
 
 } // namespace Velbo

@@ -11,8 +11,8 @@
 #include "core/Time.h"
 #include "gameplay/GPItemsProvider.h"
 #include "gameplay/GameMove.h"
-#include "gameplay/GamePlay.h"
 #include "gameplay/LevelSession.h"
+#include "gameplay/RulesAreas.h"
 #include "gameplay/presentation/IGameEffects.h"
 #include "gameplay/presentation/IGameSounds.h"
 #include "gameplay/timelines/GatheringMove.h"
@@ -21,25 +21,14 @@ namespace Velbo {
 
 namespace {
 
-bool inRange(EItem k, EItem lo, EItem hi) {
-    return ToInt(k) >= ToInt(lo) && ToInt(k) <= ToInt(hi);
-}
-
-// Kinds that a match next to them calls: balloons, boxes through on/off (the big items
-// included), falling-after-hitting, open/close, multi-hit.
-bool reactsToMatch(EItem k) {
-    return inRange(k, EItem::BALOON, EItem::BALOON_GREEN) || inRange(k, EItem::BOX, EItem::ON_OFF) ||
-           inRange(k, EItem::FALIING_AFTER_HITTING, EItem::MULTI_HIT);
-}
-
 bool isBig9(EItem k) {
-    return inRange(k, EItem::BIG_9_HIT_1, EItem::BIG_9_HIT_4);
+    return KindInRange(k, EItem::BIG_9_HIT_1, EItem::BIG_9_HIT_4);
 }
 bool isBig4Clrs(EItem k) {
-    return inRange(k, EItem::BIG_4_CLRS_1, EItem::BIG_4_CLRS_4);
+    return KindInRange(k, EItem::BIG_4_CLRS_1, EItem::BIG_4_CLRS_4);
 }
 bool isSandcastle(EItem k) {
-    return inRange(k, EItem::SANDCASTLE_1, EItem::SANDCASTLE_4);
+    return KindInRange(k, EItem::SANDCASTLE_1, EItem::SANDCASTLE_4);
 }
 
 // Centre of a 2 x 2 item: one cell right of and above its position.
@@ -49,11 +38,20 @@ Core::Vector2 bigCentre(const ABSItem& item, float s) {
 
 } // namespace
 
+TapRules::TapRules(RulesCore& core)
+    : _c(core), _matchColorFloodfillReuse(WIDTH * WIDTH), _bubbleMakerReuse(WIDTH * WIDTH) {}
+
+void TapRules::Reserve(int cells) {
+    if (cells <= _matchColorFloodfillReuse.Capacity()) return;
+    _matchColorFloodfillReuse = Core::ReuseList<int>(cells);
+    _bubbleMakerReuse = Core::ReuseList<int>(cells);
+}
+
 // ---- Tap
 
-bool GamePlay::_tapCell(int x, int y) {
+bool TapRules::_tapCell(int x, int y) {
     const int index = y * WIDTH + x;
-    const ItemPtr item = _boardItems->GetAtL1Index(index);
+    const ItemPtr item = _c.board->GetAtL1Index(index);
     const EItem kind = item->ItemType;
     bool acted = false;
     bool checkObstacles = false;
@@ -62,71 +60,67 @@ bool GamePlay::_tapCell(int x, int y) {
         MatchColorFloodfillResult group = _matchColorFloodfill(index);
         const int size = static_cast<int>(group.Matchs.size());
         if (size >= MIN_FOR_MATCH) {
-            _canSpreadInThisTurn = true;
-            onoff_turnStarted();
-            _oc_shouldCloseInThisTurn = true;
-            _gameMoves->MoveMade();
-            _moveMade = true;
+            _c.obstacles->TurnStarted();
+            _c.moves->MoveMade();
+            _c.obstacles->MoveMade();
             acted = true;
 
             const std::vector<int>* l2 = group.MatchEffectL2Items ? &*group.MatchEffectL2Items : nullptr;
             const bool effectSound =
                 _effectedMatch(kind, group.MatchEffectItems, l2, group.Matchs, group.BubbleMaker);
-            _session->Data().Score += size;
+            _c.session->Data().Score += size;
 
             const ECOLOR clr = BoardItems::EItemToEColor(kind);
             if (size < MATCH_FOR_ROCKET) {
                 for (const int cell : group.Matchs) {
-                    const ItemPtr brick = _boardItems->GetAtL1Index(cell);
+                    const ItemPtr brick = _c.board->GetAtL1Index(cell);
                     if (!brick) continue;
-                    if (!_goalSuspectedDone(brick)) brick->Release();
-                    const Core::Vector2 centre = _cellCentre(cell);
-                    _effects().PlayBricksExplosion(centre, clr);
-                    _effects().PlayBricksHited(centre);
-                    _boardItems->InsertL1(cell, nullptr);
-                    _markColumnOf(cell);
+                    if (!_c.status->_goalSuspectedDone(brick)) brick->Release();
+                    const Core::Vector2 centre = _c.CellCentre(cell);
+                    _c.Effects().PlayBricksExplosion(centre, clr);
+                    _c.Effects().PlayBricksHited(centre);
+                    _c.board->InsertL1(cell, nullptr);
+                    _c.falling->_markColumnOf(cell);
                 }
-                if (!effectSound) _sfx().PlayRandom(SfxGroups::Match);
+                if (!effectSound) _c.Sounds().PlayRandom(SfxGroups::Match);
             } else {
                 // The whole group counts now, before the gathering has played.
-                _goalSuspectedDone(kind, size);
+                _c.status->_goalSuspectedDone(kind, size);
                 const EItem boost = size < MATCH_FOR_BOMB        ? EItem::ROCKET
                                     : size < MATCH_FOR_COLORBALL ? EItem::BOMB
                                                                  : BoardItems::EColorBallToEItem(clr);
-                _startTask(_animateCreateNewBoost(x, y, item, std::move(group.Matchs), boost));
+                _c.StartTask(_animateCreateNewBoost(x, y, item, std::move(group.Matchs), boost));
             }
         }
     } else if (BoardItems::isBoost(kind)) {
         checkObstacles = true;
-        _canSpreadInThisTurn = true;
-        onoff_turnStarted();
-        _oc_shouldCloseInThisTurn = true;
-        _boostClicked(x, y, index);
-        _gameMoves->MoveMade();
-        _moveMade = true;
+        _c.obstacles->TurnStarted();
+        _c.boosters->_boostClicked(x, y, index);
+        _c.moves->MoveMade();
+        _c.obstacles->MoveMade();
         acted = true;
     }
 
     if (checkObstacles) {
-        openclose_check();
-        onoff_check();
-        spread_check();
+        _c.obstacles->openclose_check();
+        _c.obstacles->onoff_check();
+        _c.obstacles->spread_check();
     }
-    if (_gameMoves->IsNoMoreMoves()) _startTask(_noMovesMoreMoves());
+    if (_c.moves->IsNoMoreMoves()) _c.StartTask(_c.status->_noMovesMoreMoves());
     return acted;
 }
 
 // ---- Group of a tapped brick
 
-GamePlay::MatchColorFloodfillResult GamePlay::_matchColorFloodfill(int seed) {
+TapRules::MatchColorFloodfillResult TapRules::_matchColorFloodfill(int seed) {
     MatchColorFloodfillResult result;
-    const ItemPtr& tapped = _boardItems->GetAtL1Index(seed);
+    const ItemPtr& tapped = _c.board->GetAtL1Index(seed);
     if (!tapped) return result;
-    const int length = _boardItems->L1Length();
+    const int length = _c.board->L1Length();
     constexpr int MAX_CELLS = 256;
     if (length > MAX_CELLS) return _matchColorFloodfillGeneral(seed);
     const EItem kind = tapped->ItemType;
-    const int l2Length = _boardItems->L2Length();
+    const int l2Length = _c.board->L2Length();
     const int width = WIDTH;
 
     // The fill of findByFloodFill written out for the tap, which runs it on every brick tapped:
@@ -148,19 +142,19 @@ GamePlay::MatchColorFloodfillResult GamePlay::_matchColorFloodfill(int seed) {
             if (n < 0 || n >= length || marked(n)) continue;
             mark(n);
             if (n < l2Length) {
-                const ABSItem* over = _boardItems->GetAtL2Index(n).get();
+                const ABSItem* over = _c.board->GetAtL2Index(n).get();
                 if (over && over->ItemType == EItem::WRAP_JELLY) {
                     if (!result.MatchEffectL2Items) result.MatchEffectL2Items.emplace();
                     result.MatchEffectL2Items->push_back(n);
                     continue;
                 }
             }
-            const ABSItem* it = _boardItems->GetAtL1Index(n).get();
+            const ABSItem* it = _c.board->GetAtL1Index(n).get();
             if (!it) continue;
             const EItem k = it->ItemType;
             if (k == kind) {
                 queue[static_cast<size_t>(tail++)] = n;
-            } else if (reactsToMatch(k)) {
+            } else if (ReactsToMatch(k)) {
                 result.MatchEffectItems.push_back(n);
             } else if (k == EItem::BUBBLE_MAKER) {
                 result.BubbleMaker.push_back(n);
@@ -171,29 +165,29 @@ GamePlay::MatchColorFloodfillResult GamePlay::_matchColorFloodfill(int seed) {
     return result;
 }
 
-GamePlay::MatchColorFloodfillResult GamePlay::_matchColorFloodfillGeneral(int seed) {
+TapRules::MatchColorFloodfillResult TapRules::_matchColorFloodfillGeneral(int seed) {
     MatchColorFloodfillResult result;
     _matchColorFloodfillReuse.Reset();
     _bubbleMakerReuse.Reset();
-    const ItemPtr& tapped = _boardItems->GetAtL1Index(seed);
+    const ItemPtr& tapped = _c.board->GetAtL1Index(seed);
     if (!tapped) return result;
     const EItem kind = tapped->ItemType;
-    const int l2Length = _boardItems->L2Length();
+    const int l2Length = _c.board->L2Length();
 
-    findByFloodFill(_matchColorFloodfillReuse, seed, [&](int n) {
+    _c.FloodFill(_matchColorFloodfillReuse, seed, [&](int n) {
         if (n < l2Length) {
-            const ItemPtr& over = _boardItems->GetAtL2Index(n);
+            const ItemPtr& over = _c.board->GetAtL2Index(n);
             if (over && over->ItemType == EItem::WRAP_JELLY) {
                 if (!result.MatchEffectL2Items) result.MatchEffectL2Items.emplace();
                 result.MatchEffectL2Items->push_back(n);
                 return false;
             }
         }
-        const ItemPtr& it = _boardItems->GetAtL1Index(n);
+        const ItemPtr& it = _c.board->GetAtL1Index(n);
         if (!it) return false;
         const EItem k = it->ItemType;
         if (k == kind) return true;
-        if (reactsToMatch(k)) {
+        if (ReactsToMatch(k)) {
             result.MatchEffectItems.push_back(n);
         } else if (k == EItem::BUBBLE_MAKER) {
             _bubbleMakerReuse.Add(n);
@@ -208,12 +202,12 @@ GamePlay::MatchColorFloodfillResult GamePlay::_matchColorFloodfillGeneral(int se
 
 // ---- Hitting the surroundings
 
-bool GamePlay::_effectedMatch(EItem itemType, std::span<const int> MatchEffectItemsL1,
+bool TapRules::_effectedMatch(EItem itemType, std::span<const int> MatchEffectItemsL1,
                               const std::vector<int>* MatchEffectItemsL2, std::span<const int> matchs,
                               std::span<const int> bubbleMaker) {
     bool sound = false;
     for (const int cell : MatchEffectItemsL1) {
-        const ItemPtr item = _boardItems->GetAtL1Index(cell); // kept alive across its removal
+        const ItemPtr item = _c.board->GetAtL1Index(cell); // kept alive across its removal
         if (!item) continue;
         IMatchEffected* effected = item->AsMatchEffected();
         if (!effected) continue;
@@ -222,7 +216,7 @@ bool GamePlay::_effectedMatch(EItem itemType, std::span<const int> MatchEffectIt
     }
     if (MatchEffectItemsL2) {
         for (const int cell : *MatchEffectItemsL2) {
-            const ItemPtr jelly = _boardItems->GetAtL2Index(cell);
+            const ItemPtr jelly = _c.board->GetAtL2Index(cell);
             if (!jelly || jelly->ItemType != EItem::WRAP_JELLY) continue;
             IMatchEffected* effected = jelly->AsMatchEffected();
             if (!effected) continue;
@@ -232,23 +226,23 @@ bool GamePlay::_effectedMatch(EItem itemType, std::span<const int> MatchEffectIt
     }
     _beforeItemExplodedL1(matchs);
     for (const int cell : bubbleMaker)
-        _bubbleMakerHitted(cell);
+        _c.obstacles->_bubbleMakerHitted(cell);
     return sound;
 }
 
-bool GamePlay::_tryMatchExploded(const ItemPtr& item, int idx, EffectResult effect_result,
+bool TapRules::_tryMatchExploded(const ItemPtr& item, int idx, EffectResult effect_result,
                                  EBoardLayer layer) {
     if (!effect_result.hit && !effect_result.destroyed) return false;
     if (!effect_result.destroyed) {
         const bool sound = _matchEffectPlayHitted(item, idx);
-        _goalSuspectedDone(item);
+        _c.status->_goalSuspectedDone(item);
         return sound;
     }
 
     if (layer == EBoardLayer::LAYER1) _beforeItemExplodedL1(idx);
     const bool sound = _matchEffectExplodedPlayEffect(item, idx);
     const EItem kind = item->ItemType;
-    if (!_goalSuspectedDone(item) && kind != EItem::MULTI_HIT) item->Release();
+    if (!_c.status->_goalSuspectedDone(item) && kind != EItem::MULTI_HIT) item->Release();
 
     if (BoardItems::IsBigItem(kind)) {
         _removeBigFromBoard(idx, kind);
@@ -256,172 +250,166 @@ bool GamePlay::_tryMatchExploded(const ItemPtr& item, int idx, EffectResult effe
         auto* multi = static_cast<MultiHitItem*>(item.get());
         const auto shared = multi->SharedData;
         for (const int cell : shared->Connected) {
-            const ItemPtr part = _boardItems->GetAt(layer, cell);
+            const ItemPtr part = _c.board->GetAt(layer, cell);
             auto* partMulti =
                 part && part->ItemType == EItem::MULTI_HIT ? static_cast<MultiHitItem*>(part.get()) : nullptr;
             if (!partMulti || partMulti->SharedData != shared) continue;
             if (!part->IsReleased()) part->Release();
-            _boardItems->Insert(layer, cell, nullptr);
-            _markColumnOf(cell);
+            _c.board->Insert(layer, cell, nullptr);
+            _c.falling->_markColumnOf(cell);
         }
     } else {
-        _boardItems->Insert(layer, idx, nullptr);
-        _markColumnOf(idx);
+        _c.board->Insert(layer, idx, nullptr);
+        _c.falling->_markColumnOf(idx);
     }
     return sound;
 }
 
-bool GamePlay::_matchEffectPlayHitted(const ItemPtr& item, int) {
+bool TapRules::_matchEffectPlayHitted(const ItemPtr& item, int) {
     const EItem k = item->ItemType;
     if (isBig9(k)) {
         for (const Core::Vector2 p : static_cast<BigHit9Item&>(*item).LastHitedPos)
             _playBig9Goal(p);
-        _sfx().PlayRandom(SfxGroups::CansHit);
+        _c.Sounds().PlayRandom(SfxGroups::CansHit);
         return true;
     }
     if (isBig4Clrs(k)) {
-        _effects().PlayMagicStandHit(bigCentre(*item, CellWorldSize));
-        _sfx().Play(SfxClips::MagicStandHit);
-        _sfx().Play(SfxClips::BulbExploded);
+        _c.Effects().PlayMagicStandHit(bigCentre(*item, CellWorldSize));
+        _c.Sounds().Play(SfxClips::MagicStandHit);
+        _c.Sounds().Play(SfxClips::BulbExploded);
         return true;
     }
     if (k == EItem::HIT_AND_RESCUE) {
-        _sfx().PlayRandom(SfxGroups::Parrot);
+        _c.Sounds().PlayRandom(SfxGroups::Parrot);
         return true;
     }
     return false;
 }
 
-bool GamePlay::_matchEffectExplodedPlayEffect(const ItemPtr& item, int idx) {
+bool TapRules::_matchEffectExplodedPlayEffect(const ItemPtr& item, int idx) {
     const EItem k = item->ItemType;
-    const Core::Vector2 centre = _cellCentre(idx);
-    if (inRange(k, EItem::BALOON, EItem::BALOON_GREEN)) {
-        _effects().PlayBalloonExploded(centre);
-        _sfx().Play(SfxClips::BalloonPop);
+    const Core::Vector2 centre = _c.CellCentre(idx);
+    if (KindInRange(k, EItem::BALOON, EItem::BALOON_GREEN)) {
+        _c.Effects().PlayBalloonExploded(centre);
+        _c.Sounds().Play(SfxClips::BalloonPop);
         return true;
     }
     if (k == EItem::BOX) {
-        _effects().PlayBigWoodExploded(centre);
-        _sfx().Play(SfxClips::WhoodBoxBig);
+        _c.Effects().PlayBigWoodExploded(centre);
+        _c.Sounds().Play(SfxClips::WhoodBoxBig);
         return true;
     }
-    if (inRange(k, EItem::BOX_RED, EItem::BOX_GREEN)) {
-        _effects().PlayBigWoodExploded(centre, BoardItems::EItemToEColor(k));
-        _sfx().Play(SfxClips::WhoodBoxBig);
+    if (KindInRange(k, EItem::BOX_RED, EItem::BOX_GREEN)) {
+        _c.Effects().PlayBigWoodExploded(centre, BoardItems::EItemToEColor(k));
+        _c.Sounds().Play(SfxClips::WhoodBoxBig);
         return true;
     }
     if (isBig9(k)) {
         for (const Core::Vector2 p : static_cast<BigHit9Item&>(*item).LastHitedPos)
             _playBig9Goal(p);
-        _effects().PlayCansStandExploded(bigCentre(*item, CellWorldSize));
-        _sfx().Play(SfxClips::CansExploded);
+        _c.Effects().PlayCansStandExploded(bigCentre(*item, CellWorldSize));
+        _c.Sounds().Play(SfxClips::CansExploded);
         return true;
     }
     if (isBig4Clrs(k)) {
-        _effects().PlayMagicStandExploded(bigCentre(*item, CellWorldSize));
-        _sfx().Play(SfxClips::MagicStandExploded);
-        _sfx().Play(SfxClips::BulbExploded);
+        _c.Effects().PlayMagicStandExploded(bigCentre(*item, CellWorldSize));
+        _c.Sounds().Play(SfxClips::MagicStandExploded);
+        _c.Sounds().Play(SfxClips::BulbExploded);
         return true;
     }
     if (isSandcastle(k)) {
-        _effects().PlaySandcastleExploded(bigCentre(*item, CellWorldSize));
-        _sfx().Play(SfxClips::CastleSandExploded);
+        _c.Effects().PlaySandcastleExploded(bigCentre(*item, CellWorldSize));
+        _c.Sounds().Play(SfxClips::CastleSandExploded);
         return true;
     }
     switch (k) {
     case EItem::BOX_METAL:
-        _effects().PlayBricksHited(centre);
-        _effects().PlayMetalBoxExploded(centre);
-        _sfx().Play(SfxClips::MetalBoxExploded);
+        _c.Effects().PlayBricksHited(centre);
+        _c.Effects().PlayMetalBoxExploded(centre);
+        _c.Sounds().Play(SfxClips::MetalBoxExploded);
         return true;
     case EItem::TWO_HITS:
-        _effects().PlayBulbExploded(centre);
-        _sfx().Play(SfxClips::BulbExploded);
+        _c.Effects().PlayBulbExploded(centre);
+        _c.Sounds().Play(SfxClips::BulbExploded);
         return true;
     case EItem::THREE_HITS:
         // Its sound does not stand in for the match sound.
-        _effects().PlayCoconutExploded(item->GetPosition() + Core::Vector2{0.5f * CellWorldSize, 0.f});
-        _sfx().Play(SfxClips::CoconutExploded);
+        _c.Effects().PlayCoconutExploded(item->GetPosition() + Core::Vector2{0.5f * CellWorldSize, 0.f});
+        _c.Sounds().Play(SfxClips::CoconutExploded);
         return false;
     case EItem::SPREAD:
-        _effects().PlaySpeardExplded(centre);
-        _sfx().Play(SfxClips::SpreadExploded);
+        _c.Effects().PlaySpeardExplded(centre);
+        _c.Sounds().Play(SfxClips::SpreadExploded);
         return true;
     case EItem::WRAP_JELLY:
-        _effects().PlayWrapJellyExploded(centre);
-        _sfx().Play(SfxClips::JelyWarpExploded);
+        _c.Effects().PlayWrapJellyExploded(centre);
+        _c.Sounds().Play(SfxClips::JelyWarpExploded);
         return true;
     case EItem::STRONG_FISH:
-        _effects().PlayStrongFishExplded(centre);
-        _sfx().Play(SfxClips::StrongFish);
+        _c.Effects().PlayStrongFishExplded(centre);
+        _c.Sounds().Play(SfxClips::StrongFish);
         return true;
     case EItem::ON_OFF:
-        _effects().PlayOnOffExploded(centre);
-        _sfx().Play(SfxClips::OnOffOff);
+        _c.Effects().PlayOnOffExploded(centre);
+        _c.Sounds().Play(SfxClips::OnOffOff);
         return true;
     case EItem::FALIING_AFTER_HITTING:
-        _effects().PlayFAHExploded(centre);
-        _sfx().Play(SfxClips::FallingAfterHitExploded);
+        _c.Effects().PlayFAHExploded(centre);
+        _c.Sounds().Play(SfxClips::FallingAfterHitExploded);
         return true;
     case EItem::OPEN_CLOSE:
-        _effects().PlayOpenClodeExploded(centre);
-        _sfx().Play(SfxClips::OpenCloseExploded);
+        _c.Effects().PlayOpenClodeExploded(centre);
+        _c.Sounds().Play(SfxClips::OpenCloseExploded);
         return true;
     default:
         return false;
     }
 }
 
-void GamePlay::_playBig9Goal(Core::Vector2 from) {
-    _effects().PlayBig9Goal(from);
+void TapRules::_playBig9Goal(Core::Vector2 from) {
+    _c.Effects().PlayBig9Goal(from);
 }
 
 // ---- Bubbles and jelly
 
-void GamePlay::_beforeItemExplodedL1(int idx) {
-    const ItemPtr item = _boardItems->GetAtL1Index(idx);
+void TapRules::_beforeItemExplodedL1(int idx) {
+    const ItemPtr item = _c.board->GetAtL1Index(idx);
     if (item) _beforeItemExploded(item, idx);
 }
 
-void GamePlay::_beforeItemExplodedL1(std::span<const int> idxs) {
+void TapRules::_beforeItemExplodedL1(std::span<const int> idxs) {
     for (const int idx : idxs)
         _beforeItemExplodedL1(idx);
 }
 
-void GamePlay::_beforeItemExploded(const ItemPtr& item, int idx) {
-    if (item->ItemType == EItem::SPREAD) _canSpreadInThisTurn = false;
-    const ItemPtr bubble = _boardItems->GetAtL2Index(idx);
+void TapRules::_beforeItemExploded(const ItemPtr& item, int idx) {
+    if (item->ItemType == EItem::SPREAD) _c.obstacles->SpreadItemCleared();
+    const ItemPtr bubble = _c.board->GetAtL2Index(idx);
     if (!bubble || bubble->ItemType != EItem::BUBBLE || !BoardItems::isReleaseBubble(item->ItemType)) return;
     _popBubble(bubble, idx);
 }
 
-void GamePlay::_popBubble(const ItemPtr& bubble, int idx) {
+void TapRules::_popBubble(const ItemPtr& bubble, int idx) {
     const ItemPtr popped = bubble; // the board's reference goes below
-    if (!_goalSuspectedDone(popped)) popped->Release();
-    _effects().PlayBubbles(_cellCentre(idx));
-    _sfx().Play(SfxClips::Bubble);
-    _boardItems->InsertL2(idx, nullptr);
+    if (!_c.status->_goalSuspectedDone(popped)) popped->Release();
+    _c.Effects().PlayBubbles(_c.CellCentre(idx));
+    _c.Sounds().Play(SfxClips::Bubble);
+    _c.board->InsertL2(idx, nullptr);
 }
 
 // A bubble whose brick fell away from under it, over a cell that is never refilled, could never
 // pop again, and the makers blow only the bubbles the goal still needs: a blast reaching such a
 // cell pops it. Over a cell that refills, the bubble waits for the brick that will come.
-void GamePlay::_popStrandedBubble(int idx) {
-    const ItemPtr& bubble = _boardItems->GetAtL2Index(idx);
-    if (!bubble || bubble->ItemType != EItem::BUBBLE || _boardItems->GetAtL1Index(idx)) return;
-    if (_emptyCellWillFill(idx)) return;
+void TapRules::_popStrandedBubble(int idx) {
+    const ItemPtr& bubble = _c.board->GetAtL2Index(idx);
+    if (!bubble || bubble->ItemType != EItem::BUBBLE || _c.board->GetAtL1Index(idx)) return;
+    if (_c.obstacles->_emptyCellWillFill(idx)) return;
     _popBubble(bubble, idx);
-}
-
-const ItemPtr& GamePlay::_safeIfWrapWithJelly(int index) const {
-    static const ItemPtr none;
-    const ItemPtr& over = _boardItems->GetAtL2Index(index);
-    return over && over->ItemType == EItem::WRAP_JELLY ? over : none;
 }
 
 // ---- 2 x 2 items
 
-void GamePlay::_removeBigFromBoard(int idx, EItem eitem) {
+void TapRules::_removeBigFromBoard(int idx, EItem eitem) {
     using D = Direction;
     int base = -1;
     if (isBig9(eitem))
@@ -431,7 +419,7 @@ void GamePlay::_removeBigFromBoard(int idx, EItem eitem) {
     else if (isSandcastle(eitem))
         base = ToInt(EItem::SANDCASTLE_1);
     if (base < 0) {
-        _reportBug("_removeBig9Hit but worng item type");
+        _c.ReportBug("_removeBig9Hit but worng item type");
         return;
     }
     static constexpr std::array<std::array<D, 3>, 4> others = {{
@@ -443,24 +431,24 @@ void GamePlay::_removeBigFromBoard(int idx, EItem eitem) {
     const int part = ToInt(eitem) - base;
     for (const D d : others[static_cast<size_t>(part)]) {
         const int cell = Core::MatrixHelper::GetIndexAtDirection(WIDTH, idx, d);
-        if (cell == Core::MatrixHelper::INVALID_IDX || cell >= _boardItems->L1Length()) continue;
-        _boardItems->InsertL1(cell, nullptr);
-        _markColumnOf(cell);
+        if (cell == Core::MatrixHelper::INVALID_IDX || cell >= _c.board->L1Length()) continue;
+        _c.board->InsertL1(cell, nullptr);
+        _c.falling->_markColumnOf(cell);
     }
-    _boardItems->InsertL1(idx, nullptr);
-    _markColumnOf(idx);
+    _c.board->InsertL1(idx, nullptr);
+    _c.falling->_markColumnOf(idx);
 }
 
 // ---- Gathering a group into a booster
 
-Core::Task GamePlay::_animateCreateNewBoost(int clickedX, int clickedY, ItemPtr ItemClicked,
+Core::Task TapRules::_animateCreateNewBoost(int clickedX, int clickedY, ItemPtr ItemClicked,
                                             std::vector<int> match_result, EItem boost) {
-    LockToken hints = _pauseHints();
-    LockToken touch = _lockTouch();
-    LockToken winLose = _lockWinLose();
-    LockToken falling = _lockFalling();
+    LockToken hints = _c.PauseHints();
+    LockToken touch = _c.LockTouch();
+    LockToken winLose = _c.LockWinLose();
+    LockToken falling = _c.LockFalling();
 
-    _sfx().Play(SfxClips::WhooshIn);
+    _c.Sounds().Play(SfxClips::WhooshIn);
     if (auto* brick = dynamic_cast<ColoredBrick*>(ItemClicked.get())) brick->AddGlow();
     ItemClicked->SetSorting(ItemSortHelper::GATHERED);
     const Core::Vector2 destination = ItemClicked->GetPosition();
@@ -476,13 +464,13 @@ Core::Task GamePlay::_animateCreateNewBoost(int clickedX, int clickedY, ItemPtr 
     gathered.reserve(match_result.size());
     for (size_t i = 1; i < match_result.size(); ++i) {
         const int cell = match_result[i];
-        ItemPtr brick = _boardItems->GetAtL1Index(cell);
+        ItemPtr brick = _c.board->GetAtL1Index(cell);
         if (!brick) continue;
         brick->SetSorting(ItemSortHelper::GATHERED);
         if (auto* colored = dynamic_cast<ColoredBrick*>(brick.get())) colored->AddGlow();
         const Core::Vector2 from = brick->GetPosition();
-        _boardItems->InsertL1(cell, nullptr);
-        _markColumnOf(cell);
+        _c.board->InsertL1(cell, nullptr);
+        _c.falling->_markColumnOf(cell);
         gathered.push_back({std::move(brick), GatheringMove(from, destination, 0.3f)});
     }
 
@@ -503,7 +491,7 @@ Core::Task GamePlay::_animateCreateNewBoost(int clickedX, int clickedY, ItemPtr 
         co_await Core::NextFrame{};
     }
 
-    _sfx().Play(SfxClips::BoostCreate);
+    _c.Sounds().Play(SfxClips::BoostCreate);
     for (const Gathered& g : gathered) {
         if (!g.item->IsReleased()) g.item->Release();
     }
@@ -511,12 +499,12 @@ Core::Task GamePlay::_animateCreateNewBoost(int clickedX, int clickedY, ItemPtr 
     // Something may have destroyed the tapped brick meanwhile; then no booster is made.
     int found = -1;
     const int clickedIdx = clickedY * WIDTH + clickedX;
-    if (_boardItems->GetAtL1Index(clickedIdx) == ItemClicked) {
+    if (_c.board->GetAtL1Index(clickedIdx) == ItemClicked) {
         found = clickedIdx;
     } else {
         for (int row = 0; row <= clickedY; ++row) {
             const int cell = row * WIDTH + clickedX;
-            if (_boardItems->GetAtL1Index(cell) == ItemClicked) {
+            if (_c.board->GetAtL1Index(cell) == ItemClicked) {
                 found = cell;
                 break;
             }
@@ -528,14 +516,14 @@ Core::Task GamePlay::_animateCreateNewBoost(int clickedX, int clickedY, ItemPtr 
         const int cy = found / WIDTH;
         ItemPtr booster;
         if (boost == EItem::BOMB) {
-            booster = _itemsProvider().ProvideBomb(cx, cy);
+            booster = _c.Provider().ProvideBomb(cx, cy);
         } else if (BoardItems::isColoredBall(boost)) {
-            booster = _itemsProvider().ProvideColorBall(cx, cy, BoardItems::EItemToEColor(boost));
+            booster = _c.Provider().ProvideColorBall(cx, cy, BoardItems::EItemToEColor(boost));
         } else {
-            booster = _itemsProvider().ProvideRocket(cx, cy);
+            booster = _c.Provider().ProvideRocket(cx, cy);
         }
-        _boardItems->InsertL1(found, booster);
-        if (booster) _effects().PlayBoostedCreated(*booster);
+        _c.board->InsertL1(found, booster);
+        if (booster) _c.Effects().PlayBoostedCreated(*booster);
     }
 
     falling.Release();

@@ -8,9 +8,9 @@
 #include "board/items/SimpleItems.h"
 #include "core/RandomHelper.h"
 #include "gameplay/GPItemsProvider.h"
-#include "gameplay/GamePlay.h"
 #include "gameplay/GoalsGame.h"
 #include "gameplay/LevelSession.h"
+#include "gameplay/RulesAreas.h"
 #include "gameplay/presentation/IGameEffects.h"
 #include "gameplay/presentation/IGameSounds.h"
 #include "ui/Animators.h"
@@ -46,24 +46,49 @@ Core::Vector2 to2(Core::Vector3 v) {
 
 } // namespace
 
-bool GamePlay::_somethingFalls() const {
-    if (InFalling) return true;
-    for (const auto& list : _fallingItems) {
-        if (!list.empty()) return true;
-    }
-    return std::find(_cols_check_falling.begin(), _cols_check_falling.end(), true) !=
-           _cols_check_falling.end();
+ObstacleTurns::ObstacleTurns(RulesCore& core)
+    : _c(core), _spreadDirections{Direction::LEFT, Direction::RIGHT, Direction::BOTTOM, Direction::UP},
+      _on_off_reuseBoardList(WIDTH * WIDTH), reuseBoardList(WIDTH * WIDTH) {}
+
+void ObstacleTurns::Reserve(int cells) {
+    if (cells <= reuseBoardList.Capacity()) return;
+    reuseBoardList = Core::ReuseList<int>(cells);
+    _on_off_reuseBoardList = Core::ReuseList<std::shared_ptr<OnOffItem>>(cells);
+}
+
+void ObstacleTurns::TurnStarted() {
+    _canSpreadInThisTurn = true;
+    onoff_turnStarted();
+    _oc_shouldCloseInThisTurn = true;
+}
+
+void ObstacleTurns::Start() {
+    _moveMade = false;
+    _wait_finish_falling_and_s_t_idx = -1;
+    // A level left before its last move's turn (a win keeps taps locked) leaves that move's
+    // on/off items listed; they belong to the old board.
+    _shouldCloseInThisTurn = false;
+    for (auto& item : _on_off_reuseBoardList)
+        item.reset();
+    _on_off_reuseBoardList.Reset();
+    bblm_gameStart();
+    _oc_shouldCloseInThisTurn = false;
+}
+
+void ObstacleTurns::Reset() {
+    _idxs_for_bblsm.clear();
+    _in_anims_idxto.clear();
 }
 
 // ---- Spreading
 
-void GamePlay::spread_check() {
-    if (!_boardItems) return;
+void ObstacleTurns::spread_check() {
+    if (!_c.board) return;
     if (_wait_finish_falling_and_s_t_idx != -1) {
-        if (_somethingFalls()) return;
+        if (_c.falling->_somethingFalls()) return;
         const int waiting = _wait_finish_falling_and_s_t_idx;
         _wait_finish_falling_and_s_t_idx = -1;
-        if (_boardItems->GetAtL1Index(waiting)) {
+        if (_c.board->GetAtL1Index(waiting)) {
             // A falling item took the cell: choose again, now that nothing moves.
             const int again = _getSpreadTo();
             if (again != -1) _spreadTo(again);
@@ -74,10 +99,11 @@ void GamePlay::spread_check() {
         return;
     }
 
-    if (!_canSpreadInThisTurn || !_moveMade || IsLocked(ELock::TOUCH) || IsLocked(ELock::WIN_LOSE)) return;
+    if (!_canSpreadInThisTurn || !_moveMade || _c.IsLocked(ELock::TOUCH) || _c.IsLocked(ELock::WIN_LOSE))
+        return;
     const int to = _getSpreadTo();
     if (to != -1) {
-        if (_somethingFalls() && !_boardItems->GetAtL1Index(to)) {
+        if (_c.falling->_somethingFalls() && !_c.board->GetAtL1Index(to)) {
             // The move may still spread once the falling has ended.
             _wait_finish_falling_and_s_t_idx = to;
             return;
@@ -87,42 +113,42 @@ void GamePlay::spread_check() {
     _canSpreadInThisTurn = false;
 }
 
-int GamePlay::_getSpreadTo() {
-    const int length = _boardItems->L1Length();
+int ObstacleTurns::_getSpreadTo() {
+    const int length = _c.board->L1Length();
     reuseBoardList.Reset();
     for (int i = 0; i < length; ++i) {
-        const ItemPtr& item = _boardItems->GetAtL1Index(i);
-        if (item && item->ItemType == EItem::SPREAD && !_safeIfWrapWithJelly(i)) reuseBoardList.Add(i);
+        const ItemPtr& item = _c.board->GetAtL1Index(i);
+        if (item && item->ItemType == EItem::SPREAD && !_c.WrapJellyOver(i)) reuseBoardList.Add(i);
     }
-    Core::RandomHelper::shuffleList(reuseBoardList, _gameRandom());
+    Core::RandomHelper::shuffleList(reuseBoardList, _c.GameRandom());
     Core::RandomHelper::shuffleList(_spreadDirections.data(), static_cast<int>(_spreadDirections.size()),
-                                    _gameRandom());
+                                    _c.GameRandom());
 
     for (const int from : reuseBoardList) {
         for (const Direction d : _spreadDirections) {
             const int n = neighbourOf(WIDTH, from, d);
             if (n == MH::INVALID_IDX || n >= length) continue;
-            const ItemPtr& there = _boardItems->GetAtL1Index(n);
+            const ItemPtr& there = _c.board->GetAtL1Index(n);
             if (!there || BoardItems::isColoredBrick(there->ItemType)) return n;
         }
     }
     return -1;
 }
 
-void GamePlay::_spreadTo(int spread_to_index) {
-    ItemPtr spread = _itemsProvider().ProvideSpread(spread_to_index % WIDTH, spread_to_index / WIDTH);
+void ObstacleTurns::_spreadTo(int spread_to_index) {
+    ItemPtr spread = _c.Provider().ProvideSpread(spread_to_index % WIDTH, spread_to_index / WIDTH);
     if (!spread) return;
     // The overgrown brick counts for no goal.
-    const ItemPtr old = _boardItems->GetAtL1Index(spread_to_index);
+    const ItemPtr old = _c.board->GetAtL1Index(spread_to_index);
     if (old && !old->IsReleased()) old->Release();
-    _startTask(_fadeSpreadItem(spread));
-    _effects().PlaySpeard(_cellCentre(spread_to_index));
-    _boardItems->ReplaceL1(spread_to_index, spread);
-    if (_goalsGame) _goalsGame->AddToGoal(EItem::SPREAD, 1);
-    _sfx().Play(SfxClips::SpreadCreated);
+    _c.StartTask(_fadeSpreadItem(spread));
+    _c.Effects().PlaySpeard(_c.CellCentre(spread_to_index));
+    _c.board->ReplaceL1(spread_to_index, spread);
+    if (_c.goals) _c.goals->AddToGoal(EItem::SPREAD, 1);
+    _c.Sounds().Play(SfxClips::SpreadCreated);
 }
 
-Core::Task GamePlay::_fadeSpreadItem(ItemPtr item) {
+Core::Task ObstacleTurns::_fadeSpreadItem(ItemPtr item) {
     auto* spread = dynamic_cast<SimpleMatchEffected*>(item.get());
     if (!spread || !spread->MBUI) co_return;
     const VisualRef ui = spread->MBUI;
@@ -138,24 +164,24 @@ Core::Task GamePlay::_fadeSpreadItem(ItemPtr item) {
 
 // ---- On/off
 
-void GamePlay::onoff_turnStarted() {
+void ObstacleTurns::onoff_turnStarted() {
     _shouldCloseInThisTurn = true;
     // Drop the previous move's items so the list holds none past its move.
     for (auto& item : _on_off_reuseBoardList)
         item.reset();
     _on_off_reuseBoardList.Reset();
-    if (!_boardItems) return;
-    const int length = _boardItems->L1Length();
+    if (!_c.board) return;
+    const int length = _c.board->L1Length();
     for (int i = 0; i < length; ++i) {
-        const ItemPtr& item = _boardItems->GetAtL1Index(i);
+        const ItemPtr& item = _c.board->GetAtL1Index(i);
         if (!item || item->ItemType != EItem::ON_OFF) continue;
         auto onOff = std::dynamic_pointer_cast<OnOffItem>(item);
         if (onOff && onOff->IsOn) _on_off_reuseBoardList.Add(onOff);
     }
 }
 
-void GamePlay::onoff_check() {
-    if (!_shouldCloseInThisTurn || IsLocked(ELock::TOUCH) || IsLocked(ELock::WIN_LOSE)) return;
+void ObstacleTurns::onoff_check() {
+    if (!_shouldCloseInThisTurn || _c.IsLocked(ELock::TOUCH) || _c.IsLocked(ELock::WIN_LOSE)) return;
     _shouldCloseInThisTurn = false;
     for (auto& item : _on_off_reuseBoardList) {
         if (item && !item->IsReleased()) item->ChangeToOff();
@@ -166,17 +192,17 @@ void GamePlay::onoff_check() {
 
 // ---- Open/close
 
-void GamePlay::openclose_check() {
-    if (!_oc_shouldCloseInThisTurn || IsLocked(ELock::TOUCH) || IsLocked(ELock::WIN_LOSE) || !_boardItems)
+void ObstacleTurns::openclose_check() {
+    if (!_oc_shouldCloseInThisTurn || _c.IsLocked(ELock::TOUCH) || _c.IsLocked(ELock::WIN_LOSE) || !_c.board)
         return;
     _oc_shouldCloseInThisTurn = false;
-    const int length = _boardItems->L1Length();
+    const int length = _c.board->L1Length();
     for (int i = 0; i < length; ++i) {
-        const ItemPtr& item = _boardItems->GetAtL1Index(i);
+        const ItemPtr& item = _c.board->GetAtL1Index(i);
         if (!item || item->ItemType != EItem::OPEN_CLOSE) continue;
         if (auto* oc = dynamic_cast<OpenCloseItem*>(item.get())) oc->SwitchState();
     }
-    for (const auto& list : _fallingItems) {
+    for (const auto& list : _c.falling->FallingLists()) {
         for (const ItemPtr& item : list) {
             if (!item || item->IsReleased() || item->ItemType != EItem::OPEN_CLOSE) continue;
             if (auto* oc = dynamic_cast<OpenCloseItem*>(item.get())) oc->SwitchState();
@@ -186,12 +212,12 @@ void GamePlay::openclose_check() {
 
 // ---- Bubble makers
 
-void GamePlay::bblm_gameStart() {
-    if (!_boardItems) return;
-    const int length = _boardItems->L1Length();
+void ObstacleTurns::bblm_gameStart() {
+    if (!_c.board) return;
+    const int length = _c.board->L1Length();
     bool anyMaker = false;
     for (int i = 0; i < length && !anyMaker; ++i) {
-        const ItemPtr& item = _boardItems->GetAtL1Index(i);
+        const ItemPtr& item = _c.board->GetAtL1Index(i);
         anyMaker = item && item->ItemType == EItem::BUBBLE_MAKER;
     }
     if (!anyMaker) return;
@@ -200,29 +226,29 @@ void GamePlay::bblm_gameStart() {
     _idxs_for_bblsm.resize(static_cast<size_t>(WIDTH * WIDTH));
     std::iota(_idxs_for_bblsm.begin(), _idxs_for_bblsm.end(), 0);
     int onBoard = 0;
-    for (int i = 0; i < _boardItems->L2Length(); ++i) {
-        const ItemPtr& over = _boardItems->GetAtL2Index(i);
+    for (int i = 0; i < _c.board->L2Length(); ++i) {
+        const ItemPtr& over = _c.board->GetAtL2Index(i);
         if (over && over->ItemType == EItem::BUBBLE) onBoard += 1;
     }
-    const int goal = _goalsGame ? _goalsGame->GetCount(EGOAL::BUBBLE) : 0;
+    const int goal = _c.goals ? _c.goals->GetCount(EGOAL::BUBBLE) : 0;
     _bubbles_should_create = goal - onBoard;
     if (_bubbles_should_create <= 0) {
-        _reportBug("bblsm_goal_c");
+        _c.ReportBug("bblsm_goal_c");
         _close_all_bblsm();
     }
 }
 
-void GamePlay::_bubbleMakerHitted(int bmItemIdx) {
-    const ItemPtr maker = _boardItems->GetAtL1Index(bmItemIdx);
+void ObstacleTurns::_bubbleMakerHitted(int bmItemIdx) {
+    const ItemPtr maker = _c.board->GetAtL1Index(bmItemIdx);
     auto* bm = maker && maker->ItemType == EItem::BUBBLE_MAKER ? dynamic_cast<BubbleMakerItem*>(maker.get())
                                                                : nullptr;
     if (!bm || !bm->IsOn) return;
 
-    Core::RandomHelper::shuffleList(_idxs_for_bblsm, _gameRandom());
+    Core::RandomHelper::shuffleList(_idxs_for_bblsm, _c.GameRandom());
     for (const int cell : _idxs_for_bblsm) {
         if (!_can_put_bblon(cell)) continue;
         // Its first section reserves the cell before the next maker looks.
-        _startTask(_animateBBL(bmItemIdx, maker, cell));
+        _c.StartTask(_animateBBL(bmItemIdx, maker, cell));
         _bubbles_should_create -= 1;
         if (_bubbles_should_create <= 0) _close_all_bblsm();
         return;
@@ -233,22 +259,22 @@ void GamePlay::_bubbleMakerHitted(int bmItemIdx) {
 // An empty cell under a fixed item is never refilled. A bubble there could never be popped (only
 // clearing a brick or booster under it pops it), and since the makers blow exactly the bubbles the
 // goal still needs, the level could no longer be won: such a cell takes no bubble.
-bool GamePlay::_emptyCellWillFill(int idx) const {
-    for (int up = idx + WIDTH; up < _boardItems->L1Length(); up += WIDTH) {
-        const ItemPtr& above = _boardItems->GetAtL1Index(up);
+bool ObstacleTurns::_emptyCellWillFill(int idx) const {
+    for (int up = idx + WIDTH; up < _c.board->L1Length(); up += WIDTH) {
+        const ItemPtr& above = _c.board->GetAtL1Index(up);
         if (!above || above->IsReleased()) continue;
         if (above->ItemType == EItem::NO_CELL || above->ItemType == EItem::BUBBLE) continue; // fallen through
-        return _canItemFall(up, *above);
+        return _c.falling->_canItemFall(up, *above);
     }
     return true; // refilled from above the board
 }
 
-bool GamePlay::_can_put_bblon(int idx) const {
+bool ObstacleTurns::_can_put_bblon(int idx) const {
     // Both layers must hold the cell: the bubble is stored in layer 2 over a layer-1 cell.
-    if (idx < 0 || idx >= _boardItems->L1Length() || idx >= _boardItems->L2Length()) return false;
+    if (idx < 0 || idx >= _c.board->L1Length() || idx >= _c.board->L2Length()) return false;
     if (std::find(_in_anims_idxto.begin(), _in_anims_idxto.end(), idx) != _in_anims_idxto.end()) return false;
-    if (_boardItems->GetAtL2Index(idx)) return false;
-    const ItemPtr& item = _boardItems->GetAtL1Index(idx);
+    if (_c.board->GetAtL2Index(idx)) return false;
+    const ItemPtr& item = _c.board->GetAtL1Index(idx);
     if (!item) return _emptyCellWillFill(idx);
     const EItem k = item->ItemType;
     const int v = ToInt(k);
@@ -269,11 +295,11 @@ bool GamePlay::_can_put_bblon(int idx) const {
     }
 }
 
-Core::Task GamePlay::_animateBBL(int fromIdx, ItemPtr item, int to_idx) {
+Core::Task ObstacleTurns::_animateBBL(int fromIdx, ItemPtr item, int to_idx) {
     _in_anims_idxto.push_back(to_idx);
-    ItemPtr bubble = _itemsProvider().ProvideBubble(fromIdx % WIDTH, fromIdx / WIDTH);
-    _effects().PlayBubbles(_cellCentre(fromIdx));
-    _sfx().Play(SfxClips::MakeBbl);
+    ItemPtr bubble = _c.Provider().ProvideBubble(fromIdx % WIDTH, fromIdx / WIDTH);
+    _c.Effects().PlayBubbles(_c.CellCentre(fromIdx));
+    _c.Sounds().Play(SfxClips::MakeBbl);
 
     if (bubble) {
         const Core::Vector2 from = bubble->GetPosition();
@@ -295,23 +321,23 @@ Core::Task GamePlay::_animateBBL(int fromIdx, ItemPtr item, int to_idx) {
         bubble->SetPosition(to);
         if (!item->IsReleased()) item->SetPosition(makerPos);
 
-        if (_boardItems->GetAtL2Index(to_idx)) {
+        if (_c.board->GetAtL2Index(to_idx)) {
             // The cell was reserved for this bubble; never store over what is there.
-            _reportBug("bblsm_cell_taken");
+            _c.ReportBug("bblsm_cell_taken");
             bubble->Release();
         } else {
-            _boardItems->InsertL2(to_idx, bubble);
+            _c.board->InsertL2(to_idx, bubble);
         }
     }
     const auto it = std::find(_in_anims_idxto.begin(), _in_anims_idxto.end(), to_idx);
     if (it != _in_anims_idxto.end()) _in_anims_idxto.erase(it);
 }
 
-void GamePlay::_close_all_bblsm() {
-    if (!_boardItems) return;
-    const int length = _boardItems->L1Length();
+void ObstacleTurns::_close_all_bblsm() {
+    if (!_c.board) return;
+    const int length = _c.board->L1Length();
     for (int i = 0; i < length; ++i) {
-        const ItemPtr& item = _boardItems->GetAtL1Index(i);
+        const ItemPtr& item = _c.board->GetAtL1Index(i);
         if (!item || item->ItemType != EItem::BUBBLE_MAKER) continue;
         if (auto* bm = dynamic_cast<BubbleMakerItem*>(item.get())) bm->TurnOff();
     }

@@ -3,20 +3,20 @@
 #include "board/items/ColoredBrick.h"
 #include "core/Time.h"
 #include "gameplay/GPItemsProvider.h"
-#include "gameplay/GamePlay.h"
 #include "gameplay/GoalsGame.h"
 #include "gameplay/LevelSession.h"
+#include "gameplay/RulesAreas.h"
 #include "gameplay/presentation/ICellHints.h"
 
 namespace Velbo {
 
-GamePlay::ActivityMark GamePlay::_activityMark() const {
-    return ActivityMark{_boardItems ? _boardItems->ChangeCount() : 0,
-                        LockCount(ELock::TOUCH),
-                        LockCount(ELock::WIN_LOSE),
-                        LockCount(ELock::FALLING),
-                        InFalling,
-                        _session ? _session->Data().Score : 0};
+StatusRules::ActivityMark StatusRules::_activityMark() const {
+    return ActivityMark{_c.board ? _c.board->ChangeCount() : 0,
+                        _c.LockCount(ELock::TOUCH),
+                        _c.LockCount(ELock::WIN_LOSE),
+                        _c.LockCount(ELock::FALLING),
+                        _c.falling->IsFalling(),
+                        _c.session ? _c.session->Data().Score : 0};
 }
 
 namespace {
@@ -25,51 +25,60 @@ namespace {
 // with nothing moving ends the wait, a chain of boosters still at work does not.
 class WaitWatchdog {
   public:
-    explicit WaitWatchdog(const GamePlay& gp) : _gp(gp), _seen(gp._activityMark()) {}
+    explicit WaitWatchdog(const StatusRules& gp) : _gp(gp), _seen(gp._activityMark()) {}
 
     bool RunsOut(float frame) {
         _total += frame;
-        const GamePlay::ActivityMark now = _gp._activityMark();
+        const StatusRules::ActivityMark now = _gp._activityMark();
         if (now == _seen) {
             _still += frame;
         } else {
             _seen = now;
             _still = 0.f;
         }
-        return _still >= GamePlay::WAIT_WATCHDOG || _total >= GamePlay::WAIT_WATCHDOG_LIMIT;
+        return _still >= StatusRules::WAIT_WATCHDOG || _total >= StatusRules::WAIT_WATCHDOG_LIMIT;
     }
 
   private:
-    const GamePlay& _gp;
-    GamePlay::ActivityMark _seen;
+    const StatusRules& _gp;
+    StatusRules::ActivityMark _seen;
     float _still = 0.f;
     float _total = 0.f;
 };
 
 } // namespace
 
-bool GamePlay::_goalSuspectedDone(const ItemPtr& item) {
-    if (GPStatus == Status::WON || !item || !_goalsGame) return false;
+void StatusRules::Reset() {
+    GPStatus = Status::IDLE;
+}
+
+void StatusRules::DropLevelLocks() {
+    _outOfMovesLock = {};
+    _levelEndLock = {};
+}
+
+bool StatusRules::_goalSuspectedDone(const ItemPtr& item) {
+    if (GPStatus == Status::WON || !item || !_c.goals) return false;
     const EItem kind = item->ItemType;
 
     if (BoardItems::isColoredBrick(kind)) {
-        if (auto* brick = dynamic_cast<ColoredBrick*>(item.get())) _hints().ClearHint(*brick);
+        if (auto* brick = dynamic_cast<ColoredBrick*>(item.get())) _c.Hints().ClearHint(*brick);
     }
     if (BoardItems::isColoredBrick(kind) || BoardItems::isBoost(kind) || kind == EItem::FALLING_TOY ||
         kind == EItem::HIT_AND_RESCUE || kind == EItem::BUBBLE_MAKER || kind == EItem::NO_CELL) {
-        const bool taken = _goalsGame->MaybeGoalExploded(item);
-        if (taken && _goalsGame->isFinishGoals) _startTask(waitingForWin());
+        const bool taken = _c.goals->MaybeGoalExploded(item);
+        if (taken && _c.goals->isFinishGoals) _c.StartTask(waitingForWin());
         return taken;
     }
     if (kind == EItem::WRAP_JELLY) return false;
     if (kind == EItem::OPEN_CLOSE || kind == EItem::MULTI_HIT) {
         // A goal piece flies in the item's place; the item itself stays with the caller.
-        ItemPtr piece = kind == EItem::OPEN_CLOSE ? ItemPtr(_itemsProvider().ProvideOpenCloseGoal())
-                                                  : ItemPtr(_itemsProvider().ProvideMultiHitGoal());
+        ItemPtr piece = kind == EItem::OPEN_CLOSE ? ItemPtr(_c.Provider().ProvideOpenCloseGoal())
+                                                  : ItemPtr(_c.Provider().ProvideMultiHitGoal());
         if (!piece) return false;
         piece->SetPosition(item->GetPosition());
-        if (_goalsGame->MaybeGoalExploded(piece)) {
-            if (_goalsGame->isFinishGoals) _startTask(waitingForWin());
+        if (_c.goals->MaybeGoalExploded(piece)) {
+            if (_c.goals->isFinishGoals) _c.StartTask(waitingForWin());
         } else {
             piece->Release();
         }
@@ -79,33 +88,33 @@ bool GamePlay::_goalSuspectedDone(const ItemPtr& item) {
     return false;
 }
 
-bool GamePlay::_goalSuspectedDone(EItem item, int count) {
-    if (GPStatus == Status::WON || !_goalsGame || !_goalsGame->MaybeGoalExploded(item, count)) return false;
-    if (_goalsGame->isFinishGoals) _startTask(waitingForWin());
+bool StatusRules::_goalSuspectedDone(EItem item, int count) {
+    if (GPStatus == Status::WON || !_c.goals || !_c.goals->MaybeGoalExploded(item, count)) return false;
+    if (_c.goals->isFinishGoals) _c.StartTask(waitingForWin());
     return true;
 }
 
-Core::Task GamePlay::waitingForWin() {
+Core::Task StatusRules::waitingForWin() {
     if (GPStatus == Status::WAITING_FOR_WIN || GPStatus == Status::WON) co_return;
     GPStatus = Status::WAITING_FOR_WIN;
-    _levelEndLock = _lockTouch(); // taps stay off for the rest of the level
+    _levelEndLock = _c.LockTouch(); // taps stay off for the rest of the level
 
     co_await Core::Seconds{1.f};
     WaitWatchdog watchdog(*this);
     for (;;) {
-        const bool busy =
-            IsLocked(ELock::WIN_LOSE) || (_goalsGame && !_goalsGame->isFinishedAnims()) || _inShuffle;
+        const bool busy = _c.IsLocked(ELock::WIN_LOSE) || (_c.goals && !_c.goals->isFinishedAnims()) ||
+                          _c.hinting->IsShuffling();
         if (!busy) {
             co_await Core::NextFrame{};
             co_await Core::NextFrame{};
-            if (!InFalling) {
+            if (!_c.falling->IsFalling()) {
                 GPStatus = Status::WON;
                 co_return;
             }
         }
         if (watchdog.RunsOut(Core::Time::deltaTime())) {
-            ClearFalling();
-            _reportBug("w_f_win");
+            _c.falling->ClearFalling();
+            _c.ReportBug("w_f_win");
             GPStatus = Status::WON;
             co_return;
         }
@@ -113,22 +122,22 @@ Core::Task GamePlay::waitingForWin() {
     }
 }
 
-Core::Task GamePlay::_noMovesMoreMoves() {
+Core::Task StatusRules::_noMovesMoreMoves() {
     // A win pending or declared, or a loss already under way.
     if (GPStatus != Status::IDLE) co_return;
     GPStatus = Status::WAITING_AFTER_NO_MOVES;
-    _outOfMovesLock = _lockTouch(); // until moves are bought
+    _outOfMovesLock = _c.LockTouch(); // until moves are bought
 
     co_await Core::Seconds{1.f};
     WaitWatchdog watchdog(*this);
     for (;;) {
-        if (!IsLocked(ELock::WIN_LOSE)) {
+        if (!_c.IsLocked(ELock::WIN_LOSE)) {
             co_await Core::NextFrame{};
             co_await Core::NextFrame{};
-            if (!InFalling) break;
+            if (!_c.falling->IsFalling()) break;
         }
         if (watchdog.RunsOut(Core::Time::deltaTime())) {
-            _reportBug("w_f_nom");
+            _c.ReportBug("w_f_nom");
             break;
         }
         co_await Core::NextFrame{};
@@ -139,35 +148,35 @@ Core::Task GamePlay::_noMovesMoreMoves() {
     if (GPStatus == Status::WAITING_AFTER_NO_MOVES) GPStatus = Status::LOSE;
 }
 
-void GamePlay::ResetStatusAfterBoughtMove() {
+void StatusRules::ResetStatusAfterBoughtMove() {
     GPStatus = Status::IDLE;
-    if (!IsLocked(ELock::TOUCH)) {
+    if (!_c.IsLocked(ELock::TOUCH)) {
         // Nothing to give back: taking a count below zero would leave a later lock open.
-        _reportBug("_touch_locker_buy_mvs");
-        _forceOpen(ELock::TOUCH);
+        _c.ReportBug("_touch_locker_buy_mvs");
+        _c.ForceOpen(ELock::TOUCH);
         return;
     }
     // The count the loss took; without it, one count whoever holds it.
     if (_outOfMovesLock.Held())
         _outOfMovesLock.Release();
     else
-        _giveBack(ELock::TOUCH, _locks[static_cast<size_t>(ELock::TOUCH)].epoch, true);
-    if (IsLocked(ELock::TOUCH)) {
-        _reportBug("_touch_locker_buy_mvs");
-        _forceOpen(ELock::TOUCH);
+        _c.GiveBackOne(ELock::TOUCH);
+    if (_c.IsLocked(ELock::TOUCH)) {
+        _c.ReportBug("_touch_locker_buy_mvs");
+        _c.ForceOpen(ELock::TOUCH);
         // The end-of-turn checks that reaching zero would have run.
-        spread_check();
-        openclose_check();
-        onoff_check();
+        _c.obstacles->spread_check();
+        _c.obstacles->openclose_check();
+        _c.obstacles->onoff_check();
     }
 }
 
-Core::Task GamePlay::waitAnimationOnBoard() {
+Core::Task StatusRules::waitAnimationOnBoard() {
     for (;;) {
-        co_await Core::Until{[this] { return !IsLocked(ELock::WIN_LOSE); }};
+        co_await Core::Until{[this] { return !_c.IsLocked(ELock::WIN_LOSE); }};
         co_await Core::NextFrame{};
         co_await Core::NextFrame{};
-        if (!InFalling) co_return;
+        if (!_c.falling->IsFalling()) co_return;
     }
 }
 

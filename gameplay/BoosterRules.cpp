@@ -5,32 +5,23 @@
 
 #include "board/items/BoosterItems.h"
 #include "core/Time.h"
-#include "gameplay/GamePlay.h"
 #include "gameplay/LevelSession.h"
+#include "gameplay/RulesAreas.h"
 #include "gameplay/presentation/IGameEffects.h"
 #include "gameplay/presentation/IGameSounds.h"
 #include "gameplay/timelines/RocketFlight.h"
 
 namespace Velbo {
 
-namespace {
+BoosterRules::BoosterRules(RulesCore& core) : _c(core), _boostsFloodfillReuse(WIDTH * WIDTH) {}
 
-bool inRange(EItem k, EItem lo, EItem hi) {
-    return ToInt(k) >= ToInt(lo) && ToInt(k) <= ToInt(hi);
+void BoosterRules::Reserve(int cells) {
+    if (cells > _boostsFloodfillReuse.Capacity()) _boostsFloodfillReuse = Core::ReuseList<int>(cells);
 }
-
-// Kinds a blast hits through IMatchEffected: balloons, boxes through on/off (the 2 x 2 items
-// included), falling-after-hitting, open/close, multi-hit.
-bool takesBlast(EItem k) {
-    return inRange(k, EItem::BALOON, EItem::BALOON_GREEN) || inRange(k, EItem::BOX, EItem::ON_OFF) ||
-           inRange(k, EItem::FALIING_AFTER_HITTING, EItem::MULTI_HIT);
-}
-
-} // namespace
 
 // ---- Tap on a booster
 
-GamePlay::BoostsFloodfillResult GamePlay::_boostsFloodfill(int index) {
+BoosterRules::BoostsFloodfillResult BoosterRules::_boostsFloodfill(int index) {
     BoostsFloodfillResult result;
     auto count = [&result](EItem k) {
         if (k == EItem::BOMB) {
@@ -42,14 +33,14 @@ GamePlay::BoostsFloodfillResult GamePlay::_boostsFloodfill(int index) {
             if (result.ColoredBallType == EItem::NO_CELL) result.ColoredBallType = k;
         }
     };
-    const ItemPtr& tapped = _boardItems->GetAtL1Index(index);
+    const ItemPtr& tapped = _c.board->GetAtL1Index(index);
     if (!tapped) return result;
     count(tapped->ItemType);
 
     _boostsFloodfillReuse.Reset();
-    findByFloodFill(_boostsFloodfillReuse, index, [&](int n) {
-        const ItemPtr& it = _boardItems->GetAtL1Index(n);
-        if (!it || !BoardItems::isBoost(it->ItemType) || _safeIfWrapWithJelly(n)) return false;
+    _c.FloodFill(_boostsFloodfillReuse, index, [&](int n) {
+        const ItemPtr& it = _c.board->GetAtL1Index(n);
+        if (!it || !BoardItems::isBoost(it->ItemType) || _c.WrapJellyOver(n)) return false;
         count(it->ItemType);
         return true;
     });
@@ -57,105 +48,107 @@ GamePlay::BoostsFloodfillResult GamePlay::_boostsFloodfill(int index) {
     return result;
 }
 
-void GamePlay::_boostClicked(int x, int y, int clicked_index) {
-    _beforeItemExplodedL1(clicked_index);
-    const ItemPtr item = _boardItems->GetAtL1Index(clicked_index);
+void BoosterRules::_boostClicked(int x, int y, int clicked_index) {
+    _c.tap->_beforeItemExplodedL1(clicked_index);
+    const ItemPtr item = _c.board->GetAtL1Index(clicked_index);
     if (!item || !BoardItems::isBoost(item->ItemType)) return;
 
     BoostsFloodfillResult group = _boostsFloodfill(clicked_index);
     const EItem kind = item->ItemType;
     if (group.GatheredBoosts.size() <= 1) {
         if (BoardItems::isColoredBall(kind)) {
-            _session->Data().Score += 100;
-            _startTask(_animateColorBallAlone(x, y, kind));
+            _c.session->Data().Score += 100;
+            _c.StartTask(_c.combos->_animateColorBallAlone(x, y, kind));
         } else if (kind == EItem::BOMB) {
-            _session->Data().Score += 50;
+            _c.session->Data().Score += 50;
             _explodeBomb(x, y, clicked_index, item);
         } else {
             const EROCKET_DIRECTION dir = static_cast<const RocketItem&>(*item).Direction;
             item->Release();
-            _boardItems->InsertL1(clicked_index, nullptr);
-            _session->Data().Score += 25;
-            _startTask(_rocketFire(x, y, dir, std::nullopt));
+            _c.board->InsertL1(clicked_index, nullptr);
+            _c.session->Data().Score += 25;
+            _c.StartTask(_rocketFire(x, y, dir, std::nullopt));
         }
         return;
     }
 
-    _sfx().Play(SfxClips::WhooshIn);
+    _c.Sounds().Play(SfxClips::WhooshIn);
     if (group.ColoredBall == 0) {
         if (group.BombCount >= 2) {
-            _session->Data().Score += 300;
-            _startTask(_animateBombAndBomb(x, y, std::move(group.GatheredBoosts)));
+            _c.session->Data().Score += 300;
+            _c.StartTask(_c.combos->_animateBombAndBomb(x, y, std::move(group.GatheredBoosts)));
         } else if (group.BombCount == 1) {
-            _session->Data().Score += 200;
-            _startTask(_animateBombAndRocket(x, y, std::move(group.GatheredBoosts)));
+            _c.session->Data().Score += 200;
+            _c.StartTask(_c.combos->_animateBombAndRocket(x, y, std::move(group.GatheredBoosts)));
         } else {
-            _session->Data().Score += 100;
-            _startTask(_animateRocketAndRocket(x, y, std::move(group.GatheredBoosts)));
+            _c.session->Data().Score += 100;
+            _c.StartTask(_c.combos->_animateRocketAndRocket(x, y, std::move(group.GatheredBoosts)));
         }
     } else if (group.ColoredBall == 1) {
-        _session->Data().Score += 300;
-        _startTask(_animateColorBallWithRocketOrBombs(x, y, group.ColoredBallType,
-                                                      std::move(group.GatheredBoosts), group.BombCount > 0));
+        _c.session->Data().Score += 300;
+        _c.StartTask(_c.combos->_animateColorBallWithRocketOrBombs(
+            x, y, group.ColoredBallType, std::move(group.GatheredBoosts), group.BombCount > 0));
     } else {
-        _session->Data().Score += 500;
-        _startTask(_animateMultiColorBall(x, y, std::move(group.GatheredBoosts)));
+        _c.session->Data().Score += 500;
+        _c.StartTask(_c.combos->_animateMultiColorBall(x, y, std::move(group.GatheredBoosts)));
     }
 }
 
 // ---- A blast reaching a cell
 
-void GamePlay::_reportBoostOnCell(int cell_x, int cell_y, int bst_id) {
+void BoosterRules::_reportBoostOnCell(int cell_x, int cell_y, int bst_id) {
     if (cell_x < 0 || cell_x >= WIDTH || cell_y < 0 || cell_y >= WIDTH) return;
     const int index = cell_y * WIDTH + cell_x;
-    if (index >= _boardItems->L1Length()) return;
+    if (index >= _c.board->L1Length()) return;
 
-    if (const ItemPtr jelly = _safeIfWrapWithJelly(index)) {
+    if (const ItemPtr jelly = _c.WrapJellyOver(index)) {
         if (IMatchEffected* effected = jelly->AsMatchEffected())
-            _tryMatchExploded(jelly, index, effected->BoostExploded(index, bst_id), EBoardLayer::LAYER2);
+            _c.tap->_tryMatchExploded(jelly, index, effected->BoostExploded(index, bst_id),
+                                      EBoardLayer::LAYER2);
         return;
     }
 
-    const ItemPtr item = _boardItems->GetAtL1Index(index); // kept alive across its removal
+    const ItemPtr item = _c.board->GetAtL1Index(index); // kept alive across its removal
     if (!item) {
-        _popStrandedBubble(index);
+        _c.tap->_popStrandedBubble(index);
         return;
     }
     const EItem kind = item->ItemType;
     if (BoardItems::isColoredBrick(kind)) {
-        _sfx().PlayRandom(SfxGroups::Match);
-        _beforeItemExplodedL1(index);
-        if (!_goalSuspectedDone(item)) item->Release();
-        _boardItems->InsertL1(index, nullptr);
-        const Core::Vector2 centre = _cellCentre(index);
-        _effects().PlayBricksExplosion(centre, BoardItems::EItemToEColor(kind));
-        _effects().PlayBricksHited(centre);
+        _c.Sounds().PlayRandom(SfxGroups::Match);
+        _c.tap->_beforeItemExplodedL1(index);
+        if (!_c.status->_goalSuspectedDone(item)) item->Release();
+        _c.board->InsertL1(index, nullptr);
+        const Core::Vector2 centre = _c.CellCentre(index);
+        _c.Effects().PlayBricksExplosion(centre, BoardItems::EItemToEColor(kind));
+        _c.Effects().PlayBricksHited(centre);
     } else if (kind == EItem::ROCKET) {
-        _beforeItemExplodedL1(index);
+        _c.tap->_beforeItemExplodedL1(index);
         const EROCKET_DIRECTION dir = static_cast<const RocketItem&>(*item).Direction;
         item->Release();
-        _boardItems->InsertL1(index, nullptr);
-        _startTask(_rocketFire(cell_x, cell_y, dir, std::nullopt));
+        _c.board->InsertL1(index, nullptr);
+        _c.StartTask(_rocketFire(cell_x, cell_y, dir, std::nullopt));
     } else if (kind == EItem::BOMB) {
-        _beforeItemExplodedL1(index);
+        _c.tap->_beforeItemExplodedL1(index);
         _explodeBomb(cell_x, cell_y, index, item);
     } else if (BoardItems::isColoredBall(kind)) {
-        _beforeItemExplodedL1(index);
-        _startTask(_animateColorBallAlone(cell_x, cell_y, kind));
-    } else if (takesBlast(kind)) {
+        _c.tap->_beforeItemExplodedL1(index);
+        _c.StartTask(_c.combos->_animateColorBallAlone(cell_x, cell_y, kind));
+    } else if (ReactsToMatch(kind)) {
         if (IMatchEffected* effected = item->AsMatchEffected())
-            _tryMatchExploded(item, index, effected->BoostExploded(index, bst_id), EBoardLayer::LAYER1);
+            _c.tap->_tryMatchExploded(item, index, effected->BoostExploded(index, bst_id),
+                                      EBoardLayer::LAYER1);
     } else if (kind == EItem::BUBBLE_MAKER) {
-        _bubbleMakerHitted(index);
+        _c.obstacles->_bubbleMakerHitted(index);
     }
 }
 
 // ---- Bomb
 
-void GamePlay::_explodeBomb(int cell_x, int cell_y, int index, ItemPtr bombItem) {
+void BoosterRules::_explodeBomb(int cell_x, int cell_y, int index, ItemPtr bombItem) {
     if (bombItem && !bombItem->IsReleased()) bombItem->Release();
-    if (_boardItems->GetAtL1Index(index) == bombItem) _boardItems->InsertL1(index, nullptr);
-    _sfx().Play(SfxClips::Bomb);
+    if (_c.board->GetAtL1Index(index) == bombItem) _c.board->InsertL1(index, nullptr);
+    _c.Sounds().Play(SfxClips::Bomb);
 
     _bsts_id += 1;
     const int id = _bsts_id;
@@ -166,23 +159,23 @@ void GamePlay::_explodeBomb(int cell_x, int cell_y, int index, ItemPtr bombItem)
         const int ny = cell_y + d[1];
         if (nx >= 0 && nx < WIDTH && ny >= 0 && ny < WIDTH) _reportBoostOnCell(nx, ny, id);
     }
-    ReportGameBoostDoFalling(cell_x - 1, cell_x + 1);
-    _effects().PlayBombEffetc(_cellCentre(index));
+    _c.falling->ReportGameBoostDoFalling(cell_x - 1, cell_x + 1);
+    _c.Effects().PlayBombEffetc(_c.CellCentre(index));
 }
 
 // ---- Rocket
 
-Core::Task GamePlay::_rocketFire(int start_x, int start_y, EROCKET_DIRECTION direction,
-                                 std::optional<int> a_bst_id) {
+Core::Task BoosterRules::_rocketFire(int start_x, int start_y, EROCKET_DIRECTION direction,
+                                     std::optional<int> a_bst_id) {
     using E = RocketFlight::EventKind;
     const bool vertical = direction == EROCKET_DIRECTION::VERTICAL;
-    LockToken winLose = _lockWinLose();
-    LockToken falling = vertical ? _lockFalling() : LockToken{};
+    LockToken winLose = _c.LockWinLose();
+    LockToken falling = vertical ? _c.LockFalling() : LockToken{};
 
-    _sfx().Play(SfxClips::Rocket);
+    _c.Sounds().Play(SfxClips::Rocket);
     const int id = a_bst_id ? *a_bst_id : bsts_generateId();
-    RocketFlight flight(start_x, start_y, direction, _session->Margins);
-    const ShownTimeline shown(_effects(), flight, &IGameEffects::ShowRocketFlight);
+    RocketFlight flight(start_x, start_y, direction, _c.session->Margins);
+    const ShownTimeline shown(_c.Effects(), flight, &IGameEffects::ShowRocketFlight);
 
     // Each half reports its last cell again as the first of the next frame: hit it once.
     Core::Vector2Int lastA{-1, -1};
@@ -199,7 +192,7 @@ Core::Task GamePlay::_rocketFire(int start_x, int start_y, EROCKET_DIRECTION dir
                 break;
             }
             case E::CHECK_FALLING:
-                ReportGameBoostDoFalling(e.cell.x, e.cell.x);
+                _c.falling->ReportGameBoostDoFalling(e.cell.x, e.cell.x);
                 break;
             case E::LEFT_BOARD:
                 falling.Release();
@@ -231,25 +224,25 @@ bool isFalling(const std::vector<std::vector<ItemPtr>>& lists, const ItemPtr& it
 
 } // namespace
 
-Core::Task GamePlay::fireRockets(std::vector<ItemPtr> rocketsToFire, Core::SubTasks& owner) {
-    LockToken winLose = _lockWinLose();
+Core::Task BoosterRules::fireRockets(std::vector<ItemPtr> rocketsToFire, Core::SubTasks& owner) {
+    LockToken winLose = _c.LockWinLose();
     while (!rocketsToFire.empty()) {
         const ItemPtr rocket = rocketsToFire.front();
         if (!rocket || rocket->IsReleased()) {
             rocketsToFire.erase(rocketsToFire.begin());
             continue;
         }
-        const int idx = findOnBoard(*_boardItems, rocket);
+        const int idx = findOnBoard(*_c.board, rocket);
         if (idx >= 0) {
             rocketsToFire.erase(rocketsToFire.begin());
             auto* asRocket = dynamic_cast<RocketItem*>(rocket.get());
             const EROCKET_DIRECTION dir = asRocket ? asRocket->Direction : EROCKET_DIRECTION::HORIZONTAL;
             rocket->Release();
-            _boardItems->InsertL1(idx, nullptr);
-            _startTask(_rocketFire(idx % WIDTH, idx / WIDTH, dir, std::nullopt), &owner);
-        } else if (!isFalling(_fallingItems, rocket)) {
+            _c.board->InsertL1(idx, nullptr);
+            _c.StartTask(_rocketFire(idx % WIDTH, idx / WIDTH, dir, std::nullopt), &owner);
+        } else if (!isFalling(_c.falling->FallingLists(), rocket)) {
             // Neither on the board nor on its way down: waiting for it would hold the lock for ever.
-            _reportBug("bst_list_lost");
+            _c.ReportBug("bst_list_lost");
             rocketsToFire.erase(rocketsToFire.begin());
         }
         co_await Core::Seconds{0.2f};
@@ -257,20 +250,20 @@ Core::Task GamePlay::fireRockets(std::vector<ItemPtr> rocketsToFire, Core::SubTa
     winLose.Release();
 }
 
-Core::Task GamePlay::_explodedBombs(std::vector<ItemPtr> bombsToFire) {
-    LockToken winLose = _lockWinLose();
+Core::Task BoosterRules::_explodedBombs(std::vector<ItemPtr> bombsToFire) {
+    LockToken winLose = _c.LockWinLose();
     while (!bombsToFire.empty()) {
         const ItemPtr bomb = bombsToFire.front();
         if (!bomb || bomb->IsReleased()) {
             bombsToFire.erase(bombsToFire.begin());
             continue;
         }
-        const int idx = findOnBoard(*_boardItems, bomb);
+        const int idx = findOnBoard(*_c.board, bomb);
         if (idx >= 0) {
             bombsToFire.erase(bombsToFire.begin());
             _explodeBomb(idx % WIDTH, idx / WIDTH, idx, bomb);
-        } else if (!isFalling(_fallingItems, bomb)) {
-            _reportBug("bst_list_lost");
+        } else if (!isFalling(_c.falling->FallingLists(), bomb)) {
+            _c.ReportBug("bst_list_lost");
             bombsToFire.erase(bombsToFire.begin());
         }
         co_await Core::Seconds{0.2f};
@@ -280,12 +273,11 @@ Core::Task GamePlay::_explodedBombs(std::vector<ItemPtr> bombsToFire) {
 
 // ---- Helpers
 
-std::vector<Core::Vector2Int> GamePlay::_getAllBricksFromTypeWithoutWrap(EItem itemType) const {
+std::vector<Core::Vector2Int> BoosterRules::_getAllBricksFromTypeWithoutWrap(EItem itemType) const {
     std::vector<Core::Vector2Int> cells;
-    for (int i = _boardItems->L1Length() - 1; i >= 0; --i) {
-        const ItemPtr& it = _boardItems->GetAtL1Index(i);
-        if (it && it->ItemType == itemType && !_safeIfWrapWithJelly(i))
-            cells.push_back({i % WIDTH, i / WIDTH});
+    for (int i = _c.board->L1Length() - 1; i >= 0; --i) {
+        const ItemPtr& it = _c.board->GetAtL1Index(i);
+        if (it && it->ItemType == itemType && !_c.WrapJellyOver(i)) cells.push_back({i % WIDTH, i / WIDTH});
     }
     return cells;
 }

@@ -9,8 +9,8 @@
 #include "board/items/ToyItem.h"
 #include "core/Time.h"
 #include "gameplay/GPItemsProvider.h"
-#include "gameplay/GamePlay.h"
 #include "gameplay/LevelSession.h"
+#include "gameplay/RulesAreas.h"
 #include "gameplay/presentation/IGameSounds.h"
 
 namespace Velbo {
@@ -49,17 +49,38 @@ bool isPassThrough(EItem k) {
 
 } // namespace
 
-Core::Task GamePlay::updatePhysics() {
+FallingRules::FallingRules(RulesCore& core)
+    : _c(core), _fallingItems(static_cast<size_t>(WIDTH)),
+      _cols_check_falling(static_cast<size_t>(WIDTH), false) {
+    for (auto& list : _fallingItems)
+        list.reserve(static_cast<size_t>(WIDTH));
+}
+
+void FallingRules::ClearLists() {
+    for (auto& list : _fallingItems)
+        list.clear();
+}
+
+void FallingRules::Reset() {
+    // The pools reclaim the visuals of what was falling.
+    for (auto& list : _fallingItems)
+        list.clear();
+    // Columns marked in the level just left must not be examined in the next one.
+    std::fill(_cols_check_falling.begin(), _cols_check_falling.end(), false);
+    _inFalling = false;
+}
+
+Core::Task FallingRules::updatePhysics() {
     for (;;) {
         updatePhysicsFrame(Core::Time::deltaTime());
         co_await Core::NextFrame{};
     }
 }
 
-void GamePlay::updatePhysicsFrame(float deltaTime) {
-    if (!_boardItems) return;
+void FallingRules::updatePhysicsFrame(float deltaTime) {
+    if (!_c.board) return;
     const float s = CellWorldSize;
-    if (!IsLocked(ELock::FALLING) && !_inShuffle) {
+    if (!_c.IsLocked(ELock::FALLING) && !_c.hinting->IsShuffling()) {
         for (int col = 0; col < WIDTH; ++col) {
             if (_cols_check_falling[static_cast<size_t>(col)]) _checkColIfShouldBeFalling(col);
         }
@@ -68,8 +89,8 @@ void GamePlay::updatePhysicsFrame(float deltaTime) {
 
     // At most 0.3 of a cell per frame, so that no landing cell is skipped at a low frame rate.
     const float step = std::min(0.3f * s, deltaTime * FALL_CELLS_FOR_SEC * s);
-    const int length = _boardItems->L1Length();
-    InFalling = false;
+    const int length = _c.board->L1Length();
+    _inFalling = false;
 
     for (int col = 0; col < WIDTH; ++col) {
         auto& list = _fallingItems[static_cast<size_t>(col)];
@@ -82,7 +103,7 @@ void GamePlay::updatePhysicsFrame(float deltaTime) {
                 list[i].reset();
                 continue;
             }
-            InFalling = true;
+            _inFalling = true;
             const ItemPtr& cur = list[i];
             const Core::Vector2 pos = cur->GetPosition();
             _fallingY[i] = pos.y;
@@ -92,11 +113,11 @@ void GamePlay::updatePhysicsFrame(float deltaTime) {
             const int cell = cy * WIDTH + cx;
 
             if (cy >= 0 && cy < WIDTH && cx >= 0 && cx < WIDTH && cell < length &&
-                !_boardItems->GetAtL1Index(cell)) {
+                !_c.board->GetAtL1Index(cell)) {
                 int holes = 0;
                 int floorRow = 0;
                 for (int r = cy - 1; r >= 0; --r) {
-                    const ItemPtr& below = _boardItems->GetAtL1Index(r * WIDTH + cx);
+                    const ItemPtr& below = _c.board->GetAtL1Index(r * WIDTH + cx);
                     if (!below) {
                         holes += 1;
                     } else if (BoardItems::isBlockFalling(below->ItemType)) {
@@ -113,7 +134,7 @@ void GamePlay::updatePhysicsFrame(float deltaTime) {
                     const ItemPtr landed = std::move(list[i]);
                     landed->SetPosition({static_cast<float>(cx) * s, static_cast<float>(cy) * s});
                     landed->SetSorting(ItemSortHelper::GetSortInBoardForCell(cy));
-                    _boardItems->InsertL1(cell, landed);
+                    _c.board->InsertL1(cell, landed);
                     _itemFellToCell(cell, landed);
                     continue;
                 }
@@ -123,14 +144,23 @@ void GamePlay::updatePhysicsFrame(float deltaTime) {
             _fallingY[i] = newY;
         }
         std::erase(list, nullptr);
-        if (!list.empty()) InFalling = true;
+        if (!list.empty()) _inFalling = true;
     }
 
-    if (!InFalling) spread_check();
+    if (!_inFalling) _c.obstacles->spread_check();
 }
 
-bool GamePlay::_canItemFall(int index, const ABSItem& item) const {
-    if (_safeIfWrapWithJelly(index)) return false;
+bool FallingRules::_somethingFalls() const {
+    if (_inFalling) return true;
+    for (const auto& list : _fallingItems) {
+        if (!list.empty()) return true;
+    }
+    return std::find(_cols_check_falling.begin(), _cols_check_falling.end(), true) !=
+           _cols_check_falling.end();
+}
+
+bool FallingRules::_canItemFall(int index, const ABSItem& item) const {
+    if (_c.WrapJellyOver(index)) return false;
     const EItem k = item.ItemType;
     if (isFixedKind(k)) return false;
     if (k == EItem::FALIING_AFTER_HITTING && static_cast<const FallingAfterHittingItem&>(item).IsHitted)
@@ -138,7 +168,7 @@ bool GamePlay::_canItemFall(int index, const ABSItem& item) const {
     return true;
 }
 
-void GamePlay::_checkColIfShouldBeFalling(int col) {
+void FallingRules::_checkColIfShouldBeFalling(int col) {
     const float s = CellWorldSize;
     auto& list = _fallingItems[static_cast<size_t>(col)];
     std::erase_if(list, [](const ItemPtr& p) { return !p || p->IsReleased(); });
@@ -147,18 +177,18 @@ void GamePlay::_checkColIfShouldBeFalling(int col) {
     bool lifted = false;
     int holes = 0;
     int floorRow = 0;
-    const int length = _boardItems->L1Length();
+    const int length = _c.board->L1Length();
     for (int row = 0; row < WIDTH; ++row) {
         const int index = row * WIDTH + col;
         if (index >= length) break;
-        const ItemPtr item = _boardItems->GetAtL1Index(index);
+        const ItemPtr item = _c.board->GetAtL1Index(index);
         if (!item) {
             gap = true;
             holes += 1;
         } else if (!gap) {
             // Resting on what is below it.
         } else if (_canItemFall(index, *item)) {
-            _boardItems->InsertL1(index, nullptr);
+            _c.board->InsertL1(index, nullptr);
             // Raised a little so that it moves at least one step before it can land.
             item->SetPosition(item->GetPosition() + Core::Vector2{0.f, 0.001f});
             list.push_back(item);
@@ -184,43 +214,43 @@ void GamePlay::_checkColIfShouldBeFalling(int col) {
     }
     if (holes <= 0) return;
 
-    int h = std::max(10, static_cast<int>(std::ceil(_session->Margins.Above)) + WIDTH);
+    int h = std::max(10, static_cast<int>(std::ceil(_c.session->Margins.Above)) + WIDTH);
     if (!list.empty()) h = std::max(h, floorCell(list.back()->GetPosition().y, s) + 2);
     for (int j = 0; j < holes; ++j) {
-        ItemPtr item = _itemsProvider().ProvideFallingItem(col, static_cast<float>(h) * s +
-                                                                    DIS_FALLING * static_cast<float>(j));
+        ItemPtr item = _c.Provider().ProvideFallingItem(col, static_cast<float>(h) * s +
+                                                                 DIS_FALLING * static_cast<float>(j));
         if (item) list.push_back(std::move(item));
     }
 }
 
-void GamePlay::_itemFellToCell(int falling_cell_index, const ItemPtr& curFalling) {
+void FallingRules::_itemFellToCell(int falling_cell_index, const ItemPtr& curFalling) {
     if (curFalling->ItemType != EItem::FALLING_TOY) return;
     for (int cell = falling_cell_index - WIDTH; cell >= 0; cell -= WIDTH) {
-        const ItemPtr& below = _boardItems->GetAtL1Index(cell);
+        const ItemPtr& below = _c.board->GetAtL1Index(cell);
         if (below && !isPassThrough(below->ItemType)) {
             curFalling->ActFinishFalling();
             return;
         }
     }
-    _startTask(_animateToy(curFalling, falling_cell_index, falling_cell_index % WIDTH));
+    _c.StartTask(_animateToy(curFalling, falling_cell_index, falling_cell_index % WIDTH));
 }
 
-Core::Task GamePlay::_animateToy(ItemPtr item, int cell_index, int x) {
-    LockToken winLose = _lockWinLose();
-    _sfx().Play(SfxClips::ToyLanding);
+Core::Task FallingRules::_animateToy(ItemPtr item, int cell_index, int x) {
+    LockToken winLose = _c.LockWinLose();
+    _c.Sounds().Play(SfxClips::ToyLanding);
     item->ActFinishFalling();
     auto* toy = dynamic_cast<ToyItem*>(item.get());
     Core::Until landed{[toy] { return !toy || toy->FinishFalling; }}; // named: see core/Task.h
     co_await std::move(landed);
     co_await Core::Seconds{0.2f};
 
-    if (!_goalSuspectedDone(item) && !item->IsReleased()) item->Release();
-    if (_boardItems->GetAtL1Index(cell_index) == item) _boardItems->InsertL1(cell_index, nullptr);
+    if (!_c.status->_goalSuspectedDone(item) && !item->IsReleased()) item->Release();
+    if (_c.board->GetAtL1Index(cell_index) == item) _c.board->InsertL1(cell_index, nullptr);
     _cols_check_falling[static_cast<size_t>(x)] = true;
     winLose.Release();
 }
 
-void GamePlay::ClearFalling() {
+void FallingRules::ClearFalling() {
     std::fill(_cols_check_falling.begin(), _cols_check_falling.end(), false);
     for (auto& list : _fallingItems) {
         for (const ItemPtr& item : list) {
@@ -230,7 +260,7 @@ void GamePlay::ClearFalling() {
     }
 }
 
-void GamePlay::ReportGameBoostDoFalling(int _start_x, int _end_x) {
+void FallingRules::ReportGameBoostDoFalling(int _start_x, int _end_x) {
     for (int x = std::max(0, _start_x); x <= std::min(WIDTH - 1, _end_x); ++x) {
         _cols_check_falling[static_cast<size_t>(x)] = true;
     }

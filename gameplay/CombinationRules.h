@@ -1,0 +1,31 @@
+#pragma once
+// Colour balls and the combinations of boosters: the gathering onto the tapped cell, then the
+// timeline that paces the blasts. Every task takes its locks in its first section.
+#include <vector>
+
+#include "gameplay/RulesCore.h"
+
+namespace Velbo {
+
+class CombinationRules : public RulesConstants {
+  public:
+    explicit CombinationRules(RulesCore& core) : _c(core) {}
+
+    Core::Task _animateColorBallAlone(int x, int y, EItem itemType);
+    // Takes the boosters off the board and moves them onto the tapped cell in 0.3 s, then
+    // releases them.
+    Core::Task _gatheredAndReleasedBoosts(int clicked_x, int clicked_y, std::vector<int> boosts);
+    Core::Task _animateRocketAndRocket(int x, int y, std::vector<int> boosts);
+    Core::Task _animateBombAndRocket(int x, int y, std::vector<int> boosts);
+    Core::Task _animateBombAndBomb(int x, int y, std::vector<int> boosts);
+    Core::Task _animateColorBallWithRocketOrBombs(int clicked_x, int clicked_y, EItem color_ball_item,
+                                                  std::vector<int> boosts, bool put_bomb);
+    Core::Task _animateMultiColorBall(int x, int y, std::vector<int> boosts);
+    // A colour ball's blast on its targets (in the timeline's order) as one match of kind target.
+    void _colorBallBlast(EItem target, const std::vector<Core::Vector2Int>& targets, int x);
+
+  private:
+    RulesCore& _c;
+};
+
+} // namespace Velbo
