@@ -1,5 +1,6 @@
 #include "economy/DailyBonusFeature.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include "core/Node.h"
@@ -42,8 +43,12 @@ void DailyBonusFeature::SetReminderScheduler(ReminderScheduler s) {
 }
 
 TickSpan DailyBonusFeature::TimeLeft() const {
-    const int64_t since = _now().UtcNowTicks() - _user->DailyBonusLastCollcetedTime.Value;
-    return Interval - TickSpan(since);
+    // A damaged stored time may be anywhere in the 64-bit range: saturate instead of overflowing.
+    int64_t since = 0, left = 0;
+    if (__builtin_sub_overflow(_now().UtcNowTicks(), _user->DailyBonusLastCollcetedTime.Value, &since))
+        since = _user->DailyBonusLastCollcetedTime.Value < 0 ? INT64_MAX : INT64_MIN;
+    if (__builtin_sub_overflow(Interval.count(), since, &left)) left = since < 0 ? INT64_MAX : INT64_MIN;
+    return TickSpan(left);
 }
 
 int DailyBonusFeature::CurrentDay() const {

@@ -138,6 +138,23 @@ TEST_F(DailyBonus, ClockSetBackMakesTheWaitLonger) {
     EXPECT_TRUE(feature.TryCollect());
 }
 
+TEST_F(DailyBonus, DamagedStoredTimesNeverOverflow) {
+    struct Case {
+        const char* stored;
+        bool ready;
+    };
+    const Case cases[] = {
+        {"-9223372036854775808", true}, {"not a number", true}, {"0", true}, {"9223372036854775807", false}};
+    for (const auto& c : cases) {
+        r.store.SetString("core_dblct", c.stored);
+        Data::UserData again(r.store, &r.clock);
+        DailyBonusFeature f(again, &r.clock);
+        EXPECT_EQ(f.CanCollect(), c.ready) << c.stored;
+        EXPECT_FALSE(DailyBonusFeature::NiceTimeString(f.TimeLeft()).empty()) << c.stored;
+        EXPECT_EQ(f.TryCollect(), c.ready) << c.stored;
+    }
+}
+
 TEST_F(DailyBonus, CollectionSurvivesTheNextRun) {
     r.clock.SetUtcTicks(start + 26 * H);
     ASSERT_TRUE(feature.TryCollect());
