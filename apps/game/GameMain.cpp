@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "apps/game/BackgroundDemo.h"
+#include "apps/game/FlowPlay.h"
 #include "apps/game/Gallery.h"
 #include "apps/game/LevelPlay.h"
 #include "board/BoardGeometry.h"
@@ -128,8 +129,8 @@ int GameMain(int argc, char** argv) {
     int backgroundDemo = 0;
     int rasterThreads = -1;
     int level = 0;
-    std::uint64_t seed = 1;
-    std::string autoplay, record, endState;
+    std::uint64_t seed = 0;
+    std::string autoplay, record, endState, dataDir;
     app.add_flag("--gallery", gallery, "Open on the gallery of sprites, hints, text styles and particles");
     app.add_flag("--fullscreen", fullscreen, "Fill the screen");
     app.add_flag("--windowed", windowed, "Open in a window (the default)")->excludes("--fullscreen");
@@ -162,15 +163,19 @@ int GameMain(int argc, char** argv) {
     app.add_option("--level", level, "Play level LEVEL of the shipped set directly, skipping the map")
         ->check(CLI::Range(1, 100000))
         ->excludes("--gallery");
-    app.add_option("--seed", seed, "Seed of the level's random numbers (default 1)")->needs("--level");
+    app.add_option("--seed", seed,
+                   "Seed of the level's random numbers (default 1 with --level, else a new one each run)");
+    app.add_option("--data", dataDir,
+                   "Keep the player's progress and settings in this folder (default: $VELBO_DATA_DIR, else "
+                   "$XDG_DATA_HOME/velbo)");
     app.add_option("--autoplay", autoplay, "Let a bot play the level through the mouse: greedy or random")
         ->check(CLI::IsMember({"greedy", "random"}))
         ->excludes("--gallery");
     app.add_option("--record", record, "At the end write the level's taps to FILE as a velbo-sim script")
-        ->excludes("--gallery");
+        ->needs("--level");
     app.add_option("--end-state", endState,
                    "At the end write the level's state to FILE as velbo-sim's dump prints it")
-        ->excludes("--gallery");
+        ->needs("--level");
     app.add_option("--background-demo", backgroundDemo, "Show only the board background of level LEVEL")
         ->check(CLI::Range(1, 99999))
         ->excludes("--gallery");
@@ -179,6 +184,24 @@ int GameMain(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         return app.exit(e);
     }
+
+    if (!dataDir.empty()) {
+        std::error_code ec;
+        const std::filesystem::path folder(dataDir);
+        std::filesystem::create_directories(folder, ec);
+        if (!std::filesystem::is_directory(folder)) {
+            std::fprintf(stderr, "velbo: --data %s: not a folder that can be made or used\n",
+                         dataDir.c_str());
+            return 2;
+        }
+        Velbo::Storage::PreferenceStore::SetDefaultFile(
+            folder / Velbo::Storage::PreferenceStore::DefaultFile().filename());
+    }
+    const bool seedGiven = seed != 0 || app.count("--seed") > 0;
+    if (!seedGiven)
+        seed = level > 0
+                   ? 1
+                   : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 
     Velbo::Sdl::WindowOptions options;
     options.fullscreen = fullscreen;
@@ -233,6 +256,7 @@ int GameMain(int argc, char** argv) {
     Core::Node root("gallery");
     std::unique_ptr<BackgroundDemo> demo;
     std::unique_ptr<LevelPlay> play;
+    std::unique_ptr<FlowPlay> flow;
     if (level > 0) {
         const Core::Vector2Int px = window.screenSize();
         play = LevelPlay::Open(engine, level, seed, px.x, px.y, error);
@@ -249,11 +273,7 @@ int GameMain(int argc, char** argv) {
         }
     } else if (!gallery) {
         const Core::Vector2Int px = window.screenSize();
-        play = LevelPlay::OpenCampaign(engine, px.x, px.y, error);
-        if (!play) {
-            std::fprintf(stderr, "velbo: %s\n", error.c_str());
-            return 1;
-        }
+        flow = FlowPlay::Open(engine, px.x, px.y, seed);
     } else {
         engine.AddRoot(&root);
         root.AddComponent<MBGallery>([&window] {
@@ -266,7 +286,8 @@ int GameMain(int argc, char** argv) {
         if (play) {
             // The level's own back key opens its settings; their "back" leaves.
             if (play->QuitAsked()) window.Quit();
-        } else if (engine.input().backPressed()) {
+        } else if (!flow && engine.input().backPressed()) {
+            // In the player's game the back key belongs to the screens and popups.
             window.Quit();
         }
     });
@@ -279,23 +300,29 @@ int GameMain(int argc, char** argv) {
                              (static_cast<float>(px.y) - screen.y) *
                                  static_cast<float>(window.logicalHeight()) / static_cast<float>(px.y)};
     };
+    const BoardBot::Kind botKind = autoplay == "random" ? BoardBot::Kind::RANDOM : BoardBot::Kind::GREEDY;
     if (play) {
         AddTapCellCommand(driver, [&](int x, int y) { return toLogical(play->CellScreenPoint(x, y)); });
-        if (!autoplay.empty())
-            play->SetAutoplay(autoplay == "greedy" ? LevelPlay::Autoplay::GREEDY
-                                                   : LevelPlay::Autoplay::RANDOM);
+        if (!autoplay.empty()) play->SetAutoplay(botKind);
+    }
+    if (flow) {
+        AddTapCellCommand(driver, [&](int x, int y) { return toLogical(flow->CellScreenPoint(x, y)); });
+        if (!autoplay.empty()) flow->SetAutoplay(botKind);
     }
     int framesAfterEnd = 0;
     auto autoplayStep = [&] {
-        if (play) play->Frame();
-        if (!play || autoplay.empty()) return;
-        if (auto press = play->NextPress()) {
+        if (autoplay.empty()) return;
+        std::optional<BoardBot::Press> press = play   ? play->NextPress()
+                                               : flow ? flow->NextPress()
+                                                      : std::nullopt;
+        if (press) {
             const Core::Vector2 at = toLogical(press->screen);
             driver.PushButton(press->down, at.x, at.y);
         }
         // A played-out level stays on screen a moment, then the run ends.
         // A lost level waits on its card for a player; the bot does not buy moves.
-        if ((play->Ended() || play->RulesLost()) && ++framesAfterEnd > 90 && script.empty()) window.Quit();
+        const bool ended = play ? (play->Ended() || play->RulesLost()) : (flow && flow->LevelsEnded() > 0);
+        if (ended && ++framesAfterEnd > 90 && script.empty()) window.Quit();
     };
 
     int code = 0;
@@ -353,6 +380,7 @@ int GameMain(int argc, char** argv) {
                     window.stats().drawn, window.stats().skipped, window.stats().waits);
         std::fflush(stdout);
     }
+    if (flow) std::printf("%s\n", flow->Summary().c_str());
     if (play) {
         std::printf("%s\n", play->Summary().c_str());
         if (!record.empty() && !WriteFile(record, play->RecordedScript())) {
@@ -365,6 +393,7 @@ int GameMain(int argc, char** argv) {
         }
     }
     play.reset(); // the level leaves before the sound back end goes
+    flow.reset();
     Core::Audio::SetBackend(nullptr);
     return code;
 }

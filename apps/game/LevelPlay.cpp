@@ -1,13 +1,11 @@
 #include "apps/game/LevelPlay.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
-#include "apps/sim/SimBots.h"
 #include "apps/sim/StateDump.h"
 #include "core/Engine.h"
 #include "core/Node.h"
@@ -23,7 +21,6 @@
 #include "game_screen/sound/MBSFX.h"
 #include "level/DataCenter.h"
 #include "level/LevelSet.h"
-#include "storage/VBStorage.h"
 
 namespace Velbo::Game {
 
@@ -51,7 +48,6 @@ bool LevelPlay::start(int number, std::string& error) {
     if (!set) return false;
     _number = number;
     _ended = false;
-    _framesSinceEnd = 0;
     _rulesEnd.clear();
     GameData& data = DataCenter::Instance().CurrentGameData;
     data = GameData{};
@@ -77,31 +73,20 @@ std::unique_ptr<LevelPlay> LevelPlay::Open(Core::Engine& engine, int number, std
                                            int pixelWidth, int pixelHeight, std::string& error) {
     std::unique_ptr<LevelPlay> play(new LevelPlay());
     play->_seed = seed;
-    play->_botRandom.Seed(seed);
     play->_screen = GameScreen::Create(engine, pixelWidth, pixelHeight);
     LevelPlay* self = play.get();
     MBGame& game = play->_screen->Game();
+    game.BookProgress = false;
     // The replay's end is the rules' end, before the won flow's closing bonus changes the board.
     game.OnRulesEnd = [self](MBGame::Outcome) { self->_rulesEnd = self->EndState(); };
     game.OnLevelEnd = [self](MBGame::Outcome outcome) {
         self->_ended = true;
         const bool won = outcome == MBGame::Outcome::WON;
-        if (self->_campaign) {
-            VBStorage& records = VBStorage::Instance();
-            if (won) {
-                records.OpenedLevel.SetValue(std::max(records.OpenedLevel.Value, self->_number + 1));
-                records.LastLevelRetries.SetValue(0);
-            } else {
-                records.LastLevelRetries.SetValue(records.LastLevelRetries.Value + 1);
-            }
-        }
         // The won popup is up by now and leads on itself.
         if (won && self->wonPopup()) return;
         const std::string score = "Score " + std::to_string(self->_screen->Game().Rules().Score());
-        const std::string next =
-            self->_campaign ? (won ? "\nTap to play the next level" : "\nTap to try again") : "";
         self->_screen->ShowEndCard(won ? "Level Complete!" : "Out of Moves",
-                                   (won ? score : std::string("So close!")) + next);
+                                   won ? score : std::string("So close!"));
     };
     play->buildPopups(pixelWidth, pixelHeight);
     game.OpenSettings = [self] {
@@ -163,35 +148,6 @@ void LevelPlay::restart() {
     if (!start(_number, error)) std::fprintf(stderr, "velbo: level %d: %s\n", _number, error.c_str());
 }
 
-std::unique_ptr<LevelPlay> LevelPlay::OpenCampaign(Core::Engine& engine, int pixelWidth, int pixelHeight,
-                                                   std::string& error) {
-    const int opened = std::max(1, VBStorage::Instance().OpenedLevel.Value);
-    // Each try of a level deals a new board.
-    const auto seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    auto play = Open(engine, opened, seed, pixelWidth, pixelHeight, error);
-    if (play) play->_campaign = true;
-    return play;
-}
-
-void LevelPlay::Frame() {
-    if (!_campaign || !_ended) return;
-    if (MBLevelWon* won = wonPopup(); won && _screen->Game().Result() == MBGame::Outcome::WON) {
-        if (won->State != LevelWonState::NextClicked) return;
-        won->node()->SetActive(false);
-    } else {
-        // A moment for the card to be read before a tap goes on.
-        if (++_framesSinceEnd < 30) return;
-        const Core::Engine* engine = Core::Engine::Current();
-        if (!engine || !engine->input().touchBegan()) return;
-    }
-    const int next = std::max(1, VBStorage::Instance().OpenedLevel.Value);
-    MBGame& game = _screen->Game();
-    game.AfterExit();
-    _seed = _seed * 6364136223846793005ull + 1442695040888963407ull;
-    std::string error;
-    if (!start(next, error)) std::fprintf(stderr, "velbo: level %d: %s\n", next, error.c_str());
-}
-
 LevelPlay::~LevelPlay() = default;
 
 MBLevelWon* LevelPlay::wonPopup() const {
@@ -219,33 +175,9 @@ Core::Vector2 LevelPlay::CellScreenPoint(int x, int y) const {
     return _screen->Game().ScreenOfCell(x, y);
 }
 
-std::optional<LevelPlay::Press> LevelPlay::NextPress() {
-    if (_autoplay == Autoplay::NONE) return std::nullopt;
-    if (_pressed) {
-        const Press up{false, *_pressed};
-        _pressed.reset();
-        return up;
-    }
-    MBGame& game = _screen->Game();
-    if (game.InEnter() || game.IsOver()) return std::nullopt;
-    // The first level's tutorial popup holds the board until its button is pressed.
-    if (const auto next = game.TutorialContinueAt()) {
-        _pressed = *next;
-        return Press{true, *_pressed};
-    }
-    // Two quiet frames in a row, as velbo-sim settles between taps.
-    _quietFrames = game.Rules().IsQuiet() ? _quietFrames + 1 : 0;
-    if (_quietFrames < 2) return std::nullopt;
-    const auto taps = Sim::CandidateTaps(game.Board(), game.Rules());
-    if (taps.empty()) return std::nullopt;
-    Sim::Tap tap = taps.front();
-    if (_autoplay == Autoplay::GREEDY)
-        tap = Sim::ChooseGreedy(game.Board(), game.Rules(), taps);
-    else
-        tap = taps[static_cast<size_t>(_botRandom.Range(0, static_cast<int>(taps.size())))];
-    _quietFrames = 0;
-    _pressed = CellScreenPoint(tap.x, tap.y);
-    return Press{true, *_pressed};
+std::optional<BoardBot::Press> LevelPlay::NextPress() {
+    if (!_bot) return std::nullopt;
+    return _bot->Next(_screen->Game());
 }
 
 std::string LevelPlay::RecordedScript() const {

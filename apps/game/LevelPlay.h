@@ -1,14 +1,14 @@
 #pragma once
-// `velbo --level N`: one level of the shipped set played on the game screen, skipping the map.
-// The end of the level shows a card saying won or lost.
+// `velbo --level N`: one level of the shipped set played on the game screen, skipping the map and
+// leaving the player's progress alone. The end of the level shows a card saying won or lost.
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "apps/game/BoardBot.h"
 #include "core/Math.h"
-#include "core/Random.h"
 
 namespace Core {
 class Camera;
@@ -31,13 +31,6 @@ class LevelPlay {
   public:
     static std::unique_ptr<LevelPlay> Open(Core::Engine& engine, int number, std::uint64_t seed,
                                            int pixelWidth, int pixelHeight, std::string& error);
-    // The player's game: the opened level from the player's records; a win opens the next level
-    // (stored at once), a loss counts a retry; after the end card a tap goes on to the next level
-    // or the same one again.
-    static std::unique_ptr<LevelPlay> OpenCampaign(Core::Engine& engine, int pixelWidth, int pixelHeight,
-                                                   std::string& error);
-    // Called once a frame: in the player's game, moves on after a level's end card.
-    void Frame();
     int LevelNumber() const { return _number; }
     ~LevelPlay();
 
@@ -48,17 +41,10 @@ class LevelPlay {
     // The rules judged the level lost (the lost card then waits for the player).
     bool RulesLost() const;
 
-    // A bot plays the level through the input path: it waits for a quiet board, picks a tap as
-    // velbo-sim's bot of that name would, and presses the cell's centre.
-    enum class Autoplay { NONE, GREEDY, RANDOM };
-    void SetAutoplay(Autoplay kind) { _autoplay = kind; }
-    // What the autoplay does this frame: a press (down) or release at a screen point (pixels,
-    // origin bottom-left); nothing while it waits.
-    struct Press {
-        bool down = true;
-        Core::Vector2 screen;
-    };
-    std::optional<Press> NextPress();
+    // A bot plays the level through the input path (see BoardBot).
+    void SetAutoplay(BoardBot::Kind kind) { _bot.emplace(kind, _seed); }
+    // What the autoplay does this frame; nothing while it waits or with no bot.
+    std::optional<BoardBot::Press> NextPress();
     // The screen point of a cell's centre (pixels, origin bottom-left).
     Core::Vector2 CellScreenPoint(int x, int y) const;
 
@@ -88,13 +74,8 @@ class LevelPlay {
     int _moves = 0;
     std::uint64_t _seed = 1;
     bool _ended = false;
-    bool _campaign = false;
-    int _framesSinceEnd = 0;
     std::string _rulesEnd; // the state when the rules judged the level
-    Autoplay _autoplay = Autoplay::NONE;
-    Core::RandomSource _botRandom{1};
-    int _quietFrames = 0;
-    std::optional<Core::Vector2> _pressed;
+    std::optional<BoardBot> _bot;
 };
 
 } // namespace Velbo::Game

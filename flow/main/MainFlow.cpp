@@ -1,8 +1,11 @@
 #include "flow/main/MainFlow.h"
 
 #include "core/Node.h"
+#include "economy/RoyalBlastFeature.h"
 #include "flow/MBPopups.h"
 #include "flow/MBStartGame.h"
+#include "game_screen/flows/LevelEndSeams.h"
+#include "game_screen/flows/MBMagicTimeFireworks.h"
 #include "level/DataCenter.h"
 #include "services/AdsManager.h"
 #include "services/VBAnalytics.h"
@@ -33,6 +36,7 @@ void MainFlow::Start() {
         Run(GoToGame());
         return;
     }
+    RoyalBlastFeature::Instance().MainSceneStarted(VBStorage::Instance().OpenedLevel.Value);
     dc.CurrentMapData.StarsFromGame = 0;
     dc.CurrentMapData.NewRoyalBlastStage = false;
     Run(GoToMap());
@@ -89,8 +93,29 @@ void MainFlow::LevelWon(int stars, bool newRbStage) {
 }
 
 Core::Task MainFlow::LevelWonFlow(int stars, bool newRbStage) {
-    if (VBStorage::Instance().OpenedLevel.Value >= 3 && AdsManager::Instance().ShowInter())
+    if (MBMagicTimeFireworks* fw = Fireworks) {
+        fw->node()->SetActive(false);
+        fw->node()->SetActive(true);
+        Core::Until finished{[fw] { return fw->State == MBMagicTimeFireworks::EState::FINISH; }};
+        co_await finished;
+    }
+    MBPopups* popups = MBPopups::Instance;
+    if (popups && popups->TryOpenRateUs()) {
+        Core::While rating{[popups] { return popups->InRateUsFlow; }};
+        co_await rating;
+    } else if (VBStorage::Instance().OpenedLevel.Value >= 3 && AdsManager::Instance().ShowInter()) {
         co_await Core::Seconds{1.f};
+    }
+    if (ILevelWonPopup* popup = WonPopup) {
+        if (!GameShowsWonPopup) {
+            if (MBPopups::Instance) MBPopups::Instance->PlaySound("PopupIn");
+            popup->Show(stars, DataCenter::Instance().CurrentGameData.Score);
+        }
+        Core::Until next{[popup] { return popup->GetState() == ILevelWonPopup::State::CONTINUE_CLICKED; }};
+        co_await next;
+        popup->Hide();
+    }
+    if (Fireworks) Fireworks->node()->SetActive(false);
     MapData& map = DataCenter::Instance().CurrentMapData;
     map.StarsFromGame = stars;
     map.NewRoyalBlastStage = newRbStage;
@@ -115,6 +140,7 @@ void MainFlow::LevelRetry() {
 }
 
 Core::Task MainFlow::LostFlow() {
+    RoyalBlastFeature::Instance().LevelLose();
     MBPopups* popups = MBPopups::Instance;
     MBStartGame* popup = popups ? popups->StartGame : nullptr;
     if (!popup) {

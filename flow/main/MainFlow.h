@@ -13,6 +13,8 @@
 
 namespace Velbo {
 
+class ILevelWonPopup;
+class MBMagicTimeFireworks;
 class MBTransitioner;
 class MBTransitior;
 
@@ -24,6 +26,12 @@ class MainFlow : public Core::Component {
     MBTransitioner* Game = nullptr;
     MBTransitioner* Map = nullptr;
     MBTransitior* Transitior = nullptr;
+    // The won flow's show and popup. Fireworks may be null when the game screen's own won flow has
+    // played them; GameShowsWonPopup tells that the game screen opened WonPopup itself, so the won
+    // flow only waits on it.
+    MBMagicTimeFireworks* Fireworks = nullptr;
+    ILevelWonPopup* WonPopup = nullptr;
+    bool GameShowsWonPopup = false;
     // The screens' own set-up (the game screen's and the map's Init), run on the first frame
     // after the popups are set up and before both screens are hidden.
     std::function<void()> InitScreens;

@@ -99,19 +99,22 @@ TEST_F(LevelPlay, TheGreedyBotWinsLevelOneOnScreenAndTheRunnerReplaysItToTheSame
 }
 
 TEST_F(LevelPlay, APlayersWinOpensTheNextLevelForTheNextRun) {
-    // A first run with no options plays the first level; the bot wins it.
-    const Outcome first = RunCommand(Velbo("--autoplay greedy --fixed-step"));
+    // A first run with no options boots straight into the first level; the bot wins it.
+    const Outcome first = RunCommand(Velbo("--autoplay greedy --fixed-step --seed 5"));
     ASSERT_EQ(first.code, 0) << first.out;
     const auto played = nlohmann::json::parse(first.out.substr(first.out.rfind('{')));
     EXPECT_EQ(played["level"], 1);
     ASSERT_EQ(played["result"], "won") << first.out;
+    EXPECT_EQ(played["opened_level"], 2) << "the win was stored as it happened";
 
-    // The next run, same data folder, opens level 2.
-    const Outcome second = RunCommand(Velbo("--screenshot " + (dir / "second.png").string() + " --frames 5"));
+    // The next run, same data folder, no longer starts in a level.
+    const Outcome second =
+        RunCommand(Velbo("--screenshot " + (dir / "second.png").string() + " --frames 60"));
     ASSERT_EQ(second.code, 0) << second.out;
     const auto next = nlohmann::json::parse(second.out.substr(second.out.rfind('{')));
-    EXPECT_EQ(next["level"], 2);
-    EXPECT_EQ(next["result"], "playing");
+    EXPECT_EQ(next["opened_level"], 2);
+    EXPECT_NE(next["screen"], "game");
+    EXPECT_EQ(next["coins"], played["coins"]);
 }
 
 TEST_F(LevelPlay, TheBackKeyOpensTheSettingsAndTheirBackLeavesTheLevel) {

@@ -1,0 +1,80 @@
+#include "apps/game/FlowPlay.h"
+
+#include <nlohmann/json.hpp>
+
+#include "economy/EconomyManager.h"
+#include "flow/main/GameScreenEntry.h"
+#include "flow/main/MainFlow.h"
+#include "flow/main/Startup.h"
+#include "flow/main/ZNoDestroyGameObj.h"
+#include "game_screen/screen/MBGame.h"
+#include "storage/VBStorage.h"
+
+namespace Velbo::Game {
+
+std::unique_ptr<FlowPlay> FlowPlay::Open(Core::Engine& engine, int pixelWidth, int pixelHeight,
+                                         std::uint64_t seed) {
+    std::unique_ptr<FlowPlay> play(new FlowPlay(engine));
+    play->_engine = &engine;
+    play->_width = pixelWidth;
+    play->_height = pixelHeight;
+    play->_seed = seed;
+    auto* marker = play->_host.Persistent().AddComponent<ZNoDestroyGameObj>();
+    play->_boot = BuildBootScene(pixelWidth, pixelHeight, marker);
+    FlowPlay* self = play.get();
+    play->_boot.Boot->LoadMainScene = [self] { self->loadMain(); };
+    play->_host.Load(std::move(play->_boot.Root));
+    return play;
+}
+
+FlowPlay::~FlowPlay() {
+    // The scenes go before the game screen their components drive.
+    _host.Load(nullptr);
+}
+
+void FlowPlay::loadMain() {
+    _main = BuildMainScene(*_engine, _width, _height, nullptr);
+    _main.Entry->Seed = _seed;
+    _main.Entry->OnLevelEnd = [this](MBGame::Outcome) { ++_levelsEnded; };
+    _host.Load(std::move(_main.Root));
+    _boot = BootScene();
+}
+
+MBGame* FlowPlay::GameShown() const {
+    if (!_main.Flow || _main.Flow->Current() != _main.Entry || _main.Flow->Busy()) return nullptr;
+    return &_main.Entry->Game();
+}
+
+Core::Vector2 FlowPlay::CellScreenPoint(int x, int y) const {
+    if (!_main.Entry) return {};
+    return _main.Entry->Game().ScreenOfCell(x, y);
+}
+
+std::optional<BoardBot::Press> FlowPlay::NextPress() {
+    MBGame* game = GameShown();
+    if (!_bot || !game) return std::nullopt;
+    return _bot->Next(*game);
+}
+
+std::string FlowPlay::Summary() const {
+    nlohmann::ordered_json j;
+    const char* screen = "boot";
+    if (_main.Flow) {
+        const MBTransitioner* current = _main.Flow->Current();
+        screen = !current ? "none" : current == _main.Entry ? "game" : current == _main.Map ? "map" : "other";
+    }
+    j["screen"] = screen;
+    j["opened_level"] = VBStorage::Instance().OpenedLevel.Value;
+    j["coins"] = EconomyManager::Instance().Coins();
+    j["levels_ended"] = _levelsEnded;
+    if (_main.Entry && _main.Flow && _main.Flow->Current() == _main.Entry) {
+        MBGame& game = _main.Entry->Game();
+        j["level"] = game.Session().Data().LevelIdx;
+        j["result"] = game.Result() == MBGame::Outcome::WON    ? "won"
+                      : game.Result() == MBGame::Outcome::LOST ? "lost"
+                                                               : "playing";
+    }
+    return j.dump();
+}
+
+} // namespace Velbo::Game
