@@ -12,6 +12,7 @@
 #include "core/widgets/PointerInput.h"
 #include "economy/Good.h"
 #include "economy/IAP.h"
+#include "economy/RoyalBlastFeature.h"
 #include "game_screen/background/MBBoardBG.h"
 #include "game_screen/cells/SceneVisualPool.h"
 #include "game_screen/effects/MBGameEffects.h"
@@ -22,6 +23,7 @@
 #include "game_screen/hud/MBBoost.h"
 #include "game_screen/hud/MBGoal.h"
 #include "game_screen/hud/MBGoalsAssets.h"
+#include "game_screen/hud/MBRoyalBlastPillow.h"
 #include "game_screen/layout/GameScreenLayout.h"
 #include "game_screen/screen/ScreenPresentation.h"
 #include "game_screen/sound/MBBGMusic.h"
@@ -170,6 +172,7 @@ Core::Task MBGame::beforeEnter() {
     _bugs.clear();
     _outcome = Outcome::PLAYING;
     _endFlows->Reset();
+    if (_scene.RoyalBlastPillow) _scene.RoyalBlastPillow->BeforeEnter();
     // The goods come with the start-up; a level opened directly needs them too.
     if (!IAP::GetGood(EGoods::BST_HAMMER)) IAP::InitGoodsManager();
     _boosters->BeforeEnter();
@@ -253,6 +256,11 @@ Core::Task MBGame::beforeEnter() {
         });
         const MBGameLayout& m = _scene.Layout->Layout();
         _session.Margins = {m.CellAboveBoard, m.CellUnderBoard, m.CellRightBoard, m.CellLeftToBoard};
+        if (MBRoyalBlastPillow* pillow = _scene.RoyalBlastPillow) {
+            pillow->UpdateShift(_scene.Layout->Board().localPosition);
+            pillow->CellLeftToBoard = m.CellLeftToBoard;
+            pillow->CellRightBoard = m.CellRightBoard;
+        }
     }
 
     const BoardCounts& c = built.Counts;
@@ -319,6 +327,7 @@ Core::Task MBGame::startFlow(std::vector<int> bricks) {
         VBAnalytics::Instance().CrashLog(used);
         co_await Core::NextFrame{};
     }
+    co_await streakBoosters(bricks);
 
     startTutorial();
     _gamePlay.StartPlayBoard();
@@ -406,7 +415,7 @@ void MBGame::bookWin() {
     records.LastLevelRetries.SetValue(0);
     const int maxLevel = DataCenter::Instance().LevelSetData.MaxLevel;
     records.OpenedLevel.SetValue(std::min(records.OpenedLevel.Value + 1, maxLevel));
-    _newRbStage = false;
+    _newRbStage = RoyalBlastFeature::Instance().LevelWonAt(records.OpenedLevel.Value);
 }
 
 Core::Task MBGame::wonFlow() {
