@@ -192,6 +192,13 @@ bool SdlWindow::Open(const WindowOptions& options, std::unique_ptr<SpriteSource>
     return true;
 }
 
+void SdlWindow::ToggleFullscreen() {
+    const bool full = SDL_GetWindowFlags(_window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (!full) SaveGeometry(); // the windowed size comes back next run, not the screen's
+    SDL_SetWindowFullscreen(_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    _changed = true;
+}
+
 void SdlWindow::SetIcon(const std::string& svg) {
 #ifdef VELBO_HAVE_ART
     // 64 pixels: what title bars and task switchers scale down from without blur.
@@ -322,9 +329,16 @@ void SdlWindow::Pump() {
         case SDL_KEYDOWN: {
             const SDL_Scancode sc = e.key.keysym.scancode;
             if ((sc == SDL_SCANCODE_ESCAPE || sc == SDL_SCANCODE_AC_BACK) && !e.key.repeat) in.BackKey();
+            const Uint16 mod = e.key.keysym.mod;
+            if (IsFullscreenToggle(sc, mod)) {
+                if (!e.key.repeat) ToggleFullscreen();
+                break;
+            }
+            // Ctrl, Alt and the system key make shortcuts for the desktop, never a move in the game.
+            if (mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) break;
             const Core::NavKey k = NavKeyFor(sc);
             if (k != Core::NavKey::Count && (!e.key.repeat || KeyRepeats(k)))
-                in.Key(k, (e.key.keysym.mod & KMOD_SHIFT) ? Core::KeyMod::Shift : Core::KeyMod::None);
+                in.Key(k, (mod & KMOD_SHIFT) ? Core::KeyMod::Shift : Core::KeyMod::None);
             break;
         }
         default:

@@ -118,6 +118,7 @@ class SdlWindow final : public Core::IPlatform {
     void Render();
     void SaveGeometry();
     void SetIcon(const std::string& svg);
+    void ToggleFullscreen();
     bool Present(bool drew);
 
     WindowOptions _options;

@@ -166,6 +166,9 @@ TEST_F(Events, KeysArriveWithTheirShiftAndHeldEnterPressesOnce) {
         {"left shift tab", SDL_SCANCODE_TAB, false, KMOD_LSHIFT, "shift+tab", false},
         {"right shift tab", SDL_SCANCODE_TAB, false, KMOD_RSHIFT, "shift+tab", false},
         {"caps lock tab", SDL_SCANCODE_TAB, false, KMOD_CAPS, "tab", false},
+        {"ctrl tab", SDL_SCANCODE_TAB, false, KMOD_LCTRL, "", false},
+        {"alt tab", SDL_SCANCODE_TAB, false, KMOD_LALT, "", false},
+        {"system key down", SDL_SCANCODE_DOWN, false, KMOD_LGUI, "", false},
         {"escape", SDL_SCANCODE_ESCAPE, false, KMOD_NONE, "", true},
         {"held escape", SDL_SCANCODE_ESCAPE, true, KMOD_NONE, "", false},
     };
@@ -176,6 +179,34 @@ TEST_F(Events, KeysArriveWithTheirShiftAndHeldEnterPressesOnce) {
         EXPECT_EQ(engine.input().backPressed(), c.back) << c.name;
         window.RunFrame();
         EXPECT_EQ(SdlTest::KeysOf(engine.input()), "") << c.name << " lasted a second frame";
+    }
+}
+
+TEST_F(Events, F11AndAltEnterSwitchTheFullScreenAndPressNothing) {
+    auto full = [&] {
+        return (SDL_GetWindowFlags(window.window()) &
+                (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+    };
+    ASSERT_FALSE(full());
+    struct Case {
+        const char* name;
+        SDL_Scancode sc;
+        bool repeat;
+        Uint16 mod;
+        bool fullAfter;
+    };
+    const Case cases[] = {
+        {"F11", SDL_SCANCODE_F11, false, KMOD_NONE, true},
+        {"F11 held", SDL_SCANCODE_F11, true, KMOD_NONE, true},
+        {"alt enter", SDL_SCANCODE_RETURN, false, KMOD_RALT, false},
+        {"alt keypad enter", SDL_SCANCODE_KP_ENTER, false, KMOD_LALT, true},
+        {"F11 again", SDL_SCANCODE_F11, false, KMOD_NONE, false},
+    };
+    for (const Case& c : cases) {
+        PushKeyDown(window.window(), c.sc, c.repeat, c.mod);
+        window.RunFrame();
+        EXPECT_EQ(SdlTest::KeysOf(engine.input()), "") << c.name;
+        EXPECT_EQ(full(), c.fullAfter) << c.name;
     }
 }
 
