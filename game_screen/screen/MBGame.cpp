@@ -387,6 +387,7 @@ void MBGame::Update() {
         const GamePlay::Status status = _gamePlay.GPStatus;
         if (status == GamePlay::Status::WON || status == GamePlay::Status::LOSE) {
             _game_over = true;
+            resetTutorial(); // the level's end has the screen now
             _outcome = status == GamePlay::Status::WON ? Outcome::WON : Outcome::LOST;
             if (OnRulesEnd) OnRulesEnd(_outcome);
             if (_outcome == Outcome::WON) {

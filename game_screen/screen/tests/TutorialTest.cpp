@@ -131,6 +131,17 @@ TEST_F(TutorialTest, WhileThePopupIsUpTouchesTheBackKeyAndBoostersAreRefusedUnti
     EXPECT_FALSE(Game().TutorialRunning());
 }
 
+TEST_F(TutorialTest, AFirstTapThatWinsTheLevelLeavesTheEndToTheWonFlow) {
+    std::vector<std::string> rows(BOARD_WIDTH, "RRBBRRBBY");
+    Start(MakeLevel(rows, 10, {{EGOAL::RED_BRICK, 2}}), 1);
+    TouchCell(0, 8); // the top reds: the goal is met at once
+    ASSERT_TRUE(RunUntil([&] { return Game().Result() == MBGame::Outcome::WON; }, 600));
+    platform.RunFrames(90);
+    EXPECT_FALSE(Game().TutorialRunning());
+    EXPECT_FALSE(ClearShown()) << "no popup over the won flow";
+    EXPECT_FALSE(Hand().activeSelf());
+}
+
 TEST_F(TutorialTest, EnterOrSpacePressesContinueOnceThePopupIsUp) {
     for (const Core::NavKey key : {Core::NavKey::Enter, Core::NavKey::Space}) {
         SCOPED_TRACE(static_cast<int>(key));
