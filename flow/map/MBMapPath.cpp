@@ -116,7 +116,7 @@ void MBMapPath::SetLevels(int levelCount, int opened) {
 
 float MBMapPath::pathX(float t) const {
     // Two waves of different lengths: the path winds without repeating a plain zigzag.
-    return Amplitude * (0.8f * std::sin(t * 0.85f) + 0.2f * std::sin(t * 2.1f + 1.f));
+    return CentreX + Amplitude * (0.8f * std::sin(t * 0.85f) + 0.2f * std::sin(t * 2.1f + 1.f));
 }
 
 Core::Vector2 MBMapPath::LevelPosition(int level) const {
@@ -257,7 +257,7 @@ void MBMapPath::layout() {
             (static_cast<float>(band) + 0.2f + 0.6f * static_cast<float>(r & 0xff) / 255.f) * DECOR_BAND;
         const float t = (y - BottomMargin) / Spacing;
         const float px = pathX(t);
-        const float side = px > 0.f ? -1.f : 1.f;
+        const float side = px > CentreX ? -1.f : 1.f;
         const float x = px + side * (Amplitude * 0.9f + 40.f + static_cast<float>((r >> 8) & 0x3f));
         Core::UIImage* d = _decor[i];
         d->sprite = DECOR_SPRITES[(r >> 16) % std::size(DECOR_SPRITES)];

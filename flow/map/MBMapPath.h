@@ -28,6 +28,7 @@ class MBMapPath : public Core::Component {
     // Look of the path, in pixels.
     float Spacing = 124.f;     // height between two levels
     float Amplitude = 140.f;   // how far the path winds to each side
+    float CentreX = 0.f;       // the middle of the winding
     float BottomMargin = 90.f; // level 1 above the view's bottom
     float TopMargin = 140.f;   // the last level below the view's top
     float WheelStep = 90.f;    // pixels per wheel step

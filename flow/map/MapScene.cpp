@@ -17,6 +17,7 @@
 #include "core/widgets/Slider.h"
 #include "flow/MBPopups.h"
 #include "flow/PopupScene.h"
+#include "flow/RewardPopupFlows.h"
 #include "flow/displays/DisplaysScene.h"
 #include "flow/displays/MBCoinsAnim.h"
 #include "flow/map/MBChestButton.h"
@@ -169,13 +170,14 @@ MBLevelReachedBtn* BuildLevelChest(Core::Node* parent, V2 pos) {
 }
 
 MBDailyBonusBtn* BuildDailyBonus(Core::Node* top, V2 pos) {
-    Core::Button* b = SpriteButton(top, "DailyBonusBtn", "Map.DailyBonus", "", pos, {100.f, 100.f});
+    // Inside the bar, timer included, so that the path never runs under it.
+    Core::Button* b = SpriteButton(top, "DailyBonusBtn", "Map.DailyBonus", "", pos, {78.f, 78.f});
     Core::Node* n = b->node();
     auto* daily = n->AddComponent<MBDailyBonusBtn>();
     daily->Button = b;
     daily->TimerContainer = n->CreateChild("TimerContainer");
-    Place(daily->TimerContainer, {0.f, -58.f}, {120.f, 36.f});
-    daily->TimerText = Pill(daily->TimerContainer, "Timer", "23:59:59", {}, {120.f, 36.f}, 22.f);
+    Place(daily->TimerContainer, {0.f, -40.f}, {112.f, 30.f});
+    daily->TimerText = Pill(daily->TimerContainer, "Timer", "23:59:59", {}, {112.f, 30.f}, 20.f);
     daily->PS = Particles(n, "Sparkle", "CoinBurst", MAP_FLIGHTS_ORDER - 1);
     return daily;
 }
@@ -243,6 +245,9 @@ MBMap* BuildMapScene(Core::Node* parent, MBPopups* popups, EconomyManager* econo
     auto* path = view->AddComponent<MBMapPath>();
     path->Viewport = view->GetComponent<Core::RectTransform>();
     path->Content = view->CreateChild("Content");
+    // The path winds right of the chest buttons.
+    path->CentreX = 44.f;
+    path->Amplitude = 112.f;
     path->BottomMargin = 250.f;
     path->TopMargin = 260.f;
     path->Build();
@@ -263,8 +268,8 @@ MBMap* BuildMapScene(Core::Node* parent, MBPopups* popups, EconomyManager* econo
 
     Core::Node* top = Bar(root, "TopBar", true, 128.f);
     Fill(top, "Back", "Map.TopBar");
-    map->Wallet = DisplaysScene::BuildWallet(top, {-150.f, -62.f}, economy);
-    map->DailyBonusBtn = BuildDailyBonus(top, {196.f, -60.f});
+    map->Wallet = DisplaysScene::BuildWallet(top, {-150.f, -58.f}, economy);
+    map->DailyBonusBtn = BuildDailyBonus(top, {200.f, -44.f});
 
     Core::Node* side = Bar(root, "Chests", true, 0.f);
     map->StarChestButton = BuildStarChest(side, {-196.f, -226.f});
@@ -289,9 +294,20 @@ MBMap* BuildMapScene(Core::Node* parent, MBPopups* popups, EconomyManager* econo
         DisplaysScene::BuildGoodAnimations(root, map->PlayButton->node(), MAP_FLIGHTS_ORDER);
     BuildTestPanel(root, map);
 
-    for (MBPlayButton* p : {map->PlayButton})
-        p->Sounds = [map](std::string_view clip) { PlayMapSound(map->Sounds, clip); };
+    map->PlayButton->Sounds = [map](std::string_view clip) { PlayMapSound(map->Sounds, clip); };
     map->StarsAnimation->Sounds = [map](std::string_view clip) { PlayMapSound(map->Sounds, clip); };
+
+    if (popups) {
+        map->RunChestPopup = [popups](std::vector<Gifts::Gift> gifts) {
+            return RewardPopupFlows::Chest(*popups, std::move(gifts));
+        };
+        map->RunDailyBonusPopup = [popups](std::vector<Gifts::Gift>* collected) {
+            return RewardPopupFlows::DailyBonus(*popups, collected);
+        };
+        map->RunStreakPopup = [popups](int fromStage) {
+            return RewardPopupFlows::Streak(*popups, fromStage);
+        };
+    }
 
     // The code is a setting, never one of ours: without a valid one the panel stays shut.
     std::string code = AppSettings::Instance().Find(MBMap::TEST_PANEL_CODE_SETTING).value_or("");

@@ -2,7 +2,8 @@
 // Builds the level map in code over the theme, under parent (whose rectangle is the screen, in
 // pixels of the 540 x 960 reference screen, origin at its centre): the scrolling level path, the
 // top bar with the wallet and the daily bonus, the two chest buttons, the play button at the
-// bottom, the stars, coin and gift flights, and the hidden test panel. The screen is left active;
+// bottom, the stars, coin and gift flights, and the hidden test panel; the feature popups are
+// those of popups (RewardPopupFlows). The screen is left active;
 // Init (binding the buttons) is left to the main flow.
 //
 //   MBMap* map = BuildMapScene(screen, popups);

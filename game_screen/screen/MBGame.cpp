@@ -356,7 +356,11 @@ void MBGame::Update() {
     const Core::Engine* engine = Core::Engine::Current();
     // The mouse is in use, or the board takes no more taps.
     if (_cursorShown && (_game_over || (engine && engine->input().touchBegan()))) showCursor(false);
-    if (engine && !_in_enter && !_game_over && !InputHeld && !toturial_is_running) {
+    // The tutorial's popup takes Enter and Space for its one button, so the keyboard alone gets past it.
+    if (engine && toturial_is_running && !InputHeld &&
+        (engine->input().keyPressed(Core::NavKey::Enter) || engine->input().keyPressed(Core::NavKey::Space)))
+        toturial_ClearContinueClicked();
+    else if (engine && !_in_enter && !_game_over && !InputHeld && !toturial_is_running) {
         const Core::Input& input = engine->input();
         // While a booster waits for its target, the back key and a touch off the board cancel it;
         // otherwise the back key opens the settings.
@@ -376,12 +380,14 @@ void MBGame::Update() {
             else if (_boosters->InBoostFlow())
                 _boosters->BoostClick(-1, -1);
         }
-        keyboard(input);
+        // A booster's buy popup or its animation has the keys; the board takes them again for its target.
+        if (!_boosters->InBoostFlow() || _boosters->WaitingForTarget()) keyboard(input);
     }
     if (!_game_over && did_BeforeEnter && !_in_enter) {
         const GamePlay::Status status = _gamePlay.GPStatus;
         if (status == GamePlay::Status::WON || status == GamePlay::Status::LOSE) {
             _game_over = true;
+            resetTutorial(); // the level's end has the screen now
             _outcome = status == GamePlay::Status::WON ? Outcome::WON : Outcome::LOST;
             if (OnRulesEnd) OnRulesEnd(_outcome);
             if (_outcome == Outcome::WON) {

@@ -62,8 +62,19 @@ TEST_F(MapPath, NodesShowFinishedCurrentAndLockedLevels) {
         left = std::min(left, path()->LevelPosition(l).x);
         right = std::max(right, path()->LevelPosition(l).x);
     }
-    EXPECT_LT(left, -80.f);
-    EXPECT_GT(right, 80.f);
+    EXPECT_LT(left, path()->CentreX - 0.6f * path()->Amplitude);
+    EXPECT_GT(right, path()->CentreX + 0.6f * path()->Amplitude);
+    // The nodes keep clear of the chest buttons at the left.
+    Core::Vector3 corners[4];
+    map->StarChestButton->node()->GetComponent<Core::RectTransform>()->GetWorldCorners(corners);
+    for (int l = 1; l <= 55; ++l) {
+        path()->CenterOn(l);
+        for (int v : path()->LevelsInView()) {
+            Core::Vector3 node[4];
+            path()->NodeOf(v)->GetComponent<Core::RectTransform>()->GetWorldCorners(node);
+            EXPECT_GT(node[0].x, corners[2].x) << "level " << v;
+        }
+    }
 }
 
 TEST_F(MapPath, WheelAndDragScrollWithinTheLevels) {

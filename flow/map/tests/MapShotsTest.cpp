@@ -139,6 +139,13 @@ TEST_F(MapShots, TheMapAtItsMainMoments) {
     Frames(90);
     Shoot("chests_ready_streak");
 
+    map->StarChestClicked();
+    Frames(70);
+    Shoot("chest_popup");
+    map->node()->SetActive(false);
+    Enter(0);
+    Frames(70);
+
     map->PlayClicked();
     Frames(70);
     Shoot("start_game");

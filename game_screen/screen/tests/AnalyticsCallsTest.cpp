@@ -209,7 +209,9 @@ TEST_F(AnalyticsCallsTest, EachInGameBoosterUseIsReportedOnceAndARefusedOneNotAt
         Strings expected;
         if (c.used) expected.push_back("g_u_" + Name(good));
         EXPECT_EQ(rec.Names(), expected);
-        if (c.used) EXPECT_EQ(rec.events[0].params, Strings{"lvl=2"});
+        if (c.used) {
+            EXPECT_EQ(rec.events[0].params, Strings{"lvl=2"});
+        }
         Game().AfterExit();
     }
 }

@@ -55,7 +55,7 @@ class StreakBoostersTest : public ScreenTests::GameScreenFixture {
     void Begin(const std::vector<std::string>& rows, int reds = 80, int level = 60) {
         GameData& data = DataCenter::Instance().CurrentGameData;
         data = GameData{};
-        data.Level = MakeLevel(rows, 10, {{EGOAL::RED_BRICK, reds}});
+        data.Level = MakeLevel(rows, 10, {{EGOAL::RED_BRICK, static_cast<uint8_t>(reds)}});
         data.LevelIdx = level;
         DataCenter::Instance().CurrentMapData = MapData{};
         ASSERT_TRUE(Game().StartTask(Game().BeforeEnter()).IsValid());
@@ -94,7 +94,9 @@ TEST_F(StreakBoostersTest, AStageStartsWithThatManyRocketsAndBombsOnBricks) {
         EXPECT_EQ(logged, c.each > 0);
         const RoyalBlastFeature& rb = RoyalBlastFeature::Instance();
         EXPECT_EQ(rb.Stage(), c.stage) << "the stage in play is kept";
-        if (c.each > 0) EXPECT_EQ(rb.StoredStage(), 0) << "stored as 0 until the level is won";
+        if (c.each > 0) {
+            EXPECT_EQ(rb.StoredStage(), 0) << "stored as 0 until the level is won";
+        }
         Game().AfterExit();
     }
 }

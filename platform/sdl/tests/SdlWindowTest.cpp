@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/Input.h"
@@ -82,11 +84,13 @@ TEST(WindowIcon, TheGamesIconIsSetAndABadOneIsNamedWithoutStoppingTheWindow) {
     struct Case {
         const char* name;
         std::string svg, says;
+        bool byFrames; // left to the frame loop rather than waited for
     };
     const Case cases[] = {
-        {"the shipped icon", std::string(assets) + "/icon.svg", ""},
-        {"none asked", "", ""},
-        {"a missing file", "/nonexistent/icon.svg", "/nonexistent/icon.svg"},
+        {"the shipped icon", std::string(assets) + "/icon.svg", "", false},
+        {"the shipped icon, set by the frames", std::string(assets) + "/icon.svg", "", true},
+        {"none asked", "", "", false},
+        {"a missing file", "/nonexistent/icon.svg", "/nonexistent/icon.svg", false},
     };
     for (const Case& c : cases) {
         Velbo::Sdl::SdlWindow window;
@@ -94,6 +98,17 @@ TEST(WindowIcon, TheGamesIconIsSetAndABadOneIsNamedWithoutStoppingTheWindow) {
         o.iconSvg = c.svg;
         std::string error;
         ASSERT_TRUE(window.Open(o, nullptr, error)) << c.name << ": " << error;
+        Core::Engine engine;
+        if (c.byFrames) {
+            window.Attach(engine);
+            for (int i = 0; i < 5000 && window.iconPending(); ++i) {
+                window.RunFrame();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        } else {
+            window.FinishIcon();
+        }
+        EXPECT_FALSE(window.iconPending()) << c.name;
         if (c.says.empty())
             EXPECT_EQ(window.iconError(), "") << c.name;
         else
