@@ -506,5 +506,80 @@ TEST_F(RewardFlows, StreakWaitsForContinueThenHides) {
     EXPECT_FALSE(streak->node()->activeSelf());
 }
 
+// ---------------------------------------------------------------------------------------------
+// The keyboard: Tab walks each popup's buttons in reading order, Enter presses the one focused.
+
+class RewardKeys : public RewardFlows {
+  protected:
+    void Key(Core::NavKey k) {
+        engine.input().Key(k);
+        Frames(1);
+    }
+    // The names Tab walks through, once round.
+    std::vector<std::string> Walk(Velbo::UI::MBPopupBase& p, int steps) {
+        std::vector<std::string> names;
+        for (int i = 0; i < steps; ++i) {
+            Key(Core::NavKey::Tab);
+            const Core::Button* b = p.Focus().Focused();
+            names.push_back(b ? b->node()->name() : std::string());
+        }
+        return names;
+    }
+    using Names = std::vector<std::string>;
+};
+
+TEST_F(RewardKeys, EachPopupsButtonsInReadingOrderAndEnterPresses) {
+    Given(0, 30);
+    Run(RewardPopupFlows::DailyBonus(*popups, &collected));
+    Frames(ENTRANCE_FRAMES);
+    EXPECT_EQ(Walk(*popup, 3), (Names{"Close", "Claim", "Close"}));
+    Key(Core::NavKey::Tab);
+    Key(Core::NavKey::Enter);
+    Frames(1);
+    EXPECT_EQ(collected, (std::vector<Gift>{{EGift::COINS_PACK, 5}})) << "Enter on Claim claims";
+
+    Run(RewardPopupFlows::DailyBonus(*popups, &collected));
+    Frames(ENTRANCE_FRAMES);
+    EXPECT_EQ(Walk(*popup, 2), (Names{"Close", "Close"})) << "no claim button while waiting";
+    popup->node()->SetActive(false);
+
+    MBRoyalBalastPopup* streak = popups->RoyalBalastPopup;
+    Core::TaskHandle flow = Run(RewardPopupFlows::Streak(*popups, 0));
+    Frames(ENTRANCE_FRAMES);
+    EXPECT_EQ(Walk(*streak, 2), (Names{"Close", "Continue"}));
+    Key(Core::NavKey::Enter);
+    Frames(1);
+    EXPECT_TRUE(flow.IsDone());
+
+    MBRateUsPopup* rate = popups->RateUs;
+    rate->node()->SetActive(true);
+    rate->StartTask(rate->PlayEnter());
+    Frames(ENTRANCE_FRAMES);
+    EXPECT_EQ(Walk(*rate, 2), (Names{"Close", "Rate"}));
+    Key(Core::NavKey::Enter);
+    EXPECT_EQ(rate->State, RateUsState::RATEUS);
+    rate->node()->SetActive(false);
+}
+
+TEST_F(RewardKeys, TheChestsOnlyButtonOpensAndCollects) {
+    MBChestBonus* chest = popups->ChestBonus;
+    Core::TaskHandle flow = Run(RewardPopupFlows::Chest(*popups, {{EGift::COINS_PACK, 6}}));
+    Key(Core::NavKey::Tab);
+    EXPECT_EQ(chest->Focus().Focused(), nullptr) << "nothing to press while the dimmer comes";
+    for (int i = 0; i < 60 && chest->State != ChestBonusState::SHOULD_OPEN; ++i)
+        Frames(1);
+    EXPECT_EQ(Walk(*chest, 1), (Names{"PlayButton"}));
+    Key(Core::NavKey::Enter);
+    EXPECT_EQ(chest->State, ChestBonusState::OPEN);
+    Key(Core::NavKey::Enter);
+    EXPECT_EQ(chest->State, ChestBonusState::OPEN) << "not while the gifts come out";
+    for (int i = 0; i < 120 && chest->State != ChestBonusState::SHOULD_COLLECT; ++i)
+        Frames(1);
+    Key(Core::NavKey::Tab);
+    Key(Core::NavKey::Enter);
+    Frames(1);
+    EXPECT_TRUE(flow.IsDone());
+}
+
 } // namespace
 } // namespace Velbo::FlowTest
