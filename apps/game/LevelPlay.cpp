@@ -110,6 +110,12 @@ void LevelPlay::buildPopups(int pixelWidth, int pixelHeight) {
     layer->localPosition = {pixelWidth / 2.f, -pixelHeight / 2.f, 0.f};
     _popups = BuildPopups(layer);
     _popups->Init();
+    // A booster tapped with no stock opens the buy popup, the board holding its input meanwhile.
+    MBPopups* popups = _popups;
+    MBGame* game = &_screen->Game();
+    game->BuyGoodFlow = [popups, game](EGoods kind, bool& bought) {
+        return popups->BuyGoodFlowHolding(kind, game->InputHeld, bought);
+    };
     _screen->Game().SetEndPopups(_popups->LevelWon ? &_popups->LevelWon->Seam() : nullptr,
                                  _popups->LevelLose ? &_popups->LevelLose->Seam() : nullptr);
     if (MBGameSettings* settings = _popups->GameSettings) {
