@@ -47,6 +47,8 @@ class MBChestBonus : public Velbo::UI::MBPopup<ChestBonusState> {
     Core::Task PlayEnter(std::vector<Gifts::Gift> a_gifts);
     // The only button: opens in SHOULD_OPEN, collects in SHOULD_COLLECT.
     void ButtonClicked();
+    // The button acts (and the keyboard may press it) while it waits to open or to collect.
+    bool InIdle() const override { return State == EState::SHOULD_OPEN || State == EState::SHOULD_COLLECT; }
     // Slots still moving.
     int GiftsInAnim() const { return _gInAnim; }
 

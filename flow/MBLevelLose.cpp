@@ -60,6 +60,7 @@ void MBLevelLose::ResetView() {
 }
 
 void MBLevelLose::OnEnable() {
+    MBPopup::OnEnable();
     StartTask(playEnter());
 }
 

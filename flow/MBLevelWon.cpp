@@ -12,6 +12,7 @@
 namespace Velbo {
 
 void MBLevelWon::OnEnable() {
+    MBPopup::OnEnable();
     StartTask(playEnter());
 }
 

@@ -13,6 +13,7 @@
 #include "flow/MBRateUsPopup.h"
 #include "flow/MBRoyalBalastPopup.h"
 #include "flow/PopupScene.h"
+#include "ui/MBRotate.h"
 
 namespace Velbo::RewardPopupsScene {
 
@@ -35,6 +36,13 @@ Core::Text* PanelText(Core::Node* parent, const std::string& name, const std::st
 Core::Node* Group(Core::Node* parent, const std::string& name, V2 pos, V2 size) {
     Core::Node* n = parent->CreateChild(name);
     Place(n, pos, size);
+    return n;
+}
+
+// A glow that turns slowly behind what it lights.
+Core::Node* Glow(Core::Node* parent, const std::string& name, V2 pos, float size, float degreesPerSecond) {
+    Core::Node* n = Icon(parent, name, "Popup.Rays", pos, {size, size})->node();
+    n->AddComponent<Velbo::UI::Animation::MBRotate>()->Speed = degreesPerSecond;
     return n;
 }
 
@@ -62,8 +70,8 @@ MBDailyCard* DayCard(Core::Node* panel, int day, V2 pos, V2 size) {
     // Two gifts share the card side by side; one sits in the middle.
     const bool two = size.x > 200.f;
     const float x1 = two ? -size.x * 0.22f : 0.f, x2 = size.x * 0.22f;
-    card->Ray = Icon(n, "Ray", "Popup.Rays", {x1, -4.f}, {130.f, 130.f})->node();
-    card->Ray2 = Icon(n, "Ray2", "Popup.Rays", {x2, -4.f}, {130.f, 130.f})->node();
+    card->Ray = Glow(n, "Ray", {x1, -4.f}, 130.f, 30.f);
+    card->Ray2 = Glow(n, "Ray2", {x2, -4.f}, 130.f, 30.f);
     card->Img = Icon(n, "Img", "Gift.CoinsPack", {x1, -4.f}, {72.f, 72.f});
     card->Img2 = Icon(n, "Img2", "Gift.CoinsPack", {x2, -4.f}, {72.f, 72.f});
     card->Title =
@@ -138,7 +146,7 @@ MBRoyalBalastPopup* BuildRoyalBalast(Core::Node* parent) {
     p->sldStage->fillRect = fillRect;
 
     Core::Node* marks = Group(panel, "Marks", {0.f, barY}, {barW, 30.f});
-    p->Flash = Icon(marks, "Flash", "Popup.Rays", {}, {150.f, 150.f})->node();
+    p->Flash = Glow(marks, "Flash", {}, 150.f, 45.f);
     for (int stage = 1; stage <= 3; ++stage) {
         const float x = -barW * 0.5f + barW * p->StagesValus[static_cast<size_t>(stage)];
         const float s = 50.f + 8.f * static_cast<float>(stage);
@@ -172,7 +180,7 @@ MBChestBonus* BuildChestBonus(Core::Node* parent) {
         const float x = i == 0 ? -110.f : 110.f;
         Core::Node* n = Group(stage, "Gift" + std::to_string(i + 1), {x, 230.f}, {150.f, 170.f});
         auto* slot = n->AddComponent<MBChestBonusGift>();
-        Icon(n, "Glow", "Popup.Rays", {0.f, 10.f}, {170.f, 170.f});
+        Glow(n, "Glow", {0.f, 10.f}, 170.f, 40.f);
         slot->Img = Icon(n, "Img", "Gift.CoinsPack", {0.f, 10.f}, {104.f, 104.f});
         slot->Text = Label(n, "Text", "X1", {0.f, -62.f}, {140.f, 44.f}, 36.f);
         p->Gifts.push_back(slot);

@@ -246,7 +246,6 @@ int GameMain(int argc, char** argv) {
         std::fprintf(stderr, "velbo: %s\n", error.c_str());
         return 1;
     }
-    if (!window.iconError().empty()) std::fprintf(stderr, "velbo: %s\n", window.iconError().c_str());
 #ifdef VELBO_HAVE_SDL_AUDIO
     {
         std::string audioError;

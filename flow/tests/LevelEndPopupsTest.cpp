@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Input.h"
 #include "core/widgets/Graphic.h"
 #include "flow/MBLevelLose.h"
 #include "flow/MBLevelWon.h"
@@ -230,6 +231,31 @@ TEST_F(LevelEndPopups, TheOfferSaysWhenTheCoinsDoNotCoverThePrice) {
         EXPECT_EQ(Shown("PopupContainer/Plus5Moves/NotEnoughCoins"), short_);
         lose->Seam().Hide();
     }
+}
+
+// The keyboard on the offer: Tab walks close, Play On, the board view; Enter presses.
+TEST_F(LevelEndPopups, TheKeyboardWalksAndPressesTheOffersButtons) {
+    OpenLoseIdle();
+    auto key = [this](Core::NavKey k, Core::KeyMod mod = Core::KeyMod::None) {
+        engine.input().Key(k, mod);
+        Frames(1);
+    };
+    auto focused = [this] {
+        const Core::Button* b = lose->Focus().Focused();
+        return b ? b->node()->name() : std::string();
+    };
+    std::vector<std::string> order;
+    for (int i = 0; i < 4; ++i) {
+        key(Core::NavKey::Tab);
+        order.push_back(focused());
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"Close", "PlayOn", "ShowBoard", "Close"}));
+    key(Core::NavKey::Tab, Core::KeyMod::Shift);
+    key(Core::NavKey::Tab, Core::KeyMod::Shift);
+    EXPECT_EQ(focused(), "PlayOn");
+    key(Core::NavKey::Enter);
+    EXPECT_EQ(lose->State, LoseState::CONTINUE_CLICKED);
+    EXPECT_EQ(Count("Click"), 1);
 }
 
 } // namespace

@@ -145,6 +145,10 @@ TEST_F(PopupShots, EachPopupEntered) {
     lose->Seam().SetData(200);
     lose->Seam().Show();
     Shoot([lose] { return lose->IsIdle(); }, "out_of_moves");
+    lose->Focus().Move(1);
+    lose->Focus().Move(1);
+    Shoot([lose] { return lose->Focus().Focused() != nullptr; }, "out_of_moves_keyboard");
+    lose->Focus().Clear();
     lose->TapHereClicked();
     Shoot([lose] { return lose->ShowingBoard(); }, "out_of_moves_board");
     lose->TapHereClicked();

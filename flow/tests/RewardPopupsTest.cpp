@@ -12,6 +12,7 @@
 #include "flow/MBDailyBonusPopup.h"
 #include "flow/MBRateUsPopup.h"
 #include "flow/MBRoyalBalastPopup.h"
+#include "flow/RewardPopupFlows.h"
 #include "flow/displays/MBGiftsAssets.h"
 #include "flow/tests/PopupsFixture.h"
 #include "storage/WallClock.h"
@@ -426,6 +427,158 @@ TEST_F(RateUsFlow, TheBackKeyAsksLaterAndACutFlowLetsTheWonFlowGoOn) {
     popups->node()->SetActive(false); // the scene goes away mid-flow
     EXPECT_FALSE(popups->InRateUsFlow);
     EXPECT_EQ(Answer(), static_cast<int>(Data::UserData::RateUsType::NONE));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The owners' flows the map runs
+
+class RewardFlows : public DailyBonusPopup {
+  protected:
+    Core::TaskHandle Run(Core::Task flow) { return popups->StartTask(std::move(flow)); }
+    std::vector<Gift> collected{{EGift::BST_HAMMER, 9}}; // stale: the flow must clear it
+};
+
+TEST_F(RewardFlows, DailyBonusHandsBackTheClaimedGiftsOnlyWhenClaimed) {
+    struct Case {
+        const char* how;
+        int64_t hoursAgo;
+        std::vector<Gift> gifts;
+    };
+    const Case cases[] = {
+        {"Claim", 24, {{EGift::BST_ROW, 1}}},
+        {"Close", 24, {{EGift::BST_ROW, 1}}}, // closing while ready claims as well
+        {"Close", 3, {}},
+        {"taken away", 24, {}},
+    };
+    for (const auto& c : cases) {
+        Given(3, c.hoursAgo);
+        collected = {{EGift::BST_HAMMER, 9}};
+        Core::TaskHandle flow = Run(RewardPopupFlows::DailyBonus(*popups, &collected));
+        EXPECT_TRUE(popup->node()->activeSelf()) << c.how;
+        EXPECT_TRUE(collected.empty()) << c.how;
+        Frames(ENTRANCE_FRAMES);
+        if (std::string(c.how) == "taken away")
+            popup->node()->SetActive(false);
+        else
+            Tap(Button(c.how));
+        Frames(1);
+        EXPECT_TRUE(flow.IsDone()) << c.how;
+        EXPECT_FALSE(popup->node()->activeSelf()) << c.how;
+        EXPECT_EQ(collected, c.gifts) << c.how << " " << c.hoursAgo << " h";
+    }
+    EXPECT_EQ(Count("PopupIn"), 0) << "the map's button plays it";
+}
+
+TEST_F(RewardFlows, ChestRunsToItsEndThenHides) {
+    MBChestBonus* chest = popups->ChestBonus;
+    Core::TaskHandle flow =
+        Run(RewardPopupFlows::Chest(*popups, {{EGift::COINS_PACK, 6}, {EGift::SU_BST_BOMB, 1}}));
+    EXPECT_EQ(Count("PopupIn"), 1);
+    EXPECT_TRUE(chest->node()->activeSelf());
+    for (int i = 0; i < 60 && chest->State != ChestBonusState::SHOULD_OPEN; ++i)
+        Frames(1);
+    chest->ButtonClicked();
+    for (int i = 0; i < 120 && chest->State != ChestBonusState::SHOULD_COLLECT; ++i)
+        Frames(1);
+    chest->ButtonClicked();
+    Frames(2);
+    EXPECT_TRUE(flow.IsDone());
+    EXPECT_FALSE(chest->node()->activeSelf());
+
+    // Taken away in the middle: the flow goes on instead of waiting for ever.
+    flow = Run(RewardPopupFlows::Chest(*popups, {{EGift::COINS_PACK, 6}}));
+    Frames(40);
+    chest->node()->SetActive(false);
+    Frames(1);
+    EXPECT_TRUE(flow.IsDone());
+}
+
+TEST_F(RewardFlows, StreakWaitsForContinueThenHides) {
+    MBRoyalBalastPopup* streak = popups->RoyalBalastPopup;
+    Core::TaskHandle flow = Run(RewardPopupFlows::Streak(*popups, 1));
+    EXPECT_EQ(Count("PopupIn"), 1);
+    Frames(ENTRANCE_FRAMES + 130);
+    EXPECT_FALSE(flow.IsDone()) << "no time limit";
+    EXPECT_EQ(streak->ShownStage(), 2);
+    Back();
+    Frames(1);
+    EXPECT_TRUE(flow.IsDone());
+    EXPECT_FALSE(streak->node()->activeSelf());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The keyboard: Tab walks each popup's buttons in reading order, Enter presses the one focused.
+
+class RewardKeys : public RewardFlows {
+  protected:
+    void Key(Core::NavKey k) {
+        engine.input().Key(k);
+        Frames(1);
+    }
+    // The names Tab walks through, once round.
+    std::vector<std::string> Walk(Velbo::UI::MBPopupBase& p, int steps) {
+        std::vector<std::string> names;
+        for (int i = 0; i < steps; ++i) {
+            Key(Core::NavKey::Tab);
+            const Core::Button* b = p.Focus().Focused();
+            names.push_back(b ? b->node()->name() : std::string());
+        }
+        return names;
+    }
+    using Names = std::vector<std::string>;
+};
+
+TEST_F(RewardKeys, EachPopupsButtonsInReadingOrderAndEnterPresses) {
+    Given(0, 30);
+    Run(RewardPopupFlows::DailyBonus(*popups, &collected));
+    Frames(ENTRANCE_FRAMES);
+    EXPECT_EQ(Walk(*popup, 3), (Names{"Close", "Claim", "Close"}));
+    Key(Core::NavKey::Tab);
+    Key(Core::NavKey::Enter);
+    Frames(1);
+    EXPECT_EQ(collected, (std::vector<Gift>{{EGift::COINS_PACK, 5}})) << "Enter on Claim claims";
+
+    Run(RewardPopupFlows::DailyBonus(*popups, &collected));
+    Frames(ENTRANCE_FRAMES);
+    EXPECT_EQ(Walk(*popup, 2), (Names{"Close", "Close"})) << "no claim button while waiting";
+    popup->node()->SetActive(false);
+
+    MBRoyalBalastPopup* streak = popups->RoyalBalastPopup;
+    Core::TaskHandle flow = Run(RewardPopupFlows::Streak(*popups, 0));
+    Frames(ENTRANCE_FRAMES);
+    EXPECT_EQ(Walk(*streak, 2), (Names{"Close", "Continue"}));
+    Key(Core::NavKey::Enter);
+    Frames(1);
+    EXPECT_TRUE(flow.IsDone());
+
+    MBRateUsPopup* rate = popups->RateUs;
+    rate->node()->SetActive(true);
+    rate->StartTask(rate->PlayEnter());
+    Frames(ENTRANCE_FRAMES);
+    EXPECT_EQ(Walk(*rate, 2), (Names{"Close", "Rate"}));
+    Key(Core::NavKey::Enter);
+    EXPECT_EQ(rate->State, RateUsState::RATEUS);
+    rate->node()->SetActive(false);
+}
+
+TEST_F(RewardKeys, TheChestsOnlyButtonOpensAndCollects) {
+    MBChestBonus* chest = popups->ChestBonus;
+    Core::TaskHandle flow = Run(RewardPopupFlows::Chest(*popups, {{EGift::COINS_PACK, 6}}));
+    Key(Core::NavKey::Tab);
+    EXPECT_EQ(chest->Focus().Focused(), nullptr) << "nothing to press while the dimmer comes";
+    for (int i = 0; i < 60 && chest->State != ChestBonusState::SHOULD_OPEN; ++i)
+        Frames(1);
+    EXPECT_EQ(Walk(*chest, 1), (Names{"PlayButton"}));
+    Key(Core::NavKey::Enter);
+    EXPECT_EQ(chest->State, ChestBonusState::OPEN);
+    Key(Core::NavKey::Enter);
+    EXPECT_EQ(chest->State, ChestBonusState::OPEN) << "not while the gifts come out";
+    for (int i = 0; i < 120 && chest->State != ChestBonusState::SHOULD_COLLECT; ++i)
+        Frames(1);
+    Key(Core::NavKey::Tab);
+    Key(Core::NavKey::Enter);
+    Frames(1);
+    EXPECT_TRUE(flow.IsDone());
 }
 
 } // namespace

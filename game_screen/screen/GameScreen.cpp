@@ -28,6 +28,7 @@
 #include "game_screen/hud/MBBoost.h"
 #include "game_screen/hud/MBBoostActive.h"
 #include "game_screen/hud/MBGoal.h"
+#include "game_screen/hud/MBRoyalBlastPillow.h"
 #include "game_screen/layout/GameScreenLayout.h"
 #include "game_screen/screen/HudBuild.h"
 #include "game_screen/screen/MBGame.h"
@@ -118,6 +119,35 @@ MBGameBoostsAnims* AddBoostsAnims(Core::Node& board) {
     anims->ColBst = sprite("ColBst", "Gift.BST_COL", 1.4f);
     anims->ColBstPSStars = particles(*anims->ColBst, "Stars", "ExtraMoveStars", true);
     return anims;
+}
+
+// The streak's banner, in cell units: the stage's crown on the left, three rocket-and-bomb pairs.
+MBRoyalBlastPillow* AddRoyalBlastPillow(Core::Node& board) {
+    Core::Node* root = board.CreateChild("RoyalBlastPillow");
+    auto* pillow = root->AddComponent<MBRoyalBlastPillow>();
+    const int sorting = order(EZSortingEnum::ON_BOARD_ANIM_ALPHA_2);
+    auto sprite = [&](const char* name, std::string look, float x, Core::Vector2 size, int sortingOrder) {
+        Core::Node* n = root->CreateChild(name);
+        auto* sr = n->AddComponent<Core::SpriteRenderer>();
+        sr->sprite = std::move(look);
+        sr->size = size;
+        sr->sortingOrder = sortingOrder;
+        n->localPosition = {x, 0.f, 0.f};
+        return n;
+    };
+    sprite("Banner", "Streak.Pillow", 0.f, {}, sorting);
+    pillow->Width = 6.4f;
+    for (int s = 0; s < 3; ++s)
+        pillow->GOCrowns[static_cast<size_t>(s)] =
+            sprite("Crown", "Map.StreakStage" + std::to_string(s + 1), -2.3f, {1.2f, 1.05f}, sorting + 1);
+    MBRoyalBlastPillow::PairPrizes* pairs[] = {&pillow->GOPrizesA, &pillow->GOPrizesB, &pillow->GOPrizesC};
+    for (int p = 0; p < 3; ++p) {
+        const float x = -0.85f + 1.45f * static_cast<float>(p);
+        pairs[p]->Rocket = sprite("Rocket", "Gift.SU_BST_ROCKET", x - 0.33f, {0.7f, 0.7f}, sorting + 1);
+        pairs[p]->Bomb = sprite("Bomb", "Gift.SU_BST_BOMB", x + 0.33f, {0.7f, 0.7f}, sorting + 1);
+    }
+    root->SetActive(false);
+    return pillow;
 }
 
 } // namespace
@@ -330,6 +360,7 @@ void GameScreen::buildHud(float pixelWidth, float pixelHeight) {
     Core::Node* fxNode = board.CreateChild("Effects");
     scene.Effects = fxNode->AddComponent<MBGameEffects>();
     scene.BoostsAnims = AddBoostsAnims(board);
+    scene.RoyalBlastPillow = AddRoyalBlastPillow(board);
     // The keyboard's cursor over the cells.
     Core::Node* cursor = board.CreateChild("Cursor");
     auto* cursorLook = cursor->AddComponent<Core::SpriteRenderer>();

@@ -12,6 +12,7 @@
 #include "core/widgets/PointerInput.h"
 #include "economy/Good.h"
 #include "economy/IAP.h"
+#include "economy/RoyalBlastFeature.h"
 #include "game_screen/background/MBBoardBG.h"
 #include "game_screen/cells/SceneVisualPool.h"
 #include "game_screen/effects/MBGameEffects.h"
@@ -22,6 +23,7 @@
 #include "game_screen/hud/MBBoost.h"
 #include "game_screen/hud/MBGoal.h"
 #include "game_screen/hud/MBGoalsAssets.h"
+#include "game_screen/hud/MBRoyalBlastPillow.h"
 #include "game_screen/layout/GameScreenLayout.h"
 #include "game_screen/screen/ScreenPresentation.h"
 #include "game_screen/sound/MBBGMusic.h"
@@ -170,6 +172,7 @@ Core::Task MBGame::beforeEnter() {
     _bugs.clear();
     _outcome = Outcome::PLAYING;
     _endFlows->Reset();
+    if (_scene.RoyalBlastPillow) _scene.RoyalBlastPillow->BeforeEnter();
     // The goods come with the start-up; a level opened directly needs them too.
     if (!IAP::GetGood(EGoods::BST_HAMMER)) IAP::InitGoodsManager();
     _boosters->BeforeEnter();
@@ -253,6 +256,11 @@ Core::Task MBGame::beforeEnter() {
         });
         const MBGameLayout& m = _scene.Layout->Layout();
         _session.Margins = {m.CellAboveBoard, m.CellUnderBoard, m.CellRightBoard, m.CellLeftToBoard};
+        if (MBRoyalBlastPillow* pillow = _scene.RoyalBlastPillow) {
+            pillow->UpdateShift(_scene.Layout->Board().localPosition);
+            pillow->CellLeftToBoard = m.CellLeftToBoard;
+            pillow->CellRightBoard = m.CellRightBoard;
+        }
     }
 
     const BoardCounts& c = built.Counts;
@@ -319,6 +327,7 @@ Core::Task MBGame::startFlow(std::vector<int> bricks) {
         VBAnalytics::Instance().CrashLog(used);
         co_await Core::NextFrame{};
     }
+    co_await streakBoosters(bricks);
 
     startTutorial();
     _gamePlay.StartPlayBoard();
@@ -347,7 +356,11 @@ void MBGame::Update() {
     const Core::Engine* engine = Core::Engine::Current();
     // The mouse is in use, or the board takes no more taps.
     if (_cursorShown && (_game_over || (engine && engine->input().touchBegan()))) showCursor(false);
-    if (engine && !_in_enter && !_game_over && !InputHeld && !toturial_is_running) {
+    // The tutorial's popup takes Enter and Space for its one button, so the keyboard alone gets past it.
+    if (engine && toturial_is_running && !InputHeld &&
+        (engine->input().keyPressed(Core::NavKey::Enter) || engine->input().keyPressed(Core::NavKey::Space)))
+        toturial_ClearContinueClicked();
+    else if (engine && !_in_enter && !_game_over && !InputHeld && !toturial_is_running) {
         const Core::Input& input = engine->input();
         // While a booster waits for its target, the back key and a touch off the board cancel it;
         // otherwise the back key opens the settings.
@@ -367,12 +380,14 @@ void MBGame::Update() {
             else if (_boosters->InBoostFlow())
                 _boosters->BoostClick(-1, -1);
         }
-        keyboard(input);
+        // A booster's buy popup or its animation has the keys; the board takes them again for its target.
+        if (!_boosters->InBoostFlow() || _boosters->WaitingForTarget()) keyboard(input);
     }
     if (!_game_over && did_BeforeEnter && !_in_enter) {
         const GamePlay::Status status = _gamePlay.GPStatus;
         if (status == GamePlay::Status::WON || status == GamePlay::Status::LOSE) {
             _game_over = true;
+            resetTutorial(); // the level's end has the screen now
             _outcome = status == GamePlay::Status::WON ? Outcome::WON : Outcome::LOST;
             if (OnRulesEnd) OnRulesEnd(_outcome);
             if (_outcome == Outcome::WON) {
@@ -406,7 +421,7 @@ void MBGame::bookWin() {
     records.LastLevelRetries.SetValue(0);
     const int maxLevel = DataCenter::Instance().LevelSetData.MaxLevel;
     records.OpenedLevel.SetValue(std::min(records.OpenedLevel.Value + 1, maxLevel));
-    _newRbStage = false;
+    _newRbStage = RoyalBlastFeature::Instance().LevelWonAt(records.OpenedLevel.Value);
 }
 
 Core::Task MBGame::wonFlow() {

@@ -56,6 +56,7 @@ class MBBGMusic;
 class MBBoardBG;
 class MBGameEffects;
 class MBGoal;
+class MBRoyalBlastPillow;
 class MBSFX;
 class SceneVisualPool;
 class ScreenGameEffects;
@@ -94,6 +95,8 @@ class MBGame : public MBTransitioner {
         Core::Node* TutorialClear = nullptr;
         Core::Node* TutorialMovesArrow = nullptr;
         Core::Node* TutorialContinue = nullptr; // the clear popup's button
+        // The winning streak's banner over the board.
+        MBRoyalBlastPillow* RoyalBlastPillow = nullptr;
         // The keyboard's cell cursor, a child of the board frame in cell units.
         Core::Node* Cursor = nullptr;
     };
@@ -174,6 +177,8 @@ class MBGame : public MBTransitioner {
     void _TEST_TakeMoves();
     bool TestPanelShown() const;
     bool MonkeyTestRunning() const { return !_coMonkyTest.IsDone(); }
+    // Streak boosters still flying onto the board.
+    int StreakBoostersFlying() const { return _startInserRBBst; }
 
     // Keyboard play: the arrows move a cell cursor (the first press shows it where it is), Enter or
     // Space taps its cell as a touch would; a touch hides it again.
@@ -211,6 +216,9 @@ class MBGame : public MBTransitioner {
     void tutorialCheck();
     Core::Task tutorialHand();
     Core::Task showClearPopup();
+    // The streak's free boosters fly onto bricks taken from `bricks`.
+    Core::Task streakBoosters(std::vector<int>& bricks);
+    Core::Task streakFlight(Core::Node* icon, EGoods kind, int idx);
 
     Scene _scene;
     BugReport _bugOut;
@@ -243,6 +251,7 @@ class MBGame : public MBTransitioner {
     Core::Vector2Int _cursor{BOARD_WIDTH / 2, BOARD_WIDTH / 2};
     bool _cursorShown = false;
     bool _is_clear_shown = false;
+    int _startInserRBBst = 0;
     bool toturial_is_running = false;
     bool _game_over = true;
     bool did_BeforeEnter = false;

@@ -72,6 +72,7 @@ void MBGame::tutorialCheck() {
 
 Core::Task MBGame::showClearPopup() {
     co_await Core::Seconds{CLEAR_POPUP_AFTER};
+    if (!toturial_is_running) co_return; // the level ended meanwhile
     show(_scene.TutorialClear, true);
     show(_scene.TutorialMovesArrow, true);
 }

@@ -42,6 +42,11 @@ bool KeyRepeats(Core::NavKey key) {
     return key != Core::NavKey::Enter && key != Core::NavKey::Space;
 }
 
+bool IsFullscreenToggle(int scancode, unsigned modifiers) {
+    const bool enter = scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
+    return scancode == SDL_SCANCODE_F11 || (enter && (modifiers & KMOD_ALT));
+}
+
 bool ParseScriptKey(const std::string& name, ScriptKey& out, std::string& error) {
     static constexpr char kShift[] = "shift+";
     constexpr size_t kShiftLen = sizeof kShift - 1;

@@ -14,6 +14,9 @@ Core::NavKey NavKeyFor(int scancode);
 // once however long they are held, so a held Enter never buys twice.
 bool KeyRepeats(Core::NavKey key);
 
+// F11 and Alt+Enter switch between the window and the full screen, as desktop games do.
+bool IsFullscreenToggle(int scancode, unsigned modifiers);
+
 struct ScriptKey {
     int scancode = 0;
     bool shift = false;

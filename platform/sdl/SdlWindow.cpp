@@ -4,10 +4,13 @@
 
 #include <SDL_image.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <thread>
+#include <vector>
 
 #include "core/Animator.h"
 #include "core/Camera.h"
@@ -79,7 +82,20 @@ bool NoDisplay(std::string& why) {
 
 SdlWindow::SdlWindow() = default;
 
+struct SdlWindow::PendingIcon {
+    static constexpr int kSize = 64; // what title bars and task switchers scale down from
+    std::string svg;
+    std::thread worker; // started in the second frame, so it never delays the first
+    std::atomic<bool> done{false};
+    std::vector<std::uint8_t> rgba;
+    std::string error;
+    ~PendingIcon() {
+        if (worker.joinable()) worker.join();
+    }
+};
+
 SdlWindow::~SdlWindow() {
+    _icon.reset(); // waits for its worker
     if (_window) SaveGeometry();
     _scene.reset();
     _text.reset();
@@ -142,7 +158,15 @@ bool SdlWindow::Open(const WindowOptions& options, std::unique_ptr<SpriteSource>
     }
     SDL_SetWindowMinimumSize(_window, std::min(w, 200), std::min(h, 200));
     _iconError.clear();
-    if (!options.iconSvg.empty()) SetIcon(options.iconSvg);
+    _icon.reset();
+    if (!options.iconSvg.empty()) {
+#ifdef VELBO_HAVE_ART
+        _icon = std::make_unique<PendingIcon>();
+        _icon->svg = options.iconSvg;
+#else
+        _iconError = options.iconSvg + ": this build draws no SVG (no art back end)";
+#endif
+    }
 
     std::string want = options.renderer;
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -190,26 +214,50 @@ bool SdlWindow::Open(const WindowOptions& options, std::unique_ptr<SpriteSource>
     return true;
 }
 
-void SdlWindow::SetIcon(const std::string& svg) {
+void SdlWindow::ToggleFullscreen() {
+    const bool full = SDL_GetWindowFlags(_window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (!full) SaveGeometry(); // the windowed size comes back next run, not the screen's
+    SDL_SetWindowFullscreen(_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    _changed = true;
+}
+
+void SdlWindow::StartIcon() {
 #ifdef VELBO_HAVE_ART
-    // 64 pixels: what title bars and task switchers scale down from without blur.
-    constexpr int kSize = 64;
-    Core::SpriteLook look;
-    look.name = "window icon";
-    look.svgPath = svg;
-    Art::RgbaImage image;
-    if (!Art::RasterizeSprite(look, kSize, kSize, image, _iconError)) return;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(image.pixels.data(), kSize, kSize, 32,
-                                                              kSize * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) {
-        _iconError = std::string("window icon: ") + SDL_GetError();
-        return;
-    }
-    SDL_SetWindowIcon(_window, surface); // SDL copies the pixels
-    SDL_FreeSurface(surface);
-#else
-    _iconError = svg + ": this build draws no SVG (no art back end)";
+    if (!_icon || _icon->worker.joinable() || _icon->done) return;
+    _icon->worker = std::thread([icon = _icon.get()] {
+        Core::SpriteLook look;
+        look.name = "window icon";
+        look.svgPath = icon->svg;
+        Art::RgbaImage image;
+        if (Art::RasterizeSprite(look, PendingIcon::kSize, PendingIcon::kSize, image, icon->error))
+            icon->rgba = std::move(image.pixels);
+        icon->done.store(true, std::memory_order_release);
+    });
 #endif
+}
+
+void SdlWindow::SetIconWhenReady(bool wait) {
+    if (!_icon) return;
+    if (wait) StartIcon();
+    if (!wait && !_icon->done.load(std::memory_order_acquire)) return;
+    if (_icon->worker.joinable()) _icon->worker.join();
+    if (_icon->error.empty()) {
+        constexpr int n = PendingIcon::kSize;
+        if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(_icon->rgba.data(), n, n, 32, n * 4,
+                                                                      SDL_PIXELFORMAT_RGBA32)) {
+            SDL_SetWindowIcon(_window, surface); // SDL copies the pixels
+            SDL_FreeSurface(surface);
+        } else {
+            _icon->error = std::string("window icon: ") + SDL_GetError();
+        }
+    }
+    _iconError = _icon->error;
+    if (!_iconError.empty()) std::fprintf(stderr, "velbo: %s; the window has no icon\n", _iconError.c_str());
+    _icon.reset();
+}
+
+void SdlWindow::FinishIcon() {
+    SetIconWhenReady(true);
 }
 
 void SdlWindow::SaveGeometry() {
@@ -278,6 +326,8 @@ Core::Vector2 SdlWindow::ToLogical(Core::Vector2 screen) const {
 }
 
 void SdlWindow::Pump() {
+    if (_stats.frames > 1) StartIcon(); // the first frame is on screen
+    SetIconWhenReady(false);
     Core::Input& in = _engine->input();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -319,9 +369,16 @@ void SdlWindow::Pump() {
         case SDL_KEYDOWN: {
             const SDL_Scancode sc = e.key.keysym.scancode;
             if ((sc == SDL_SCANCODE_ESCAPE || sc == SDL_SCANCODE_AC_BACK) && !e.key.repeat) in.BackKey();
+            const Uint16 mod = e.key.keysym.mod;
+            if (IsFullscreenToggle(sc, mod)) {
+                if (!e.key.repeat) ToggleFullscreen();
+                break;
+            }
+            // Ctrl, Alt and the system key make shortcuts for the desktop, never a move in the game.
+            if (mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) break;
             const Core::NavKey k = NavKeyFor(sc);
             if (k != Core::NavKey::Count && (!e.key.repeat || KeyRepeats(k)))
-                in.Key(k, (e.key.keysym.mod & KMOD_SHIFT) ? Core::KeyMod::Shift : Core::KeyMod::None);
+                in.Key(k, (mod & KMOD_SHIFT) ? Core::KeyMod::Shift : Core::KeyMod::None);
             break;
         }
         default:
@@ -380,6 +437,7 @@ void SdlWindow::Render() {
 
 bool SdlWindow::Busy() const {
     if (!_engine) return false;
+    if (_icon) return true; // keep the frames coming until the icon is set
     if (_engine->tasks().Count() > 0 || _textures->pending() > 0) return true;
     for (const Core::Node* r : _engine->roots())
         if (!r->parent() && AnyBusy(r)) return true;

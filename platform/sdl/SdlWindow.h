@@ -62,7 +62,13 @@ class SdlWindow final : public Core::IPlatform {
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     bool Open(const WindowOptions& options, std::unique_ptr<SpriteSource> sprites, std::string& error);
-    // Why the window icon was not set ("" when it was or none was asked); the window opens anyway.
+    // The window icon is drawn on a worker thread from the second frame on (its drawing
+    // starts the SVG library, too slow for the first frame) and set by the frame loop when ready.
+    // FinishIcon draws it now if need be, waits for it and sets it.
+    bool iconPending() const { return _icon != nullptr; }
+    void FinishIcon();
+    // Why the window icon was not set ("" when it was, is pending or none was asked); the window
+    // works anyway.
     const std::string& iconError() const { return _iconError; }
     // Installs the input and render steps on the engine.
     void Attach(Core::Engine& engine) override;
@@ -107,7 +113,9 @@ class SdlWindow final : public Core::IPlatform {
     void Pump();
     void Render();
     void SaveGeometry();
-    void SetIcon(const std::string& svg);
+    void StartIcon();
+    void SetIconWhenReady(bool wait);
+    void ToggleFullscreen();
     bool Present(bool drew);
 
     WindowOptions _options;
@@ -123,6 +131,8 @@ class SdlWindow final : public Core::IPlatform {
     bool _changed = true;
     bool _vsync = false;
     std::string _screenshot, _screenshotError, _iconError;
+    struct PendingIcon;
+    std::unique_ptr<PendingIcon> _icon;
     FrameStats _stats;
     Uint64 _lastTick = 0;
     double _firstPresent = -1.0;

@@ -6,10 +6,19 @@
 namespace Velbo::UI {
 
 void MBPopupBase::Update() {
-    if (Core::Engine* e = Core::Engine::Current(); e && e->input().backPressed()) BackKey();
+    Core::Engine* e = Core::Engine::Current();
+    if (!e) return;
+    if (e->input().backPressed()) BackKey();
+    if (OpenPopups::Topmost() == this && InIdle()) _focus.HandleKeys(e->input());
+}
+
+void MBPopupBase::OnEnable() {
+    OpenPopups::Opened(this);
 }
 
 void MBPopupBase::OnDisable() {
+    OpenPopups::Closed(this);
+    _focus.Clear();
     ResetBlocker();
 }
 

@@ -4,9 +4,11 @@
 // the popup (its owner) reads State every frame and acts; a popup never acts on the game itself.
 //
 // The back key is read in the update step while the popup is active; what it does is the popup's
-// own (BackKey()); popups that ignore it leave BackKey() empty.
+// own (BackKey()); popups that ignore it leave BackKey() empty. The topmost popup in IDLE also reads
+// the keyboard's focus keys (PopupFocus.h).
 #include "core/Component.h"
 #include "core/widgets/Graphic.h"
+#include "ui/popups/PopupFocus.h"
 #include <functional>
 
 namespace Velbo::UI {
@@ -17,8 +19,16 @@ class MBPopupBase : public Core::Component {
     Core::Node* PopupContainer = nullptr;       // the panel that drops in
     std::function<void()> ClickSound;           // played by the buttons that act; may be empty
 
+    MBPopupBase() : _focus(*this) {}
+
     void Update() override;
+    void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override { OpenPopups::Closed(this); }
+
+    // Whether the buttons act now (the popup's State is IDLE).
+    virtual bool InIdle() const { return false; }
+    PopupFocus& Focus() { return _focus; }
 
   protected:
     virtual void BackKey() {}
@@ -27,6 +37,9 @@ class MBPopupBase : public Core::Component {
     }
     // Makes the dimmer transparent; done on every entrance and when the popup is closed.
     void ResetBlocker();
+
+  private:
+    PopupFocus _focus;
 };
 
 // A popup with its own state enumeration; EState has ENTER = 0 and IDLE.
@@ -35,6 +48,13 @@ template <class E> class MBPopup : public MBPopupBase {
     using EState = E;
     EState State = EState::ENTER;
     bool IsIdle() const { return State == EState::IDLE; }
+    // Popups whose states have no IDLE say themselves when their buttons act.
+    bool InIdle() const override {
+        if constexpr (requires { EState::IDLE; })
+            return State == EState::IDLE;
+        else
+            return false;
+    }
 
   protected:
     // What a button does: in IDLE, the click sound and the new state; elsewhere nothing.

@@ -89,6 +89,41 @@ TEST_F(AnalyticsCallsTest, AWinIsReportedWithItsFiguresBeforeTheRetriesAreCleare
     }
 }
 
+TEST_F(AnalyticsCallsTest, TheLevelsEndLeavesItsBreadcrumbsInOrder) {
+    struct Case {
+        bool win;
+        Strings lines; // in this order, among others
+    };
+    const Case cases[] = {
+        {true, {"MBGAME:_wonFlow", "level_won 2"}},
+        {false, {"MBGAME:_levelLoseFlow", "MBGAME:LevelLose"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.win);
+        rec.crash.clear();
+        ends.clear();
+        // One move: the reds win, the yellows leave the goal open and lose.
+        std::vector<std::string> rows(BOARD_WIDTH - 1, "#########");
+        rows.push_back("RRYYB####");
+        Start(MakeLevel(rows, 1, {{EGOAL::RED_BRICK, 2}}));
+        TouchCell(c.win ? 0 : 2, 0);
+        if (!c.win) {
+            ASSERT_TRUE(RunUntil([&] { return Game().Result() == MBGame::Outcome::LOST; }, 900));
+            platform.RunFrames(3);
+            engine.input().BackKey(); // gives up on the lost card
+        }
+        ASSERT_TRUE(RunUntil([&] { return !ends.empty(); }, 1800));
+        size_t from = 0;
+        for (const std::string& line : c.lines) {
+            const auto at =
+                std::find(rec.crash.begin() + static_cast<std::ptrdiff_t>(from), rec.crash.end(), line);
+            ASSERT_NE(at, rec.crash.end()) << line;
+            from = static_cast<size_t>(at - rec.crash.begin()) + 1;
+        }
+        Game().AfterExit();
+    }
+}
+
 TEST_F(AnalyticsCallsTest, WinningTheLastLevelKeepsTheOpenedLevelThere) {
     VBStorage& records = VBStorage::Instance();
     const int last = DataCenter::Instance().LevelSetData.MaxLevel;
@@ -174,7 +209,9 @@ TEST_F(AnalyticsCallsTest, EachInGameBoosterUseIsReportedOnceAndARefusedOneNotAt
         Strings expected;
         if (c.used) expected.push_back("g_u_" + Name(good));
         EXPECT_EQ(rec.Names(), expected);
-        if (c.used) EXPECT_EQ(rec.events[0].params, Strings{"lvl=2"});
+        if (c.used) {
+            EXPECT_EQ(rec.events[0].params, Strings{"lvl=2"});
+        }
         Game().AfterExit();
     }
 }

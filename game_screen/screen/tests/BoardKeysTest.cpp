@@ -129,5 +129,32 @@ TEST_F(BoardKeysTest, EnterChoosesAWaitingBoostersTarget) {
     EXPECT_EQ(IAP::GetGood(EGoods::BST_HAMMER)->Count(), 1);
 }
 
+TEST_F(BoardKeysTest, TheBoardLeavesTheKeysToABoostersBuyPopup) {
+    IAP::InitGoodsManager();
+    Good& row = *IAP::GetGood(EGoods::BST_ROW);
+    row.GiveBoosts(-row.Count());
+    bool close = false;
+    Game().BuyGoodFlow = [&](EGoods, bool& bought) -> Core::Task {
+        co_await Core::Until{[&] { return close; }};
+        bought = false;
+    };
+    StartBoard();
+    Press(NavKey::Up);
+    ASSERT_TRUE(Game().CursorCell());
+    Click(*screen->Root().Find("HUD/Boosts")->children()[static_cast<size_t>(BoosterFlows::EKind::ROW)]);
+    ASSERT_TRUE(Game().Boosters().InBoostFlow());
+    EXPECT_FALSE(Game().CursorCell()) << "the click on the button hid it";
+    Press(NavKey::Left);
+    Press(NavKey::Enter);
+    EXPECT_FALSE(Game().CursorCell()) << "the keys belong to the popup";
+    EXPECT_TRUE(Game().Taps().empty());
+    close = true;
+    ASSERT_TRUE(RunUntil([&] { return !Game().Boosters().InBoostFlow(); }, 120));
+    Press(NavKey::Left);
+    Press(NavKey::Left);
+    ASSERT_TRUE(Game().CursorCell()) << "the board has the keys again";
+    EXPECT_EQ(*Game().CursorCell(), (Core::Vector2Int{3, 4}));
+}
+
 } // namespace
 } // namespace Velbo

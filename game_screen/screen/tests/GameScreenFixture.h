@@ -3,6 +3,10 @@
 // with touches on cells and frames run at fixed steps.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,10 +15,12 @@
 #include "core/Camera.h"
 #include "core/Engine.h"
 #include "core/Node.h"
+#include "economy/RoyalBlastFeature.h"
 #include "game_screen/screen/GameScreen.h"
 #include "game_screen/screen/MBGame.h"
 #include "level/DataCenter.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "storage/PreferenceStore.h"
 
 namespace Velbo::ScreenTests {
 
@@ -55,6 +61,20 @@ inline std::vector<std::string> FourCells() {
     return rows;
 }
 
+// Each test process keeps its records (opened level, retries, streak) in a store of its own, so
+// tests running side by side never read each other's progress.
+inline const bool OwnPreferenceStore = [] {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("velbo-screen-tests-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    static const fs::path removeAtExit = dir;
+    std::atexit([] {
+        std::error_code ec;
+        fs::remove_all(removeAtExit, ec);
+    });
+    return Velbo::Storage::PreferenceStore::SetDefaultFile(dir / "preferences.sqlite3");
+}();
+
 class GameScreenFixture : public ::testing::Test {
   protected:
     GameScreenFixture() {
@@ -70,6 +90,7 @@ class GameScreenFixture : public ::testing::Test {
         data.Level = level;
         data.LevelIdx = number;
         DataCenter::Instance().CurrentMapData = MapData{};
+        RoyalBlastFeature::Instance().IsOpen = false; // no streak boosters unless a test asks for them
         ASSERT_TRUE(Game().StartTask(Game().BeforeEnter()).IsValid());
         platform.RunFrames(5);
         ASSERT_FALSE(Game().InEnter());

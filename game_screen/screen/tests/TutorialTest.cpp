@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Animator.h"
+#include "core/Input.h"
 #include "core/Node.h"
 #include "economy/Good.h"
 #include "economy/IAP.h"
@@ -128,6 +129,35 @@ TEST_F(TutorialTest, WhileThePopupIsUpTouchesTheBackKeyAndBoostersAreRefusedUnti
     platform.RunFrames(90);
     EXPECT_FALSE(ClearShown()) << "the popup comes once a level";
     EXPECT_FALSE(Game().TutorialRunning());
+}
+
+TEST_F(TutorialTest, AFirstTapThatWinsTheLevelLeavesTheEndToTheWonFlow) {
+    std::vector<std::string> rows(BOARD_WIDTH, "RRBBRRBBY");
+    Start(MakeLevel(rows, 10, {{EGOAL::RED_BRICK, 2}}), 1);
+    TouchCell(0, 8); // the top reds: the goal is met at once
+    ASSERT_TRUE(RunUntil([&] { return Game().Result() == MBGame::Outcome::WON; }, 600));
+    platform.RunFrames(90);
+    EXPECT_FALSE(Game().TutorialRunning());
+    EXPECT_FALSE(ClearShown()) << "no popup over the won flow";
+    EXPECT_FALSE(Hand().activeSelf());
+}
+
+TEST_F(TutorialTest, EnterOrSpacePressesContinueOnceThePopupIsUp) {
+    for (const Core::NavKey key : {Core::NavKey::Enter, Core::NavKey::Space}) {
+        SCOPED_TRACE(static_cast<int>(key));
+        Start(MakeLevel(LoneCorner(), 10, {{EGOAL::RED_BRICK, 40}}), 1);
+        ASSERT_TRUE(TapGroup());
+        engine.input().Key(key);
+        platform.RunFrame();
+        EXPECT_TRUE(Game().TutorialRunning()) << "not before the popup shows";
+        ASSERT_TRUE(RunUntil([&] { return ClearShown(); }, 120));
+        engine.input().Key(key);
+        platform.RunFrame();
+        EXPECT_FALSE(Game().TutorialRunning());
+        EXPECT_FALSE(ClearShown());
+        EXPECT_EQ(Game().Taps().size(), 1u) << "the key that closed the popup taps nothing";
+        Game().AfterExit();
+    }
 }
 
 TEST_F(TutorialTest, OtherLevelsNeverHoldTheInputAndLeavingResetsTheTutorial) {

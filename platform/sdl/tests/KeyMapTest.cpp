@@ -45,6 +45,23 @@ TEST(KeyMap, HeldEnterAndSpacePressOnceWhileMovingKeysRepeat) {
     }
 }
 
+TEST(KeyMap, F11AndAltEnterAloneSwitchTheFullScreen) {
+    struct Case {
+        SDL_Scancode sc;
+        unsigned mod;
+        bool toggles;
+    };
+    const Case cases[] = {
+        {SDL_SCANCODE_F11, KMOD_NONE, true},       {SDL_SCANCODE_RETURN, KMOD_LALT, true},
+        {SDL_SCANCODE_KP_ENTER, KMOD_RALT, true},  {SDL_SCANCODE_RETURN, KMOD_NONE, false},
+        {SDL_SCANCODE_RETURN, KMOD_LSHIFT, false}, {SDL_SCANCODE_TAB, KMOD_LALT, false},
+        {SDL_SCANCODE_F10, KMOD_NONE, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Velbo::Sdl::IsFullscreenToggle(c.sc, c.mod), c.toggles)
+            << SDL_GetScancodeName(c.sc) << " mod " << c.mod;
+}
+
 TEST(ScriptKeyNames, TheShortNamesAndSdlNamesParse) {
     struct Case {
         const char* name;

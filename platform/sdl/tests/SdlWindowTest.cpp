@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/Input.h"
@@ -82,11 +84,13 @@ TEST(WindowIcon, TheGamesIconIsSetAndABadOneIsNamedWithoutStoppingTheWindow) {
     struct Case {
         const char* name;
         std::string svg, says;
+        bool byFrames; // left to the frame loop rather than waited for
     };
     const Case cases[] = {
-        {"the shipped icon", std::string(assets) + "/icon.svg", ""},
-        {"none asked", "", ""},
-        {"a missing file", "/nonexistent/icon.svg", "/nonexistent/icon.svg"},
+        {"the shipped icon", std::string(assets) + "/icon.svg", "", false},
+        {"the shipped icon, set by the frames", std::string(assets) + "/icon.svg", "", true},
+        {"none asked", "", "", false},
+        {"a missing file", "/nonexistent/icon.svg", "/nonexistent/icon.svg", false},
     };
     for (const Case& c : cases) {
         Velbo::Sdl::SdlWindow window;
@@ -94,6 +98,17 @@ TEST(WindowIcon, TheGamesIconIsSetAndABadOneIsNamedWithoutStoppingTheWindow) {
         o.iconSvg = c.svg;
         std::string error;
         ASSERT_TRUE(window.Open(o, nullptr, error)) << c.name << ": " << error;
+        Core::Engine engine;
+        if (c.byFrames) {
+            window.Attach(engine);
+            for (int i = 0; i < 5000 && window.iconPending(); ++i) {
+                window.RunFrame();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        } else {
+            window.FinishIcon();
+        }
+        EXPECT_FALSE(window.iconPending()) << c.name;
         if (c.says.empty())
             EXPECT_EQ(window.iconError(), "") << c.name;
         else
@@ -162,6 +177,9 @@ TEST_F(Events, KeysArriveWithTheirShiftAndHeldEnterPressesOnce) {
         {"left shift tab", SDL_SCANCODE_TAB, false, KMOD_LSHIFT, "shift+tab", false},
         {"right shift tab", SDL_SCANCODE_TAB, false, KMOD_RSHIFT, "shift+tab", false},
         {"caps lock tab", SDL_SCANCODE_TAB, false, KMOD_CAPS, "tab", false},
+        {"ctrl tab", SDL_SCANCODE_TAB, false, KMOD_LCTRL, "", false},
+        {"alt tab", SDL_SCANCODE_TAB, false, KMOD_LALT, "", false},
+        {"system key down", SDL_SCANCODE_DOWN, false, KMOD_LGUI, "", false},
         {"escape", SDL_SCANCODE_ESCAPE, false, KMOD_NONE, "", true},
         {"held escape", SDL_SCANCODE_ESCAPE, true, KMOD_NONE, "", false},
     };
@@ -172,6 +190,34 @@ TEST_F(Events, KeysArriveWithTheirShiftAndHeldEnterPressesOnce) {
         EXPECT_EQ(engine.input().backPressed(), c.back) << c.name;
         window.RunFrame();
         EXPECT_EQ(SdlTest::KeysOf(engine.input()), "") << c.name << " lasted a second frame";
+    }
+}
+
+TEST_F(Events, F11AndAltEnterSwitchTheFullScreenAndPressNothing) {
+    auto full = [&] {
+        return (SDL_GetWindowFlags(window.window()) &
+                (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+    };
+    ASSERT_FALSE(full());
+    struct Case {
+        const char* name;
+        SDL_Scancode sc;
+        bool repeat;
+        Uint16 mod;
+        bool fullAfter;
+    };
+    const Case cases[] = {
+        {"F11", SDL_SCANCODE_F11, false, KMOD_NONE, true},
+        {"F11 held", SDL_SCANCODE_F11, true, KMOD_NONE, true},
+        {"alt enter", SDL_SCANCODE_RETURN, false, KMOD_RALT, false},
+        {"alt keypad enter", SDL_SCANCODE_KP_ENTER, false, KMOD_LALT, true},
+        {"F11 again", SDL_SCANCODE_F11, false, KMOD_NONE, false},
+    };
+    for (const Case& c : cases) {
+        PushKeyDown(window.window(), c.sc, c.repeat, c.mod);
+        window.RunFrame();
+        EXPECT_EQ(SdlTest::KeysOf(engine.input()), "") << c.name;
+        EXPECT_EQ(full(), c.fullAfter) << c.name;
     }
 }
 

@@ -1,0 +1,177 @@
+// The level path (what each node shows, scrolling by wheel and drag), the flag's swing and the
+// test panel's access code setting.
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/widgets/Graphic.h"
+#include "flow/map/MBFlag.h"
+#include "flow/map/MBMapPath.h"
+#include "flow/map/MBPlayButton.h"
+#include "flow/map/tests/MapFixture.h"
+#include "level/AppSettings.h"
+
+namespace Velbo::MapTest {
+namespace {
+
+class MapPath : public MapFixture {
+  protected:
+    MBMapPath* path() const { return map->Path; }
+    std::string SpriteOf(int level) const {
+        Core::Node* n = path()->NodeOf(level);
+        return n ? n->GetComponent<Core::UIImage>()->sprite : "";
+    }
+    // A finger down at a screen point, moved by dy pixels over a few frames, and lifted.
+    // Answers the scroll just before the finger is lifted.
+    float Drag(Core::Vector2 at, float dy, int steps = 6) {
+        engine.input().PointerDown(at);
+        platform.RunFrame();
+        for (int i = 1; i <= steps; ++i) {
+            engine.input().PointerMove({at.x, at.y + dy * static_cast<float>(i) / steps});
+            platform.RunFrame();
+        }
+        const float held = path()->Scroll();
+        engine.input().PointerUp({at.x, at.y + dy});
+        platform.RunFrame();
+        return held;
+    }
+};
+
+TEST_F(MapPath, NodesShowFinishedCurrentAndLockedLevels) {
+    records.OpenedLevel.SetValue(25);
+    Enter(0);
+    EXPECT_EQ(path()->LevelCount(), 55);
+    const std::vector<int> inView = path()->LevelsInView();
+    ASSERT_FALSE(inView.empty());
+    EXPECT_NE(std::find(inView.begin(), inView.end(), 25), inView.end()) << "the opened level is in view";
+    EXPECT_EQ(SpriteOf(24), "Map.NodeWon");
+    EXPECT_EQ(SpriteOf(25), "Map.NodeCurrent");
+    EXPECT_EQ(SpriteOf(26), "Map.NodeAhead");
+    EXPECT_TRUE(path()->NodeOf(24)->Find("Stars")->activeSelf());
+    EXPECT_FALSE(path()->NodeOf(25)->Find("Stars")->activeSelf());
+    EXPECT_EQ(path()->NodeOf(26)->Find("Label")->GetComponent<Core::Text>()->text, "26");
+    // The opened node sits in the view, above the play button.
+    const float y = path()->NodeOf(25)->position().y;
+    EXPECT_GT(y, map->PlayButton->node()->position().y + 100.f);
+    EXPECT_LT(y, 480.f - 128.f);
+    // Successive levels climb and wind from side to side.
+    float left = 0.f, right = 0.f;
+    for (int l = 2; l <= 55; ++l) {
+        EXPECT_GT(path()->LevelPosition(l).y, path()->LevelPosition(l - 1).y);
+        left = std::min(left, path()->LevelPosition(l).x);
+        right = std::max(right, path()->LevelPosition(l).x);
+    }
+    EXPECT_LT(left, path()->CentreX - 0.6f * path()->Amplitude);
+    EXPECT_GT(right, path()->CentreX + 0.6f * path()->Amplitude);
+    // The nodes keep clear of the chest buttons at the left.
+    Core::Vector3 corners[4];
+    map->StarChestButton->node()->GetComponent<Core::RectTransform>()->GetWorldCorners(corners);
+    for (int l = 1; l <= 55; ++l) {
+        path()->CenterOn(l);
+        for (int v : path()->LevelsInView()) {
+            Core::Vector3 node[4];
+            path()->NodeOf(v)->GetComponent<Core::RectTransform>()->GetWorldCorners(node);
+            EXPECT_GT(node[0].x, corners[2].x) << "level " << v;
+        }
+    }
+}
+
+TEST_F(MapPath, WheelAndDragScrollWithinTheLevels) {
+    records.OpenedLevel.SetValue(10);
+    Enter(0);
+    const float start = path()->Scroll();
+    engine.input().Wheel(2.f);
+    Frames(1);
+    EXPECT_FLOAT_EQ(path()->Scroll(), start + 2.f * path()->WheelStep) << "wheel up shows later levels";
+    engine.input().Wheel(-1000.f);
+    Frames(1);
+    EXPECT_EQ(path()->Scroll(), 0.f);
+    EXPECT_NE(path()->NodeOf(1), nullptr);
+    engine.input().Wheel(1000.f);
+    Frames(1);
+    EXPECT_EQ(path()->Scroll(), path()->MaxScroll());
+    EXPECT_NE(path()->NodeOf(path()->LevelCount()), nullptr);
+    EXPECT_EQ(path()->NodeOf(1), nullptr);
+
+    // A drag on the path: the levels follow the finger (down shows later levels).
+    path()->SetScroll(400.f);
+    EXPECT_NEAR(Drag({270.f, 520.f}, -150.f), 550.f, 0.5f);
+    Frames(30);
+    EXPECT_GT(path()->Scroll(), 550.f) << "a released drag glides on";
+    const float glided = path()->Scroll();
+    Frames(2 * FPS);
+    EXPECT_NEAR(path()->Scroll(), glided, 60.f) << "and slows down";
+
+    // A drag that begins on a button scrolls nothing.
+    const float before = path()->Scroll();
+    const Core::Vector3 p = map->PlayButton->node()->position();
+    Drag({p.x + 270.f, p.y + 480.f}, 150.f);
+    EXPECT_EQ(path()->Scroll(), before);
+}
+
+TEST_F(MapPath, NoScrollingUnderAPopup) {
+    Enter(0);
+    path()->SetScroll(300.f);
+    Tap(map->PlayButton->Btn);
+    ASSERT_TRUE(StartGameOpen());
+    engine.input().Wheel(3.f);
+    Frames(1);
+    Drag({270.f, 520.f}, -150.f);
+    EXPECT_EQ(path()->Scroll(), 300.f);
+}
+
+TEST(MapFlag, EachSwingGoesToTheOtherSideNarrower) {
+    Core::Engine engine;
+    Velbo::Headless::HeadlessPlatform platform{100, 100};
+    Core::Node root{"flag"};
+    engine.AddRoot(&root);
+    platform.Attach(engine);
+    auto* flag = root.AddComponent<MBFlag>();
+    flag->MoveTime = 0.5f;
+    flag->Play();
+    std::vector<float> turns;
+    float prev = root.localRotation, dir = 0.f;
+    for (int f = 0; f < 4 * FPS; ++f) {
+        platform.RunFrame();
+        const float r = root.localRotation;
+        const float d = r - prev;
+        if (dir != 0.f && d != 0.f && (d > 0.f) != (dir > 0.f)) turns.push_back(prev);
+        if (d != 0.f) dir = d;
+        prev = r;
+    }
+    ASSERT_GE(turns.size(), 5u);
+    // Starting at -35: +31.5, -28.35, ... each 0.9 times the last, on alternate sides.
+    float want = 35.f * 0.9f;
+    for (size_t i = 0; i < 5; ++i, want *= 0.9f)
+        EXPECT_NEAR(turns[i], (i % 2 == 0 ? 1.f : -1.f) * want, 0.05f) << "turn " << i;
+    flag->Stop();
+    const float stopped = root.localRotation;
+    platform.RunFrames(10);
+    EXPECT_EQ(root.localRotation, stopped);
+    EXPECT_FALSE(flag->IsSwinging());
+}
+
+TEST(MapTestPanelCode, EightKeysOfOneAndTwo) {
+    struct Case {
+        const char* code;
+        bool valid;
+    };
+    for (const Case& c : {Case{"12122211", true}, Case{"22222222", true}, Case{"", false},
+                          Case{"1212221", false}, Case{"121222111", false}, Case{"1212a211", false},
+                          Case{"12 22211", false}, Case{"12123211", false}}) {
+        EXPECT_EQ(MBMap::IsTestPanelCode(c.code), c.valid) << c.code;
+    }
+}
+
+TEST_F(MapPath, TheShippedCodeIsValidAndTheMapHasIt) {
+    AppSettings::Reload();
+    const auto code = AppSettings::Instance().Find(MBMap::TEST_PANEL_CODE_SETTING);
+    ASSERT_TRUE(code.has_value());
+    EXPECT_TRUE(MBMap::IsTestPanelCode(*code));
+    MBMap* built = BuildMapScene(screen, popups, &run.Economy);
+    EXPECT_EQ(built->PASS, *code);
+}
+
+} // namespace
+} // namespace Velbo::MapTest
