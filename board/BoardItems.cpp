@@ -13,10 +13,15 @@ bool isColorValue(ECOLOR c) {
 void BoardItems::Init(std::size_t l1_length, std::size_t l2_length) {
     _itemsL1.assign(l1_length, nullptr);
     _itemsL2.assign(l2_length, nullptr);
+    _kindsL1.assign(l1_length, EItem::NO_CELL);
+    _kindsL2.assign(l2_length, EItem::NO_CELL);
 }
 
 void BoardItems::ForceInit2(std::size_t new_length) {
-    if (_itemsL2.size() < new_length) _itemsL2.resize(new_length);
+    if (_itemsL2.size() < new_length) {
+        _itemsL2.resize(new_length);
+        _kindsL2.resize(new_length, EItem::NO_CELL);
+    }
 }
 
 void BoardItems::store(std::vector<ItemPtr>& layer, int index, ItemPtr item) {
@@ -24,6 +29,8 @@ void BoardItems::store(std::vector<ItemPtr>& layer, int index, ItemPtr item) {
         Report(_bug, "board_idx");
         return;
     }
+    (&layer == &_itemsL1 ? _kindsL1 : _kindsL2)[static_cast<std::size_t>(index)] =
+        item ? item->ItemType : EItem::NO_CELL;
     layer[static_cast<std::size_t>(index)] = std::move(item);
     ++_changes;
 }
@@ -80,21 +87,6 @@ EItem BoardItems::EColorToBaloon(ECOLOR eclr) {
     }
 }
 
-bool BoardItems::isColoredBrick(EItem t) {
-    return inRange(t, EItem::RED_BRICK, EItem::GREEN_BRICK);
-}
-bool BoardItems::isBoost(EItem t) {
-    return inRange(t, EItem::ROCKET, EItem::COLOR_BALL_GREEN);
-}
-bool BoardItems::isColoredBall(EItem t) {
-    return inRange(t, EItem::COLOR_BALL_RED, EItem::COLOR_BALL_GREEN);
-}
-bool BoardItems::isReleaseBubble(EItem t) {
-    return inRange(t, EItem::RED_BRICK, EItem::COLOR_BALL_GREEN);
-}
-bool BoardItems::isBlockFalling(EItem t) {
-    return t != EItem::BUBBLE && t != EItem::NO_CELL;
-}
 bool BoardItems::IsMatchEffected(EItem t) {
     return inRange(t, EItem::BALOON, EItem::MULTI_HIT) && t != EItem::BUBBLE && t != EItem::FALLING_TOY &&
            t != EItem::BUBBLE_MAKER;

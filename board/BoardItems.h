@@ -43,6 +43,11 @@ class BoardItems {
     const ItemPtr& GetAt(EBoardLayer layer, int index) const {
         return layer == EBoardLayer::LAYER1 ? GetAtL1Index(index) : GetAtL2Index(index);
     }
+    // The kind of a cell's item, NO_CELL when the cell is empty or outside the layer. Kept beside
+    // the items (an item's kind never changes), so that the rules' scans of the board read one
+    // flat array instead of following each item's pointer.
+    EItem KindAtL1(int index) const { return kindAt(_kindsL1, index); }
+    EItem KindAtL2(int index) const { return kindAt(_kindsL2, index); }
 
     void InsertL1(int index, ItemPtr item) { store(_itemsL1, index, std::move(item)); }
     void InsertL2(int index, ItemPtr item) { store(_itemsL2, index, std::move(item)); }
@@ -60,15 +65,18 @@ class BoardItems {
     static EItem EColorBallToEItem(ECOLOR eclr);  // COLOR_BALL_RED outside 0..5
     static EItem EColorToBox(ECOLOR eclr);        // BOX_RED outside 0..5
     static EItem EColorToBaloon(ECOLOR eclr);     // BALOON_RED for RED, ORANGE and anything else
-    static bool isColoredBrick(EItem itemType);   // 0..5
-    static bool isBoost(EItem itemType);          // 6..13
-    static bool isColoredBall(EItem itemType);    // 8..13
-    static bool isReleaseBubble(EItem itemType);  // 0..13: clearing it pops a bubble over it
-    static bool isBlockFalling(EItem itemType);   // all but BUBBLE and NO_CELL
-    static bool IsMatchEffected(EItem itemType);  // 14..52 but BUBBLE, FALLING_TOY, BUBBLE_MAKER
-    static bool IsBigItem(EItem itemType);        // 34..37, 40..47
+    // Inline: the rules ask these of every cell they scan.
+    static bool isColoredBrick(EItem t) { return kindIn(t, EItem::RED_BRICK, EItem::GREEN_BRICK); }
+    static bool isBoost(EItem t) { return kindIn(t, EItem::ROCKET, EItem::COLOR_BALL_GREEN); }
+    static bool isColoredBall(EItem t) { return kindIn(t, EItem::COLOR_BALL_RED, EItem::COLOR_BALL_GREEN); }
+    // Clearing it pops a bubble over it.
+    static bool isReleaseBubble(EItem t) { return kindIn(t, EItem::RED_BRICK, EItem::COLOR_BALL_GREEN); }
+    static bool isBlockFalling(EItem t) { return t != EItem::BUBBLE && t != EItem::NO_CELL; }
+    static bool IsMatchEffected(EItem itemType); // 14..52 but BUBBLE, FALLING_TOY, BUBBLE_MAKER
+    static bool IsBigItem(EItem itemType);       // 34..37, 40..47
 
   private:
+    static bool kindIn(EItem k, EItem lo, EItem hi) { return ToInt(k) >= ToInt(lo) && ToInt(k) <= ToInt(hi); }
     // Inline: every board scan of a tap (groups, on/off, open/close, spreading) reads cells
     // through it.
     const ItemPtr& at(const std::vector<ItemPtr>& layer, int index) const {
@@ -76,10 +84,16 @@ class BoardItems {
         return layer[static_cast<std::size_t>(index)];
     }
     static inline const ItemPtr kNone{};
+    static EItem kindAt(const std::vector<EItem>& kinds, int index) {
+        if (index < 0 || static_cast<std::size_t>(index) >= kinds.size()) return EItem::NO_CELL;
+        return kinds[static_cast<std::size_t>(index)];
+    }
     void store(std::vector<ItemPtr>& layer, int index, ItemPtr item);
 
     std::vector<ItemPtr> _itemsL1;
     std::vector<ItemPtr> _itemsL2;
+    std::vector<EItem> _kindsL1;
+    std::vector<EItem> _kindsL2;
     BugReport _bug;
     std::uint64_t _changes = 0;
 };

@@ -39,9 +39,9 @@ BoosterRules::BoostsFloodfillResult BoosterRules::_boostsFloodfill(int index) {
 
     _boostsFloodfillReuse.Reset();
     _c.FloodFill(_boostsFloodfillReuse, index, [&](int n) {
-        const ItemPtr& it = _c.board->GetAtL1Index(n);
-        if (!it || !BoardItems::isBoost(it->ItemType) || _c.WrapJellyOver(n)) return false;
-        count(it->ItemType);
+        const EItem k = _c.board->KindAtL1(n);
+        if (!BoardItems::isBoost(k) || _c.Wrapped(n)) return false;
+        count(k);
         return true;
     });
     result.GatheredBoosts = _boostsFloodfillReuse.ToArray();
@@ -277,7 +277,7 @@ std::vector<Core::Vector2Int> BoosterRules::_getAllBricksFromTypeWithoutWrap(EIt
     std::vector<Core::Vector2Int> cells;
     for (int i = _c.board->L1Length() - 1; i >= 0; --i) {
         const ItemPtr& it = _c.board->GetAtL1Index(i);
-        if (it && it->ItemType == itemType && !_c.WrapJellyOver(i)) cells.push_back({i % WIDTH, i / WIDTH});
+        if (it && it->ItemType == itemType && !_c.Wrapped(i)) cells.push_back({i % WIDTH, i / WIDTH});
     }
     return cells;
 }

@@ -168,7 +168,7 @@ void CombinationRules::_colorBallBlast(EItem target, const std::vector<Core::Vec
                             MH::GetUpIndex(WIDTH, idx), MH::GetBottomIndex(WIDTH, idx)}) {
             if (n == MH::INVALID_IDX || n >= _c.board->L1Length() || seen.Contains(n)) continue;
             seen.Add(n);
-            if (_c.WrapJellyOver(n)) {
+            if (_c.Wrapped(n)) {
                 l2.push_back(n);
                 continue;
             }

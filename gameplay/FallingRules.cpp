@@ -117,10 +117,12 @@ void FallingRules::updatePhysicsFrame(float deltaTime) {
                 int holes = 0;
                 int floorRow = 0;
                 for (int r = cy - 1; r >= 0; --r) {
-                    const ItemPtr& below = _c.board->GetAtL1Index(r * WIDTH + cx);
-                    if (!below) {
-                        holes += 1;
-                    } else if (BoardItems::isBlockFalling(below->ItemType)) {
+                    const int at = r * WIDTH + cx;
+                    const EItem below = _c.board->KindAtL1(at);
+                    // A hole item reads NO_CELL too, and lets what falls pass without taking it.
+                    if (below == EItem::NO_CELL) {
+                        if (!_c.board->GetAtL1Index(at)) holes += 1;
+                    } else if (BoardItems::isBlockFalling(below)) {
                         floorRow = r;
                         break;
                     }
@@ -160,7 +162,7 @@ bool FallingRules::_somethingFalls() const {
 }
 
 bool FallingRules::_canItemFall(int index, const ABSItem& item) const {
-    if (_c.WrapJellyOver(index)) return false;
+    if (_c.Wrapped(index)) return false;
     const EItem k = item.ItemType;
     if (isFixedKind(k)) return false;
     if (k == EItem::FALIING_AFTER_HITTING && static_cast<const FallingAfterHittingItem&>(item).IsHitted)

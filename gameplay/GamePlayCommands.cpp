@@ -17,7 +17,7 @@ CommandResult GamePlay::Tap(int x, int y) {
     if (x < 0 || x >= WIDTH || y < 0 || y >= WIDTH) return {ERefusal::OFF_BOARD};
     const int index = y * WIDTH + x;
     if (index >= _core.board->L1Length()) return {ERefusal::OFF_BOARD};
-    if (!_core.board->GetAtL1Index(index) || _core.WrapJellyOver(index)) return {ERefusal::NOTHING_TO_TAP};
+    if (!_core.board->GetAtL1Index(index) || _core.Wrapped(index)) return {ERefusal::NOTHING_TO_TAP};
     return _tap._tapCell(x, y) ? CommandResult{} : CommandResult{ERefusal::NOTHING_TO_TAP};
 }
 
@@ -77,7 +77,7 @@ const ItemPtr& GamePlay::ItemAt(int x, int y, EBoardLayer layer) const {
 
 bool GamePlay::IsWrapped(int x, int y) const {
     if (!_core.board || x < 0 || x >= WIDTH || y < 0 || y >= WIDTH) return false;
-    return static_cast<bool>(_core.WrapJellyOver(y * WIDTH + x));
+    return _core.Wrapped(y * WIDTH + x);
 }
 
 std::vector<int> GamePlay::GroupAt(int x, int y) const {
@@ -100,7 +100,7 @@ std::vector<int> GamePlay::GroupAt(int x, int y) const {
             if (n < 0 || n >= length || seen[static_cast<size_t>(n)]) continue;
             seen[static_cast<size_t>(n)] = true;
             const ItemPtr& it = _core.board->GetAtL1Index(n);
-            if (it && it->ItemType == kind && !_core.WrapJellyOver(n)) group.push_back(n);
+            if (it && it->ItemType == kind && !_core.Wrapped(n)) group.push_back(n);
         }
     }
     if (static_cast<int>(group.size()) < MIN_FOR_MATCH) group.clear();

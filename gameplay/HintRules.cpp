@@ -30,7 +30,7 @@ void HintRules::Reserve(int cells) {
 
 bool HintRules::_isShuffleCell(int idx) const {
     const ItemPtr& item = _c.board->GetAtL1Index(idx);
-    return item && BoardItems::isColoredBrick(item->ItemType) && !_c.WrapJellyOver(idx);
+    return item && BoardItems::isColoredBrick(item->ItemType) && !_c.Wrapped(idx);
 }
 
 // ---- Hints
@@ -58,9 +58,8 @@ void HintRules::updateBoardHints(bool with_shuffle) {
     _hintCells.resize(_hintCodes.size());
     for (int y = 0, i = 0; y < rows; ++y) {
         for (int x = 0; x < WIDTH && i < length; ++x, ++i) {
-            const ItemPtr& item = _c.board->GetAtL1Index(i);
-            if (!item || _c.WrapJellyOver(i)) continue;
-            const EItem kind = item->ItemType;
+            const EItem kind = _c.board->KindAtL1(i);
+            if (kind == EItem::NO_CELL || _c.Wrapped(i)) continue;
             const size_t p = static_cast<size_t>((y + 1) * padded + x + 1);
             if (BoardItems::isColoredBrick(kind))
                 _hintCodes[p] = static_cast<int8_t>(ToInt(kind));

@@ -117,8 +117,7 @@ int ObstacleTurns::_getSpreadTo() {
     const int length = _c.board->L1Length();
     reuseBoardList.Reset();
     for (int i = 0; i < length; ++i) {
-        const ItemPtr& item = _c.board->GetAtL1Index(i);
-        if (item && item->ItemType == EItem::SPREAD && !_c.WrapJellyOver(i)) reuseBoardList.Add(i);
+        if (_c.board->KindAtL1(i) == EItem::SPREAD && !_c.Wrapped(i)) reuseBoardList.Add(i);
     }
     Core::RandomHelper::shuffleList(reuseBoardList, _c.GameRandom());
     Core::RandomHelper::shuffleList(_spreadDirections.data(), static_cast<int>(_spreadDirections.size()),
@@ -173,8 +172,8 @@ void ObstacleTurns::onoff_turnStarted() {
     if (!_c.board) return;
     const int length = _c.board->L1Length();
     for (int i = 0; i < length; ++i) {
+        if (_c.board->KindAtL1(i) != EItem::ON_OFF) continue;
         const ItemPtr& item = _c.board->GetAtL1Index(i);
-        if (!item || item->ItemType != EItem::ON_OFF) continue;
         auto onOff = std::dynamic_pointer_cast<OnOffItem>(item);
         if (onOff && onOff->IsOn) _on_off_reuseBoardList.Add(onOff);
     }
@@ -198,9 +197,8 @@ void ObstacleTurns::openclose_check() {
     _oc_shouldCloseInThisTurn = false;
     const int length = _c.board->L1Length();
     for (int i = 0; i < length; ++i) {
-        const ItemPtr& item = _c.board->GetAtL1Index(i);
-        if (!item || item->ItemType != EItem::OPEN_CLOSE) continue;
-        if (auto* oc = dynamic_cast<OpenCloseItem*>(item.get())) oc->SwitchState();
+        if (_c.board->KindAtL1(i) != EItem::OPEN_CLOSE) continue;
+        if (auto* oc = dynamic_cast<OpenCloseItem*>(_c.board->GetAtL1Index(i).get())) oc->SwitchState();
     }
     for (const auto& list : _c.falling->FallingLists()) {
         for (const ItemPtr& item : list) {

@@ -122,6 +122,7 @@ class RulesCore : public RulesConstants {
     // The wrap jelly over the cell, or null. A wrapped cell's item can neither be tapped, nor
     // join a group, nor fall.
     const ItemPtr& WrapJellyOver(int index) const;
+    bool Wrapped(int index) const { return board->KindAtL2(index) == EItem::WRAP_JELLY; }
 
     // Breadth-first fill from seed over the four neighbours in _directions order. Every cell is
     // asked once at most (the seed never): isMatched(n) decides whether n joins and is

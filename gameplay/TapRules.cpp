@@ -114,17 +114,17 @@ bool TapRules::_tapCell(int x, int y) {
 
 TapRules::MatchColorFloodfillResult TapRules::_matchColorFloodfill(int seed) {
     MatchColorFloodfillResult result;
-    const ItemPtr& tapped = _c.board->GetAtL1Index(seed);
-    if (!tapped) return result;
-    const int length = _c.board->L1Length();
+    const BoardItems& board = *_c.board;
+    if (!board.GetAtL1Index(seed)) return result;
+    const int length = board.L1Length();
     constexpr int MAX_CELLS = 256;
     if (length > MAX_CELLS) return _matchColorFloodfillGeneral(seed);
-    const EItem kind = tapped->ItemType;
-    const int l2Length = _c.board->L2Length();
+    const EItem kind = board.KindAtL1(seed);
     const int width = WIDTH;
 
-    // The fill of findByFloodFill written out for the tap, which runs it on every brick tapped:
-    // the visited cells in a bit set on the stack, the queue (which is the group, in order) too.
+    // The shared fill written out for the tap, which runs it on every brick tapped: the kinds read
+    // from the board's flat arrays, the visited cells in a bit set on the stack, the queue (which
+    // is the group, in order) too.
     uint64_t seen[MAX_CELLS / 64] = {};
     auto mark = [&seen](int c) { seen[c >> 6] |= uint64_t{1} << (c & 63); };
     auto marked = [&seen](int c) { return ((seen[c >> 6] >> (c & 63)) & 1u) != 0; };
@@ -141,17 +141,12 @@ TapRules::MatchColorFloodfillResult TapRules::_matchColorFloodfill(int seed) {
         for (const int n : around) {
             if (n < 0 || n >= length || marked(n)) continue;
             mark(n);
-            if (n < l2Length) {
-                const ABSItem* over = _c.board->GetAtL2Index(n).get();
-                if (over && over->ItemType == EItem::WRAP_JELLY) {
-                    if (!result.MatchEffectL2Items) result.MatchEffectL2Items.emplace();
-                    result.MatchEffectL2Items->push_back(n);
-                    continue;
-                }
+            if (board.KindAtL2(n) == EItem::WRAP_JELLY) {
+                if (!result.MatchEffectL2Items) result.MatchEffectL2Items.emplace();
+                result.MatchEffectL2Items->push_back(n);
+                continue;
             }
-            const ABSItem* it = _c.board->GetAtL1Index(n).get();
-            if (!it) continue;
-            const EItem k = it->ItemType;
+            const EItem k = board.KindAtL1(n);
             if (k == kind) {
                 queue[static_cast<size_t>(tail++)] = n;
             } else if (ReactsToMatch(k)) {
@@ -449,7 +444,8 @@ Core::Task TapRules::_animateCreateNewBoost(int clickedX, int clickedY, ItemPtr 
     LockToken falling = _c.LockFalling();
 
     _c.Sounds().Play(SfxClips::WhooshIn);
-    if (auto* brick = dynamic_cast<ColoredBrick*>(ItemClicked.get())) brick->AddGlow();
+    // Every item of a brick kind is a ColoredBrick (the factory makes no other).
+    static_cast<ColoredBrick&>(*ItemClicked).AddGlow();
     ItemClicked->SetSorting(ItemSortHelper::GATHERED);
     const Core::Vector2 destination = ItemClicked->GetPosition();
 
@@ -467,7 +463,7 @@ Core::Task TapRules::_animateCreateNewBoost(int clickedX, int clickedY, ItemPtr 
         ItemPtr brick = _c.board->GetAtL1Index(cell);
         if (!brick) continue;
         brick->SetSorting(ItemSortHelper::GATHERED);
-        if (auto* colored = dynamic_cast<ColoredBrick*>(brick.get())) colored->AddGlow();
+        static_cast<ColoredBrick&>(*brick).AddGlow();
         const Core::Vector2 from = brick->GetPosition();
         _c.board->InsertL1(cell, nullptr);
         _c.falling->_markColumnOf(cell);

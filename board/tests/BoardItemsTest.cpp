@@ -90,6 +90,34 @@ TEST_F(BoardItemsTest, InitEmptiesEveryCell) {
     EXPECT_EQ(board.GetAtL2Index(0), nullptr);
 }
 
+// The kinds read beside the items follow every way a cell changes: store, overwrite, clear, a
+// refused store, a layer grown or started again.
+TEST_F(BoardItemsTest, KindOfACellFollowsWhatIsStoredThere) {
+    board.Init(BOARD_CELLS, 9);
+    for (int i : {-1, 0, 80, 81})
+        EXPECT_EQ(board.KindAtL1(i), EItem::NO_CELL) << i;
+    board.InsertL1(10, t.Factory.Brick(ECOLOR::GREEN));
+    EXPECT_EQ(board.KindAtL1(10), EItem::GREEN_BRICK);
+    board.ReplaceL1(10, t.Factory.Bomb());
+    EXPECT_EQ(board.KindAtL1(10), EItem::BOMB);
+    board.Insert(EBoardLayer::LAYER1, 10, nullptr);
+    EXPECT_EQ(board.KindAtL1(10), EItem::NO_CELL);
+
+    board.InsertL2(3, t.Factory.WrapJelly());
+    board.InsertL2(20, t.Factory.Bubble()); // outside layer 2: refused
+    EXPECT_EQ(board.KindAtL2(3), EItem::WRAP_JELLY);
+    EXPECT_EQ(board.KindAtL2(20), EItem::NO_CELL);
+    board.ForceInit2(BOARD_CELLS);
+    EXPECT_EQ(board.KindAtL2(3), EItem::WRAP_JELLY) << "kept when the layer grows";
+    EXPECT_EQ(board.KindAtL2(20), EItem::NO_CELL);
+    board.InsertL2(20, t.Factory.Bubble());
+    EXPECT_EQ(board.KindAtL2(20), EItem::BUBBLE);
+
+    board.Init(BOARD_CELLS, BOARD_CELLS);
+    EXPECT_EQ(board.KindAtL2(3), EItem::NO_CELL);
+    EXPECT_EQ(board.KindAtL2(20), EItem::NO_CELL);
+}
+
 // The colour column of the item table, in EItem order.
 constexpr std::array<ECOLOR, EITEM_COUNT> kColorColumn = [] {
     std::array<ECOLOR, EITEM_COUNT> a{};

@@ -3,12 +3,9 @@
 // cell in a shuffle): it recoils a quarter of a cell-scaled step away from the destination in half
 // the duration (ease-out), then moves to the destination in the other half (ease-in, clamped so
 // that it never passes it). One position per frame; the last is the destination exactly.
-#include <functional>
-
 #include "board/ABSItem.h"
 #include "core/Math.h"
 #include "core/Task.h"
-#include "ui/Tweens.h"
 
 namespace Velbo {
 
@@ -25,13 +22,23 @@ class GatheringMove {
     static Core::Task MoveItem(ItemPtr item, Core::Vector2 destination, float duration);
 
   private:
+    // One eased half, stepped as the UI's timed tweens step (the same values frame by frame), held
+    // in place: a gathering makes one move per brick inside the tap.
+    struct Half {
+        Core::Vector2 start, end, diff;
+        float duration = 0.f;
+        float timer = 0.f;
+        bool easeOut = false;
+        enum : unsigned char { NOT_STARTED, RUNNING, END_GIVEN, FINISHED } phase = NOT_STARTED;
+        bool Step(float dt, Core::Vector2& out);
+    };
+
     Core::Vector2 _destination;
     bool _inSecondHalf = false;
     float _half;
     Core::Vector2 _position;
-    Velbo::UI::Animation::LerpTween<Core::Vector2> _back;
-    Velbo::UI::Animation::LerpTween<Core::Vector2> _gather;
-    std::function<Core::Vector2(Core::Vector2)> _limit;
+    Half _back;
+    Half _gather;
 };
 
 } // namespace Velbo
