@@ -21,4 +21,10 @@ void Clock::BeginFrame(float realDelta) {
     ++_frame;
 }
 
+void Clock::Pass(double realSeconds) {
+    if (_fixed || !(realSeconds > 0.0) || !std::isfinite(realSeconds)) return;
+    _time += realSeconds * static_cast<double>(NonNegative(timeScale));
+    _realtime += realSeconds;
+}
+
 } // namespace Core

@@ -21,6 +21,10 @@ class Clock {
     bool fixedStep() const { return _fixed; }
 
     void BeginFrame(float realDelta);
+    // Real seconds went by between two frames while nothing needed a frame (the window slept): both
+    // clocks move on (the scaled one by the time scale), so waits of seconds end on time, and the
+    // frames themselves keep their ordinary steps. Uncapped; ignored in fixed-step mode.
+    void Pass(double realSeconds);
 
     float deltaTime() const { return _delta; }
     float unscaledDeltaTime() const { return _unscaledDelta; }

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
+
+#include "core/Clock.h"
 
 namespace Core {
 
@@ -63,6 +66,21 @@ int TaskScheduler::Count() const {
     for (const auto& r : _records)
         n += (!r->ended && !r->stopRequested) ? 1 : 0;
     return n;
+}
+
+double TaskScheduler::SecondsToNextTimedWait(const Clock& clock) const {
+    double soonest = std::numeric_limits<double>::infinity();
+    for (const auto& r : _records) {
+        if (r->ended || r->stopRequested || r->task.IsDone()) continue;
+        const detail::Wait& w = r->task._h.promise().leaf.promise().wait;
+        double left = soonest;
+        if (w.kind == detail::WaitKind::Seconds && clock.timeScale > 0.f)
+            left = (w.target - clock.timeAsDouble()) / static_cast<double>(clock.timeScale);
+        else if (w.kind == detail::WaitKind::SecondsRealtime)
+            left = w.target - clock.realtimeSinceStartup();
+        soonest = std::min(soonest, std::max(0.0, left));
+    }
+    return soonest;
 }
 
 void TaskScheduler::Resume(detail::DriveMode mode) {

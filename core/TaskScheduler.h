@@ -43,6 +43,10 @@ class TaskScheduler {
     uint64_t endOfFrameSerial() const { return _endOfFrameSerial; }
     // Tasks started and not yet ended.
     int Count() const;
+    // Real seconds from now until the first wait of seconds (scaled or real) is due, by this clock;
+    // infinity when no task waits seconds. Tasks waiting frames or conditions are not counted: they
+    // poll, and a window with nothing to show may let them poll less often.
+    double SecondsToNextTimedWait(const class Clock& clock) const;
 
   private:
     void Drive(const std::shared_ptr<TaskRecord>& rec, detail::DriveMode mode);

@@ -166,3 +166,42 @@ TEST_F(TimeWaits, VariableStepsCountRealDeltasAndAStallCountsOneThirdOfASecond) 
     engine.RunFrame(0.0667f); // 1.0000 within the tolerance
     EXPECT_EQ(scaled, std::vector<int>{5});
 }
+
+// A window that slept lets the time it slept pass without a frame: waits of seconds end on time,
+// the next frame's own step stays ordinary, and the scheduler says when the next such wait is due.
+TEST_F(TimeWaits, TimePassedWithoutFramesEndsTimedWaitsAndTheSchedulerKnowsWhen) {
+    engine.clock().SetFixedStep(false);
+    const auto next = [&] { return engine.tasks().SecondsToNextTimedWait(engine.clock()); };
+    EXPECT_EQ(next(), std::numeric_limits<double>::infinity());
+    engine.clock().timeScale = 0.5f;
+    StartBoth(1.f);
+    EXPECT_NEAR(next(), 1.0, 1e-6); // the real-time wait; the scaled one needs 2 real seconds
+    engine.RunFrame(0.1f);
+    EXPECT_NEAR(next(), 0.9, 1e-6);
+    engine.clock().Pass(0.85); // real 0.95, scaled 0.475
+    EXPECT_NEAR(next(), 0.05, 1e-6);
+    engine.RunFrame(0.05f);
+    EXPECT_FLOAT_EQ(engine.clock().deltaTime(), 0.025f);
+    EXPECT_EQ(real, std::vector<int>{2});
+    EXPECT_TRUE(scaled.empty());
+    EXPECT_NEAR(next(), 1.0, 1e-6); // scaled 0.5 of 1: one more real second at half speed
+    engine.clock().Pass(5.0);       // uncapped, unlike a frame's step
+    engine.RunFrame(0.f);
+    EXPECT_EQ(scaled, std::vector<int>{3});
+    EXPECT_EQ(next(), std::numeric_limits<double>::infinity());
+}
+
+TEST(Clock, PassIsIgnoredInFixedStepAndForNonsense) {
+    Core::Clock c;
+    c.Pass(2.0); // fixed step: tests and bots stay deterministic
+    EXPECT_EQ(c.timeAsDouble(), 0.0);
+    c.SetFixedStep(false);
+    for (double bad : {-1.0, std::nan(""), std::numeric_limits<double>::infinity()})
+        c.Pass(bad);
+    EXPECT_EQ(c.timeAsDouble(), 0.0);
+    EXPECT_EQ(c.realtimeSinceStartup(), 0.0);
+    c.timeScale = 0.f;
+    c.Pass(1.0);
+    EXPECT_EQ(c.timeAsDouble(), 0.0);
+    EXPECT_EQ(c.realtimeSinceStartup(), 1.0);
+}

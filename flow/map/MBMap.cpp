@@ -62,7 +62,7 @@ void MBMap::Init() {
         LevelReachedBtn->Btn->onClick = [this] { LevelReachedClicked(); };
     if (DailyBonusBtn && DailyBonusBtn->Button)
         DailyBonusBtn->Button->onClick = [this] { DailyBonusClicked(); };
-    if (Path) Path->CanScroll = [this] { return _isActive && !startGameOpen() && !_testPanelOpen(); };
+    if (Path) Path->CanScroll = [this] { return _isActive && !popupOpen() && !_testPanelOpen(); };
     if (_TEST_PANEL) _TEST_PANEL->SetActive(false);
 }
 
@@ -246,6 +246,14 @@ Core::Task MBMap::goodAnim(Gifts::EGift kind) {
         co_await flying;
     }
     --_in_animGifts;
+}
+
+bool MBMap::popupOpen() const {
+    if (!Popups) return false;
+    // Each popup hangs under the popups' node on a root of its own, active only while shown.
+    for (const Core::Node* p : Popups->node()->children())
+        if (p->activeSelf()) return true;
+    return false;
 }
 
 bool MBMap::_testPanelOpen() const {

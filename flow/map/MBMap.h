@@ -125,6 +125,7 @@ class MBMap : public MBTransitioner {
     void leave(std::string_view crumb) const;
     void play(std::string_view clip) const { PlayMapSound(Sounds, clip); }
     bool startGameOpen() const;
+    bool popupOpen() const;
     bool _testPanelOpen() const;
 
     MapData& data() const;

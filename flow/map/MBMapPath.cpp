@@ -17,8 +17,8 @@ namespace Velbo {
 
 namespace {
 
-// Enough for the tallest view the window allows, with one level spare at each end.
-constexpr int SLOTS = 14;
+// Node visuals made at first; a taller view makes more as it needs them.
+constexpr size_t MIN_SLOTS = 12;
 constexpr int DOTS_PER_GAP = 3;
 constexpr int TRAIL_PER_GAP = 12; // sand discs along the path between two levels
 constexpr int DECOR = 12;
@@ -64,28 +64,33 @@ uint32_t hash(uint32_t x) {
 
 void MBMapPath::Build() {
     if (!Content) return;
-    // Scenery first so that the path and the nodes are drawn over it.
+    // One group per layer, in drawing order: scenery, the sand trail's edge, its middle, the
+    // footsteps, the nodes. The flag, added after them, stands over all.
+    for (Core::Node** g : {&_decorLayer, &_edgeLayer, &_sandLayer, &_dotLayer, &_nodeLayer})
+        *g = Content->CreateChild("Layer");
     for (int i = 0; i < DECOR; ++i) {
-        Core::Node* n = child(Content, "Decor" + std::to_string(i), {96.f, 96.f});
+        Core::Node* n = child(_decorLayer, "Decor" + std::to_string(i), {96.f, 96.f});
         _decor.push_back(image(n, DECOR_SPRITES[0]));
     }
-    // The sand trail: its edge under its middle, both under the footsteps.
-    for (int layer = 0; layer < 2; ++layer)
-        for (int i = 0; i < SLOTS * TRAIL_PER_GAP; ++i) {
-            const float size = layer == 0 ? 46.f : 34.f;
-            Core::Node* n =
-                child(Content, "Trail" + std::to_string(layer) + "_" + std::to_string(i), {size, size});
-            Core::UIImage* img = image(n, "Map.Trail");
-            img->color = layer == 0 ? TRAIL_EDGE : TRAIL_SAND;
-            (layer == 0 ? _trailEdge : _trailSand).push_back(img);
+    grow(MIN_SLOTS);
+    layout();
+}
+
+void MBMapPath::grow(size_t slots) {
+    while (_slots.size() < slots) {
+        const std::string i = std::to_string(_slots.size());
+        for (int k = 0; k < TRAIL_PER_GAP; ++k) {
+            Core::UIImage* edge = image(child(_edgeLayer, "Edge" + i, {46.f, 46.f}), "Map.Trail");
+            edge->color = TRAIL_EDGE;
+            _trailEdge.push_back(edge);
+            Core::UIImage* sand = image(child(_sandLayer, "Sand" + i, {34.f, 34.f}), "Map.Trail");
+            sand->color = TRAIL_SAND;
+            _trailSand.push_back(sand);
         }
-    for (int i = 0; i < SLOTS * DOTS_PER_GAP; ++i) {
-        Core::Node* n = child(Content, "Dot" + std::to_string(i), {12.f, 12.f});
-        _dots.push_back(image(n, "Map.PathDot"));
-    }
-    for (int i = 0; i < SLOTS; ++i) {
+        for (int k = 0; k < DOTS_PER_GAP; ++k)
+            _dots.push_back(image(child(_dotLayer, "Dot" + i, {12.f, 12.f}), "Map.PathDot"));
         Slot s;
-        s.root = child(Content, "Node" + std::to_string(i), {84.f, 84.f});
+        s.root = child(_nodeLayer, "Node" + i, {84.f, 84.f});
         s.image = image(s.root, "Map.NodeAhead");
         Core::Node* label = child(s.root, "Label", {84.f, 44.f}, {0.f, 4.f});
         s.label = label->AddComponent<Core::Text>();
@@ -104,7 +109,6 @@ void MBMapPath::Build() {
         }
         _slots.push_back(s);
     }
-    layout();
 }
 
 void MBMapPath::SetLevels(int levelCount, int opened) {
@@ -158,6 +162,8 @@ std::vector<int> MBMapPath::LevelsInView() const {
 }
 
 void MBMapPath::Update() {
+    // A resized window changes the view: lay the path out for it.
+    if (viewHeight() != _laidOutHeight) SetScroll(_scroll);
     readInput();
     if (!_dragging && _velocity != 0.f) {
         const float dt = Core::Time::deltaTime();
@@ -212,10 +218,13 @@ void MBMapPath::readInput() {
 void MBMapPath::layout() {
     if (!Content || _slots.empty()) return;
     const float h = viewHeight();
+    _laidOutHeight = h;
     Content->localPosition = {0.f, -h * 0.5f - _scroll, 0.f};
     // Levels whose node may show: one beyond each edge of the view.
     const int first = std::max(1, static_cast<int>(std::floor((_scroll - BottomMargin) / Spacing)));
-    const int last = std::min(_levelCount, first + static_cast<int>(_slots.size()) - 1);
+    const int needed = static_cast<int>(std::ceil(h / Spacing)) + 3;
+    grow(static_cast<size_t>(needed));
+    const int last = std::min(_levelCount, first + needed - 1);
     size_t slot = 0;
     size_t dot = 0;
     size_t trail = 0;

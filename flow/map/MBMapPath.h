@@ -1,7 +1,8 @@
 #pragma once
 // The level path of the map: numbered level nodes along a winding path in a scrolling view, the
 // opened level highlighted, finished levels marked, later ones dimmed. Only the nodes in view are
-// laid out: a small pool of node visuals is moved along as the view scrolls.
+// laid out: a small pool of node visuals is moved along as the view scrolls (and grows with a taller
+// view).
 //
 // Scrolling: the mouse wheel, and a drag that begins inside the view (not on a button); a drag
 // released while moving glides on and slows down. Scroll() is the content's offset in pixels, 0
@@ -73,10 +74,16 @@ class MBMapPath : public Core::Component {
     float viewHeight() const;
     void readInput();
     void layout();
+    void grow(size_t slots);
     void placeSlot(Slot& s, int level);
     float pathX(float t) const;
 
     std::vector<Slot> _slots;
+    Core::Node* _decorLayer = nullptr;
+    Core::Node* _edgeLayer = nullptr;
+    Core::Node* _sandLayer = nullptr;
+    Core::Node* _dotLayer = nullptr;
+    Core::Node* _nodeLayer = nullptr;
     std::vector<Core::UIImage*> _trailEdge;
     std::vector<Core::UIImage*> _trailSand;
     std::vector<Core::UIImage*> _dots;
@@ -84,6 +91,7 @@ class MBMapPath : public Core::Component {
     int _levelCount = 1;
     int _opened = 1;
     float _scroll = 0.f;
+    float _laidOutHeight = -1.f;
     float _velocity = 0.f;
     bool _dragging = false;
     bool _pressed = false;

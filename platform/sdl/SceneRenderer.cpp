@@ -510,10 +510,19 @@ bool SceneRenderer::Build(const Core::Engine& engine, const Core::Camera& camera
     return !same;
 }
 
+bool SceneRenderer::CoversTarget(const Cmd& cmd) const {
+    return cmd.quad && cmd.clip.w == 0 && cmd.colour.a == 255 && _textures.IsOpaque(cmd.texture) &&
+           cmd.dst.x <= 0.f && cmd.dst.y <= 0.f && cmd.dst.x + cmd.dst.w >= static_cast<float>(_width) &&
+           cmd.dst.y + cmd.dst.h >= static_cast<float>(_height);
+}
+
 void SceneRenderer::Draw() {
-    const SDL_Color c = ToSdl(_clear);
-    SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, 255);
-    SDL_RenderClear(_renderer);
+    // An opaque background over the whole target hides the clear: a full-screen fill saved.
+    if (!_blits || _cmds.empty() || !CoversTarget(_cmds.front())) {
+        const SDL_Color c = ToSdl(_clear);
+        SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, 255);
+        SDL_RenderClear(_renderer);
+    }
     const SDL_Rect none{0, 0, 0, 0};
     SDL_Rect current = none;
     auto clipTo = [&](const SDL_Rect& r) {
@@ -525,10 +534,15 @@ void SceneRenderer::Draw() {
         for (const Cmd& cmd : _cmds) {
             clipTo(cmd.clip);
             if (!cmd.quad) {
+                if (cmd.texture) SDL_SetTextureBlendMode(cmd.texture, SDL_BLENDMODE_BLEND);
                 SDL_RenderGeometry(_renderer, cmd.texture, _verts.data(), static_cast<int>(_verts.size()),
                                    _idx.data() + cmd.first, cmd.count);
                 continue;
             }
+            // Opaque pixels at full alpha blend to themselves: a plain copy is several times faster.
+            SDL_SetTextureBlendMode(cmd.texture, cmd.colour.a == 255 && _textures.IsOpaque(cmd.texture)
+                                                     ? SDL_BLENDMODE_NONE
+                                                     : SDL_BLENDMODE_BLEND);
             int tw = 0, th = 0;
             SDL_QueryTexture(cmd.texture, nullptr, nullptr, &tw, &th);
             const float ua = std::min(cmd.u0, cmd.u1), va = std::min(cmd.v0, cmd.v1);

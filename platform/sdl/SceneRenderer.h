@@ -51,6 +51,8 @@ class SceneRenderer {
         float u0, v0, u1, v1;
         SDL_Color colour;
     };
+    // An opaque, unclipped blit at full alpha over the whole target.
+    bool CoversTarget(const Cmd& cmd) const;
     // Six indices of two triangles that cover an unturned rectangle with a straight uv mapping.
     bool RectFromPair(const int* tri, Cmd& out) const;
     // The clip of the nearest RectMask2D above the node, in window pixels.

@@ -4,6 +4,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -37,8 +38,8 @@ bool EnvIs(const char* name, const char* value) {
     return v && SDL_strcasecmp(v, value) == 0;
 }
 
-// Something under n keeps changing the screen by itself.
-bool AnyBusy(const Core::Node* n) {
+// Something under n keeps changing the screen by itself (or, with `sound`, is heard).
+bool AnyBusy(const Core::Node* n, bool sound) {
     if (!n->activeSelf()) return false;
     for (const auto& c : n->components()) {
         if (!c->enabled()) continue;
@@ -50,11 +51,12 @@ bool AnyBusy(const Core::Node* n) {
                 if (s.name == a->currentState() && (s.loop || a->stateTime() < s.length || !s.next.empty()))
                     return a->speed != 0.f;
         }
-        if (const auto* src = dynamic_cast<const Core::AudioSource*>(c.get()); src && src->IsPlaying())
+        if (const auto* src = dynamic_cast<const Core::AudioSource*>(c.get());
+            sound && src && src->IsPlaying())
             return true;
     }
     for (const Core::Node* ch : n->children())
-        if (AnyBusy(ch)) return true;
+        if (AnyBusy(ch, sound)) return true;
     return false;
 }
 
@@ -331,6 +333,7 @@ void SdlWindow::Pump() {
     Core::Input& in = _engine->input();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (e.type < SDL_USEREVENT) _quietFrames = 0; // anything from the system may change the screen
         switch (e.type) {
         case SDL_QUIT:
             _quit = true;
@@ -405,8 +408,10 @@ void SdlWindow::Render() {
     if (!changed && !shot) {
         _changed = false;
         ++_stats.skipped;
+        ++_quietFrames;
         return;
     }
+    _quietFrames = 0;
     if (cam) {
         _scene->Draw();
     } else {
@@ -440,7 +445,16 @@ bool SdlWindow::Busy() const {
     if (_icon) return true; // keep the frames coming until the icon is set
     if (_engine->tasks().Count() > 0 || _textures->pending() > 0) return true;
     for (const Core::Node* r : _engine->roots())
-        if (!r->parent() && AnyBusy(r)) return true;
+        if (!r->parent() && AnyBusy(r, true)) return true;
+    return false;
+}
+
+bool SdlWindow::Moving() const {
+    // Sound plays on without frames (music loops, clips end by themselves).
+    if (!_engine) return false;
+    if (_textures->pending() > 0) return true;
+    for (const Core::Node* r : _engine->roots())
+        if (!r->parent() && AnyBusy(r, false)) return true;
     return false;
 }
 
@@ -460,11 +474,28 @@ void SdlWindow::Run(const std::function<void()>& beforeFrame, const std::functio
     while (!_quit) {
         if (beforeFrame) beforeFrame();
         if (_quit) break;
-        if (!_options.fixedStep && !beforeFrame && !_changed && _screenshot.empty() && !Busy()) {
+        const bool mayWait = !_options.fixedStep && !beforeFrame && _screenshot.empty();
+        if (mayWait && !_changed && !Busy()) {
             // Nothing moves: sleep until input (or a one-second tick for components that poll).
             ++_stats.waits;
             SDL_WaitEventTimeout(nullptr, 1000);
             _lastTick = SDL_GetPerformanceCounter();
+        } else if (mayWait && _quietFrames >= QUIET_FRAMES && !Moving()) {
+            // Tasks run, but frame after frame changed nothing: they poll. Wait for input or for the
+            // next timer; the frame after the wait is one ordinary step, the rest of the time slept
+            // passes on the clock without frames.
+            const double due =
+                std::min(_engine->tasks().SecondsToNextTimedWait(_engine->clock()), _options.idleTick);
+            const double wait = due - step;
+            if (wait > 0.002) {
+                ++_stats.idleWaits;
+                SDL_WaitEventTimeout(nullptr, static_cast<int>(wait * 1000.0));
+                const Uint64 now = SDL_GetPerformanceCounter();
+                const auto stepTicks = static_cast<Uint64>(step * freq);
+                const double since = static_cast<double>(now - _lastTick) / freq;
+                _engine->clock().Pass(since - step);
+                _lastTick = now - stepTicks;
+            }
         }
         const Uint64 start = SDL_GetPerformanceCounter();
         RunFrame();

@@ -9,7 +9,10 @@
 //   renderer's output pixels (more than logical on high-DPI screens).
 // - RunFrame() draws only when the scene's triangles changed (or a redraw was asked for); Run()
 //   sleeps in SDL_WaitEventTimeout while nothing runs (no task, particle, animator or sound) and the
-//   last frame changed nothing.
+//   last frame changed nothing. When tasks run but nothing moves (no particle, animator or raster
+//   under way; sound plays on by itself), no input came and QUIET_FRAMES frames running drew nothing, Run()
+//   waits for input until the next wait of seconds is due (at most `idleTick`): the time slept passes on the
+//   engine's clock without frames, so timers end on time, and input wakes the loop at once.
 // - The close button and Quit() end Run() after the current frame; focus loss pauses every voice.
 #include <SDL.h>
 
@@ -47,11 +50,13 @@ struct WindowOptions {
     bool fixedStep = false;
     bool hidden = false;               // no window on screen (benchmarks)
     int rasterThreads = 0;             // sprite rasters made on this many worker threads (0: at once, on use)
+    double idleTick = 0.25;            // longest wait of a quiet screen whose tasks poll (seconds)
     GeometryStore* geometry = nullptr; // restores and saves size and position; null remembers nothing
 };
 
 struct FrameStats {
     long frames = 0, drawn = 0, skipped = 0, waits = 0;
+    long idleWaits = 0; // waits of a quiet screen whose tasks still ran
 };
 
 class SdlWindow final : public Core::IPlatform {
@@ -104,8 +109,13 @@ class SdlWindow final : public Core::IPlatform {
     // Logical window point (y down) to camera screen pixels (y up) and back.
     Core::Vector2 ToScreen(float x, float y) const;
     Core::Vector2 ToLogical(Core::Vector2 screen) const;
+    // Frames drawing nothing, with no input, before a screen whose tasks run may wait for input.
+    static constexpr int QUIET_FRAMES = 15;
+
     // Busy: something runs that will change the screen without input.
     bool Busy() const;
+    // Moving: a particle, animator or raster under way (tasks and sound left out).
+    bool Moving() const;
     // Wall-clock time (Unix seconds) of the first present; negative until then.
     double firstPresent() const { return _firstPresent; }
 
@@ -129,6 +139,7 @@ class SdlWindow final : public Core::IPlatform {
     Core::Engine* _engine = nullptr;
     bool _quit = false;
     bool _changed = true;
+    int _quietFrames = 0; // frames running that drew nothing and saw no input
     bool _vsync = false;
     std::string _screenshot, _screenshotError, _iconError;
     struct PendingIcon;

@@ -42,6 +42,7 @@ void TextureCache::Collect(bool wait) {
     for (Job& j : done) {
         --_pending;
         _inFlight.erase(j.sprite + "@" + std::to_string(j.w) + "x" + std::to_string(j.h));
+        _firstInFlight.erase(j.sprite);
         Store(j.sprite, j.w, j.h, j.ok ? j.pixels : Pixels{}, j.ok ? std::string() : j.error);
     }
 }
@@ -74,9 +75,9 @@ TextureCache::~TextureCache() {
         t.join();
     for (auto& [name, list] : _sprites)
         for (Entry& e : list)
-            SDL_DestroyTexture(e.texture);
+            Destroy(e.texture);
     for (SDL_Texture* t : {_white, _dot, _placeholder})
-        if (t) SDL_DestroyTexture(t);
+        if (t) Destroy(t);
 }
 
 int TextureCache::Step(float pixels) {
@@ -96,7 +97,16 @@ SDL_Texture* TextureCache::Upload(const Pixels& p) {
     SDL_UpdateTexture(t, nullptr, p.rgba.data(), p.width * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    bool opaque = !p.rgba.empty();
+    for (size_t i = 3; opaque && i < p.rgba.size(); i += 4)
+        opaque = p.rgba[i] == 255;
+    if (opaque) _opaque.insert(t);
     return t;
+}
+
+void TextureCache::Destroy(SDL_Texture* t) {
+    _opaque.erase(t);
+    SDL_DestroyTexture(t);
 }
 
 SDL_Texture* TextureCache::White() {
@@ -155,9 +165,7 @@ TextureCache::Entry* TextureCache::Slot(std::string_view sprite, int w, int h) {
     return nullptr;
 }
 
-SDL_Texture* TextureCache::Get(std::string_view sprite, float width, float height) {
-    if (sprite.empty()) return White();
-    const int w = Step(width), h = Step(height);
+SDL_Texture* TextureCache::Make(std::string_view sprite, int w, int h) {
     if (Entry* e = Slot(sprite, w, h)) {
         e->used = _clock;
         return e->texture;
@@ -183,6 +191,35 @@ SDL_Texture* TextureCache::Get(std::string_view sprite, float width, float heigh
     return Placeholder();
 }
 
+SDL_Texture* TextureCache::Get(std::string_view sprite, float width, float height) {
+    if (sprite.empty()) return White();
+    const int w = Step(width), h = Step(height);
+    const int ew = std::clamp(static_cast<int>(std::lround(width)), 1, 2048),
+              eh = std::clamp(static_cast<int>(std::lround(height)), 1, 2048);
+    if ((ew == w && eh == h) || !(width > 1.f) || !(height > 1.f)) return Make(sprite, w, h);
+    if (Entry* e = Slot(sprite, ew, eh)) {
+        e->used = _clock;
+        return e->texture;
+    }
+    const auto it = _sprites.find(sprite);
+    if (it == _sprites.end() || it->second.empty()) {
+        // Nothing of it yet: the first raster at the size asked; while a worker makes it, sizes
+        // asked meanwhile (a sprite scaling in) queue nothing more.
+        if (_missing.find(sprite) != _missing.end()) return Placeholder();
+        if (!_workers.empty() && !_firstInFlight.insert(std::string(sprite)).second) return nullptr;
+        return Make(sprite, ew, eh);
+    }
+    std::string key = std::string(sprite) + "@" + std::to_string(ew) + "x" + std::to_string(eh);
+    Steady& st = _steady[std::move(key)];
+    if (st.last != _clock) {
+        st.frames = st.last + 1 == _clock ? st.frames + 1 : 1;
+        st.last = _clock;
+    }
+    if (st.frames >= STABLE_FRAMES)
+        if (SDL_Texture* t = Make(sprite, ew, eh)) return t;
+    return Make(sprite, w, h);
+}
+
 void TextureCache::Prewarm(const std::vector<RasterRequest>& requests, int threads) {
     std::vector<RasterRequest> todo;
     for (RasterRequest r : requests) {
@@ -202,6 +239,10 @@ void TextureCache::Prewarm(const std::vector<RasterRequest>& requests, int threa
 }
 
 void TextureCache::Trim() {
+    // Sizes not asked for since the last frame start counting again anyway.
+    if (_clock % 64 == 0)
+        for (auto it = _steady.begin(); it != _steady.end();)
+            it = it->second.last + 1 < _clock ? _steady.erase(it) : std::next(it);
     // Drop the least recently used until a quarter under the budget, never what this frame used
     // (its draw calls may still point at it).
     if (_bytes <= budget) return;
@@ -219,7 +260,7 @@ void TextureCache::Trim() {
         if (!oldestList) return;
         Entry e = (*oldestList)[oldest];
         oldestList->erase(oldestList->begin() + static_cast<std::ptrdiff_t>(oldest));
-        SDL_DestroyTexture(e.texture);
+        Destroy(e.texture);
         _bytes -= static_cast<size_t>(e.width) * e.height * 4;
     }
 }

@@ -1,9 +1,13 @@
 #pragma once
 // Sprite textures at the pixel size they are drawn, rasterised on first use (or ahead, in Prewarm,
 // on worker threads) and uploaded once. Up to 160 pixels the size is exact (1:1 copies); larger ones
-// are rounded up to steps of about 9 % so a big animated scale does not rasterise every frame; the least
-// recently used textures go when the cache holds more than its byte budget. An unknown sprite draws a magenta
-// placeholder and is logged once.
+// are rounded up to steps of about 9 % so a big animated scale does not rasterise every frame, but a
+// sprite's first raster, and one drawn at the same size for STABLE_FRAMES frames running, is made at
+// the exact size: a scaled copy costs several times an exact one in the software renderer, and the
+// large sprites (backgrounds, bars) are the ones that stand still. The least recently used textures
+// go when the cache holds more than its byte budget. An unknown sprite draws a magenta placeholder
+// and is logged once. Textures without a transparent pixel are known as opaque, so a draw at full
+// alpha may copy them without blending.
 #include <SDL.h>
 
 #include <condition_variable>
@@ -32,11 +36,16 @@ class TextureCache {
     // The size a sprite of about this many pixels is rasterised at (at least 1, at most 2048).
     static int Step(float pixels);
 
-    // Texture of the sprite at about w x h pixels (rounded with Step). The placeholder stands in for
-    // unknown sprites; empty names answer the plain white texture. With worker threads on, a sprite
-    // not rasterised yet answers null (draw nothing) while a worker makes it; it is there a frame
-    // or two later.
+    // Frames a sprite is drawn at one inexact size before it gets a raster of that exact size.
+    static constexpr int STABLE_FRAMES = 3;
+
+    // Texture of the sprite at about w x h pixels (exact, or rounded with Step: see above). The
+    // placeholder stands in for unknown sprites; empty names answer the plain white texture. With
+    // worker threads on, a sprite not rasterised yet answers null (draw nothing) while a worker makes
+    // it; it is there a frame or two later (a sprite waiting for its exact raster keeps its stepped one).
     SDL_Texture* Get(std::string_view sprite, float width, float height);
+    // Every pixel of the texture is fully opaque (a sprite raster, the white texture).
+    bool IsOpaque(SDL_Texture* t) const { return _opaque.find(t) != _opaque.end(); }
     // Rasterise on this many worker threads from now on (0: on the caller, at once).
     void SetWorkers(int threads);
     // Rasters queued or done but not uploaded yet.
@@ -72,6 +81,10 @@ class TextureCache {
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
     SDL_Texture* Upload(const Pixels& p);
+    // The entry of the sprite at exactly w x h, rasterised (or queued) when missing; null while
+    // a worker makes it, the placeholder for an unknown sprite.
+    SDL_Texture* Make(std::string_view sprite, int w, int h);
+    void Destroy(SDL_Texture* t);
     void Store(const std::string& sprite, int w, int h, const Pixels& p, const std::string& error);
     void Collect(bool wait);
     void Work();
@@ -88,7 +101,8 @@ class TextureCache {
     std::deque<Job> _queue, _done;
     bool _stop = false;
     int _pending = 0;
-    std::unordered_set<std::string> _inFlight; // "name@WxH"
+    std::unordered_set<std::string> _inFlight;      // "name@WxH"
+    std::unordered_set<std::string> _firstInFlight; // sprites whose first raster a worker makes
     SDL_Texture* Placeholder();
     Entry* Slot(std::string_view sprite, int w, int h);
 
@@ -96,6 +110,13 @@ class TextureCache {
     const SpriteSource& _source;
     std::unordered_map<std::string, std::vector<Entry>, Hash, std::equal_to<>> _sprites;
     std::unordered_set<std::string, Hash, std::equal_to<>> _missing;
+    // Sprites drawn at an inexact size: that size and the frames running it was asked for.
+    struct Steady {
+        int w = 0, h = 0, frames = 0;
+        uint64_t last = 0;
+    };
+    std::unordered_map<std::string, Steady, Hash, std::equal_to<>> _steady;
+    std::unordered_set<SDL_Texture*> _opaque;
     SDL_Texture* _white = nullptr;
     SDL_Texture* _dot = nullptr;
     SDL_Texture* _placeholder = nullptr;

@@ -141,6 +141,25 @@ TEST_F(MapEnter, WinWithoutNewStagePlayPressableDuringTheButtonAnimation) {
     EXPECT_TRUE(streakFrom.empty());
 }
 
+TEST_F(MapEnter, LeavingMidFlightEndsTheFlowsAndTheNextEntryStartsClean) {
+    Enter(3);
+    Frames(50); // two stars out, none landed
+    ASSERT_GT(StarsShown(), 0);
+    map->AfterExit();
+    map->node()->SetActive(false);
+    EXPECT_FALSE(map->IsActive());
+    const int landed = starChest.ReachedValue();
+    Enter(0);
+    EXPECT_EQ(StarsShown(), 0);
+    EXPECT_EQ(map->StarsAnimation->InAnim(), 0);
+    EXPECT_TRUE(PlayAtRest());
+    Seconds(3.f);
+    EXPECT_EQ(starChest.ReachedValue(), landed) << "no star of the left flight lands later";
+    EXPECT_TRUE(map->CanClickedPlay());
+    Tap(map->PlayButton->Btn);
+    EXPECT_TRUE(StartGameOpen());
+}
+
 TEST_F(MapEnter, StreakMarkerFollowsTheStage) {
     struct Case {
         bool open;

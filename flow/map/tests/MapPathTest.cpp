@@ -112,13 +112,37 @@ TEST_F(MapPath, WheelAndDragScrollWithinTheLevels) {
 
 TEST_F(MapPath, NoScrollingUnderAPopup) {
     Enter(0);
-    path()->SetScroll(300.f);
-    Tap(map->PlayButton->Btn);
-    ASSERT_TRUE(StartGameOpen());
-    engine.input().Wheel(3.f);
+    // The pre-level popup, and any other popup shown over the map.
+    for (Core::Node* shown : {popups->StartGame->node(), popups->node()->children().back()}) {
+        path()->SetScroll(300.f);
+        if (shown == popups->StartGame->node())
+            Tap(map->PlayButton->Btn);
+        else
+            shown->SetActive(true);
+        ASSERT_TRUE(shown->activeSelf());
+        engine.input().Wheel(3.f);
+        Frames(1);
+        Drag({270.f, 520.f}, -150.f);
+        EXPECT_EQ(path()->Scroll(), 300.f) << shown->name();
+        shown->SetActive(false);
+    }
+    engine.input().Wheel(1.f);
     Frames(1);
-    Drag({270.f, 520.f}, -150.f);
-    EXPECT_EQ(path()->Scroll(), 300.f);
+    EXPECT_EQ(path()->Scroll(), 300.f + path()->WheelStep) << "scrolls again once the popups are gone";
+}
+
+TEST_F(MapPath, ATallerViewShowsMoreLevels) {
+    records.OpenedLevel.SetValue(20);
+    Enter(0);
+    const size_t before = path()->LevelsInView().size();
+    Core::SyncLayout(engine);
+    const float aboveBottom = map->PlayButton->node()->position().y + 480.f;
+    screen->GetComponent<Core::RectTransform>()->sizeDelta = {540.f, 1400.f};
+    Frames(2);
+    EXPECT_GT(path()->LevelsInView().size(), before);
+    // The bars follow the screen's edges (laid out as a back end does before drawing).
+    Core::SyncLayout(engine);
+    EXPECT_NEAR(map->PlayButton->node()->position().y, -700.f + aboveBottom, 0.5f);
 }
 
 TEST(MapFlag, EachSwingGoesToTheOtherSideNarrower) {

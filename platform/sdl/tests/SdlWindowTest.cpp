@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -11,6 +12,7 @@
 
 #include "core/Input.h"
 #include "core/ParticleSystem.h"
+#include "core/Task.h"
 #include "core/audio/AudioBackend.h"
 #include "platform/sdl/tests/SdlFixture.h"
 
@@ -255,3 +257,70 @@ TEST(IdleLoop, SleepsOnlyOnceNothingRunsAndTheScreenStoppedChanging) {
 }
 
 } // namespace
+
+namespace {
+Core::Task PollEveryFrame(long& polls) {
+    for (;;) {
+        ++polls;
+        co_await Core::NextFrame{};
+    }
+}
+Core::Task AfterSeconds(float s, std::function<void()> then) {
+    co_await Core::Seconds{s};
+    then();
+}
+} // namespace
+
+// A screen whose tasks only poll (the rules' falling loop, a hint timer) stops running frames once
+// nothing changes, yet its timer ends on time and a click wakes it at once.
+TEST(IdleLoop, PollingTasksWaitForTimersAndInputOnAQuietScreen) {
+    using Clock = std::chrono::steady_clock;
+    Velbo::Sdl::WindowOptions o = Hidden();
+    o.width = o.height = 200;
+    o.idleTick = 5.0; // long, so that only the timer and the click can end a wait
+    Velbo::Sdl::SdlWindow window;
+    std::string error;
+    ASSERT_TRUE(window.Open(o, std::make_unique<SdlTest::FlatColours>(), error)) << error;
+    Core::Engine engine;
+    window.Attach(engine);
+    Core::Node root("root");
+    engine.AddRoot(&root);
+    root.CreateChild("camera")->AddComponent<Core::Camera>()->MakeMain();
+    auto* owner = root.AddComponent<Core::Component>();
+    long polls = 0;
+    owner->StartTask(PollEveryFrame(polls));
+    const auto start = Clock::now();
+    auto secondsSince = [](Clock::time_point t) {
+        return std::chrono::duration<double>(Clock::now() - t).count();
+    };
+    double timerAt = -1.0;
+    owner->StartTask(AfterSeconds(0.5f, [&] { timerAt = secondsSince(start); }));
+    // A click from outside the loop, as a player's would come, once the screen has long been quiet.
+    Clock::time_point clickedAt{};
+    double clickSeen = -1.0;
+    std::thread player([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(900));
+        clickedAt = Clock::now();
+        SDL_Event e{};
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = e.button.y = 50;
+        SDL_PushEvent(&e);
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    });
+    window.Run({}, [&] {
+        if (clickSeen < 0.0 && engine.input().touchBegan()) clickSeen = secondsSince(clickedAt);
+        if (secondsSince(start) > 4.0) window.Quit(); // the quit event was lost
+    });
+    player.join();
+    EXPECT_GE(timerAt, 0.5);
+    EXPECT_LT(timerAt, 0.65); // not at the end of a five-second wait
+    ASSERT_GE(clickSeen, 0.0);
+    EXPECT_LT(clickSeen, 0.35);
+    // 1.3 s at 60 frames a second would be 78: quiet stretches ran no frames.
+    EXPECT_LT(polls, 3 * Velbo::Sdl::SdlWindow::QUIET_FRAMES + 10);
+    EXPECT_GE(window.stats().idleWaits, 2);
+}
