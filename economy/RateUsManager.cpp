@@ -2,6 +2,7 @@
 
 #include "level/AppSettings.h"
 #include "services/Analytics.h"
+#include "services/ConnectionManager.h"
 #include "storage/UserData.h"
 
 namespace Velbo {
@@ -9,8 +10,17 @@ namespace Velbo {
 using RateUsType = Data::UserData::RateUsType;
 
 RateUsManager& RateUsManager::Instance() {
-    static RateUsManager instance(Data::UserData::Instance(),
-                                  AppSettings::Instance().Find(APP_ID_SETTING).value_or(""));
+    static RateUsManager& instance = []() -> RateUsManager& {
+        static RateUsManager m(Data::UserData::Instance(),
+                               AppSettings::Instance().Find(APP_ID_SETTING).value_or(""));
+        // Without a probe back end the connection is unknown, not absent: that does not hold the
+        // prompt back.
+        m.SetConnectionCheck([] {
+            const ConnectionManager& c = ConnectionManager::Instance();
+            return !c.Probe || c.IsConnected();
+        });
+        return m;
+    }();
     return instance;
 }
 

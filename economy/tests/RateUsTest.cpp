@@ -5,6 +5,7 @@
 
 #include "economy/RateUsManager.h"
 #include "economy/tests/FeatureTestSupport.h"
+#include "services/ConnectionManager.h"
 #include "services/tests/AnalyticsRecorder.h"
 
 using namespace Velbo;
@@ -125,4 +126,25 @@ TEST_F(RateUs, OfflineStoresNothing) {
     EXPECT_EQ(r.store.GetInt("core_ru"), 0);
     Data::UserData nextRun(r.store, &r.clock);
     EXPECT_EQ(nextRun.RateUs.Value, RateUsType::NONE);
+}
+
+TEST(RateUsDefault, AskTheConnectionProbeWhenThereIsOne) {
+    // The player's rule over the test's own data folder.
+    RateUsManager& rule = RateUsManager::Instance();
+    Data::UserData::Instance().RateUs.SetValue(RateUsType::NONE);
+    ConnectionManager& connection = ConnectionManager::Instance();
+    struct Case {
+        const char* probe;
+        bool can;
+    };
+    for (const Case& c : {Case{"none", true}, Case{"offline", false}, Case{"online", true}}) {
+        const std::string probe = c.probe;
+        if (probe == "none")
+            connection.Probe = nullptr;
+        else
+            connection.Probe = [probe] { return probe == "online"; };
+        EXPECT_EQ(rule.CanRateTheGame(), c.can) << c.probe;
+    }
+    connection.Probe = nullptr;
+    EXPECT_EQ(rule.StorePageAddress(), "appstream://org.velbo.Velbo") << "the shipped settings name the app";
 }
