@@ -3,6 +3,7 @@
 // goes, the stored stage reads 0 until the win; the won flow counts the win past level 49.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "economy/RoyalBlastFeature.h"
 #include "game_screen/layout/GameScreenLayout.h"
 #include "game_screen/screen/tests/GameScreenFixture.h"
+#include "game_screen/sound/MBSFX.h"
 #include "services/tests/AnalyticsRecorder.h"
 #include "storage/CurrentSessionData.h"
 #include "storage/VBStorage.h"
@@ -99,6 +101,21 @@ TEST_F(StreakBoostersTest, AStageStartsWithThatManyRocketsAndBombsOnBricks) {
         }
         Game().AfterExit();
     }
+}
+
+TEST_F(StreakBoostersTest, TheBannerIsHeardOnceAndEachFlightAsItLeavesAndLands) {
+    AtStage(2);
+    Begin(FullBoard());
+    std::map<std::string, int> heard;
+    for (int i = 0; i < 600 && Game().InEnter(); ++i) {
+        for (const char* clip : {"RoyalBlastIn", "WhooshAir", "BoostCreate"})
+            if (MBSFX::Instance->StartedThisFrame(clip)) ++heard[clip];
+        platform.RunFrame();
+    }
+    ASSERT_FALSE(Game().InEnter());
+    EXPECT_EQ(heard["RoyalBlastIn"], 1);
+    EXPECT_EQ(heard["WhooshAir"], 4);
+    EXPECT_EQ(heard["BoostCreate"], 4);
 }
 
 TEST_F(StreakBoostersTest, NoMoreBoostersThanBricksAndTheRestStayOnTheBanner) {
