@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "core/Engine.h"
 #include "core/Node.h"
 #include "core/widgets/Button.h"
 #include "core/widgets/Graphic.h"
@@ -50,8 +51,13 @@ void MBMap::leave(std::string_view crumb) const {
         Analytics::CrashLog(crumb);
 }
 
+MBPopups* MBMap::PopupsInUse() const {
+    return Popups ? Popups : MBPopups::Instance;
+}
+
 bool MBMap::startGameOpen() const {
-    return Popups && Popups->StartGame && Popups->StartGame->node()->activeSelf();
+    const MBPopups* p = PopupsInUse();
+    return p && p->StartGame && p->StartGame->node()->activeSelf();
 }
 
 void MBMap::Init() {
@@ -84,6 +90,13 @@ Core::Task MBMap::BeforeEnter() {
     co_await Core::NextFrame{};
     _isActive = true;
     StartTask(enterFlow());
+}
+
+void MBMap::Update() {
+    const Core::Engine* engine = Core::Engine::Current();
+    if (!engine || !_isActive || popupOpen() || _testPanelOpen()) return;
+    const Core::Input& in = engine->input();
+    if (in.keyPressed(Core::NavKey::Enter) || in.keyPressed(Core::NavKey::Space)) PlayClicked();
 }
 
 void MBMap::AfterExit() {
@@ -134,7 +147,8 @@ void MBMap::PlayClicked() {
 Core::Task MBMap::playFlow() {
     leave("_playClickedFlow");
     play("Click");
-    MBStartGame* popup = Popups ? Popups->StartGame : nullptr;
+    MBPopups* popups = PopupsInUse();
+    MBStartGame* popup = popups ? popups->StartGame : nullptr;
     if (!popup) {
         _canClickedPlay = true;
         co_return;
@@ -249,9 +263,10 @@ Core::Task MBMap::goodAnim(Gifts::EGift kind) {
 }
 
 bool MBMap::popupOpen() const {
-    if (!Popups) return false;
+    const MBPopups* popups = PopupsInUse();
+    if (!popups) return false;
     // Each popup hangs under the popups' node on a root of its own, active only while shown.
-    for (const Core::Node* p : Popups->node()->children())
+    for (const Core::Node* p : popups->node()->children())
         if (p->activeSelf()) return true;
     return false;
 }

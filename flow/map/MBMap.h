@@ -60,7 +60,9 @@ class MBMap : public MBTransitioner {
     MBMapPath* Path = nullptr;
     Core::Node* _TEST_PANEL = nullptr;
     Core::Text* _TEST_InpLvl = nullptr;
+    // The popups the map opens; null: MBPopups::Instance (the main scene builds them after the map).
     MBPopups* Popups = nullptr;
+    MBPopups* PopupsInUse() const;
 
     // The access code of the test panel: eight keys, each "1" or "2"; empty: the panel stays shut.
     std::string PASS;
@@ -92,10 +94,12 @@ class MBMap : public MBTransitioner {
     std::function<Core::Task(std::vector<Gift>* collected)> RunDailyBonusPopup;
     std::function<Core::Task(int fromStage)> RunStreakPopup;
 
-    // Called once by the main flow: binds the buttons, hides the test panel.
+    // Binds the buttons and hides the test panel; the scene builder and the main flow call it.
     void Init();
     Core::Task BeforeEnter() override;
     void AfterExit() override;
+    // Enter or Space presses the play button while nothing covers the map.
+    void Update() override;
 
     // The buttons.
     void PlayClicked();

@@ -188,6 +188,19 @@ void MBMapPath::readInput() {
         _velocity = 0.f;
         SetScroll(_scroll + in.wheel() * WheelStep);
     }
+    // The keyboard: a level at a time, a page at a time, or to either end.
+    const float page = viewHeight() * 0.8f;
+    const struct {
+        Core::NavKey key;
+        float by;
+    } steps[] = {{Core::NavKey::Up, Spacing},      {Core::NavKey::Down, -Spacing},
+                 {Core::NavKey::PageUp, page},     {Core::NavKey::PageDown, -page},
+                 {Core::NavKey::End, MaxScroll()}, {Core::NavKey::Home, -MaxScroll()}};
+    for (const auto& st : steps)
+        if (in.keyPressed(st.key)) {
+            _velocity = 0.f;
+            SetScroll(_scroll + st.by);
+        }
     const Core::Vector3 world = cam->ScreenToWorldPoint({in.position().x, in.position().y, 0.f});
     const float scale = Content ? std::max(1e-4f, Content->lossyScale().y) : 1.f;
     const float y = world.y / scale;

@@ -4,8 +4,9 @@
 // laid out: a small pool of node visuals is moved along as the view scrolls (and grows with a taller
 // view).
 //
-// Scrolling: the mouse wheel, and a drag that begins inside the view (not on a button); a drag
-// released while moving glides on and slows down. Scroll() is the content's offset in pixels, 0
+// Scrolling: the mouse wheel, the arrow and paging keys (Up shows later levels, Home and End go
+// to the ends), and a drag that begins inside the view (not on a button); a drag released while
+// moving glides on and slows down. Scroll() is the content's offset in pixels, 0
 // with level 1 at the bottom of the view.
 #include <functional>
 #include <vector>

@@ -20,6 +20,7 @@
 #include "flow/RewardPopupFlows.h"
 #include "flow/displays/DisplaysScene.h"
 #include "flow/displays/MBCoinsAnim.h"
+#include "flow/main/ScreenSpace.h"
 #include "flow/map/MBChestButton.h"
 #include "flow/map/MBDailyBonusBtn.h"
 #include "flow/map/MBFlag.h"
@@ -229,6 +230,10 @@ void BuildTestPanel(Core::Node* root, MBMap* map) {
     };
 }
 
+Core::Task NoPopup() {
+    co_return;
+}
+
 } // namespace
 
 MBMap* BuildMapScene(Core::Node* parent, MBPopups* popups, EconomyManager* economy) {
@@ -297,17 +302,20 @@ MBMap* BuildMapScene(Core::Node* parent, MBPopups* popups, EconomyManager* econo
     map->PlayButton->Sounds = [map](std::string_view clip) { PlayMapSound(map->Sounds, clip); };
     map->StarsAnimation->Sounds = [map](std::string_view clip) { PlayMapSound(map->Sounds, clip); };
 
-    if (popups) {
-        map->RunChestPopup = [popups](std::vector<Gifts::Gift> gifts) {
-            return RewardPopupFlows::Chest(*popups, std::move(gifts));
-        };
-        map->RunDailyBonusPopup = [popups](std::vector<Gifts::Gift>* collected) {
-            return RewardPopupFlows::DailyBonus(*popups, collected);
-        };
-        map->RunStreakPopup = [popups](int fromStage) {
-            return RewardPopupFlows::Streak(*popups, fromStage);
-        };
-    }
+    // The reward popups through their flows, looked up when they open: the main scene builds its
+    // popups after the map. Without popups a flow ends at once.
+    map->RunChestPopup = [map](std::vector<Gifts::Gift> gifts) {
+        MBPopups* p = map->PopupsInUse();
+        return p ? RewardPopupFlows::Chest(*p, std::move(gifts)) : NoPopup();
+    };
+    map->RunDailyBonusPopup = [map](std::vector<Gifts::Gift>* collected) {
+        MBPopups* p = map->PopupsInUse();
+        return p ? RewardPopupFlows::DailyBonus(*p, collected) : NoPopup();
+    };
+    map->RunStreakPopup = [map](int fromStage) {
+        MBPopups* p = map->PopupsInUse();
+        return p ? RewardPopupFlows::Streak(*p, fromStage) : NoPopup();
+    };
 
     // The code is a setting, never one of ours: without a valid one the panel stays shut.
     std::string code = AppSettings::Instance().Find(MBMap::TEST_PANEL_CODE_SETTING).value_or("");
@@ -320,7 +328,18 @@ MBMap* BuildMapScene(Core::Node* parent, MBPopups* popups, EconomyManager* econo
     }
     map->PASS = code;
     root->SetActive(true);
+    map->Init();
     return map;
+}
+
+MBTransitioner* BuildMapScreen(Core::Node& parent, int pixelWidth, int pixelHeight) {
+    // A screen-space layer, one unit a pixel, over whichever camera is the main one.
+    parent.AddComponent<Core::RectTransform>()->sizeDelta = {static_cast<float>(pixelWidth),
+                                                             static_cast<float>(pixelHeight)};
+    auto* follow = parent.AddComponent<MBFollowMainCamera>();
+    follow->PixelWidth = pixelWidth;
+    follow->PixelHeight = pixelHeight;
+    return BuildMapScene(&parent, nullptr);
 }
 
 } // namespace Velbo

@@ -68,6 +68,31 @@ TEST_F(MapButtons, PlayOpensThePreLevelPopupWhoseChoiceTheMapFollows) {
     EXPECT_EQ(Count("PopupIn"), 2);
 }
 
+TEST_F(MapButtons, EnterOrSpacePressPlayWhileNothingCoversTheMap) {
+    EnterIdle();
+    for (Core::NavKey key : {Core::NavKey::Enter, Core::NavKey::Space}) {
+        SCOPED_TRACE(Core::NavKeyName(key));
+        engine.input().Key(key);
+        Frames(1);
+        ASSERT_TRUE(StartGameOpen());
+        WaitIdlePopup();
+        // Under the popup the key is the popup's: the map presses nothing more.
+        auto presses = [this] { return std::count(crumbs.begin(), crumbs.end(), "_playClicked"); };
+        const auto before = presses();
+        engine.input().Key(key);
+        Frames(1);
+        EXPECT_EQ(presses(), before);
+        popups->StartGame->State = MBStartGame::EState::IDLE;
+        popups->StartGame->XClicked();
+        Frames(2);
+        ASSERT_FALSE(StartGameOpen());
+    }
+    map->_TEST_PANEL->SetActive(true);
+    engine.input().Key(Core::NavKey::Enter);
+    Frames(1);
+    EXPECT_FALSE(StartGameOpen()) << "the test panel is over the map";
+}
+
 TEST_F(MapButtons, CoinsSpentOnABoostShowInTheWallet) {
     EnterIdle();
     Good& colourBall = run.Get(IAP::EGoods::SU_BST_COLORFULL);

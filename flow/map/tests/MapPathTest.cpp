@@ -110,6 +110,29 @@ TEST_F(MapPath, WheelAndDragScrollWithinTheLevels) {
     EXPECT_EQ(path()->Scroll(), before);
 }
 
+TEST_F(MapPath, KeysScrollALevelAPageOrToTheEnds) {
+    records.OpenedLevel.SetValue(20);
+    Enter(0);
+    const float page = map->node()->GetComponent<Core::RectTransform>()->rect().height * 0.8f;
+    struct Case {
+        Core::NavKey key;
+        float from;
+        float to; // < 0: the end
+    };
+    for (const Case& c :
+         {Case{Core::NavKey::Up, 500.f, 500.f + path()->Spacing},
+          Case{Core::NavKey::Down, 500.f, 500.f - path()->Spacing},
+          Case{Core::NavKey::PageUp, 500.f, 500.f + page}, Case{Core::NavKey::PageDown, 900.f, 900.f - page},
+          Case{Core::NavKey::Home, 900.f, 0.f}, Case{Core::NavKey::End, 100.f, -1.f},
+          Case{Core::NavKey::Down, 50.f, 0.f}}) {
+        SCOPED_TRACE(Core::NavKeyName(c.key));
+        path()->SetScroll(c.from);
+        engine.input().Key(c.key);
+        Frames(1);
+        EXPECT_NEAR(path()->Scroll(), c.to < 0.f ? path()->MaxScroll() : c.to, 0.01f);
+    }
+}
+
 TEST_F(MapPath, NoScrollingUnderAPopup) {
     Enter(0);
     // The pre-level popup, and any other popup shown over the map.
