@@ -127,6 +127,7 @@ int GameMain(int argc, char** argv) {
     bool stats = false;
     double exitAfter = -1.0, measureIdle = 0.0;
     int benchTaps = 0;
+    bool exitWhenInteractive = false;
     int backgroundDemo = 0;
     int rasterThreads = -1;
     int level = 0;
@@ -166,6 +167,10 @@ int GameMain(int argc, char** argv) {
            "With --level and --autoplay: print the CPU time from the bot's first press until N board "
            "taps have settled (the level is played again from a new board as often as needed), and quit")
         ->check(CLI::Range(1, 10000));
+    app.add_flag(
+        "--exit-when-interactive", exitWhenInteractive,
+        "Print the Unix time of the first frame in which the map's play button takes a tap, and quit "
+        "(30 s at most)");
     app.add_option("--level", level, "Play level LEVEL of the shipped set directly, skipping the map")
         ->check(CLI::Range(1, 100000))
         ->excludes("--gallery");
@@ -397,6 +402,20 @@ int GameMain(int argc, char** argv) {
         const std::function<void()> before =
             autoplay.empty() ? std::function<void()>() : std::function<void()>(autoplayStep);
         window.Run(before, [&] {
+            if (exitWhenInteractive) {
+                if (flow && flow->MapTakesPlayTap()) {
+                    const double unix =
+                        std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch())
+                            .count();
+                    std::printf("interactive-unix %.6f\n", unix);
+                    std::fflush(stdout);
+                    window.Quit();
+                } else if (seconds() > 30.0) {
+                    std::fprintf(stderr, "velbo: the map took no tap within 30 s\n");
+                    code = 1;
+                    window.Quit();
+                }
+            }
             if (exitAfter == 0.0 && window.firstPresent() >= 0.0) window.Quit();
             if (exitAfter > 0.0 && seconds() >= exitAfter) window.Quit();
             if (measureIdle > 0.0) {
