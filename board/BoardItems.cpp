@@ -14,6 +14,8 @@ void BoardItems::Init(std::size_t l1_length, std::size_t l2_length) {
     _itemsL1.assign(l1_length, nullptr);
     _itemsL2.assign(l2_length, nullptr);
     _kindsL1.assign(l1_length, EItem::NO_CELL);
+    _countL1.fill(0);
+    _countL1[static_cast<std::size_t>(ToInt(EItem::NO_CELL))] = static_cast<int>(l1_length);
     _kindsL2.assign(l2_length, EItem::NO_CELL);
 }
 
@@ -29,8 +31,15 @@ void BoardItems::store(std::vector<ItemPtr>& layer, int index, ItemPtr item) {
         Report(_bug, "board_idx");
         return;
     }
-    (&layer == &_itemsL1 ? _kindsL1 : _kindsL2)[static_cast<std::size_t>(index)] =
-        item ? item->ItemType : EItem::NO_CELL;
+    const EItem kind = item ? item->ItemType : EItem::NO_CELL;
+    if (&layer == &_itemsL1) {
+        EItem& was = _kindsL1[static_cast<std::size_t>(index)];
+        _countL1[static_cast<std::size_t>(ToInt(was))] -= 1;
+        _countL1[static_cast<std::size_t>(ToInt(kind))] += 1;
+        was = kind;
+    } else {
+        _kindsL2[static_cast<std::size_t>(index)] = kind;
+    }
     layer[static_cast<std::size_t>(index)] = std::move(item);
     ++_changes;
 }

@@ -6,9 +6,11 @@
 // The container does not own lifetimes: storing over an item, or clearing a cell, releases
 // nothing. An index outside a layer reads as empty; storing there is reported ("board_idx") and
 // ignored.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <ranges>
+#include <span>
 #include <vector>
 
 #include "board/ABSItem.h"
@@ -48,6 +50,10 @@ class BoardItems {
     // flat array instead of following each item's pointer.
     EItem KindAtL1(int index) const { return kindAt(_kindsL1, index); }
     EItem KindAtL2(int index) const { return kindAt(_kindsL2, index); }
+    std::span<const EItem> KindsL1() const { return _kindsL1; }
+    // How many cells of layer 1 hold an item of the kind: a scan for a kind the board does not
+    // hold can stop before it starts.
+    int CountL1(EItem kind) const { return _countL1[static_cast<std::size_t>(ToInt(kind))]; }
 
     void InsertL1(int index, ItemPtr item) { store(_itemsL1, index, std::move(item)); }
     void InsertL2(int index, ItemPtr item) { store(_itemsL2, index, std::move(item)); }
@@ -94,6 +100,7 @@ class BoardItems {
     std::vector<ItemPtr> _itemsL2;
     std::vector<EItem> _kindsL1;
     std::vector<EItem> _kindsL2;
+    std::array<int, EITEM_COUNT> _countL1{};
     BugReport _bug;
     std::uint64_t _changes = 0;
 };

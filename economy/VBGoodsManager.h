@@ -38,6 +38,8 @@ class VBGoodsManager {
     bool TryBuyGood(Good& good);
     // The good of that name, or nullptr.
     Good* Find(std::string_view name);
+    // The balance the goods are bought with.
+    EconomyManager& Economy() const { return *_economy; }
 
     std::map<std::string, std::unique_ptr<Good>, std::less<>> Goods;
 

@@ -97,8 +97,11 @@ Core::Task MBPopups::BuyGoodFlow(IAP::EGoods eg) {
     for (;;) {
         const BuyGoodState state = BuyGoodPopup->State;
         if (state == BuyGoodState::BUY_CLICKED) {
-            BuyGoodPopup->node()->SetActive(false);
+            const int coinsBefore = GoodsManager().Economy().Coins();
             if (GoodsManager().TryBuyGood(*good)) {
+                // The purchase shows on the popup (coins down, the pack in), then it goes.
+                co_await BuyGoodPopup->PlayBought(coinsBefore, good);
+                BuyGoodPopup->node()->SetActive(false);
                 if (OnBoughtBoost)
                     OnBoughtBoost(good->AnalyticsName);
                 else
@@ -106,10 +109,12 @@ Core::Task MBPopups::BuyGoodFlow(IAP::EGoods eg) {
                 DidGoodBought = true;
                 co_return;
             }
-            // Not enough coins: the offer comes back as it was, ready for another choice.
+            // Not enough coins: the offer comes back, saying so, ready for another choice.
+            BuyGoodPopup->node()->SetActive(false);
             PlaySound("PopupIn");
             BuyGoodPopup->node()->SetActive(true);
             BuyGoodPopup->ResetToIdle();
+            BuyGoodPopup->Refused();
         } else if (state == BuyGoodState::XClicked) {
             BuyGoodPopup->node()->SetActive(false);
             co_return;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "economy/RoyalBlastFeature.h"
+#include "economy/VBGoodsManager.h"
 #include "flow/MBBuyGoodPopup.h"
 #include "flow/MBChestBonus.h"
 #include "flow/MBDailyBonusPopup.h"
@@ -15,6 +16,8 @@
 #include "flow/MBStartGame.h"
 #include "flow/PopupScene.h"
 #include "flow/RewardPopupsScene.h"
+#include "flow/displays/DisplaysScene.h"
+#include "flow/displays/MBWallet.h"
 
 namespace Velbo {
 
@@ -185,17 +188,32 @@ MBStartGame* BuildStartGame(Core::Node* parent) {
 }
 
 MBBuyGoodPopup* BuildBuyGood(Core::Node* parent) {
-    const V2 size{460.f, 520.f};
+    const V2 size{460.f, 560.f};
     auto* p = FramedPopup<MBBuyGoodPopup>(parent, "BuyGood", size, "", POPUP_SORTING_ORDER + 10);
     Core::Node* panel = p->PopupContainer;
     p->Title = panel->Find("Title")->GetComponent<Core::Text>();
-    p->Picture = Icon(panel, "Picture", "Gift.SU_BST_ROCKET", {0.f, 100.f}, {130.f, 130.f});
-    p->PackCount = Label(panel, "PackCount", "", {90.f, 50.f}, {100.f, 50.f}, 34.f);
-    p->Description = Label(panel, "Description", "", {0.f, -20.f}, {400.f, 80.f}, 24.f);
-    Core::Button* buy = SpriteButton(panel, "Buy", "Button.Green", "", {0.f, -170.f}, {260.f, 96.f});
+    p->Wallet = DisplaysScene::BuildWallet(panel, {-110.f, 175.f});
+    p->Picture = Icon(panel, "Picture", "Gift.SU_BST_ROCKET", {0.f, 80.f}, {130.f, 130.f});
+    p->PackCount = Label(panel, "PackCount", "", {95.f, 30.f}, {100.f, 50.f}, 34.f);
+    p->Description = Label(panel, "Description", "", {0.f, -30.f}, {400.f, 60.f}, 24.f);
+    p->Owned = Label(panel, "Owned", "", {0.f, -75.f}, {400.f, 40.f}, 24.f);
+    p->Owned->color = {1.f, 0.93f, 0.6f, 1.f};
+    Core::Text* note =
+        Label(panel, "NotEnoughCoins", "Not enough coins!", {0.f, -118.f}, {400.f, 40.f}, 28.f);
+    note->color = {1.f, 0.42f, 0.45f, 1.f};
+    p->NotEnoughCoins = note->node();
+    p->NotEnoughCoins->SetActive(false);
+    Core::Button* buy = SpriteButton(panel, "Buy", "Button.Green", "", {0.f, -195.f}, {260.f, 96.f});
+    auto* buyImg = buy->node()->GetComponent<Core::UIImage>();
+    buyImg->preserveAspect = false;
+    buyImg->type = Core::UIImage::Type::Sliced;
     buy->onClick = [p] { p->BuyClicked(); };
+    p->BuyButton = buy->node();
     Icon(buy->node(), "Coin", "Coin", {-62.f, 0.f}, {52.f, 52.f});
     p->Price = Label(buy->node(), "Price", "", {26.f, 0.f}, {130.f, 60.f}, 40.f);
+    // Last in the panel: the pack flies over everything on it.
+    p->Flight = Icon(panel, "Flight", "Gift.SU_BST_ROCKET", {}, {110.f, 110.f})->node();
+    p->Flight->SetActive(false);
     return p;
 }
 
@@ -240,6 +258,7 @@ MBPopups* BuildPopups(Core::Node* parent, VBGoodsManager* goods) {
     popups->RateUs = RewardPopupsScene::BuildRateUs(holder);
     popups->RoyalBalastPopup = RewardPopupsScene::BuildRoyalBalast(holder);
     popups->BuyGoodPopup = BuildBuyGood(holder);
+    popups->BuyGoodPopup->Wallet->Economy = &popups->GoodsManager().Economy();
     for (Velbo::UI::MBPopupBase* p : std::initializer_list<Velbo::UI::MBPopupBase*>{
              popups->StartGame, popups->GameSettings, popups->LevelLose, popups->LevelWon,
              popups->BuyGoodPopup, popups->ChestBonus, popups->DailyBonusPopup, popups->RateUs,

@@ -17,8 +17,13 @@ namespace Velbo {
 
 namespace {
 
+// The cell row or column of a position: floor(v / s) for the positions a board can hold, without
+// the library call that floor is on the machines this builds for (it runs for every falling
+// item every frame).
 int floorCell(float v, float s) {
-    return static_cast<int>(std::floor(v / s));
+    const float q = v / s;
+    const int i = static_cast<int>(q);
+    return static_cast<float>(i) > q ? i - 1 : i;
 }
 
 bool isFixedKind(EItem k) {

@@ -56,9 +56,10 @@ void HintRules::updateBoardHints(bool with_shuffle) {
     constexpr int8_t BOOST_CODE = 6;
     _hintCodes.assign(static_cast<size_t>((rows + 2) * padded), -1);
     _hintCells.resize(_hintCodes.size());
+    const std::span<const EItem> kinds = _c.board->KindsL1();
     for (int y = 0, i = 0; y < rows; ++y) {
         for (int x = 0; x < WIDTH && i < length; ++x, ++i) {
-            const EItem kind = _c.board->KindAtL1(i);
+            const EItem kind = kinds[static_cast<size_t>(i)];
             if (kind == EItem::NO_CELL || _c.Wrapped(i)) continue;
             const size_t p = static_cast<size_t>((y + 1) * padded + x + 1);
             if (BoardItems::isColoredBrick(kind))

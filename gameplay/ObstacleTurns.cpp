@@ -116,7 +116,7 @@ void ObstacleTurns::spread_check() {
 int ObstacleTurns::_getSpreadTo() {
     const int length = _c.board->L1Length();
     reuseBoardList.Reset();
-    for (int i = 0; i < length; ++i) {
+    for (int i = 0; _c.board->CountL1(EItem::SPREAD) > 0 && i < length; ++i) {
         if (_c.board->KindAtL1(i) == EItem::SPREAD && !_c.Wrapped(i)) reuseBoardList.Add(i);
     }
     Core::RandomHelper::shuffleList(reuseBoardList, _c.GameRandom());
@@ -169,10 +169,10 @@ void ObstacleTurns::onoff_turnStarted() {
     for (auto& item : _on_off_reuseBoardList)
         item.reset();
     _on_off_reuseBoardList.Reset();
-    if (!_c.board) return;
-    const int length = _c.board->L1Length();
-    for (int i = 0; i < length; ++i) {
-        if (_c.board->KindAtL1(i) != EItem::ON_OFF) continue;
+    if (!_c.board || _c.board->CountL1(EItem::ON_OFF) == 0) return;
+    const std::span<const EItem> kinds = _c.board->KindsL1();
+    for (int i = 0; i < static_cast<int>(kinds.size()); ++i) {
+        if (kinds[static_cast<size_t>(i)] != EItem::ON_OFF) continue;
         const ItemPtr& item = _c.board->GetAtL1Index(i);
         auto onOff = std::dynamic_pointer_cast<OnOffItem>(item);
         if (onOff && onOff->IsOn) _on_off_reuseBoardList.Add(onOff);
@@ -195,7 +195,7 @@ void ObstacleTurns::openclose_check() {
     if (!_oc_shouldCloseInThisTurn || _c.IsLocked(ELock::TOUCH) || _c.IsLocked(ELock::WIN_LOSE) || !_c.board)
         return;
     _oc_shouldCloseInThisTurn = false;
-    const int length = _c.board->L1Length();
+    const int length = _c.board->CountL1(EItem::OPEN_CLOSE) > 0 ? _c.board->L1Length() : 0;
     for (int i = 0; i < length; ++i) {
         if (_c.board->KindAtL1(i) != EItem::OPEN_CLOSE) continue;
         if (auto* oc = dynamic_cast<OpenCloseItem*>(_c.board->GetAtL1Index(i).get())) oc->SwitchState();

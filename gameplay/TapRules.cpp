@@ -73,7 +73,8 @@ bool TapRules::_tapCell(int x, int y) {
             const ECOLOR clr = BoardItems::EItemToEColor(kind);
             if (size < MATCH_FOR_ROCKET) {
                 for (const int cell : group.Matchs) {
-                    const ItemPtr brick = _c.board->GetAtL1Index(cell);
+                    // The board's reference keeps it until the cell is cleared below.
+                    const ItemPtr& brick = _c.board->GetAtL1Index(cell);
                     if (!brick) continue;
                     if (!_c.status->_goalSuspectedDone(brick)) brick->Release();
                     const Core::Vector2 centre = _c.CellCentre(cell);
@@ -368,7 +369,8 @@ void TapRules::_playBig9Goal(Core::Vector2 from) {
 // ---- Bubbles and jelly
 
 void TapRules::_beforeItemExplodedL1(int idx) {
-    const ItemPtr item = _c.board->GetAtL1Index(idx);
+    // Only layer 2 changes below: the board's reference stays good.
+    const ItemPtr& item = _c.board->GetAtL1Index(idx);
     if (item) _beforeItemExploded(item, idx);
 }
 
@@ -379,9 +381,8 @@ void TapRules::_beforeItemExplodedL1(std::span<const int> idxs) {
 
 void TapRules::_beforeItemExploded(const ItemPtr& item, int idx) {
     if (item->ItemType == EItem::SPREAD) _c.obstacles->SpreadItemCleared();
-    const ItemPtr bubble = _c.board->GetAtL2Index(idx);
-    if (!bubble || bubble->ItemType != EItem::BUBBLE || !BoardItems::isReleaseBubble(item->ItemType)) return;
-    _popBubble(bubble, idx);
+    if (_c.board->KindAtL2(idx) != EItem::BUBBLE || !BoardItems::isReleaseBubble(item->ItemType)) return;
+    _popBubble(_c.board->GetAtL2Index(idx), idx);
 }
 
 void TapRules::_popBubble(const ItemPtr& bubble, int idx) {

@@ -118,6 +118,23 @@ TEST_F(BoardItemsTest, KindOfACellFollowsWhatIsStoredThere) {
     EXPECT_EQ(board.KindAtL2(20), EItem::NO_CELL);
 }
 
+TEST_F(BoardItemsTest, CountOfAKindFollowsEveryStore) {
+    board.Init(BOARD_CELLS, 0);
+    EXPECT_EQ(board.CountL1(EItem::NO_CELL), BOARD_CELLS) << "every cell starts empty";
+    board.InsertL1(0, t.Factory.Bomb());
+    board.InsertL1(1, t.Factory.Bomb());
+    board.ReplaceL1(0, t.Factory.Brick(ECOLOR::RED)); // a bomb overwritten
+    board.InsertL1(81, t.Factory.Bomb());             // refused
+    EXPECT_EQ(board.CountL1(EItem::BOMB), 1);
+    EXPECT_EQ(board.CountL1(EItem::RED_BRICK), 1);
+    EXPECT_EQ(board.CountL1(EItem::NO_CELL), BOARD_CELLS - 2);
+    board.InsertL1(1, nullptr);
+    EXPECT_EQ(board.CountL1(EItem::BOMB), 0);
+    board.Init(9, 0);
+    EXPECT_EQ(board.CountL1(EItem::RED_BRICK), 0);
+    EXPECT_EQ(board.CountL1(EItem::NO_CELL), 9);
+}
+
 // The colour column of the item table, in EItem order.
 constexpr std::array<ECOLOR, EITEM_COUNT> kColorColumn = [] {
     std::array<ECOLOR, EITEM_COUNT> a{};

@@ -115,6 +115,10 @@ TEST_F(PopupShots, EachPopupEntered) {
 
     start->BoostClicked(*start->ColorballBoost);
     Shoot([this] { return popups->BuyGoodPopup->IsIdle(); }, "buy_good");
+    ASSERT_TRUE(run.Economy.TryTakeCoins(run.Economy.Coins() - 50));
+    popups->BuyGoodPopup->BuyClicked();
+    Frames(2);
+    Shoot([this] { return popups->BuyGoodPopup->IsIdle(); }, "buy_good_refused");
     popups->BuyGoodPopup->XClicked();
     Frames(3);
     start->node()->SetActive(false);

@@ -149,7 +149,11 @@ TEST_F(StartGamePopup, ABoughtBoostIsTickedAtOnce) {
     Tap(popup->ColorballBoost->STBstBUtton);
     Frames(ENTRANCE_FRAMES);
     Tap(BuyButton());
-    Frames(1);
+    EXPECT_EQ(run.Economy.Coins(), IAP::DEFAULT_COINS - 200) << "paid at once";
+    // The purchase shows on the offer for well under a second, then the popup is back.
+    for (int i = 0; i < 60 && Shopping(); ++i)
+        Frames(1);
+    Frames(1); // ON_SHOP_FINISH lasts one frame
     EXPECT_FALSE(Shopping());
     EXPECT_EQ(popup->State, EState::IDLE);
     EXPECT_TRUE(popup->ColorballBoost->IsChecked());

@@ -1,5 +1,6 @@
 #include "game_screen/screen/MBGame.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "board/ItemFactory.h"
@@ -287,6 +288,10 @@ Core::Task MBGame::beforeEnter() {
         fx.openClose = c.OpenClose;
         _scene.Effects->StartLevel(fx);
     }
+    _topUsedRow = 0;
+    for (size_t i = 0; i < level.CellsLayer1.size(); ++i)
+        if (level.CellsLayer1[i].Layer1 != ECELL_L1_TYPE::NO_CELL)
+            _topUsedRow = std::max(_topUsedRow, static_cast<int>(i) / BOARD_WIDTH);
     StartTask(startFlow(built.BrickCells));
 }
 

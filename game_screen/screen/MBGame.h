@@ -252,6 +252,7 @@ class MBGame : public MBTransitioner {
     bool _cursorShown = false;
     bool _is_clear_shown = false;
     int _startInserRBBst = 0;
+    int _topUsedRow = BOARD_WIDTH - 1; // of the level's cells, for the tutorial's hint above them
     bool toturial_is_running = false;
     bool _game_over = true;
     bool did_BeforeEnter = false;

@@ -31,7 +31,17 @@ void MBGame::resetTutorial() {
 
 void MBGame::startTutorial() {
     if (_session.Data().LevelIdx != 1) return;
-    show(_scene.TutorialTap, true);
+    if (Core::Node* tap = _scene.TutorialTap) {
+        // Just above the level's top row, whatever the screen's shape.
+        if (_scene.Layout && tap->parent()) {
+            const Core::Vector3 above{BOARD_WIDTH * CELL_WORLD_SIZE / 2.f,
+                                      (_topUsedRow + 1.45f) * CELL_WORLD_SIZE, 0.f};
+            const Core::Vector3 at =
+                tap->parent()->InverseTransformPoint(_scene.Layout->Board().TransformPoint(above));
+            tap->localPosition = {tap->localPosition.x, at.y, tap->localPosition.z};
+        }
+        show(tap, true);
+    }
     if (Core::Animator* hand = _scene.TutorialHand) {
         // The hand points at the largest group, where a first tap pays best.
         Core::Vector2Int best{-1, -1};
