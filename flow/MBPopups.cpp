@@ -87,6 +87,16 @@ Core::Task MBPopups::RateUsFlow() {
     RateUs->node()->SetActive(false);
 }
 
+Core::Task MBPopups::BuyGoodFlowHolding(IAP::EGoods eg, bool& inputHeld, bool& bought) {
+    struct Hold {
+        bool& held;
+        ~Hold() { held = false; }
+    } hold{inputHeld};
+    inputHeld = true;
+    co_await BuyGoodFlow(eg);
+    bought = DidGoodBought;
+}
+
 Core::Task MBPopups::BuyGoodFlow(IAP::EGoods eg) {
     DidGoodBought = false;
     Good* good = GoodsManager().Find(IAP::GoodKey(eg));

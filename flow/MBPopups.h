@@ -58,6 +58,10 @@ class MBPopups : public Core::Component {
     void Init();
     // Frame task: offers eg for coins until it is bought or the popup is closed.
     Core::Task BuyGoodFlow(IAP::EGoods eg);
+    // The same over a screen whose own input must hold meanwhile (the popup's dimmer is no button,
+    // so a tap on it would reach the board): inputHeld is set for the flow's length, also when it
+    // is cut short; bought tells the outcome.
+    Core::Task BuyGoodFlowHolding(IAP::EGoods eg, bool& inputHeld, bool& bought);
     // After a win: starts the rate-us flow when it is due (past level 20, online, not answered or
     // "later" long enough ago) and answers whether it started. InRateUsFlow is true while it runs.
     bool TryOpenRateUs();

@@ -26,18 +26,6 @@ namespace Velbo::Game {
 
 namespace {
 
-// A booster tapped with no stock: the buy popup, and whether it sold. The board takes no taps or
-// keys meanwhile (the popup's dimmer is no button, so a tap on it would reach the board).
-Core::Task buyForGame(MBGame* game, MBPopups* popups, EGoods kind, bool& bought) {
-    struct Hold {
-        MBGame* game;
-        ~Hold() { game->InputHeld = false; } // also when the level is left meanwhile
-    } hold{game};
-    game->InputHeld = true;
-    co_await popups->BuyGoodFlow(kind);
-    bought = popups->DidGoodBought;
-}
-
 // The shipped level set, read once for the program's run.
 const LevelSet* Levels(std::string& error) {
     static LevelSet set;
@@ -122,10 +110,11 @@ void LevelPlay::buildPopups(int pixelWidth, int pixelHeight) {
     layer->localPosition = {pixelWidth / 2.f, -pixelHeight / 2.f, 0.f};
     _popups = BuildPopups(layer);
     _popups->Init();
+    // A booster tapped with no stock opens the buy popup, the board holding its input meanwhile.
     MBPopups* popups = _popups;
     MBGame* game = &_screen->Game();
-    game->BuyGoodFlow = [game, popups](EGoods kind, bool& bought) {
-        return buyForGame(game, popups, kind, bought);
+    game->BuyGoodFlow = [popups, game](EGoods kind, bool& bought) {
+        return popups->BuyGoodFlowHolding(kind, game->InputHeld, bought);
     };
     _screen->Game().SetEndPopups(_popups->LevelWon ? &_popups->LevelWon->Seam() : nullptr,
                                  _popups->LevelLose ? &_popups->LevelLose->Seam() : nullptr);

@@ -16,6 +16,7 @@
 #include "flow/main/ScreenSpace.h"
 #include "game_screen/flows/EndCardPopup.h"
 #include "game_screen/screen/GameScreen.h"
+#include "game_screen/screen/MBGame.h"
 #include "game_screen/sound/MBBGMusic.h"
 #include "game_screen/sound/MBSFX.h"
 #include "ui/screens/Transitions.h"
@@ -91,6 +92,13 @@ MainScene BuildMainScene(Core::Engine& engine, int pixelWidth, int pixelHeight, 
     }
     MBGameScreenEntry* entry = scene.Entry;
     MBPopups* popups = scene.Popups;
+    // A booster tapped with no stock opens the buy popup, the board holding its input meanwhile.
+    if (popups) {
+        MBGame* game = &scene.Game->Game();
+        game->BuyGoodFlow = [popups, game](EGoods kind, bool& bought) {
+            return popups->BuyGoodFlowHolding(kind, game->InputHeld, bought);
+        };
+    }
     scene.Flow->InitScreens = [entry, popups] {
         if (MBGameSettings* settings = popups ? popups->GameSettings : nullptr) {
             if (MBSFX::Instance) settings->Sfx = MuteSwitch::Of(*MBSFX::Instance);

@@ -96,5 +96,35 @@ TEST_F(BuyGoodPopup, ARefusedPurchaseSaysSoSpendsNothingAndWaitsInIdle) {
     EXPECT_FALSE(Shown("NotEnoughCoins"));
 }
 
+// Over a screen: its input holds while the offer is up, however the flow ends.
+TEST_F(BuyGoodPopup, TheScreenUnderneathHoldsItsInputForTheFlowsLength) {
+    struct Case {
+        int coins;
+        bool buy, bought;
+    };
+    for (const Case c : {Case{500, true, true}, Case{500, false, false}}) {
+        SCOPED_TRACE(c.buy ? "bought" : "closed");
+        SetCoins(c.coins);
+        bool held = false, bought = !c.bought;
+        Core::TaskHandle flow =
+            popups->StartTask(popups->BuyGoodFlowHolding(IAP::EGoods::BST_COL, held, bought));
+        EXPECT_TRUE(held);
+        Frames(ENTRANCE_FRAMES);
+        Tap(ButtonIn(Popup()->PopupContainer, c.buy ? "Buy" : "Close"));
+        EXPECT_TRUE(held || flow.IsDone());
+        Frames(90);
+        ASSERT_TRUE(flow.IsDone());
+        EXPECT_FALSE(held);
+        EXPECT_EQ(bought, c.bought);
+    }
+    // Cut short with its owner (the level left under the offer).
+    bool held = false, bought = false;
+    popups->StartTask(popups->BuyGoodFlowHolding(IAP::EGoods::BST_COL, held, bought));
+    Frames(10);
+    ASSERT_TRUE(held);
+    popups->StopAllTasks();
+    EXPECT_FALSE(held);
+}
+
 } // namespace
 } // namespace Velbo
