@@ -20,7 +20,7 @@
 
 namespace Core {
 
-class Animator : public Component {
+class Animator final : public Component {
   public:
     struct State {
         std::string name;

@@ -34,7 +34,7 @@ struct Particle {
     float lifetime = 0.f;
 };
 
-class ParticleSystem : public Component {
+class ParticleSystem final : public Component {
   public:
     // Main settings.
     float duration = 1.f; // seconds of one cycle

@@ -19,7 +19,7 @@
 
 namespace Core {
 
-class AudioSource : public Component {
+class AudioSource final : public Component {
   public:
     std::string clip;
     float volume = 1.f; // 0..1

@@ -19,6 +19,9 @@ class ParticleSystem;
 namespace Velbo {
 
 struct ParticleLook {
+    // The theme's particle look of the same name gives sprite, colours, sizes, speeds and shape; the
+    // timing below stays, since the rules wait on it.
+    const char* theme = nullptr;
     float duration = 0.5f;
     float lifetime = 0.5f;
     bool loop = false;
@@ -44,42 +47,51 @@ constexpr ParticleLook Look(const Emission& e) {
     return Look(e.duration, e.lifetime, e.loop, e.rate, e.burst);
 }
 
+// The look drawn as the theme's particle look `theme`.
+constexpr ParticleLook Named(const char* theme, ParticleLook look) {
+    look.theme = theme;
+    return look;
+}
+
 struct EffectLooks {
     // One-shot effects played at a position (explosions, hits, the boost-created flash).
-    ParticleLook BricksExplosion = Look(0.5f, 0.5f, false, 0.f, 12);
+    ParticleLook BricksExplosion = Named("BricksExplosion", Look(0.5f, 0.5f, false, 0.f, 12));
     ParticleLook OneShot = Look(0.4f, 0.4f, false, 0.f, 10);
-    ParticleLook MultiBoost = Look(1.f, 0.5f, true, 10.f, 0);
+    ParticleLook MultiBoost = Named("MultiBoost", Look(1.f, 0.5f, true, 10.f, 0));
     // Rocket trails, one per half.
-    ParticleLook RocketTrail = Look(1.f, 0.3f, false, 40.f, 0);
-    ParticleLook BeamHead = Look(1.f, 0.2f, true, 30.f, 0);
+    ParticleLook RocketTrail = Named("RocketTrail", Look(1.f, 0.3f, false, 40.f, 0));
+    ParticleLook BeamHead = Named("BeamHead", Look(1.f, 0.2f, true, 30.f, 0));
     // Colour ball.
-    ParticleLook ColorBallSource = Look(1.f, 0.5f, false, 20.f, 0);
-    ParticleLook ColorBallRaysIn = Look(1.f, 0.4f, true, 20.f, 0);
-    ParticleLook ColorBallAureIn = Look(ColorBallBeams::AURE_IN);
-    ParticleLook ColorBallExploded = Look(ColorBallBeams::EXPLODED);
-    ParticleLook ColorBallBricksExploded = Look(0.6f, 0.4f, false, 0.f, 20);
+    ParticleLook ColorBallSource = Named("ColorBallSource", Look(1.f, 0.5f, false, 20.f, 0));
+    ParticleLook ColorBallRaysIn = Named("ColorBallRaysIn", Look(1.f, 0.4f, true, 20.f, 0));
+    ParticleLook ColorBallAureIn = Named("ColorBallAureIn", Look(ColorBallBeams::AURE_IN));
+    ParticleLook ColorBallExploded = Named("ColorBallExploded", Look(ColorBallBeams::EXPLODED));
+    ParticleLook ColorBallBricksExploded = Named("ColorBallBricksExploded", Look(0.6f, 0.4f, false, 0.f, 20));
     // Two colour balls.
-    ParticleLook MultiSource = Look(1.f, 0.5f, false, 20.f, 0);
-    ParticleLook MultiRaysIn = Look(1.f, 0.4f, true, 20.f, 0);
-    ParticleLook MultiEnvironment = Look(1.f, 0.5f, true, 20.f, 0);
-    ParticleLook MultiScroll = Look(0.8f, 0.8f, false, 10.f, 0);
-    ParticleLook MultiAureIn = Look(TwoColourBallRings::AURE_IN);
-    ParticleLook MultiExploded = Look(TwoColourBallRings::EXPLODED);
+    ParticleLook MultiSource = Named("MultiSource", Look(1.f, 0.5f, false, 20.f, 0));
+    ParticleLook MultiRaysIn = Named("MultiRaysIn", Look(1.f, 0.4f, true, 20.f, 0));
+    ParticleLook MultiEnvironment = Named("MultiEnvironment", Look(1.f, 0.5f, true, 20.f, 0));
+    ParticleLook MultiScroll = Named("MultiScroll", Look(0.8f, 0.8f, false, 10.f, 0));
+    ParticleLook MultiAureIn = Named("MultiAureIn", Look(TwoColourBallRings::AURE_IN));
+    ParticleLook MultiExploded = Named("MultiExploded", Look(TwoColourBallRings::EXPLODED));
     // Two bombs.
-    ParticleLook BombAndBombIn = Look(1.f, 0.4f, true, 20.f, 0);
-    ParticleLook BombAndBombExploded = Look(BombAndBombBlast::EXPLODED);
+    ParticleLook BombAndBombIn = Named("BombAndBombIn", Look(1.f, 0.4f, true, 20.f, 0));
+    ParticleLook BombAndBombExploded = Named("BombAndBombExploded", Look(BombAndBombBlast::EXPLODED));
     // Bomb and rocket.
-    ParticleLook BombAndRocketSource = Look(1.f, 0.4f, false, 20.f, 0);
-    ParticleLook BombAndRocketRaysIn = Look(1.f, 0.4f, true, 20.f, 0);
-    ParticleLook BombAndRocketExploded = Look(BombAndRocketSpin::EXPLODED);
+    ParticleLook BombAndRocketSource = Named("BombAndRocketSource", Look(1.f, 0.4f, false, 20.f, 0));
+    ParticleLook BombAndRocketRaysIn = Named("BombAndRocketRaysIn", Look(1.f, 0.4f, true, 20.f, 0));
+    ParticleLook BombAndRocketExploded = Named("BombAndRocketExploded", Look(BombAndRocketSpin::EXPLODED));
     // Extra move spark of the magic time.
-    ParticleLook ExtraMoveMain = Look(ExtraMoveSpark::SPARK);
-    ParticleLook ExtraMoveStars = Look(0.5f, 0.5f, false, 0.f, 10);
+    ParticleLook ExtraMoveMain = Named("ExtraMoveMain", Look(ExtraMoveSpark::SPARK));
+    ParticleLook ExtraMoveStars = Named("ExtraMoveStars", Look(0.5f, 0.5f, false, 0.f, 10));
 };
 
 // Applies a look to a particle system.
 void ApplyLook(Core::ParticleSystem& ps, const ParticleLook& look);
-// A new child of parent carrying a particle system with that look; answers the system.
+// Draws the system with the theme's look named `theme` (when the theme has it), over the board's
+// cells, keeping the timing of `look`.
+void DrawLook(Core::ParticleSystem& ps, const ParticleLook& look, const char* theme);
+// A new child of parent carrying a particle system with that look, drawn; answers the system.
 Core::ParticleSystem* AddParticles(Core::Node& parent, std::string name, const ParticleLook& look);
 // The node of a new effect item: inactive, so that its components wake when first used.
 std::unique_ptr<Core::Node> NewEffectNode(std::string name);

@@ -101,7 +101,10 @@ void MBColorBallEffect::Show(const ColorBallBeams& beams) {
             beam = nullptr; // back to its pool: it may serve another ball from now on
         }
         PSRAYSIN->node()->SetActive(false);
-        if (Source) BricksExploded->startColor = Source->ExplosionColors(_colour).StartColor;
+        if (Source) {
+            BricksExploded->startColor = Source->ExplosionColors(_colour).StartColor;
+            BricksExploded->startColors.clear();
+        }
         _breath.Stop();
         Img->SetActive(false);
         PSExploded->Play();

@@ -5,6 +5,7 @@
 #include "core/Node.h"
 #include "core/ParticleSystem.h"
 #include "core/Random.h"
+#include "core/Theme.h"
 #include "game_screen/effects/MBBeamEffect.h"
 #include "game_screen/effects/MBBombAndBomb.h"
 #include "game_screen/effects/MBBombAndRocket.h"
@@ -68,10 +69,13 @@ constexpr std::array<PoolSpec, EFFECT_POOL_COUNT> POOLS{{
     {EEffectPool::OnOffExplostion, 0, 10},
 }};
 
+// A one-shot particle effect drawn with the theme's look of its own name.
 EffectPrototype ParticlePrototype(const char* name, ParticleLook look) {
     return [name, look] {
         auto n = NewEffectNode(name);
-        ApplyLook(*n->AddComponent<Core::ParticleSystem>(), look);
+        auto* ps = n->AddComponent<Core::ParticleSystem>();
+        ApplyLook(*ps, look);
+        DrawLook(*ps, look, look.theme ? look.theme : name);
         return n;
     };
 }
@@ -132,7 +136,19 @@ EffectPrototypes DefaultEffectPrototypes(const EffectLooks& looks) {
 }
 
 MBGameEffects::MBGameEffects(EffectPrototypes prototypes, BugReport bug)
-    : _prototypes(std::move(prototypes)), _bug(std::move(bug)) {}
+    : _prototypes(std::move(prototypes)), _bug(std::move(bug)) {
+    // Shards in the brick's own colour, some lighter.
+    const Core::Theme& theme = Core::Theme::Instance();
+    const Core::Color white{1.f, 1.f, 1.f, 1.f};
+    const std::pair<BricksExplosionColor*, const char*> bricks[] = {
+        {&REDBricksExplosion, "Brick.RED"},       {&YELLOWBricksExplosion, "Brick.YELLOW"},
+        {&PURPLEBricksExplosion, "Brick.PURPLE"}, {&BLUEBricksExplosion, "Brick.BLUE"},
+        {&ORANGEBricksExplosion, "Brick.ORANGE"}, {&GREENBricksExplosion, "Brick.GREEN"}};
+    for (const auto& [entry, name] : bricks) {
+        entry->StartColor = theme.GetColour(name, white);
+        entry->EndColor = entry->StartColor + (white - entry->StartColor) * 0.5f;
+    }
+}
 
 MBGameEffects::~MBGameEffects() {
     if (t_instance == this) t_instance = nullptr;
@@ -226,6 +242,7 @@ void MBGameEffects::PlayBricksExplosion(Core::Vector2 lp, ECOLOR clr) {
     const BricksExplosionColor& c = ExplosionColors(clr);
     const float t = Core::Random::Look().Value();
     h->Item->startColor = c.StartColor + (c.EndColor - c.StartColor) * t;
+    h->Item->startColors.clear(); // the brick's colour, not the look's own
     h->Item->node()->localPosition = {lp.x, lp.y, 0.f};
     StartTask(_playParti(std::move(h)));
 }

@@ -1,9 +1,11 @@
 #include "game_screen/effects/MBMultiColorBall.h"
 
 #include "board/BoardGeometry.h"
+#include "board/EZSortingEnum.h"
 #include "board/Enums.h"
 #include "core/Node.h"
 #include "core/ParticleSystem.h"
+#include "core/render/SpriteRenderer.h"
 #include "gameplay/timelines/CombinationTimelines.h"
 #include "ui/Animators.h"
 
@@ -15,6 +17,12 @@ std::unique_ptr<Core::Node> MBMultiColorBall::Create(const EffectLooks& looks) {
     auto n = NewEffectNode("MultiColorBallEffect");
     auto* fx = n->AddComponent<MBMultiColorBall>();
     fx->BG = n->CreateChild("BG");
+    fx->_bgLook = fx->BG->AddComponent<Core::SpriteRenderer>();
+    fx->_bgLook->sprite = "UI.White";
+    fx->_bgLook->size = {BOARD_WIDTH * CELL_WORLD_SIZE, BOARD_WIDTH * CELL_WORLD_SIZE};
+    // Under the effect's particles, over the cells.
+    fx->_bgLook->sortingOrder = static_cast<int>(EZSortingEnum::GAME_CELL_END) + 1;
+    fx->_bgLook->color = fx->BGColor;
     fx->PSSource = AddParticles(*n, "PSSource", looks.MultiSource);
     fx->PSRAYSIN = AddParticles(*n, "PSRAYSIN", looks.MultiRaysIn);
     fx->PSRAYSIN->node()->SetActive(false);
@@ -42,6 +50,9 @@ void MBMultiColorBall::BeginShow(const TwoColourBallRings& rings) {
     _expoldeCellIdx = -1;
     _shown = TwoColourBallRings::Phase::FADE_IN;
     node()->localPosition = {(static_cast<float>(c.x) + 0.5f) * s, (static_cast<float>(c.y) + 0.5f) * s, 0.f};
+    // The shade covers the board whichever cell the effect stands on.
+    const float half = BOARD_WIDTH * s * 0.5f;
+    BG->localPosition = {half - node()->localPosition.x, half - node()->localPosition.y, 0.f};
     PSSource->loop = true;
     PSScroll->duration = PSAUREIN->duration;
     PSScroll->startLifetime = PSAUREIN->duration;
@@ -69,6 +80,10 @@ void MBMultiColorBall::Show(const TwoColourBallRings& rings) {
     }
     if (_shown < Phase::EXPLODED && now >= Phase::EXPLODED) StartTask(_fadeBG(0.f, FADE_OUT));
     _shown = now;
+}
+
+void MBMultiColorBall::LateUpdate() {
+    if (_bgLook) _bgLook->color = BGColor;
 }
 
 void MBMultiColorBall::EndShow() {

@@ -18,7 +18,8 @@
 
 namespace Core {
 class ParticleSystem;
-}
+class SpriteRenderer;
+} // namespace Core
 
 namespace Velbo {
 
@@ -43,6 +44,8 @@ class MBMultiColorBall : public MyEffect {
 
     bool IsPlaying() const override;
     void OnDisable() override;
+    // BG draws BGColor over the whole board.
+    void LateUpdate() override;
 
     EffectRoutine<AnimState> PlayEffect(int cell_x, int cell_y);
     // Drawing rings someone else advances: BeginShow once, Show every frame after its advance.
@@ -56,6 +59,7 @@ class MBMultiColorBall : public MyEffect {
   private:
     Core::Task _fadeBG(float to, float duration);
 
+    Core::SpriteRenderer* _bgLook = nullptr;
     EffectWait _animObj;
     int _expoldeCellIdx = -1;
     TwoColourBallRings::Phase _shown = TwoColourBallRings::Phase::FADE_IN;

@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <thread>
+#include <typeinfo>
 #include <vector>
 
 #include "core/Animator.h"
@@ -38,22 +40,23 @@ bool EnvIs(const char* name, const char* value) {
     return v && SDL_strcasecmp(v, value) == 0;
 }
 
-// Something under n keeps changing the screen by itself (or, with `sound`, is heard).
+// Something under n keeps changing the screen by itself (or, with `sound`, is heard). Walked on every
+// frame of a quiet screen: one type look-up per component (the three kinds are final).
 bool AnyBusy(const Core::Node* n, bool sound) {
     if (!n->activeSelf()) return false;
     for (const auto& c : n->components()) {
         if (!c->enabled()) continue;
-        if (const auto* ps = dynamic_cast<const Core::ParticleSystem*>(c.get()); ps && ps->IsAlive())
-            return true;
-        if (const auto* a = dynamic_cast<const Core::Animator*>(c.get())) {
-            const auto& states = a->states();
-            for (const auto& s : states)
-                if (s.name == a->currentState() && (s.loop || a->stateTime() < s.length || !s.next.empty()))
-                    return a->speed != 0.f;
+        const std::type_info& type = typeid(*c);
+        if (type == typeid(Core::ParticleSystem)) {
+            if (static_cast<const Core::ParticleSystem&>(*c).IsAlive()) return true;
+        } else if (type == typeid(Core::Animator)) {
+            const auto& a = static_cast<const Core::Animator&>(*c);
+            for (const auto& s : a.states())
+                if (s.name == a.currentState() && (s.loop || a.stateTime() < s.length || !s.next.empty()))
+                    return a.speed != 0.f;
+        } else if (sound && type == typeid(Core::AudioSource)) {
+            if (static_cast<const Core::AudioSource&>(*c).IsPlaying()) return true;
         }
-        if (const auto* src = dynamic_cast<const Core::AudioSource*>(c.get());
-            sound && src && src->IsPlaying())
-            return true;
     }
     for (const Core::Node* ch : n->children())
         if (AnyBusy(ch, sound)) return true;
@@ -489,7 +492,8 @@ void SdlWindow::Run(const std::function<void()>& beforeFrame, const std::functio
             const double wait = due - step;
             if (wait > 0.002) {
                 ++_stats.idleWaits;
-                SDL_WaitEventTimeout(nullptr, static_cast<int>(wait * 1000.0));
+                // Rounded up: woken a little early, the timer would not be due and cost a frame more.
+                SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(wait * 1000.0)));
                 const Uint64 now = SDL_GetPerformanceCounter();
                 const auto stepTicks = static_cast<Uint64>(step * freq);
                 const double since = static_cast<double>(now - _lastTick) / freq;

@@ -50,7 +50,7 @@ struct WindowOptions {
     bool fixedStep = false;
     bool hidden = false;               // no window on screen (benchmarks)
     int rasterThreads = 0;             // sprite rasters made on this many worker threads (0: at once, on use)
-    double idleTick = 0.25;            // longest wait of a quiet screen whose tasks poll (seconds)
+    double idleTick = 1.0;             // longest wait of a quiet screen whose tasks poll (seconds)
     GeometryStore* geometry = nullptr; // restores and saves size and position; null remembers nothing
 };
 

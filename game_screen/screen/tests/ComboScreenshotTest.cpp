@@ -1,0 +1,132 @@
+// Two colour balls fired on a full board, drawn in a window: the field darkens the board while its
+// glow plays at the tapped cell, then the rings blast the board. The frames are kept under
+// build/screenshots for people to look at.
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/Engine.h"
+#include "core/Theme.h"
+#include "game_screen/screen/GameScreen.h"
+#include "game_screen/screen/MBGame.h"
+#include "game_screen/screen/tests/ComboBoard.h"
+#include "platform/sdl/SdlWindow.h"
+
+namespace {
+
+using namespace Velbo;
+
+struct Shot {
+    SDL_Surface* s = nullptr;
+    explicit Shot(const std::string& file) {
+        if (SDL_Surface* raw = IMG_Load(file.c_str())) {
+            s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(raw);
+        }
+    }
+    ~Shot() {
+        if (s) SDL_FreeSurface(s);
+    }
+    // Mean brightness (0..1) of the rectangle x0..x1, y0..y1 (pixels, y down).
+    double Brightness(int x0, int y0, int x1, int y1) const {
+        double sum = 0.0;
+        long n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const auto* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
+                sum += (p[0] + p[1] + p[2]) / (3.0 * 255.0);
+                ++n;
+            }
+        return n ? sum / static_cast<double>(n) : 0.0;
+    }
+};
+
+class ComboWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string error;
+        const char* assets = std::getenv("VELBO_ASSETS_DIR");
+        ASSERT_TRUE(Core::Theme::Instance().Load(assets ? assets : "assets", error)) << error;
+        Sdl::WindowOptions o;
+        o.renderer = "software";
+        o.width = 540;
+        o.height = 960;
+        o.hidden = true;
+        o.fixedStep = true;
+        ASSERT_TRUE(window.Open(o, nullptr, error)) << error;
+        window.Attach(engine);
+        const Core::Vector2Int px = window.screenSize();
+        screen = GameScreen::Create(engine, px.x, px.y);
+    }
+    void TearDown() override { screen.reset(); }
+
+    std::string Take(const char* name) {
+        const std::string file = (std::filesystem::path(VELBO_SCREENSHOT_DIR) / name).string();
+        window.RequestScreenshot(file);
+        window.RunFrame();
+        EXPECT_EQ(window.screenshotError(), "");
+        return file;
+    }
+
+    Core::Engine engine;
+    Sdl::SdlWindow window;
+    std::unique_ptr<GameScreen> screen;
+};
+
+TEST_F(ComboWindow, TwoColourBallsDarkenTheBoardAndBlastItRingByRing) {
+    MBGame& game = screen->Game();
+    ScreenTests::SetComboLevel();
+    game.Seed = 7;
+    ASSERT_TRUE(game.StartTask(game.BeforeEnter()).IsValid());
+    for (int i = 0; i < 600 && (game.InEnter() || !game.Rules().IsQuiet()); ++i)
+        window.RunFrame();
+    ASSERT_TRUE(game.Rules().IsQuiet());
+    // The board between the centres of its corner cells, in window pixels (y down).
+    const Core::Vector2Int px = window.screenSize();
+    const Core::Vector2 lo = game.ScreenOfCell(0, 0),
+                        hi = game.ScreenOfCell(BOARD_WIDTH - 1, BOARD_WIDTH - 1);
+    const int x0 = static_cast<int>(lo.x), x1 = static_cast<int>(hi.x);
+    const int y0 = px.y - static_cast<int>(hi.y), y1 = px.y - static_cast<int>(lo.y);
+    ASSERT_LT(x0, x1);
+    ASSERT_LT(y0, y1);
+    const std::string before = Take("combo-before.png");
+
+    ASSERT_TRUE(game.Rules().Tap(ScreenTests::COMBO_X, ScreenTests::COMBO_Y));
+    // The shade is in (0.5 s) and the glow plays: the heaviest frames.
+    for (int i = 0; i < 40; ++i)
+        window.RunFrame();
+    const std::string field = Take("combo-two-colour-balls.png");
+    // Rings reach the board's edge 0.1 s apart: a frame once a good part of the board is blasted.
+    auto emptied = [&] {
+        int n = 0;
+        for (int i = 0; i < BOARD_CELLS; ++i)
+            n += game.Board().GetAtL1Index(i) ? 0 : 1;
+        return n;
+    };
+    for (int i = 0; i < 300 && emptied() < 25; ++i)
+        window.RunFrame();
+    ASSERT_GE(emptied(), 25) << "the rings never blasted the board";
+    const std::string rings = Take("combo-rings.png");
+
+    const Shot a(before), b(field), c(rings);
+    ASSERT_TRUE(a.s && b.s && c.s);
+    const double lit = a.Brightness(x0, y0, x1, y1), shaded = b.Brightness(x0, y0, x1, y1);
+    // Black at 0.6 over the board leaves 0.4 of it, glow and sparks on top.
+    EXPECT_LT(shaded, lit * 0.75) << "the board is not darkened by the field";
+    EXPECT_GT(shaded, lit * 0.2) << "the board vanished under the field";
+    // Outside the board the bars stay as they were.
+    EXPECT_NEAR(a.Brightness(0, 0, px.x, y0 / 2), b.Brightness(0, 0, px.x, y0 / 2), 0.02);
+    // Cells blasted ring by ring: the board differs from the lit one.
+    EXPECT_GT(std::abs(c.Brightness(x0, y0, x1, y1) - lit), 0.02);
+    for (int i = 0; i < 600 && !game.Rules().IsQuiet(); ++i)
+        window.RunFrame();
+    EXPECT_TRUE(game.Rules().IsQuiet());
+    EXPECT_TRUE(game.Bugs().empty());
+}
+
+} // namespace
