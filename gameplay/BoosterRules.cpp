@@ -1,6 +1,6 @@
 // Boosters: the tap on a booster, the booster group it gathers, a blast reaching a cell, the bomb,
 // the rocket flight and the lists of boosters fired one by one. The combinations and the colour
-// balls are in GamePlayCombinations.cpp.
+// balls are in CombinationRules.cpp.
 #include <algorithm>
 
 #include "board/items/BoosterItems.h"

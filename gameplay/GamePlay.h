@@ -107,8 +107,6 @@ class GamePlay : public RulesConstants {
     bool IsShuffling() const { return _hints.IsShuffling(); }
     // Items on their way down (out of the board's layers until they land).
     int FallingCount() const;
-    // Something falls or is about to (cells emptied that will refill included).
-    bool SomethingFalls() const { return _falling._somethingFalls(); }
     int MovesLeft() const;
     int Score() const;
     std::span<const Goal> Goals() const;

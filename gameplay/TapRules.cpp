@@ -124,15 +124,16 @@ TapRules::MatchColorFloodfillResult TapRules::_matchColorFloodfill(int seed) {
     const int width = WIDTH;
 
     // The shared fill written out for the tap, which runs it on every brick tapped: the kinds read
-    // from the board's flat arrays, the visited cells in a bit set on the stack, the queue (which
-    // is the group, in order) too.
-    uint64_t seen[MAX_CELLS / 64] = {};
-    auto mark = [&seen](int c) { seen[c >> 6] |= uint64_t{1} << (c & 63); };
-    auto marked = [&seen](int c) { return ((seen[c >> 6] >> (c & 63)) & 1u) != 0; };
+    // from the board's flat arrays, the visited cells a byte each on the stack (a byte store is
+    // seen by the next read at once, where a bit set chains every test on the last write), the
+    // queue (which is the group, in order) too.
+    const std::span<const EItem> l1 = board.KindsL1();
+    const int l2Length = board.L2Length();
+    std::array<uint8_t, MAX_CELLS> seen{};
     std::array<int, MAX_CELLS> queue;
     int tail = 0;
     queue[static_cast<size_t>(tail++)] = seed;
-    mark(seed);
+    seen[static_cast<size_t>(seed)] = 1;
     for (int head = 0; head < tail; ++head) {
         const int cell = queue[static_cast<size_t>(head)];
         const int x = cell % width;
@@ -140,14 +141,14 @@ TapRules::MatchColorFloodfillResult TapRules::_matchColorFloodfill(int seed) {
         const int around[4] = {x == width - 1 ? -1 : cell + 1, x == 0 ? -1 : cell - 1, cell + width,
                                cell < width ? -1 : cell - width};
         for (const int n : around) {
-            if (n < 0 || n >= length || marked(n)) continue;
-            mark(n);
-            if (board.KindAtL2(n) == EItem::WRAP_JELLY) {
+            if (n < 0 || n >= length || seen[static_cast<size_t>(n)]) continue;
+            seen[static_cast<size_t>(n)] = 1;
+            if (n < l2Length && board.KindAtL2(n) == EItem::WRAP_JELLY) {
                 if (!result.MatchEffectL2Items) result.MatchEffectL2Items.emplace();
                 result.MatchEffectL2Items->push_back(n);
                 continue;
             }
-            const EItem k = board.KindAtL1(n);
+            const EItem k = l1[static_cast<size_t>(n)];
             if (k == kind) {
                 queue[static_cast<size_t>(tail++)] = n;
             } else if (ReactsToMatch(k)) {
