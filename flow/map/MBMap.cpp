@@ -77,6 +77,8 @@ Core::Task MBMap::BeforeEnter() {
     _in_animGifts = 0;
     _current_path.clear();
     if (DailyBonusBtn) DailyBonusBtn->BeforeEnter();
+    // A chest flow cut short by leaving the map had it hidden.
+    if (PlayButton) PlayButton->node()->SetActive(true);
     const int level = opened().Value;
     if (BtnText) BtnText->text = "Level " + std::to_string(level);
     if (Wallet) Wallet->SyncToCurrent();
@@ -282,8 +284,11 @@ bool MBMap::IsTestPanelCode(std::string_view code) {
 
 void MBMap::TestKey(char key) {
     _current_path.push_back(key);
-    if (!PASS.empty() && _current_path == PASS && _TEST_PANEL)
-        _TEST_PANEL->SetActive(!_TEST_PANEL->activeSelf());
+    if (!PASS.empty() && _current_path == PASS && _TEST_PANEL) {
+        const bool show = !_TEST_PANEL->activeSelf();
+        if (show && _TEST_InpLvl) _TEST_InpLvl->text = std::to_string(opened().Value);
+        _TEST_PANEL->SetActive(show);
+    }
     if (_current_path.size() > PASS.size()) _current_path.clear();
 }
 

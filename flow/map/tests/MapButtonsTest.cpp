@@ -177,6 +177,22 @@ TEST_F(MapButtons, AReadyChestGivesItsGiftsAndStartsAgain) {
     }
 }
 
+TEST_F(MapButtons, LeavingDuringAChestBringsThePlayButtonBackNextTime) {
+    records.StarsReached.SetValue(30);
+    EnterIdle();
+    Tap(map->StarChestButton->Btn);
+    ASSERT_TRUE(chestOpen);
+    ASSERT_FALSE(map->PlayButton->node()->activeSelf());
+    map->AfterExit();
+    map->node()->SetActive(false);
+    chestOpen = false;
+    EnterIdle();
+    EXPECT_TRUE(map->PlayButton->node()->activeSelf());
+    Tap(map->PlayButton->Btn);
+    EXPECT_TRUE(StartGameOpen());
+    EXPECT_EQ(records.StarsReached.Value, 30) << "a chest left unopened stays ready";
+}
+
 TEST_F(MapButtons, ASecondCoinFlightWhileOneRunsIsDropped) {
     EnterIdle();
     const int before = run.Economy.Coins();
@@ -292,8 +308,10 @@ TEST_F(MapButtons, TestPanelOpensOnlyWithItsCode) {
     EXPECT_EQ(map->CurrentPath(), "") << "eight wrong keys and one more empty the entry";
     EXPECT_FALSE(map->_TEST_PANEL->activeSelf());
 
+    records.OpenedLevel.SetValue(42);
     keys(map->PASS);
     EXPECT_TRUE(map->_TEST_PANEL->activeSelf());
+    EXPECT_EQ(map->_TEST_InpLvl->text, "42") << "the panel opens on the opened level";
     keys("2");
     EXPECT_EQ(map->CurrentPath(), "");
     keys(map->PASS);

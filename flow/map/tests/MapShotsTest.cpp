@@ -14,6 +14,7 @@
 #include "economy/RoyalBlastFeature.h"
 #include "economy/StarsReachedFeature.h"
 #include "economy/tests/EconomyTestSupport.h"
+#include "flow/MBChestBonus.h"
 #include "flow/MBPopups.h"
 #include "flow/MBStartGame.h"
 #include "flow/PopupsScene.h"
@@ -87,6 +88,7 @@ class MapShots : public ::testing::Test {
     }
     void Enter(int starsFromGame) {
         mapData.StarsFromGame = starsFromGame;
+        map->node()->SetActive(true);
         Core::Task enter = map->BeforeEnter();
         while (enter.Step())
             window.RunFrame();
@@ -142,7 +144,9 @@ TEST_F(MapShots, TheMapAtItsMainMoments) {
     map->StarChestClicked();
     Frames(70);
     Shoot("chest_popup");
+    // Left with the popup open: the screen goes, and so does its popup.
     map->node()->SetActive(false);
+    popups->ChestBonus->node()->SetActive(false);
     Enter(0);
     Frames(70);
 
