@@ -51,6 +51,7 @@ class BoardItems {
     EItem KindAtL1(int index) const { return kindAt(_kindsL1, index); }
     EItem KindAtL2(int index) const { return kindAt(_kindsL2, index); }
     std::span<const EItem> KindsL1() const { return _kindsL1; }
+    std::span<const EItem> KindsL2() const { return _kindsL2; }
     // How many cells of layer 1 hold an item of the kind: a scan for a kind the board does not
     // hold can stop before it starts.
     int CountL1(EItem kind) const { return _countL1[static_cast<std::size_t>(ToInt(kind))]; }

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <random>
+#include <string>
 
 #include "gameplay/tests/GamePlayFixture.h"
 
@@ -66,6 +68,46 @@ TEST_F(FloodFillTest, GroupCollectsItsSurroundingsEachOnce) {
     EXPECT_EQ(r.BubbleMaker, std::vector<int>({21}));
     ASSERT_TRUE(r.MatchEffectL2Items);
     EXPECT_EQ(*r.MatchEffectL2Items, std::vector<int>({3}));
+}
+
+// The tap's own fill against the shared one on random boards: the same group in the same order,
+// the same surroundings in the same order. Rows of mostly bricks, mostly obstacles, or wrapped.
+TEST_F(FloodFillTest, TapFillMatchesTheSharedFillOnRandomBoards) {
+    struct Mix {
+        const char* name;
+        std::vector<std::string> tokens;
+    };
+    const Mix mixes[] = {
+        {"two colours", {"R", "B"}},
+        {"bricks and holes", {"R", "R", "B", ".", "#"}},
+        {"bricks and obstacles", {"R", "R", "R", "B", "BL", "BX2", "MB", "TOY", "RH", "H2"}},
+        {"bubble makers", {"R", "R", "R", "Y", "BBM"}},
+        {"wrap jelly", {"R", "R", "R", "B", "R/WJ", "B/WJ"}},
+    };
+    std::mt19937 rng(12345);
+    for (const Mix& mix : mixes) {
+        for (int round = 0; round < 40; ++round) {
+            std::string text;
+            for (int y = 0; y < BOARD_WIDTH; ++y) {
+                for (int x = 0; x < BOARD_WIDTH; ++x) {
+                    text += mix.tokens[rng() % mix.tokens.size()];
+                    text += x + 1 < BOARD_WIDTH ? ' ' : '\n';
+                }
+            }
+            SCOPED_TRACE(std::string(mix.name) + "\n" + text);
+            Start(text);
+            for (int cell = 0; cell < board.L1Length(); ++cell) {
+                const ItemPtr& it = board.GetAtL1Index(cell);
+                if (!it || !BoardItems::isColoredBrick(it->ItemType)) continue;
+                const auto fast = Probe::Tap(gp)._matchColorFloodfill(cell);
+                const auto shared = Probe::Tap(gp)._matchColorFloodfillGeneral(cell);
+                ASSERT_EQ(fast.Matchs, shared.Matchs) << "cell " << cell;
+                ASSERT_EQ(fast.MatchEffectItems, shared.MatchEffectItems) << "cell " << cell;
+                ASSERT_EQ(fast.BubbleMaker, shared.BubbleMaker) << "cell " << cell;
+                ASSERT_EQ(fast.MatchEffectL2Items, shared.MatchEffectL2Items) << "cell " << cell;
+            }
+        }
+    }
 }
 
 TEST_F(FloodFillTest, NoJellyListWithoutJelly) {
