@@ -2,11 +2,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/Camera.h"
+#include "core/Engine.h"
+#include "core/Node.h"
+#include "core/widgets/Button.h"
+#include "core/widgets/PointerInput.h"
 #include "economy/EconomyManager.h"
 #include "flow/main/GameScreenEntry.h"
 #include "flow/main/MainFlow.h"
 #include "flow/main/Startup.h"
 #include "flow/main/ZNoDestroyGameObj.h"
+#include "flow/map/MBMap.h"
+#include "flow/map/MBPlayButton.h"
+#include "flow/map/MapScene.h"
 #include "game_screen/screen/MBGame.h"
 #include "storage/VBStorage.h"
 
@@ -33,7 +41,7 @@ FlowPlay::~FlowPlay() {
 }
 
 void FlowPlay::loadMain() {
-    _main = BuildMainScene(*_engine, _width, _height, nullptr);
+    _main = BuildMainScene(*_engine, _width, _height, BuildMapScreen);
     _main.Entry->Seed = _seed;
     _main.Entry->OnLevelEnd = [this](MBGame::Outcome) { ++_levelsEnded; };
     _host.Load(std::move(_main.Root));
@@ -48,6 +56,19 @@ MBGame* FlowPlay::GameShown() const {
 Core::Vector2 FlowPlay::CellScreenPoint(int x, int y) const {
     if (!_main.Entry) return {};
     return _main.Entry->Game().ScreenOfCell(x, y);
+}
+
+bool FlowPlay::MapTakesPlayTap() const {
+    // The swap ends after the cover has faded away, but the map takes taps as soon as it entered.
+    if (!_main.Flow || !_main.Map || !_main.Map->node()->activeInHierarchy()) return false;
+    auto* map = dynamic_cast<MBMap*>(_main.Map);
+    if (!map || !map->IsActive() || !map->CanClickedPlay() || !map->PlayButton || !map->PlayButton->Btn)
+        return false;
+    // The tap must reach the button: nothing (the cover, a popup) may lie over its middle.
+    const Core::Camera* cam = Core::Camera::main();
+    if (!cam) return false;
+    const Core::Vector3 at = cam->WorldToScreenPoint(map->PlayButton->Btn->node()->position());
+    return Core::ButtonAt(*_engine, *cam, {at.x, at.y}) == map->PlayButton->Btn;
 }
 
 std::optional<BoardBot::Press> FlowPlay::NextPress() {

@@ -38,6 +38,9 @@ class FlowPlay {
     // Levels that reached their end (won, or given up) in this run.
     int LevelsEnded() const { return _levelsEnded; }
     bool InMainScene() const { return _main.Flow != nullptr; }
+    // The map is shown and a tap on its play button would play: the map takes the press and
+    // nothing lies over the button.
+    bool MapTakesPlayTap() const;
 
     // One JSON line: the screen shown, the opened level, coins, and the level in play.
     std::string Summary() const;

@@ -126,6 +126,8 @@ int GameMain(int argc, char** argv) {
     int frames = 1;
     bool stats = false;
     double exitAfter = -1.0, measureIdle = 0.0;
+    int benchTaps = 0;
+    bool exitWhenInteractive = false;
     int backgroundDemo = 0;
     int rasterThreads = -1;
     int level = 0;
@@ -160,6 +162,15 @@ int GameMain(int argc, char** argv) {
            "--measure-idle", measureIdle,
            "Let the screen settle for 3 s, then print the CPU time spent over this many seconds, and quit")
         ->check(CLI::PositiveNumber);
+    app.add_option(
+           "--bench-taps", benchTaps,
+           "With --level and --autoplay: print the CPU time from the bot's first press until N board "
+           "taps have settled (the level is played again from a new board as often as needed), and quit")
+        ->check(CLI::Range(1, 10000));
+    app.add_flag(
+        "--exit-when-interactive", exitWhenInteractive,
+        "Print the Unix time of the first frame in which the map's play button takes a tap, and quit "
+        "(30 s at most)");
     app.add_option("--level", level, "Play level LEVEL of the shipped set directly, skipping the map")
         ->check(CLI::Range(1, 100000))
         ->excludes("--gallery");
@@ -308,6 +319,36 @@ int GameMain(int argc, char** argv) {
         AddTapCellCommand(driver, [&](int x, int y) { return toLogical(flow->CellScreenPoint(x, y)); });
         if (!autoplay.empty()) flow->SetAutoplay(botKind);
     }
+    if (benchTaps > 0 && (!play || autoplay.empty())) {
+        std::fprintf(stderr, "velbo: --bench-taps needs --level and --autoplay\n");
+        return 2;
+    }
+    // --bench-taps: the CPU of the frames that took a board tap (the tap's rules, the scene work it
+    // starts and that frame's drawing), and of everything from the first press until the last
+    // tap's board settled (every animation frame included). The level is played again from a new
+    // board when it ends first.
+    int tapsBefore = 0, plays = 1, lastTaps = 0;
+    double lastCpu = -1.0, tapFramesCpu = 0.0, cpuFrom = -1.0;
+    auto benchStep = [&](bool pressing) {
+        const double now = ProcessCpuSeconds();
+        const int taps = tapsBefore + play->TapsInLevel();
+        if (lastCpu >= 0.0 && taps > lastTaps) tapFramesCpu += now - lastCpu;
+        if (cpuFrom < 0.0 && pressing) cpuFrom = now;
+        lastCpu = now;
+        lastTaps = taps;
+        if (taps >= benchTaps && (play->BoardQuiet() || play->Ended() || play->RulesLost())) {
+            std::printf("taps-cpu-ms %.1f in the %d frames that took a tap; %.1f from the first press until "
+                        "the board settled; %d plays\n",
+                        tapFramesCpu * 1000.0, taps, (now - cpuFrom) * 1000.0, plays);
+            std::fflush(stdout);
+            window.Quit();
+        } else if (play->Ended() || play->RulesLost()) {
+            tapsBefore = taps;
+            ++plays;
+            play->Replay();
+            lastTaps = tapsBefore;
+        }
+    };
     int framesAfterEnd = 0;
     auto autoplayStep = [&] {
         if (autoplay.empty()) return;
@@ -317,6 +358,10 @@ int GameMain(int argc, char** argv) {
         if (press) {
             const Core::Vector2 at = toLogical(press->screen);
             driver.PushButton(press->down, at.x, at.y);
+        }
+        if (benchTaps > 0) {
+            benchStep(press && press->down);
+            return;
         }
         // A played-out level stays on screen a moment, then the run ends.
         // A lost level waits on its card for a player; the bot does not buy moves.
@@ -357,6 +402,20 @@ int GameMain(int argc, char** argv) {
         const std::function<void()> before =
             autoplay.empty() ? std::function<void()>() : std::function<void()>(autoplayStep);
         window.Run(before, [&] {
+            if (exitWhenInteractive) {
+                if (flow && flow->MapTakesPlayTap()) {
+                    const double unix =
+                        std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch())
+                            .count();
+                    std::printf("interactive-unix %.6f\n", unix);
+                    std::fflush(stdout);
+                    window.Quit();
+                } else if (seconds() > 30.0) {
+                    std::fprintf(stderr, "velbo: the map took no tap within 30 s\n");
+                    code = 1;
+                    window.Quit();
+                }
+            }
             if (exitAfter == 0.0 && window.firstPresent() >= 0.0) window.Quit();
             if (exitAfter > 0.0 && seconds() >= exitAfter) window.Quit();
             if (measureIdle > 0.0) {

@@ -154,6 +154,19 @@ void LevelPlay::restart() {
     if (!start(_number, error)) std::fprintf(stderr, "velbo: level %d: %s\n", _number, error.c_str());
 }
 
+void LevelPlay::Replay() {
+    _seed = _seed * 6364136223846793005ull + 1442695040888963407ull;
+    restart();
+}
+
+int LevelPlay::TapsInLevel() const {
+    return static_cast<int>(_screen->Game().Taps().size());
+}
+
+bool LevelPlay::BoardQuiet() const {
+    return _screen->Game().Rules().IsQuiet();
+}
+
 LevelPlay::~LevelPlay() = default;
 
 MBLevelWon* LevelPlay::wonPopup() const {

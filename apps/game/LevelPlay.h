@@ -48,6 +48,13 @@ class LevelPlay {
     // The screen point of a cell's centre (pixels, origin bottom-left).
     Core::Vector2 CellScreenPoint(int x, int y) const;
 
+    // The same level again from a new board (the seed moves on), as the settings' restart does.
+    void Replay();
+    // Board taps the rules took in the level now in play.
+    int TapsInLevel() const;
+    // The board is still: nothing falling, fired or waiting.
+    bool BoardQuiet() const;
+
     // The taps the rules took, as a velbo-sim script that replays them.
     std::string RecordedScript() const;
     // The level's state as velbo-sim's dump prints it.

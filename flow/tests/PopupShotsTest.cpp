@@ -10,6 +10,7 @@
 #include "core/Engine.h"
 #include "core/Node.h"
 #include "core/Theme.h"
+#include "core/Time.h"
 #include "core/widgets/Canvas.h"
 #include "core/widgets/RectTransform.h"
 #include "economy/DailyBonusFeature.h"
@@ -162,7 +163,9 @@ TEST_F(PopupShots, EachPopupEntered) {
 }
 
 TEST_F(PopupShots, RewardPopups) {
-    constexpr int ENTRANCE_AND_STEP_FRAMES = 64 + 60;
+    // The pictures are of poses at rest: four times the speed gets there in a quarter of the frames.
+    Core::Time::SetTimeScale(4.f);
+    constexpr int ENTRANCE_AND_STEP_FRAMES = (64 + 60) / 4;
     // Daily bonus: three days collected, the fourth ready; then waiting for the fifth.
     ManualClock clock{TicksFromDate(2026, 5, 4, 10)};
     DailyBonusFeature feature(run.User, &clock);
@@ -202,6 +205,7 @@ TEST_F(PopupShots, RewardPopups) {
     rate->node()->SetActive(true);
     rate->StartTask(rate->PlayEnter());
     Shoot([rate] { return rate->IsIdle(); }, "rate_us");
+    Core::Time::SetTimeScale(1.f);
 }
 
 } // namespace

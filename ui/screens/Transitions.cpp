@@ -32,8 +32,8 @@ void MBFadeTransitioner::SetCoverColour(Core::Colour c) {
     c.a = c.a < 0.f ? 0.f : (c.a > 1.f ? 1.f : c.a);
     if (SpriteToFade) SpriteToFade->color = c;
     if (GraphicToFade) GraphicToFade->color = c;
-    // A transparent cover must not take the taps meant for the screen under it.
-    if (GraphicToFade) GraphicToFade->raycastTarget = c.a > 0.f;
+    // The cover takes the taps while it hides a swap; fading away it lets them reach the new screen.
+    if (GraphicToFade) GraphicToFade->raycastTarget = _blocking && c.a > 0.f;
 }
 
 float MBFadeTransitioner::CoverAlpha() const {
@@ -50,7 +50,10 @@ Core::Task MBFadeTransitioner::Fade(float to_alpha, float duration) {
 }
 
 Core::Task MBFadeTransitioner::GetTransition(MBTransitioner* out, MBTransitioner* in) {
-    co_await Fade(1.f, FadeInDuraion);
+    _blocking = true;
+    // An opaque cover (the first swap after start-up) has nothing to fade in.
+    if (CoverAlpha() < 1.f) co_await Fade(1.f, FadeInDuraion);
+    SetCoverColour(CoverColour());
     if (out) {
         out->AfterExit();
         if (out->node()) out->node()->SetActive(false);
@@ -61,6 +64,7 @@ Core::Task MBFadeTransitioner::GetTransition(MBTransitioner* out, MBTransitioner
     if (!in) co_return;
     if (in->node()) in->node()->SetActive(true);
     co_await in->BeforeEnter();
+    _blocking = false;
     co_await Fade(0.f, FadeOutDuraion);
 }
 

@@ -40,7 +40,9 @@ class MBTransitior : public Core::Component {
 
 // Fades a cover in, swaps, fades it out. The cover is a sprite or a UI graphic (for a cover over
 // canvases); its colour is kept, only the alpha moves. The cover is made opaque when the
-// transitioner is created, so the first swap after start-up begins covered.
+// transitioner is created, so the first swap after start-up begins covered (and, having nothing to
+// fade in, reaches its covered step at once). A UI cover takes the taps until the new screen has
+// entered; while it fades away taps reach that screen.
 class MBFadeTransitioner : public MBTransitior {
   public:
     explicit MBFadeTransitioner(Core::SpriteRenderer* cover);
@@ -63,6 +65,7 @@ class MBFadeTransitioner : public MBTransitior {
     Core::Task Fade(float to_alpha, float duration);
 
     MBTransitiorStatus _status = MBTransitiorStatus::NONE;
+    bool _blocking = true;
 };
 
 } // namespace Velbo

@@ -113,7 +113,7 @@ TEST_F(LevelPlay, APlayersWinOpensTheNextLevelForTheNextRun) {
     ASSERT_EQ(second.code, 0) << second.out;
     const auto next = nlohmann::json::parse(second.out.substr(second.out.rfind('{')));
     EXPECT_EQ(next["opened_level"], 2);
-    EXPECT_NE(next["screen"], "game");
+    EXPECT_EQ(next["screen"], "map") << "later runs open the map";
     EXPECT_EQ(next["coins"], played["coins"]);
 }
 

@@ -7,6 +7,7 @@
 #include "core/Engine.h"
 #include "core/Node.h"
 #include "core/render/SpriteRenderer.h"
+#include "core/widgets/Graphic.h"
 #include "ui/screens/Transitions.h"
 
 namespace Velbo {
@@ -100,14 +101,12 @@ TEST(FadeTransition, CoverStartsOpaqueKeepingItsColourAndStatusNone) {
 
 TEST(FadeTransition, StatusReadsNoneThenOutForOneStepThenInThroughTheNextFadeIn) {
     SwapScene s;
+    EXPECT_EQ(s.fade->GetStatus(), MBTransitiorStatus::NONE);
     std::vector<Step> first = s.Run(nullptr, s.a);
-    // The first swap starts covered: the fade in holds the opaque cover and reads NONE.
-    EXPECT_EQ(first.front().status, MBTransitiorStatus::NONE);
-    for (const Step& st : first) {
-        if (st.status == MBTransitiorStatus::NONE) {
-            EXPECT_FLOAT_EQ(st.alpha, 1.f);
-        }
-    }
+    // The first swap starts covered: nothing to fade in, its first step is the covered one.
+    EXPECT_EQ(first.front().status, MBTransitiorStatus::OUT);
+    EXPECT_FLOAT_EQ(first.front().alpha, 1.f);
+    EXPECT_EQ(CountStatus(first, MBTransitiorStatus::NONE), 0);
     EXPECT_EQ(CountStatus(first, MBTransitiorStatus::OUT), 1);
     EXPECT_EQ(first.back().status, MBTransitiorStatus::IN);
     EXPECT_FLOAT_EQ(first.back().alpha, 0.f);
@@ -152,6 +151,31 @@ TEST(FadeTransition, CoverStaysOpaqueWhileTheNewScreenEnters) {
         s.engine.RunFrame();
     }
     EXPECT_EQ(s.log.lines.back(), "b.entered");
+}
+
+TEST(FadeTransition, AUiCoverTakesTapsUntilTheNewScreenHasEnteredThenLetsThemThrough) {
+    SwapScene s;
+    Core::Node* uiNode = s.root.CreateChild("uiCover");
+    auto* image = uiNode->AddComponent<Core::UIImage>();
+    auto* fade = uiNode->AddComponent<MBFadeTransitioner>(static_cast<Core::Graphic*>(image));
+    fade->FadeInDuraion = fade->FadeOutDuraion = 0.1f;
+    EXPECT_TRUE(image->raycastTarget) << "opaque from the start";
+    Core::Task t = fade->GetTransition(nullptr, s.b);
+    bool blockedWhileEntering = true, passedWhileFading = false;
+    while (t.Step()) {
+        const bool entering = s.log.lines.size() == 1;
+        if (entering) blockedWhileEntering = blockedWhileEntering && image->raycastTarget;
+        if (s.log.lines.size() == 2 && image->color.a > 0.f && !image->raycastTarget)
+            passedWhileFading = true;
+        s.engine.RunFrame();
+    }
+    EXPECT_TRUE(blockedWhileEntering);
+    EXPECT_TRUE(passedWhileFading);
+    EXPECT_FALSE(image->raycastTarget);
+    // The next swap takes the taps again from its first step.
+    Core::Task next = fade->GetTransition(s.b, s.a);
+    next.Step();
+    EXPECT_TRUE(image->raycastTarget);
 }
 
 TEST(FadeTransition, WithNoScreenToEnterTheSwapEndsCovered) {
