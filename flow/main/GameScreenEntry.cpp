@@ -19,7 +19,9 @@ MBGame& MBGameScreenEntry::Game() const {
 void MBGameScreenEntry::showScreen(bool shown) {
     if (!Screen) return;
     Screen->Layout().Root().SetActive(shown);
-    Screen->Root().SetActive(shown);
+    // The sound players stay: the map and the popups play their clips through them.
+    for (Core::Node* part : Screen->Root().children())
+        if (part->name() != "Sounds" && part->name() != "Music") part->SetActive(shown);
 }
 
 void MBGameScreenEntry::Init() {
