@@ -10,6 +10,8 @@
 #include "core/Engine.h"
 #include "core/Node.h"
 #include "core/widgets/RectTransform.h"
+#include "economy/EconomyManager.h"
+#include "economy/IAP.h"
 #include "flow/MBGameSettings.h"
 #include "flow/MBLevelLose.h"
 #include "flow/MBLevelWon.h"
@@ -74,6 +76,8 @@ std::unique_ptr<LevelPlay> LevelPlay::Open(Core::Engine& engine, int number, std
                                            int pixelWidth, int pixelHeight, std::string& error) {
     std::unique_ptr<LevelPlay> play(new LevelPlay());
     play->_seed = seed;
+    // No boot runs before a level opened directly: grant the starting coins as the boot would.
+    EconomyManager::Instance().Init(IAP::DEFAULT_COINS);
     play->_screen = GameScreen::Create(engine, pixelWidth, pixelHeight);
     LevelPlay* self = play.get();
     MBGame& game = play->_screen->Game();

@@ -208,4 +208,16 @@ TEST_F(FlowWindow, EndingTheProgramMidLevelKeepsWhatWasStoredAndClosesTheStore) 
     }
 }
 
+// A level opened directly on a fresh data folder has the starting coins a boot would grant, so the
+// lost flow's "Play On" can be paid for while testing a level.
+TEST_F(FlowWindow, ADirectLevelOnAFreshDataFolderStartsWithTheStartingCoins) {
+    const pid_t pid = Start({"--level", "3", "--autoplay", "greedy"});
+    const int status = Reap(pid, 60);
+    ASSERT_NE(status, -1) << "the level did not end";
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Output();
+    Velbo::Storage::PreferenceStore store(dir / "data" /
+                                          Velbo::Storage::PreferenceStore::DefaultFile().filename());
+    EXPECT_EQ(store.GetInt("core_coins"), 200) << Output();
+}
+
 } // namespace
