@@ -15,6 +15,7 @@
 #include "flow/MBLevelWon.h"
 #include "flow/MBPopups.h"
 #include "flow/PopupsScene.h"
+#include "flow/main/GameScreenEntry.h"
 #include "game_screen/screen/GameScreen.h"
 #include "game_screen/screen/MBGame.h"
 #include "game_screen/sound/MBBGMusic.h"
@@ -124,26 +125,14 @@ void LevelPlay::buildPopups(int pixelWidth, int pixelHeight) {
     }
 }
 
-// The settings over a level in play: the game goes on underneath, only its input is held.
+// The settings over a level in play; their back button ends the run (no map here).
 Core::Task LevelPlay::settingsFlow() {
-    MBGameSettings* settings = _popups ? _popups->GameSettings : nullptr;
-    if (!settings) co_return;
-    MBGame& game = _screen->Game();
-    game.InputHeld = true;
-    _popups->PlaySound("PopupIn");
-    settings->node()->SetActive(true);
-    settings->StartTask(settings->PlayEnter());
-    using S = MBGameSettings::EState;
-    while (settings->State != S::XClicked && settings->State != S::RETRY && settings->State != S::BACK) {
-        if (game.IsOver()) break; // the level ended under the popup
-        co_await Core::NextFrame{};
-    }
-    const S chosen = settings->State;
-    settings->node()->SetActive(false);
-    game.InputHeld = false;
-    if (chosen == S::RETRY)
+    if (!_popups) co_return;
+    MBGameSettings::EState picked{};
+    co_await RunLevelSettings(_screen->Game(), *_popups, picked);
+    if (picked == MBGameSettings::EState::RETRY)
         restart();
-    else if (chosen == S::BACK)
+    else if (picked == MBGameSettings::EState::BACK)
         _quitAsked = true;
 }
 
