@@ -5,6 +5,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -17,6 +18,8 @@
 #include "core/Theme.h"
 #include "core/render/LineRenderer.h"
 #include "core/render/SpriteRenderer.h"
+#include "game_screen/effects/MBBombAndBomb.h"
+#include "game_screen/effects/MBBombAndRocket.h"
 #include "game_screen/screen/GameScreen.h"
 #include "game_screen/screen/MBGame.h"
 #include "game_screen/screen/tests/ComboBoard.h"
@@ -219,6 +222,55 @@ TEST_F(ComboWindow, ColourBallShowsItselfAndBeamsToItsTargets) {
     Take("combo-colour-ball-beams.png");
     SettleAndCheck();
     EXPECT_EQ(LinesDrawn("BeamLine"), 0) << "beams left on the board";
+}
+
+// Boosters merged on the tapped cell spin or shake there, drawn with their own sprites, until they
+// blow; none is left once the board is quiet.
+TEST_F(ComboWindow, MergedBoostersShowTheirSpritesUntilTheyBlow) {
+    struct Case {
+        const char* shot;
+        ECELL_L1_TYPE tapped, neighbour;
+        std::vector<std::string> sprites; // what the effect's own nodes draw
+    };
+    const Case cases[] = {
+        {"combo-bomb-and-rocket.png",
+         ECELL_L1_TYPE::BOMB,
+         ECELL_L1_TYPE::ROCKET_H,
+         {"BombSprite", "RocketHSprite"}},
+        {"combo-bomb-pair.png", ECELL_L1_TYPE::BOMB, ECELL_L1_TYPE::BOMB, {"BombSprite", "BombSprite"}},
+    };
+    constexpr int X = 2, Y = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shot);
+        screen.reset();
+        const Core::Vector2Int px = window.screenSize();
+        screen = GameScreen::Create(engine, px.x, px.y);
+        StartBoard([&](Level& level) {
+            L1(level, X, Y).Layer1 = c.tapped;
+            L1(level, X + 1, Y).Layer1 = c.neighbour;
+        });
+        ASSERT_TRUE(screen->Game().Rules().Tap(X, Y));
+        // What the effects' own nodes draw now.
+        auto drawn = [&] {
+            std::vector<std::string> out;
+            for (Core::SpriteRenderer* r : All<Core::SpriteRenderer>()) {
+                const Core::Node* p = r->node()->parent();
+                if (p && (p->GetComponent<MBBombAndBomb>() || p->GetComponent<MBBombAndRocket>()))
+                    out.push_back(r->sprite);
+            }
+            std::sort(out.begin(), out.end());
+            return out;
+        };
+        std::vector<std::string> seen;
+        for (int i = 0; i < 30 && seen.empty(); ++i) {
+            window.RunFrame();
+            seen = drawn();
+        }
+        EXPECT_EQ(seen, c.sprites);
+        Take(c.shot);
+        SettleAndCheck();
+        EXPECT_TRUE(drawn().empty()) << "a merged booster still shows";
+    }
 }
 
 } // namespace
