@@ -26,6 +26,7 @@
 #include "core/Engine.h"
 #include "core/Node.h"
 #include "core/audio/AudioBackend.h"
+#include "economy/RateUsManager.h"
 #include "level/ResourceStore.h"
 #include "platform/sdl/ScriptDriver.h"
 #include "platform/sdl/SdlWindow.h"
@@ -261,6 +262,13 @@ int GameMain(int argc, char** argv) {
     }
 #endif
 
+    // The rate-us prompt's store page opens in the desktop's software centre (or whatever handles
+    // the address); SDL hands it over without a shell.
+    Velbo::RateUsManager::Instance().SetPageOpener([](const std::string& address) {
+        if (SDL_OpenURL(address.c_str()) != 0)
+            std::fprintf(stderr, "velbo: could not open %s: %s\n", address.c_str(), SDL_GetError());
+    });
+
     Core::Engine engine;
     window.Attach(engine);
     Core::Node root("gallery");
@@ -291,6 +299,9 @@ int GameMain(int argc, char** argv) {
                                  static_cast<float>(window.logicalHeight())};
         });
     }
+    // The boot screen's frames each run one start-up step: they follow each other at once rather
+    // than at 60 a second, so the map is up sooner.
+    if (flow) engine.AddLateWork([&] { window.SetPaced(!flow || flow->InMainScene()); });
     // Back leaves the top screen: the gallery, or the game (its progress is already stored).
     engine.AddLateWork([&] {
         if (play) {

@@ -10,11 +10,14 @@
 #include "core/Engine.h"
 #include "core/Node.h"
 #include "core/widgets/RectTransform.h"
+#include "economy/EconomyManager.h"
+#include "economy/IAP.h"
 #include "flow/MBGameSettings.h"
 #include "flow/MBLevelLose.h"
 #include "flow/MBLevelWon.h"
 #include "flow/MBPopups.h"
 #include "flow/PopupsScene.h"
+#include "flow/main/GameScreenEntry.h"
 #include "game_screen/screen/GameScreen.h"
 #include "game_screen/screen/MBGame.h"
 #include "game_screen/sound/MBBGMusic.h"
@@ -73,6 +76,8 @@ std::unique_ptr<LevelPlay> LevelPlay::Open(Core::Engine& engine, int number, std
                                            int pixelWidth, int pixelHeight, std::string& error) {
     std::unique_ptr<LevelPlay> play(new LevelPlay());
     play->_seed = seed;
+    // No boot runs before a level opened directly: grant the starting coins as the boot would.
+    EconomyManager::Instance().Init(IAP::DEFAULT_COINS);
     play->_screen = GameScreen::Create(engine, pixelWidth, pixelHeight);
     LevelPlay* self = play.get();
     MBGame& game = play->_screen->Game();
@@ -124,26 +129,14 @@ void LevelPlay::buildPopups(int pixelWidth, int pixelHeight) {
     }
 }
 
-// The settings over a level in play: the game goes on underneath, only its input is held.
+// The settings over a level in play; their back button ends the run (no map here).
 Core::Task LevelPlay::settingsFlow() {
-    MBGameSettings* settings = _popups ? _popups->GameSettings : nullptr;
-    if (!settings) co_return;
-    MBGame& game = _screen->Game();
-    game.InputHeld = true;
-    _popups->PlaySound("PopupIn");
-    settings->node()->SetActive(true);
-    settings->StartTask(settings->PlayEnter());
-    using S = MBGameSettings::EState;
-    while (settings->State != S::XClicked && settings->State != S::RETRY && settings->State != S::BACK) {
-        if (game.IsOver()) break; // the level ended under the popup
-        co_await Core::NextFrame{};
-    }
-    const S chosen = settings->State;
-    settings->node()->SetActive(false);
-    game.InputHeld = false;
-    if (chosen == S::RETRY)
+    if (!_popups) co_return;
+    MBGameSettings::EState picked{};
+    co_await RunLevelSettings(_screen->Game(), *_popups, picked);
+    if (picked == MBGameSettings::EState::RETRY)
         restart();
-    else if (chosen == S::BACK)
+    else if (picked == MBGameSettings::EState::BACK)
         _quitAsked = true;
 }
 

@@ -19,7 +19,9 @@ MBGame& MBGameScreenEntry::Game() const {
 void MBGameScreenEntry::showScreen(bool shown) {
     if (!Screen) return;
     Screen->Layout().Root().SetActive(shown);
-    Screen->Root().SetActive(shown);
+    // The sound players stay: the map and the popups play their clips through them.
+    for (Core::Node* part : Screen->Root().children())
+        if (part->name() != "Sounds" && part->name() != "Music") part->SetActive(shown);
 }
 
 void MBGameScreenEntry::Init() {
@@ -66,33 +68,40 @@ void MBGameScreenEntry::AfterExit() {
     }
 }
 
-// The settings over a level in play: the game goes on underneath, only its input is held.
-Core::Task MBGameScreenEntry::settingsFlow() {
-    MBGameSettings* settings = Popups ? Popups->GameSettings : nullptr;
-    if (!settings || !Screen) co_return;
-    MBGame& game = Screen->Game();
-    _settingsOpen = true;
+Core::Task RunLevelSettings(MBGame& game, MBPopups& popups, MBGameSettings::EState& chosen) {
+    using S = MBGameSettings::EState;
+    chosen = S::XClicked;
+    MBGameSettings* settings = popups.GameSettings;
+    if (!settings) co_return;
     game.InputHeld = true;
-    Popups->PlaySound("PopupIn");
+    popups.PlaySound("PopupIn");
     settings->node()->SetActive(true);
     settings->StartTask(settings->PlayEnter());
-    using S = MBGameSettings::EState;
     while (settings->State != S::XClicked && settings->State != S::RETRY && settings->State != S::BACK) {
         if (game.IsOver()) break; // the level ended under the popup
         co_await Core::NextFrame{};
     }
-    const S chosen = settings->State;
+    if (!game.IsOver()) chosen = settings->State;
     settings->node()->SetActive(false);
     game.InputHeld = false;
+}
+
+Core::Task MBGameScreenEntry::settingsFlow() {
+    if (!Popups || !Screen) co_return;
+    MBGame& game = Screen->Game();
+    _settingsOpen = true;
+    MBGameSettings::EState picked{};
+    co_await RunLevelSettings(game, *Popups, picked);
     _settingsOpen = false;
     MainFlow* flow = MainFlow::Instance;
     if (!flow || game.IsOver()) co_return;
-    if (chosen == S::RETRY) {
+    using S = MBGameSettings::EState;
+    if (picked == S::RETRY) {
         // The retry rule reads the moves left of the level being given up.
         DataCenter::Instance().CurrentGameData.MovesLeft = game.Session().Data().MovesLeft;
         game.InputHeld = true;
         flow->LevelRetry();
-    } else if (chosen == S::BACK) {
+    } else if (picked == S::BACK) {
         game.InputHeld = true;
         flow->GameAskGoToMap();
     }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "flow/MBGameSettings.h"
 #include "game_screen/screen/MBGame.h"
 #include "ui/screens/Transitions.h"
 
@@ -17,6 +18,11 @@ namespace Velbo {
 
 class GameScreen;
 class MBPopups;
+
+// The settings popup over a level in play: the game goes on underneath with its input held until
+// the player picks. Answers what was picked through `chosen` (XClicked, RETRY or BACK), or
+// XClicked when the level ended under the popup.
+Core::Task RunLevelSettings(MBGame& game, MBPopups& popups, MBGameSettings::EState& chosen);
 
 class MBGameScreenEntry : public MBTransitioner {
   public:

@@ -4,13 +4,15 @@
 #include <array>
 #include <memory>
 
+#include "core/Colour.h"
 #include "core/Math.h"
 #include "game_screen/effects/EffectLooks.h"
 #include "game_screen/effects/MyEffect.h"
 
 namespace Core {
+class LineRenderer;
 class ParticleSystem;
-}
+} // namespace Core
 
 namespace Velbo {
 
@@ -30,8 +32,14 @@ class MBBeamEffect : public MyEffect {
     void Stop();
     // Stops the head's particles.
     void ResetBeam();
+    // Tints the line with the colour of the ball that shoots it.
+    void Paint(Core::Colour colour);
 
   private:
+    // The line renderer draws LinePoints, nothing while they are folded.
+    void _drawLine();
+
+    Core::LineRenderer* _line = nullptr;
     Core::Vector3 _from, _to;
 };
 

@@ -1,8 +1,10 @@
 #include "game_screen/effects/MBBombAndBomb.h"
 
 #include "board/BoardGeometry.h"
+#include "board/EZSortingEnum.h"
 #include "core/Node.h"
 #include "core/ParticleSystem.h"
+#include "core/render/SpriteRenderer.h"
 #include "game_screen/anim/ItemUIAnimations.h"
 #include "gameplay/timelines/CombinationTimelines.h"
 
@@ -14,6 +16,16 @@ std::unique_ptr<Core::Node> MBBombAndBomb::Create(const EffectLooks& looks) {
     fx->PSin = AddParticles(*n, "PSin", looks.BombAndBombIn);
     fx->PSin->node()->SetActive(false);
     fx->PSExploded = AddParticles(*n, "PSExploded", looks.BombAndBombExploded);
+    // The pair side by side on the tapped cell; children of the effect, so they shake with it.
+    for (int i = 0; i < 2; ++i) {
+        Core::Node* bomb = n->CreateChild(i == 0 ? "BombA" : "BombB");
+        bomb->localPosition = {i == 0 ? -0.25f : 0.25f, 0.f, 0.f};
+        auto* look = bomb->AddComponent<Core::SpriteRenderer>();
+        look->sprite = "BombSprite";
+        look->sortingOrder = static_cast<int>(EZSortingEnum::GAME_CELL_END) + i;
+        bomb->SetActive(false);
+        fx->Bombs.push_back(bomb);
+    }
     return n;
 }
 
@@ -31,6 +43,12 @@ void MBBombAndBomb::BeginShow(const BombAndBombBlast& blast) {
     _animObj = {};
     _shake = {};
     _shown = BombAndBombBlast::Phase::START;
+    _showBombs(true);
+}
+
+void MBBombAndBomb::_showBombs(bool on) {
+    for (Core::Node* bomb : Bombs)
+        bomb->SetActive(on);
 }
 
 void MBBombAndBomb::Show(const BombAndBombBlast& blast) {
@@ -44,6 +62,7 @@ void MBBombAndBomb::Show(const BombAndBombBlast& blast) {
         _shake = {};
         node()->localPosition = _rest;
         PSin->node()->SetActive(false);
+        _showBombs(false);
         PSExploded->Play();
     }
     _shown = now;
@@ -53,12 +72,14 @@ void MBBombAndBomb::EndShow() {
     MyEffect::EndShow();
     _shake = {};
     PSin->node()->SetActive(false);
+    _showBombs(false);
 }
 
 EffectRoutine<MBBombAndBomb::AnimState> MBBombAndBomb::PlayEffect(int cell_x, int cell_y) {
     const PlayScope scope = ScopePlay([this] {
         _shake = {};
         PSin->node()->SetActive(false);
+        _showBombs(false);
     });
     BombAndBombBlast blast({cell_x, cell_y});
     BeginShow(blast);

@@ -4,6 +4,7 @@
 // frame; GetAnimObject() stays empty); START_EXPLODED once; IN_ANIM while PSExploded plays; the
 // routine ends.
 #include <memory>
+#include <vector>
 
 #include "core/Task.h"
 #include "game_screen/effects/EffectLooks.h"
@@ -27,6 +28,8 @@ class MBBombAndBomb : public MyEffect {
 
     Core::ParticleSystem* PSin = nullptr;
     Core::ParticleSystem* PSExploded = nullptr;
+    // The two bombs drawn until they blow ("BombSprite").
+    std::vector<Core::Node*> Bombs;
 
     bool IsPlaying() const override;
 
@@ -38,6 +41,8 @@ class MBBombAndBomb : public MyEffect {
     EffectWait GetAnimObject() const { return _animObj; }
 
   private:
+    void _showBombs(bool on);
+
     EffectWait _animObj;
     Core::Vector3 _rest;
     Core::Task _shake;

@@ -3,9 +3,11 @@
 #include <cmath>
 
 #include "board/BoardGeometry.h"
+#include "board/EZSortingEnum.h"
 #include "core/Node.h"
 #include "core/ParticleSystem.h"
 #include "core/Time.h"
+#include "core/render/SpriteRenderer.h"
 #include "gameplay/timelines/CombinationTimelines.h"
 
 namespace Velbo {
@@ -32,6 +34,12 @@ std::unique_ptr<Core::Node> MBBombAndRocket::Create(const EffectLooks& looks) {
     fx->Rocket = n->CreateChild("Rocket");
     fx->Rocket->localPosition = {0.3f, 0.f, 0.f};
     fx->Rocket->SetActive(false);
+    // The two boosters spin over the cells, under the sparks.
+    for (Core::Node* part : {fx->Bomb, fx->Rocket}) {
+        auto* look = part->AddComponent<Core::SpriteRenderer>();
+        look->sprite = part == fx->Bomb ? "BombSprite" : "RocketHSprite";
+        look->sortingOrder = static_cast<int>(EZSortingEnum::GAME_CELL_END);
+    }
     return n;
 }
 

@@ -1,10 +1,12 @@
 #include "game_screen/effects/MBColorBallEffect.h"
 
 #include "board/BoardGeometry.h"
+#include "board/EZSortingEnum.h"
 #include "board/visual/CellsSource.h"
 #include "core/Node.h"
 #include "core/ParticleSystem.h"
 #include "core/RandomHelper.h"
+#include "core/render/SpriteRenderer.h"
 #include "game_screen/effects/MBBeamEffect.h"
 #include "game_screen/effects/MBGameEffects.h"
 #include "gameplay/timelines/ColorBallBeams.h"
@@ -32,6 +34,9 @@ std::unique_ptr<Core::Node> MBColorBallEffect::Create(const EffectLooks& looks) 
     fx->BricksExploded =
         AddParticles(*fx->PSExploded->node(), "BricksExploded", looks.ColorBallBricksExploded);
     fx->Img = n->CreateChild("Img");
+    fx->_imgLook = fx->Img->AddComponent<Core::SpriteRenderer>();
+    // Over the cells, so the ball's own cell does not hide it while it breathes.
+    fx->_imgLook->sortingOrder = static_cast<int>(EZSortingEnum::GAME_CELL_END);
     fx->Img->SetActive(false);
     return n;
 }
@@ -67,6 +72,7 @@ void MBColorBallEffect::BeginShow(const ColorBallBeams& beams) {
     PSSource->loop = true;
     static const ColorsSprites sprites("ColorBallSprites");
     ImgSprite = std::string(sprites.Get(_colour));
+    _imgLook->sprite = ImgSprite;
     Img->localScale = {1.f, 1.f, 1.f};
     Img->SetActive(true);
     _breath = StartTask(_breathing());
@@ -86,8 +92,10 @@ void MBColorBallEffect::Show(const ColorBallBeams& beams) {
         for (size_t i = 0; i < _beamsEffect.size(); ++i) {
             if (beams.Beam(static_cast<int>(i)) == ColorBallBeams::BeamState::WAITING) continue;
             MBBeamEffect*& beam = _beamsEffect[i];
-            if (!beam && Source && (beam = Source->PlayBeamEffetc()))
+            if (!beam && Source && (beam = Source->PlayBeamEffetc())) {
                 beam->Aim(_centre, CellMid(beams.Targets()[i]));
+                beam->Paint(Source->ExplosionColors(_colour).StartColor);
+            }
             if (beam) beam->Follow(beams.BeamProgress(static_cast<int>(i)));
         }
     }

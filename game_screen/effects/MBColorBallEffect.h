@@ -25,7 +25,8 @@
 
 namespace Core {
 class ParticleSystem;
-}
+class SpriteRenderer;
+} // namespace Core
 
 namespace Velbo {
 
@@ -68,6 +69,7 @@ class MBColorBallEffect : public MyEffect {
     EffectRoutine<AnimState> _play(int cell_x, int cell_y, ECOLOR color_ball);
     Core::Task _breathing();
 
+    Core::SpriteRenderer* _imgLook = nullptr;
     Core::Vector3 _centre;
     ECOLOR _colour = ECOLOR::RED;
     ColorBallBeams::Phase _shown = ColorBallBeams::Phase::BEAMS;

@@ -1,7 +1,9 @@
 #include "game_screen/effects/MBExtraMoveToBoard.h"
 
+#include "board/EZSortingEnum.h"
 #include "core/Node.h"
 #include "core/ParticleSystem.h"
+#include "core/render/SpriteRenderer.h"
 #include "gameplay/timelines/ExtraMoveSpark.h"
 
 namespace Velbo {
@@ -11,7 +13,17 @@ std::unique_ptr<Core::Node> MBExtraMoveToBoard::Create(const EffectLooks& looks)
     auto* fx = n->AddComponent<MBExtraMoveToBoard>();
     fx->MAINPS = AddParticles(*n, "MAINPS", looks.ExtraMoveMain);
     fx->Stars = AddParticles(*fx->MAINPS->node(), "Stars", looks.ExtraMoveStars);
+    // The spark itself rides the head of its particles from the moves counter to its cell.
+    fx->_spark = fx->MAINPS->node()->AddComponent<Core::SpriteRenderer>();
+    fx->_spark->size = {0.6f, 0.6f};
+    fx->_spark->color = {1.f, 0.95f, 0.6f, 1.f};
+    fx->_spark->sortingOrder = static_cast<int>(EZSortingEnum::ON_BOARD_ANIM_ADD_1) + 1;
     return n;
+}
+
+void MBExtraMoveToBoard::OnDisable() {
+    MyEffect::OnDisable();
+    if (_spark) _spark->sprite.clear();
 }
 
 bool MBExtraMoveToBoard::IsPlaying() const {
@@ -28,10 +40,13 @@ EffectRoutine<MBExtraMoveToBoard::EAnimState> MBExtraMoveToBoard::PlayEffect(Cor
     Core::Node* spark = MAINPS->node();
     const float z = spark->position().z;
     ExtraMoveSpark flight(from.xy(), to.xy());
+    _spark->sprite = "Particle.Spark";
     for (;;) {
         const bool arrived = flight.Advance(FrameTime::Now());
         if (flight.CurrentPhase() == ExtraMoveSpark::Phase::FLIGHT || arrived)
             spark->SetPosition({flight.Position().x, flight.Position().y, z});
+        // Landed: the cell takes over, only the stars fade.
+        if (arrived) _spark->sprite.clear();
         if (arrived) co_yield EAnimState::ARRIVED;
         if (flight.Done()) break;
         co_yield EAnimState::IN_ANIM;

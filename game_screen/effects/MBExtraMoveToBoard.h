@@ -14,7 +14,8 @@
 
 namespace Core {
 class ParticleSystem;
-}
+class SpriteRenderer;
+} // namespace Core
 
 namespace Velbo {
 
@@ -32,6 +33,10 @@ class MBExtraMoveToBoard : public MyEffect {
     bool IsPlaying() const override;
 
     EffectRoutine<EAnimState> PlayEffect(Core::Vector3 from, Core::Vector3 to);
+    void OnDisable() override;
+
+  private:
+    Core::SpriteRenderer* _spark = nullptr;
 };
 
 } // namespace Velbo

@@ -5,6 +5,7 @@
 #include "core/Node.h"
 #include "core/ParticleSystem.h"
 #include "core/Time.h"
+#include "core/render/SpriteRenderer.h"
 #include "game_screen/layout/MBGameLayout.h"
 #include "gameplay/timelines/RocketFlight.h"
 
@@ -15,6 +16,8 @@ std::unique_ptr<Core::Node> MBRocketsEffect::Create(const EffectLooks& looks) {
     auto* fx = n->AddComponent<MBRocketsEffect>();
     fx->RendererA = n->CreateChild("RendererA");
     fx->RendererB = n->CreateChild("RendererB");
+    fx->_lookA = fx->RendererA->AddComponent<Core::SpriteRenderer>();
+    fx->_lookB = fx->RendererB->AddComponent<Core::SpriteRenderer>();
     fx->PS.push_back(AddParticles(*fx->RendererA, "TrailA", looks.RocketTrail));
     fx->PS.push_back(AddParticles(*fx->RendererB, "TrailB", looks.RocketTrail));
     return n;
@@ -22,6 +25,34 @@ std::unique_ptr<Core::Node> MBRocketsEffect::Create(const EffectLooks& looks) {
 
 void MBRocketsEffect::Awake() {
     SortingA = SortingB = static_cast<int>(EZSortingEnum::GAME_CELL_END);
+    _draw();
+}
+
+void MBRocketsEffect::OnDisable() {
+    MyEffect::OnDisable();
+    // Back in the pool nothing of the last flight shows.
+    SpriteA.clear();
+    SpriteB.clear();
+    _draw();
+}
+
+void MBRocketsEffect::EndShow() {
+    MyEffect::EndShow();
+    SpriteA.clear();
+    SpriteB.clear();
+    _draw();
+}
+
+void MBRocketsEffect::_draw() {
+    // Halves over the cells and under the particles, so their trails stream out behind them.
+    if (_lookA) {
+        _lookA->sprite = SpriteA;
+        _lookA->sortingOrder = SortingA;
+    }
+    if (_lookB) {
+        _lookB->sprite = SpriteB;
+        _lookB->sortingOrder = SortingB;
+    }
 }
 
 bool MBRocketsEffect::IsPlaying() const {
@@ -40,6 +71,7 @@ void MBRocketsEffect::BeginShow(const RocketFlight& flight) {
     const bool vertical = flight.DirectionA().y != 0;
     SpriteA = vertical ? RocketUpSprite : RocketRightSprite;
     SpriteB = vertical ? RocketDownSprite : RocketLeftSprite;
+    _draw();
     for (Core::ParticleSystem* ps : PS)
         if (ps) ps->Play();
 }
@@ -49,6 +81,12 @@ void MBRocketsEffect::Show(const RocketFlight& flight) {
     const float ta = flight.TravelA(), tb = flight.TravelB();
     if (RendererA) RendererA->localPosition = _start + Core::Vector3{ta * a.x, ta * a.y, 0.f};
     if (RendererB) RendererB->localPosition = _start + Core::Vector3{tb * b.x, tb * b.y, 0.f};
+    if (flight.Done()) {
+        // Both halves are past the edge: they stop drawing while the trails fade out.
+        SpriteA.clear();
+        SpriteB.clear();
+        _draw();
+    }
 }
 
 EffectRoutine<MBRocketsEffect::AnimState> MBRocketsEffect::PlayEffect(int start_x, int start_y,

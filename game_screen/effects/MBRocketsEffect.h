@@ -27,7 +27,8 @@
 
 namespace Core {
 class ParticleSystem;
-}
+class SpriteRenderer;
+} // namespace Core
 
 namespace Velbo {
 
@@ -59,6 +60,9 @@ class MBRocketsEffect : public MyEffect {
 
     bool IsPlaying() const override;
     void Awake() override;
+    void OnDisable() override;
+    // The rules are done with the flight: the halves stop drawing, the trails fade out.
+    void EndShow() override;
 
     EffectRoutine<AnimState> PlayEffect(int start_x, int start_y, EROCKET_DIRECTION direction,
                                         std::optional<BoardMargins> margins = std::nullopt);
@@ -72,6 +76,11 @@ class MBRocketsEffect : public MyEffect {
     bool GetRocketOnBoard() const { return _rocketOnBoard; }
 
   private:
+    // Puts SpriteA / SpriteB and their orders on the two halves' renderers.
+    void _draw();
+
+    Core::SpriteRenderer* _lookA = nullptr;
+    Core::SpriteRenderer* _lookB = nullptr;
     Core::Vector3 _start;
     int _colToCheck = -1;
     bool _rocketOnBoard = false;

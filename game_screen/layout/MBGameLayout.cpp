@@ -42,7 +42,8 @@ void MBGameLayout::Resize(float p_w, float p_h) {
     _size = Rect.Size(reported);
     if (node()) Rect.Place(*node(), reported);
 
-    const float topH = TopBGRatio * p_w;
+    const float barW = BarWidth(p_w, p_h);
+    const float topH = TopBGRatio * barW;
     const float bottomH = 0.75f * topH;
 
     Stretch(TopRect, {0.f, p_h - topH}, {0.f, 0.f});
@@ -50,7 +51,7 @@ void MBGameLayout::Resize(float p_w, float p_h) {
     if (Top) TopRect.Place(*Top, _size);
 
     TopBGRect.SetSizeDelta({1.f, TopBGRatio});
-    if (TopBG) TopBG->localScale = {p_w, p_w, 0.f};
+    if (TopBG) TopBG->localScale = {p_w, barW, 0.f};
 
     Stretch(BottomRect, {0.f, 0.f}, {0.f, -(p_h - bottomH)});
     if (Bottom) BottomRect.Place(*Bottom, _size);

@@ -42,8 +42,16 @@ class MBGameLayout : public Core::Component {
     // The four as the rules take them (the level session's margins).
     BoardMargins Margins() const { return {CellAboveBoard, CellUnderBoard, CellRightBoard, CellLeftToBoard}; }
 
-    // Height of the top bar as a fraction of the reported width.
+    // Height of the top bar as a fraction of the bar width (BarWidth()).
     float TopBGRatio = 0.3355526f;
+    // Bars are sized from the width up to this width : height ratio; a wider screen sizes them as
+    // if it were this shape, so a landscape window keeps short bars and a large board. Phone and
+    // 3:4 shapes are at or below it and keep bars that span their width.
+    static constexpr float MAX_BAR_ASPECT = 0.75f;
+    // The width the bars and their contents are sized from, for a reported size.
+    static float BarWidth(float p_w, float p_h) {
+        return p_w < MAX_BAR_ASPECT * p_h ? p_w : MAX_BAR_ASPECT * p_h;
+    }
     // The stretch of the layout's own rectangle inside the reported size (fractions of it).
     float TopNormal = 0.f;
     float BottomNormal = 0.f;

@@ -183,12 +183,25 @@ void GameScreen::buildHud(float pixelWidth, float pixelHeight) {
     hud->localPosition = {-view.x / 2.f, view.y / 2.f, 0.f};
     const float W = pixelWidth, H = pixelHeight;
 
-    // Backdrop and bars. The top bar keeps its drawn proportions across the width.
+    // Backdrop and bars. The bars span the width; their height and what sits on them are sized
+    // from the layout's bar width, which is the width itself on phone shapes and a centred strip
+    // of it on a landscape window, so the board keeps the room between them.
+    const float U = MBGameLayout::BarWidth(pixelWidth, pixelHeight), X0 = (pixelWidth - U) / 2.f;
     Hud::Image(*hud, "GameBG", "GameBG", W / 2.f, H / 2.f, W, H, order(EZSortingEnum::GAME_BG))
         ->preserveAspect = false;
-    const float topH = 0.3355526f * W, bottomH = 0.75f * topH;
-    Hud::Image(*hud, "TopBG", "TopBG", W / 2.f, topH / 2.f, W, topH, order(EZSortingEnum::BARS_BG))
-        ->preserveAspect = false;
+    const float topH = _layout->Layout().TopBGRatio * U, bottomH = 0.75f * topH;
+    if (U < W) {
+        // Wider than the bar strip: the bar runs plain to the edges, its panels stay over the
+        // moves and the goals in the strip.
+        Hud::Image(*hud, "TopBG", "TopBGPlain", W / 2.f, topH / 2.f, W, topH, order(EZSortingEnum::BARS_BG))
+            ->preserveAspect = false;
+        Hud::Image(*hud, "TopBGPanels", "TopBGPanels", W / 2.f, topH / 2.f, U, topH,
+                   order(EZSortingEnum::BARS_BG))
+            ->preserveAspect = false;
+    } else {
+        Hud::Image(*hud, "TopBG", "TopBG", W / 2.f, topH / 2.f, W, topH, order(EZSortingEnum::BARS_BG))
+            ->preserveAspect = false;
+    }
     Hud::Image(*hud, "BottomBG", "BottomBG", W / 2.f, H - bottomH / 2.f, W, bottomH,
                order(EZSortingEnum::BARS_BG))
         ->preserveAspect = false;
@@ -198,19 +211,19 @@ void GameScreen::buildHud(float pixelWidth, float pixelHeight) {
     scene.Layout = _layout.get();
 
     // The top bar's two panels: the moves on the left, the level and its goals on the right.
-    const float leftX = 0.157f * W, rightX = 0.633f * W;
-    Hud::Image(*hud, "MovesIcon", "Icon.Moves", leftX, 0.3f * topH, 0.11f * W, 0.11f * W, onBars);
+    const float leftX = X0 + 0.157f * U, rightX = X0 + 0.633f * U;
+    Hud::Image(*hud, "MovesIcon", "Icon.Moves", leftX, 0.3f * topH, 0.11f * U, 0.11f * U, onBars);
     scene.TxtMoves =
-        Hud::Label(*hud, "TxtMoves", "0", leftX, 0.62f * topH, 0.22f * W, 0.1f * W, 46.f, onBars);
+        Hud::Label(*hud, "TxtMoves", "0", leftX, 0.62f * topH, 0.22f * U, 0.1f * U, 46.f, onBars);
     scene.TxtLevel =
-        Hud::Label(*hud, "TxtLevel", "Level", rightX, 0.24f * topH, 0.5f * W, 30.f, 22.f, onBars);
+        Hud::Label(*hud, "TxtLevel", "Level", rightX, 0.24f * topH, 0.5f * U, 30.f, 22.f, onBars);
 
     Core::Node* goals = hud->CreateChild("Goals");
     goals->localPosition = {rightX, -0.58f * topH, 0.f};
     auto* row = goals->AddComponent<MBGoalsRow>();
-    row->Spacing = 0.15f * W;
+    row->Spacing = 0.15f * U;
     row->Board = &_layout->Board();
-    const float slotW = 0.13f * W;
+    const float slotW = 0.13f * U;
     for (int i = 0; i < kGoalSlots; ++i) {
         Core::Node* slotNode = Hud::Place(*goals, "Goal", 0.f, 0.f, slotW, slotW);
         auto* goal = slotNode->AddComponent<MBGoal>();
@@ -227,15 +240,15 @@ void GameScreen::buildHud(float pixelWidth, float pixelHeight) {
     Core::Node* boosts = hud->CreateChild("Boosts");
     const char* icons[] = {"Gift.BST_HAMMER", "Gift.BST_ROW", "Gift.BST_COL", "Gift.BST_SHFFLE"};
     for (int i = 0; i < 4; ++i) {
-        const float x = W * (0.2f + 0.2f * static_cast<float>(i));
+        const float x = X0 + U * (0.2f + 0.2f * static_cast<float>(i));
         const float y = H - 0.5f * bottomH;
-        Core::Node* b = Hud::Place(*boosts, "Boost", x, y, 0.17f * W, 0.17f * W);
-        Hud::Image(*b, "Button", "Boost.Button", 0.f, 0.f, 0.17f * W, 0.17f * W, onBars);
-        Hud::Image(*b, "Icon", icons[i], 0.f, 0.f, 0.11f * W, 0.11f * W, onBars);
-        Hud::Image(*b, "Badge", "Boost.CountBadge", 0.055f * W, 0.055f * W, 0.06f * W, 0.06f * W, onBars);
+        Core::Node* b = Hud::Place(*boosts, "Boost", x, y, 0.17f * U, 0.17f * U);
+        Hud::Image(*b, "Button", "Boost.Button", 0.f, 0.f, 0.17f * U, 0.17f * U, onBars);
+        Hud::Image(*b, "Icon", icons[i], 0.f, 0.f, 0.11f * U, 0.11f * U, onBars);
+        Hud::Image(*b, "Badge", "Boost.CountBadge", 0.055f * U, 0.055f * U, 0.06f * U, 0.06f * U, onBars);
         auto* boost = b->AddComponent<MBBoost>();
         boost->TxtCount =
-            Hud::Label(*b, "Count", "+", 0.055f * W, 0.055f * W, 0.06f * W, 0.05f * W, 20.f, onBars);
+            Hud::Label(*b, "Count", "+", 0.055f * U, 0.055f * U, 0.06f * U, 0.05f * U, 20.f, onBars);
         boost->Btn = b->AddComponent<Core::Button>();
         scene.BoostButtons[static_cast<size_t>(i)] = boost;
     }
@@ -246,7 +259,7 @@ void GameScreen::buildHud(float pixelWidth, float pixelHeight) {
         Hud::Image(*hud, "BoostShade", "UI.White", W / 2.f, H / 2.f, W, H, order(EZSortingEnum::UNDER_CELLS));
     shade->preserveAspect = false;
     shade->color = {0.f, 0.f, 0.f, 0.f};
-    Core::Node* banner = Hud::Place(*hud, "BoostActive", W / 2.f, 0.5f * topH, 0.94f * W, 0.8f * topH);
+    Core::Node* banner = Hud::Place(*hud, "BoostActive", W / 2.f, 0.5f * topH, 0.94f * U, 0.8f * topH);
     auto* bannerBg = banner->AddComponent<Core::UIImage>();
     bannerBg->sprite = "Boost.Banner";
     bannerBg->preserveAspect = false;
@@ -254,34 +267,34 @@ void GameScreen::buildHud(float pixelWidth, float pixelHeight) {
     auto* active = banner->AddComponent<MBBoostActive>();
     active->ImgBlack = shade;
     active->TopBar = banner;
-    active->ImgBoost = Hud::Image(*banner, "Icon", "Gift.BST_HAMMER", -0.34f * W, 0.f, 0.16f * W, 0.16f * W,
+    active->ImgBoost = Hud::Image(*banner, "Icon", "Gift.BST_HAMMER", -0.34f * U, 0.f, 0.16f * U, 0.16f * U,
                                   order(EZSortingEnum::POPUPS_2));
-    active->Title = Hud::Label(*banner, "Title", "", 0.08f * W, -0.2f * topH, 0.6f * W, 40.f, 32.f,
+    active->Title = Hud::Label(*banner, "Title", "", 0.08f * U, -0.2f * topH, 0.6f * U, 40.f, 32.f,
                                order(EZSortingEnum::POPUPS_2));
-    active->Text = Hud::Label(*banner, "Text", "", 0.08f * W, 0.12f * topH, 0.66f * W, 60.f, 20.f,
+    active->Text = Hud::Label(*banner, "Text", "", 0.08f * U, 0.12f * topH, 0.66f * U, 60.f, 20.f,
                               order(EZSortingEnum::POPUPS_2));
     shade->node()->SetActive(false);
     banner->SetActive(false);
     scene.BoostActive = active;
 
     // The end card, over everything: the level-end flows' popups until the real ones come.
-    Core::Node* card = Hud::Place(*hud, "EndCard", W / 2.f, H * 0.45f, 0.8f * W, 0.3f * H);
+    Core::Node* card = Hud::Place(*hud, "EndCard", W / 2.f, H * 0.45f, 0.8f * U, 0.3f * H);
     auto* panel = card->AddComponent<Core::UIImage>();
     panel->sprite = "Popup.Panel";
     panel->type = Core::UIImage::Type::Sliced;
     panel->sortingOrder = order(EZSortingEnum::POPUPS_0);
     _endPopup = card->AddComponent<EndCardPopup>();
     _endPopup->Title =
-        Hud::Label(*card, "Title", "", 0.f, -0.09f * H, 0.7f * W, 60.f, 40.f, order(EZSortingEnum::POPUPS_1));
+        Hud::Label(*card, "Title", "", 0.f, -0.09f * H, 0.7f * U, 60.f, 40.f, order(EZSortingEnum::POPUPS_1));
     _endPopup->Line =
-        Hud::Label(*card, "Text", "", 0.f, -0.02f * H, 0.7f * W, 40.f, 28.f, order(EZSortingEnum::POPUPS_1));
+        Hud::Label(*card, "Text", "", 0.f, -0.02f * H, 0.7f * U, 40.f, 28.f, order(EZSortingEnum::POPUPS_1));
     // Dark text on the light panel.
     for (Core::Text* t : {_endPopup->Title, _endPopup->Line}) {
         t->color = Hud::ThemeColour("UI.TextDark", {0.25f, 0.15f, 0.1f, 1.f});
         t->outlineWidth = 0.f;
     }
     auto button = [&](const char* name, const char* sprite, float x, float w, Core::Text*& label) {
-        Core::Node* b = Hud::Place(*card, name, x, 0.075f * H, w, 0.075f * W * 1.2f);
+        Core::Node* b = Hud::Place(*card, name, x, 0.075f * H, w, 0.075f * U * 1.2f);
         auto* img = b->AddComponent<Core::UIImage>();
         img->sprite = sprite;
         img->type = Core::UIImage::Type::Sliced;
@@ -291,10 +304,10 @@ void GameScreen::buildHud(float pixelWidth, float pixelHeight) {
         b->SetActive(false);
         return btn;
     };
-    _endPopup->PrimaryX = -0.17f * W;
+    _endPopup->PrimaryX = -0.17f * U;
     _endPopup->Primary =
-        button("Primary", "Button.Green", _endPopup->PrimaryX, 0.36f * W, _endPopup->PrimaryText);
-    _endPopup->Secondary = button("Secondary", "Button.Red", 0.2f * W, 0.26f * W, _endPopup->SecondaryText);
+        button("Primary", "Button.Green", _endPopup->PrimaryX, 0.36f * U, _endPopup->PrimaryText);
+    _endPopup->Secondary = button("Secondary", "Button.Red", 0.2f * U, 0.26f * U, _endPopup->SecondaryText);
     card->SetActive(false);
     scene.WonPopup = &_endPopup->WonPopup();
     scene.LosePopup = &_endPopup->LosePopup();

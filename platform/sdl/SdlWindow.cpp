@@ -506,7 +506,7 @@ void SdlWindow::Run(const std::function<void()>& beforeFrame, const std::functio
         if (afterFrame) afterFrame();
         // Paced to 60 frames a second even with vsync: some drivers (a virtual display) claim it and
         // present at once; with working vsync the present has already taken the frame's time.
-        if (!_options.fixedStep) {
+        if (!_options.fixedStep && _paced) {
             const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / freq;
             if (spent < step) SDL_Delay(static_cast<Uint32>((step - spent) * 1000.0));
         }

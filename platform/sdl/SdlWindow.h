@@ -84,6 +84,9 @@ class SdlWindow final : public Core::IPlatform {
     // awake (scripts); `afterFrame` runs after each frame and lets it sleep (timers, measurements).
     void Run(const std::function<void()>& beforeFrame = {}, const std::function<void()>& afterFrame = {});
     void Quit() override { _quit = true; }
+    // Off: Run starts the next frame at once instead of holding to 60 a second (a loading screen
+    // whose frames each do a piece of work).
+    void SetPaced(bool paced) { _paced = paced; }
     bool quitting() const override { return _quit; }
     Core::Vector2Int screenSize() const override;
 
@@ -138,6 +141,7 @@ class SdlWindow final : public Core::IPlatform {
     std::unique_ptr<SceneRenderer> _scene;
     Core::Engine* _engine = nullptr;
     bool _quit = false;
+    bool _paced = true;
     bool _changed = true;
     int _quietFrames = 0; // frames running that drew nothing and saw no input
     bool _vsync = false;

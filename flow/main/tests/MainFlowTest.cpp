@@ -19,6 +19,7 @@
 #include "flow/main/SceneHost.h"
 #include "flow/main/tests/TestStore.h"
 #include "game_screen/flows/LevelEndSeams.h"
+#include "game_screen/layout/GameScreenLayout.h"
 #include "game_screen/screen/GameScreen.h"
 #include "level/DataCenter.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -122,7 +123,12 @@ TEST_F(Flow, ALaterRunOpensTheMapWithNoStarsToShow) {
     EXPECT_EQ(main.Flow->Current(), map);
     EXPECT_EQ(map->enters, 1);
     EXPECT_FALSE(main.Entry->node()->activeSelf());
-    EXPECT_FALSE(main.Game->Root().activeSelf()) << "the game screen's roots follow its entry";
+    // The game screen's board and bars follow its entry; its sound players stay for the map.
+    EXPECT_FALSE(main.Game->Layout().Root().activeSelf());
+    ASSERT_NE(main.Game->Root().Find("HUD"), nullptr);
+    EXPECT_FALSE(main.Game->Root().Find("HUD")->activeInHierarchy());
+    ASSERT_NE(main.Game->Root().Find("Sounds"), nullptr);
+    EXPECT_TRUE(main.Game->Root().Find("Sounds")->activeInHierarchy());
     EXPECT_EQ(DataCenter::Instance().CurrentMapData.StarsFromGame, 0);
     EXPECT_FALSE(DataCenter::Instance().CurrentMapData.NewRoyalBlastStage);
     EXPECT_EQ(AdsManager::Instance().InterTries(), 0);

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <vector>
 
+#include "board/BoardGeometry.h"
+#include "board/Enums.h"
 #include "core/Camera.h"
 #include "core/Engine.h"
 #include "core/Node.h"
@@ -57,8 +60,91 @@ INSTANTIATE_TEST_SUITE_P(
         ScreenCase{"tall_720x1600", 720, 1600, 0.209302f, 0.209302f, 6.360171f, 5.570062f}),
     [](const ::testing::TestParamInfo<ScreenCase>& i) { return std::string(i.param.name); });
 
+// Every window shape a desktop player can pick: the board frame lies on screen between the bars,
+// the bars stay a sensible share of the screen, and the board keeps most of the smaller side.
+struct WindowShape {
+    const char* name;
+    int w, h;
+};
+void PrintTo(const WindowShape& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LayoutWindowShapes : public ::testing::TestWithParam<WindowShape> {
+  protected:
+    Core::Engine engine;
+};
+
+TEST_P(LayoutWindowShapes, BoardStaysLargeAndClearOfTheBars) {
+    const WindowShape& c = GetParam();
+    Velbo::GameScreenLayout screen(&engine, c.w, c.h);
+    const Velbo::MBGameLayout& l = screen.Layout();
+    const Core::Vector2 view = screen.Camera().ViewSize();
+    const float pxPerUnit = static_cast<float>(c.h) / view.y;
+
+    // Bars' heights as the laid-out middle area leaves them.
+    const float midH = l.MidRect.Size(l.Size()).y;
+    const float midBottom = l.Mid->position().y - midH / 2.f, midTop = l.Mid->position().y + midH / 2.f;
+    const float bottomH = midBottom + view.y / 2.f, topH = view.y / 2.f - midTop;
+    const float shorter = std::min(view.x, view.y);
+    EXPECT_GE(topH, 0.12f * shorter);
+    EXPECT_LE(topH, 0.36f * shorter);
+    EXPECT_GE(bottomH, 0.09f * shorter);
+    EXPECT_LE(bottomH, 0.27f * shorter);
+    EXPECT_LE(topH + bottomH, 0.45f * view.y);
+    // The booster buttons (0.17 of the bar width) fit into the bottom bar and stay tappable.
+    const float barW = Velbo::MBGameLayout::BarWidth(view.x, view.y);
+    EXPECT_LE(0.17f * barW, bottomH);
+    EXPECT_GE(0.17f * barW * pxPerUnit, 44.f);
+
+    // The board frame inside the window and inside the middle area.
+    const float side = Velbo::CELL_WORLD_SIZE * static_cast<float>(Velbo::BOARD_WIDTH);
+    const Core::Vector3 bl = l.Board->TransformPoint({0.f, 0.f, 0.f});
+    const Core::Vector3 tr = l.Board->TransformPoint({side, side, 0.f});
+    EXPECT_GE(bl.x, -view.x / 2.f);
+    EXPECT_LE(tr.x, view.x / 2.f);
+    EXPECT_GE(bl.y, midBottom - 1e-4f);
+    EXPECT_LE(tr.y, midTop + 1e-4f);
+    for (float d : {l.CellLeftToBoard, l.CellRightBoard, l.CellAboveBoard, l.CellUnderBoard})
+        EXPECT_GE(d, 0.f);
+    // As large as the room allows: it touches the width or the middle's height (less the margin).
+    const float boardSide = tr.x - bl.x;
+    const float margin = 0.4f * Velbo::CELL_WORLD_SIZE;
+    EXPECT_NEAR(boardSide, std::min(view.x - margin, midH - margin), 1e-3f);
+    EXPECT_GE(boardSide, 0.5f * shorter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, LayoutWindowShapes,
+    ::testing::Values(WindowShape{"phone_540x960", 540, 960}, WindowShape{"phone_1080x1920", 1080, 1920},
+                      WindowShape{"tall_phone_720x1600", 720, 1600}, WindowShape{"tablet_600x800", 600, 800},
+                      WindowShape{"square_800x800", 800, 800}, WindowShape{"landscape_1000x700", 1000, 700},
+                      WindowShape{"landscape_1920x1080", 1920, 1080},
+                      WindowShape{"ultrawide_2560x800", 2560, 800}, WindowShape{"narrow_360x1200", 360, 1200},
+                      WindowShape{"small_landscape_640x480", 640, 480}),
+    [](const ::testing::TestParamInfo<WindowShape>& i) { return std::string(i.param.name); });
+
+TEST(GameLayout, BarsFollowTheWidthOnlyUpToTheWidestPortraitShape) {
+    // Up to 3:4 the bars span the width as on a phone; wider screens size them as a 3:4 screen of
+    // the same height would.
+    struct Case {
+        float w, h, barW;
+    };
+    for (const Case& c : {Case{10.f, 20.f, 10.f}, Case{15.f, 20.f, 15.f}, Case{20.f, 20.f, 15.f},
+                          Case{30.f, 20.f, 15.f}, Case{5.f, 20.f, 5.f}})
+        EXPECT_FLOAT_EQ(Velbo::MBGameLayout::BarWidth(c.w, c.h), c.barW) << c.w << "x" << c.h;
+    Core::Engine engine;
+    Velbo::GameScreenLayout screen(&engine);
+    Velbo::MBGameLayout& l = screen.Layout();
+    l.Resize(30.f, 20.f);
+    EXPECT_NEAR(l.MidRect.Size(l.Size()).y, 20.f - 1.75f * l.TopBGRatio * 15.f, 1e-4f);
+    EXPECT_FLOAT_EQ(l.TopBG->localScale.x, 30.f);
+    EXPECT_FLOAT_EQ(l.TopBG->localScale.y, 15.f);
+}
+
 TEST(GameLayout, FitsTheBoardFrameIntoTheReportedSize) {
-    // Reported sizes straight into Resize: the width limits at 10 x 20, the height at 10 x 12.
+    // Reported sizes straight into Resize: the width limits at 10 x 20, the height at 10 x 12
+    // (wider than 3:4, so its bars are sized from a bar width of 0.75 x 12 = 9).
     Core::Engine engine;
     Velbo::GameScreenLayout screen(&engine);
     Velbo::MBGameLayout& l = screen.Layout();
@@ -66,7 +152,7 @@ TEST(GameLayout, FitsTheBoardFrameIntoTheReportedSize) {
         float w, h, scale, pos, topH, bottomH;
     };
     for (const Case& c : {Case{10.f, 20.f, 1.0666667f, -4.8f, 3.355526f, 2.5166445f},
-                          Case{10.f, 12.f, 0.6364255f, -2.8639148f, 3.355526f, 2.5166445f}}) {
+                          Case{10.f, 12.f, 0.7016718f, -3.1575233f, 3.0199734f, 2.2649800f}}) {
         l.Resize(c.w, c.h);
         EXPECT_NEAR(l.BoardContainer->localScale.x, c.scale, 1e-5f);
         EXPECT_NEAR(l.BoardContainer->localScale.y, c.scale, 1e-5f);

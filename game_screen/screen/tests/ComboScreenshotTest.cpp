@@ -5,13 +5,21 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "board/visual/CellsSource.h"
 #include "core/Engine.h"
+#include "core/Node.h"
 #include "core/Theme.h"
+#include "core/render/LineRenderer.h"
+#include "core/render/SpriteRenderer.h"
+#include "game_screen/effects/MBBombAndBomb.h"
+#include "game_screen/effects/MBBombAndRocket.h"
 #include "game_screen/screen/GameScreen.h"
 #include "game_screen/screen/MBGame.h"
 #include "game_screen/screen/tests/ComboBoard.h"
@@ -73,6 +81,45 @@ class ComboWindow : public ::testing::Test {
         return file;
     }
 
+    // Starts the combination board with `edit` applied to the level, and waits for it to settle.
+    template <class Edit> void StartBoard(Edit edit) {
+        MBGame& game = screen->Game();
+        ScreenTests::SetComboLevel();
+        edit(*DataCenter::Instance().CurrentGameData.Level);
+        game.Seed = 7;
+        ASSERT_TRUE(game.StartTask(game.BeforeEnter()).IsValid());
+        for (int i = 0; i < 600 && (game.InEnter() || !game.Rules().IsQuiet()); ++i)
+            window.RunFrame();
+        ASSERT_TRUE(game.Rules().IsQuiet());
+    }
+    void SettleAndCheck() {
+        MBGame& game = screen->Game();
+        for (int i = 0; i < 600 && !game.Rules().IsQuiet(); ++i)
+            window.RunFrame();
+        EXPECT_TRUE(game.Rules().IsQuiet());
+        EXPECT_TRUE(game.Bugs().empty());
+    }
+    template <class T> std::vector<T*> All() {
+        std::vector<T*> out;
+        for (Core::Node* root : engine.roots())
+            root->GetComponentsInChildren<T>(out);
+        return out;
+    }
+    // The active sprite renderers of the scene showing `sprite`, and where they stand.
+    std::vector<Core::Vector3> Drawing(const std::string& sprite) {
+        std::vector<Core::Vector3> at;
+        for (Core::SpriteRenderer* r : All<Core::SpriteRenderer>())
+            if (r->sprite == sprite) at.push_back(r->node()->position());
+        return at;
+    }
+    // The lines drawn now (two points or more), by their texture.
+    int LinesDrawn(const std::string& texture) {
+        int count = 0;
+        for (Core::LineRenderer* l : All<Core::LineRenderer>())
+            count += l->texture == texture && l->positions.size() >= 2 ? 1 : 0;
+        return count;
+    }
+
     Core::Engine engine;
     Sdl::SdlWindow window;
     std::unique_ptr<GameScreen> screen;
@@ -127,6 +174,103 @@ TEST_F(ComboWindow, TwoColourBallsDarkenTheBoardAndBlastItRingByRing) {
         window.RunFrame();
     EXPECT_TRUE(game.Rules().IsQuiet());
     EXPECT_TRUE(game.Bugs().empty());
+}
+
+// A cell of the level by board coordinates (y up).
+CellLayer1& L1(Level& level, int x, int y) {
+    return level.CellsLayer1[static_cast<size_t>(y * BOARD_WIDTH + x)];
+}
+
+TEST_F(ComboWindow, RocketHalvesFlyApartAlongTheirRow) {
+    constexpr int RX = 2, RY = 2;
+    StartBoard([](Level& level) { L1(level, RX, RY).Layer1 = ECELL_L1_TYPE::ROCKET_H; });
+    MBGame& game = screen->Game();
+    ASSERT_TRUE(game.Rules().Tap(RX, RY));
+    std::vector<Core::Vector3> right, left;
+    for (int i = 0; i < 120 && (right.empty() || left.empty() || right[0].x - left[0].x < 2.f); ++i) {
+        window.RunFrame();
+        right = Drawing("RocketRightSprite");
+        left = Drawing("RocketLeftSprite");
+    }
+    ASSERT_EQ(right.size(), 1u) << "the right half is not drawn";
+    ASSERT_EQ(left.size(), 1u) << "the left half is not drawn";
+    // Both halves on the rocket's row, apart on either side of the start.
+    EXPECT_NEAR(right[0].y, left[0].y, 1e-3f);
+    EXPECT_GT(right[0].x - left[0].x, 2.f);
+    Take("combo-rocket-flight.png");
+    SettleAndCheck();
+    EXPECT_TRUE(Drawing("RocketRightSprite").empty()) << "a half still shows after the flight";
+    EXPECT_TRUE(Drawing("RocketLeftSprite").empty());
+}
+
+TEST_F(ComboWindow, ColourBallShowsItselfAndBeamsToItsTargets) {
+    // The blue ball above becomes a brick: the red ball fires alone.
+    StartBoard([](Level& level) {
+        L1(level, ScreenTests::COMBO_X, ScreenTests::COMBO_Y + 1).Layer1 = ECELL_L1_TYPE::YELLOW_BRICK;
+    });
+    MBGame& game = screen->Game();
+    ASSERT_TRUE(game.Rules().Tap(ScreenTests::COMBO_X, ScreenTests::COMBO_Y));
+    int beams = 0;
+    for (int i = 0; i < 120 && beams < 3; ++i) {
+        window.RunFrame();
+        beams = LinesDrawn("BeamLine");
+    }
+    EXPECT_GE(beams, 3) << "the beams to the red bricks are not drawn";
+    static const ColorsSprites balls("ColorBallSprites");
+    EXPECT_EQ(Drawing(std::string(balls.Get(ECOLOR::RED))).size(), 1u)
+        << "the ball is not drawn while it fires";
+    Take("combo-colour-ball-beams.png");
+    SettleAndCheck();
+    EXPECT_EQ(LinesDrawn("BeamLine"), 0) << "beams left on the board";
+}
+
+// Boosters merged on the tapped cell spin or shake there, drawn with their own sprites, until they
+// blow; none is left once the board is quiet.
+TEST_F(ComboWindow, MergedBoostersShowTheirSpritesUntilTheyBlow) {
+    struct Case {
+        const char* shot;
+        ECELL_L1_TYPE tapped, neighbour;
+        std::vector<std::string> sprites; // what the effect's own nodes draw
+    };
+    const Case cases[] = {
+        {"combo-bomb-and-rocket.png",
+         ECELL_L1_TYPE::BOMB,
+         ECELL_L1_TYPE::ROCKET_H,
+         {"BombSprite", "RocketHSprite"}},
+        {"combo-bomb-pair.png", ECELL_L1_TYPE::BOMB, ECELL_L1_TYPE::BOMB, {"BombSprite", "BombSprite"}},
+    };
+    constexpr int X = 2, Y = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shot);
+        screen.reset();
+        const Core::Vector2Int px = window.screenSize();
+        screen = GameScreen::Create(engine, px.x, px.y);
+        StartBoard([&](Level& level) {
+            L1(level, X, Y).Layer1 = c.tapped;
+            L1(level, X + 1, Y).Layer1 = c.neighbour;
+        });
+        ASSERT_TRUE(screen->Game().Rules().Tap(X, Y));
+        // What the effects' own nodes draw now.
+        auto drawn = [&] {
+            std::vector<std::string> out;
+            for (Core::SpriteRenderer* r : All<Core::SpriteRenderer>()) {
+                const Core::Node* p = r->node()->parent();
+                if (p && (p->GetComponent<MBBombAndBomb>() || p->GetComponent<MBBombAndRocket>()))
+                    out.push_back(r->sprite);
+            }
+            std::sort(out.begin(), out.end());
+            return out;
+        };
+        std::vector<std::string> seen;
+        for (int i = 0; i < 30 && seen.empty(); ++i) {
+            window.RunFrame();
+            seen = drawn();
+        }
+        EXPECT_EQ(seen, c.sprites);
+        Take(c.shot);
+        SettleAndCheck();
+        EXPECT_TRUE(drawn().empty()) << "a merged booster still shows";
+    }
 }
 
 } // namespace
