@@ -3,8 +3,6 @@
 // build/screenshots for people to look at.
 #include <gtest/gtest.h>
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +21,7 @@
 #include "game_screen/screen/GameScreen.h"
 #include "game_screen/screen/MBGame.h"
 #include "game_screen/screen/tests/ComboBoard.h"
+#include "platform/sdl/PngFile.h"
 #include "platform/sdl/SdlWindow.h"
 
 namespace {
@@ -30,23 +29,20 @@ namespace {
 using namespace Velbo;
 
 struct Shot {
-    SDL_Surface* s = nullptr;
+    Sdl::PngPixels png;
     explicit Shot(const std::string& file) {
-        if (SDL_Surface* raw = IMG_Load(file.c_str())) {
-            s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-            SDL_FreeSurface(raw);
-        }
+        std::string error;
+        loaded = Sdl::ReadPng(file, png, error);
+        EXPECT_TRUE(loaded) << error;
     }
-    ~Shot() {
-        if (s) SDL_FreeSurface(s);
-    }
+    bool loaded = false;
     // Mean brightness (0..1) of the rectangle x0..x1, y0..y1 (pixels, y down).
     double Brightness(int x0, int y0, int x1, int y1) const {
         double sum = 0.0;
         long n = 0;
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x) {
-                const auto* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
+                const auto* p = png.rgba.data() + (static_cast<std::size_t>(y) * png.width + x) * 4;
                 sum += (p[0] + p[1] + p[2]) / (3.0 * 255.0);
                 ++n;
             }
@@ -161,7 +157,7 @@ TEST_F(ComboWindow, TwoColourBallsDarkenTheBoardAndBlastItRingByRing) {
     const std::string rings = Take("combo-rings.png");
 
     const Shot a(before), b(field), c(rings);
-    ASSERT_TRUE(a.s && b.s && c.s);
+    ASSERT_TRUE(a.loaded && b.loaded && c.loaded);
     const double lit = a.Brightness(x0, y0, x1, y1), shaded = b.Brightness(x0, y0, x1, y1);
     // Black at 0.6 over the board leaves 0.4 of it, glow and sparks on top.
     EXPECT_LT(shaded, lit * 0.75) << "the board is not darkened by the field";
