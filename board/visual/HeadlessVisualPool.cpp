@@ -173,14 +173,11 @@ VisualRef HeadlessVisualPool::Provide(EVisualKind kind, const IVisualHandle* par
         v->Kind = kind;
     }
     const HeadlessVisual* parentState = StateOf(parent);
-    const int id = v->Id;
-    const int times = v->TimesProvided;
-    *v = HeadlessVisual{};
-    v->Id = id;
+    v->ResetState();
     v->Kind = kind;
     v->Active = true;
     v->ParentId = parentState ? parentState->Id : -1;
-    v->TimesProvided = times + 1;
+    ++v->TimesProvided;
     v->StandPieces.fill(true);
     v->Bottles.fill(true);
     if (kind == EVisualKind::ON_OFF_CHEST) v->AnimatorState = kChestStart;

@@ -38,6 +38,26 @@ struct HeadlessVisual {
 
     // Board position of stand piece i (a 3 x 3 layout around the stand's position).
     Core::Vector2 PiecePosition(int i) const;
+
+    // Back to a fresh visual's state in place, the strings keeping their buffers: assigning a
+    // fresh object zeroes the whole struct on every hand-out. Keep in step with the fields.
+    void ResetState() {
+        Active = false;
+        ParentId = -1;
+        Position = {};
+        Scale = {1.f, 1.f};
+        Sorting = 0;
+        Visible = true;
+        Sprite.clear();
+        Color = {};
+        UnderSprite.clear();
+        UnderColor = {};
+        UnderPos = {};
+        StandPieces = {};
+        Bottles = {};
+        AnimatorState.clear();
+        HitAnimations = 0;
+    }
 };
 
 class HeadlessVisualPool final : public IVisualPool {
