@@ -127,7 +127,8 @@ void BM_ComboFrameUpdate(benchmark::State& state) {
     Report(state, figures);
 }
 
-void BM_ComboFrameUpdateDrawSoftware1080x1920(benchmark::State& state) {
+// A hidden 1080x1920 software window at fixed steps (the dummy driver without a display).
+bool OpenSoftwareWindow(Sdl::SdlWindow& window, std::string& error) {
     LoadTheme();
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 0);
     Sdl::WindowOptions o;
@@ -136,9 +137,13 @@ void BM_ComboFrameUpdateDrawSoftware1080x1920(benchmark::State& state) {
     o.height = 1920;
     o.hidden = true;
     o.fixedStep = true;
+    return window.Open(o, nullptr, error);
+}
+
+void BM_ComboFrameUpdateDrawSoftware1080x1920(benchmark::State& state) {
     Sdl::SdlWindow window;
     std::string error;
-    if (!window.Open(o, nullptr, error)) {
+    if (!OpenSoftwareWindow(window, error)) {
         state.SkipWithError(error.c_str());
         return;
     }
@@ -166,17 +171,9 @@ void BM_ComboFrameUpdateDrawSoftware1080x1920(benchmark::State& state) {
 
 // One frame of the settled board through the window: the walk that finds nothing changed.
 void BM_QuietFrameSoftware1080x1920(benchmark::State& state) {
-    LoadTheme();
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 0);
-    Sdl::WindowOptions o;
-    o.renderer = "software";
-    o.width = 1080;
-    o.height = 1920;
-    o.hidden = true;
-    o.fixedStep = true;
     Sdl::SdlWindow window;
     std::string error;
-    if (!window.Open(o, nullptr, error)) {
+    if (!OpenSoftwareWindow(window, error)) {
         state.SkipWithError(error.c_str());
         return;
     }
