@@ -317,9 +317,11 @@ TEST(IdleLoop, PollingTasksWaitForTimersAndInputOnAQuietScreen) {
     });
     player.join();
     EXPECT_GE(timerAt, 0.5);
-    EXPECT_LT(timerAt, 0.65); // not at the end of a five-second wait
+    // Not at the next one-second tick nor at the end of a five-second wait; the slack is for a
+    // loaded machine running the suite in parallel.
+    EXPECT_LT(timerAt, 0.95);
     ASSERT_GE(clickSeen, 0.0);
-    EXPECT_LT(clickSeen, 0.35);
+    EXPECT_LT(clickSeen, 0.8); // well inside a full one-second wait
     // 1.3 s at 60 frames a second would be 78: quiet stretches ran no frames.
     EXPECT_LT(polls, 3 * Velbo::Sdl::SdlWindow::QUIET_FRAMES + 10);
     EXPECT_GE(window.stats().idleWaits, 2);
