@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <type_traits>
 
 #include "storage/BinaryHelpers.h"
 
@@ -21,6 +23,36 @@ bool needEntries(Velbo::BinaryReader& r, const char* field, size_t count, size_t
            std::to_string(r.Remaining()) + " left)");
     return false;
 }
+
+// Eight one-byte cells at a time (a loader checks hundreds of levels): whether any byte is at or
+// above `limit` (below 128), or equal to `code`. Bytes past the end read as 0, a sound empty cell.
+constexpr uint64_t ONES = 0x0101010101010101u, HIGHS = 0x8080808080808080u;
+
+template <typename Cell> uint64_t cellWord(const std::vector<Cell>& cells, size_t at) {
+    uint64_t w = 0;
+    std::memcpy(&w, cells.data() + at, std::min<size_t>(8, cells.size() - at));
+    return w; // little-endian or not, only which bytes are present matters
+}
+constexpr bool anyAtLeast(uint64_t w, unsigned limit) {
+    return ((w | ((w & ~HIGHS) + (128 - limit) * ONES)) & HIGHS) != 0;
+}
+constexpr bool anyEqual(uint64_t w, unsigned code) {
+    const uint64_t v = w ^ (code * ONES);
+    return ((v - ONES) & ~v & HIGHS) != 0;
+}
+static_assert(ECELL_L1_COUNT < 128 && ECELL_L2_COUNT < 128);
+constexpr ECELL_L1_TYPE BIG_ANCHORS[] = {ECELL_L1_TYPE::BIG_9_HIT, ECELL_L1_TYPE::BIG_4_CLR_HIT,
+                                         ECELL_L1_TYPE::SANDCASTLE};
+static_assert(
+    [] {
+        size_t n = 0;
+        for (int c = 0; c < 256; ++c)
+            n += IsBigAnchor(static_cast<ECELL_L1_TYPE>(c)) ? 1 : 0;
+        for (ECELL_L1_TYPE a : BIG_ANCHORS)
+            if (!IsBigAnchor(a)) return false;
+        return n == std::size(BIG_ANCHORS);
+    }(),
+    "the anchors looked for eight cells at a time are exactly IsBigAnchor's");
 
 std::string cellAt(int idx) {
     return "layer-1 cell " + str(idx) + " (x " + str(idx % BOARD_WIDTH) + ", y " + str(idx / BOARD_WIDTH) +
@@ -44,11 +76,8 @@ uint8_t ActiveClrsCodec::ToBits(const ActiveClrs& colors) {
 }
 
 ActiveClrs ActiveClrsCodec::Read(Velbo::BinaryReader& reader) {
-    const std::array<bool, 8> flags = Velbo::Storage::Bits8Falg::ReadVector(reader);
-    ActiveClrs c;
-    for (int i = 0; i < ToInt(ECOLOR::LENGTH); ++i)
-        c.Set(static_cast<ECOLOR>(i), flags[i]);
-    return c;
+    // The byte as Bits8Falg stores it: colour i in bit i.
+    return FromBits(reader.ReadByte());
 }
 
 void ActiveClrsCodec::WriteCell(Velbo::BinaryWriter& writer, const ActiveClrs& colors) {
@@ -84,6 +113,10 @@ void CellLayer2::WriteCell(Velbo::BinaryWriter& writer) const {
     writer.WriteByte(static_cast<uint8_t>(Layer2));
 }
 
+// A cell is its one-byte code, so a layer is copied from the file as it stands.
+static_assert(sizeof(CellLayer1) == 1 && std::is_trivially_copyable_v<CellLayer1>);
+static_assert(sizeof(CellLayer2) == 1 && std::is_trivially_copyable_v<CellLayer2>);
+
 bool Level::Read(Velbo::BinaryReader& r) {
     // Fills this level's own arrays, so that a loader checking hundreds of records into one level
     // reuses their storage; whatever fails leaves the level empty.
@@ -111,16 +144,14 @@ bool Level::Read(Velbo::BinaryReader& r) {
     if (r.Ok() && n1 > MAX_CELLS) r.Fail("layer-1 count " + str(n1) + " is above " + str(MAX_CELLS));
     if (needEntries(r, "layer-1", n1, 1) && r.ReadBytes(std::span(buf.data(), n1))) {
         CellsLayer1.resize(n1);
-        for (int i = 0; i < n1; ++i)
-            CellsLayer1[i].Layer1 = static_cast<ECELL_L1_TYPE>(buf[i]);
+        std::memcpy(CellsLayer1.data(), buf.data(), n1);
     }
 
     const uint8_t n2 = r.ReadByte();
     if (r.Ok() && n2 > MAX_CELLS) r.Fail("layer-2 count " + str(n2) + " is above " + str(MAX_CELLS));
     if (needEntries(r, "layer-2", n2, 1) && r.ReadBytes(std::span(buf.data(), n2))) {
         CellsLayer2.resize(n2);
-        for (int i = 0; i < n2; ++i)
-            CellsLayer2[i].Layer2 = static_cast<ECELL_L2_TYPE>(buf[i]);
+        std::memcpy(CellsLayer2.data(), buf.data(), n2);
     }
 
     if (!r.Ok()) return fail();
@@ -143,23 +174,16 @@ std::string Level::Validate() const {
     const int n2 = static_cast<int>(CellsLayer2.size());
     if (n1 > MAX_CELLS) return "layer-1 count " + str(n1) + " is above " + str(MAX_CELLS);
     if (n2 > MAX_CELLS) return "layer-2 count " + str(n2) + " is above " + str(MAX_CELLS);
-    // One pass over the cells marks the codes seen (any code past the last one as bit 63), so a
-    // sound level, nearly every one of the hundreds a loader checks, needs no closer look.
-    static_assert(ECELL_L1_COUNT < 64 && ECELL_L2_COUNT < 64);
-    const auto bit = [](int code) { return uint64_t{1} << std::min(code, 63); };
-    uint64_t seen1 = 0, seen2 = 0;
-    for (const CellLayer1& c : CellsLayer1)
-        seen1 |= bit(ToInt(c.Layer1));
-    for (const CellLayer2& c : CellsLayer2)
-        seen2 |= bit(ToInt(c.Layer2));
-    constexpr uint64_t anchorCodes = [] {
-        uint64_t m = 0;
-        for (int c = 0; c < ECELL_L1_COUNT; ++c)
-            if (IsBigAnchor(static_cast<ECELL_L1_TYPE>(c))) m |= uint64_t{1} << c;
-        return m;
-    }();
-    const bool unknown1 = (seen1 >> ECELL_L1_COUNT) != 0, unknown2 = (seen2 >> ECELL_L2_COUNT) != 0;
-    const bool anchors = (seen1 & anchorCodes) != 0;
+    // A sound level, nearly every one a loader checks, needs no closer look than this.
+    bool unknown1 = false, unknown2 = false, anchors = false;
+    for (size_t at = 0; at < CellsLayer1.size(); at += 8) {
+        const uint64_t w = cellWord(CellsLayer1, at);
+        unknown1 |= anyAtLeast(w, ECELL_L1_COUNT);
+        for (ECELL_L1_TYPE a : BIG_ANCHORS)
+            anchors |= anyEqual(w, static_cast<unsigned>(ToInt(a)));
+    }
+    for (size_t at = 0; at < CellsLayer2.size(); at += 8)
+        unknown2 |= anyAtLeast(cellWord(CellsLayer2, at), ECELL_L2_COUNT);
     for (int i = 0; i < n1 && unknown1; ++i)
         if (!IsValid(CellsLayer1[i].Layer1))
             return "layer-1 cell " + str(i) + ": unknown cell code " + str(ToInt(CellsLayer1[i].Layer1));

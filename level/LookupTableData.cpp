@@ -64,9 +64,9 @@ bool LookupTableData::_offsetOf(int index, uint32_t& offset, std::string* error)
                      str(_block.size()) + " bytes)";
         return false;
     }
-    Velbo::BinaryReader r{std::span<const uint8_t>(_block)};
-    r.Seek(entry);
-    offset = r.ReadUInt32();
+    const uint8_t* e = _block.data() + entry; // little-endian, as the container stores it
+    offset = static_cast<uint32_t>(e[0]) | static_cast<uint32_t>(e[1]) << 8 |
+             static_cast<uint32_t>(e[2]) << 16 | static_cast<uint32_t>(e[3]) << 24;
     const size_t tableEnd = 4 * static_cast<size_t>(Length);
     if (offset >= _block.size()) {
         if (error) *error = "offset " + str(offset) + " is past the block (" + str(_block.size()) + " bytes)";

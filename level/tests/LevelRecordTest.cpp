@@ -92,6 +92,11 @@ TEST(LevelRecord, BadRecordsAreRefused) {
         c[at] = code;
         return c;
     };
+    auto bubbles = [](int at, uint8_t code) {
+        std::vector<uint8_t> c = row({}, 81, ToInt(ECELL_L2_TYPE::BUBBLE));
+        c[at] = code;
+        return c;
+    };
     const uint8_t sandcastle = ToInt(ECELL_L1_TYPE::SANDCASTLE);
     std::vector<uint8_t> coveringBrick = big(0, sandcastle);
     coveringBrick[10] = ToInt(ECELL_L1_TYPE::RED_BRICK);
@@ -118,6 +123,12 @@ TEST(LevelRecord, BadRecordsAreRefused) {
         {"unknown layer-1 code 255", RawRecord(0x3F, 10, {}, {255}, {}), "unknown cell code 255"},
         {"unknown layer-1 code 63 after sound ones", RawRecord(0x3F, 10, {}, {6, 57, 63}, {}),
          "layer-1 cell 2: unknown cell code 63"},
+        {"unknown layer-1 code in the last cell of a full board", RawRecord(0x3F, 10, {}, big(80, 58), {}),
+         "layer-1 cell 80: unknown cell code 58"},
+        {"unknown layer-1 code 128 in the middle", RawRecord(0x3F, 10, {}, big(47, 128), {}),
+         "layer-1 cell 47: unknown cell code 128"},
+        {"unknown layer-2 code in the last cell of a full board",
+         RawRecord(0x3F, 10, {}, row({}, 81), bubbles(80, 3)), "layer-2 cell 80: unknown cell code 3"},
         {"unknown layer-2 code", RawRecord(0x3F, 10, {}, {6, 6}, {0, 3}),
          "layer-2 cell 1: unknown cell code 3"},
         {"2x2 anchor in the top row", RawRecord(0x3F, 10, {}, big(76, sandcastle), {}),
