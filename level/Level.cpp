@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 #include "storage/BinaryHelpers.h"
 
@@ -24,35 +25,39 @@ bool needEntries(Velbo::BinaryReader& r, const char* field, size_t count, size_t
     return false;
 }
 
-// Eight one-byte cells at a time (a loader checks hundreds of levels): whether any byte is at or
-// above `limit` (below 128), or equal to `code`. Bytes past the end read as 0, a sound empty cell.
+// Eight one-byte cells at a time, since a loader checks hundreds of levels. Bytes past the end
+// read as 0, a sound empty cell.
 constexpr uint64_t ONES = 0x0101010101010101u, HIGHS = 0x8080808080808080u;
 
-template <typename Cell> uint64_t cellWord(const std::vector<Cell>& cells, size_t at) {
+uint64_t byteWord(const uint8_t* bytes, size_t count, size_t at) {
     uint64_t w = 0;
-    std::memcpy(&w, cells.data() + at, std::min<size_t>(8, cells.size() - at));
-    return w; // little-endian or not, only which bytes are present matters
+    if (at + 8 <= count)
+        std::memcpy(&w, bytes + at, 8); // a fixed size: no call
+    else
+        std::memcpy(&w, bytes + at, count - at);
+    return w; // in whatever byte order: only which bytes are present matters
 }
+template <typename Cell> uint64_t cellWord(const std::vector<Cell>& cells, size_t at) {
+    return byteWord(reinterpret_cast<const uint8_t*>(cells.data()), cells.size(), at);
+}
+// Whether any byte is at least `limit` (1..127).
 constexpr bool anyAtLeast(uint64_t w, unsigned limit) {
     return ((w | ((w & ~HIGHS) + (128 - limit) * ONES)) & HIGHS) != 0;
 }
-constexpr bool anyEqual(uint64_t w, unsigned code) {
-    const uint64_t v = w ^ (code * ONES);
-    return ((v - ONES) & ~v & HIGHS) != 0;
+// Whether any byte is in lo..hi (1 <= lo <= hi < 128).
+constexpr bool anyInRange(uint64_t w, unsigned lo, unsigned hi) {
+    const uint64_t low7 = w & ~HIGHS;
+    return ((low7 + (128 - lo) * ONES) & ~(low7 + (127 - hi) * ONES) & ~w & HIGHS) != 0;
 }
-static_assert(ECELL_L1_COUNT < 128 && ECELL_L2_COUNT < 128);
-constexpr ECELL_L1_TYPE BIG_ANCHORS[] = {ECELL_L1_TYPE::BIG_9_HIT, ECELL_L1_TYPE::BIG_4_CLR_HIT,
-                                         ECELL_L1_TYPE::SANDCASTLE};
-static_assert(
-    [] {
-        size_t n = 0;
-        for (int c = 0; c < 256; ++c)
-            n += IsBigAnchor(static_cast<ECELL_L1_TYPE>(c)) ? 1 : 0;
-        for (ECELL_L1_TYPE a : BIG_ANCHORS)
-            if (!IsBigAnchor(a)) return false;
-        return n == std::size(BIG_ANCHORS);
-    }(),
-    "the anchors looked for eight cells at a time are exactly IsBigAnchor's");
+// The codes from the lowest to the highest 2 x 2 anchor: a cell in that span may be one.
+constexpr std::pair<unsigned, unsigned> ANCHOR_SPAN = [] {
+    unsigned lo = 255, hi = 0;
+    for (unsigned c = 0; c < 256; ++c)
+        if (IsBigAnchor(static_cast<ECELL_L1_TYPE>(c))) lo = std::min(lo, c), hi = std::max(hi, c);
+    return std::pair{lo, hi};
+}();
+static_assert(ECELL_L1_COUNT < 128 && ECELL_L2_COUNT < 128 && ANCHOR_SPAN.first >= 1 &&
+              ANCHOR_SPAN.second < 128);
 
 std::string cellAt(int idx) {
     return "layer-1 cell " + str(idx) + " (x " + str(idx % BOARD_WIDTH) + ", y " + str(idx / BOARD_WIDTH) +
@@ -162,6 +167,34 @@ bool Level::Read(Velbo::BinaryReader& r) {
     return true;
 }
 
+bool Level::SurelySound(std::span<const uint8_t> b) {
+    // Read's layout: colours, moves, goal count and goals, layer-1 count and codes, layer-2 count
+    // and codes. Each check here is one Read or Validate makes; anything it cannot vouch for
+    // answers false.
+    size_t p = 2;
+    if (b.size() < p + 1) return false;
+    const size_t goals = b[p++];
+    if (b.size() - p < 2 * goals) return false;
+    for (size_t g = 0; g < goals; ++g)
+        if (b[p + 2 * g] >= EGOAL_COUNT) return false;
+    p += 2 * goals;
+    if (b.size() - p < 1) return false;
+    const size_t n1 = b[p++];
+    if (n1 == 0 || n1 > MAX_CELLS || b.size() - p < n1) return false;
+    for (size_t at = 0; at < n1; at += 8) {
+        const uint64_t w = byteWord(b.data() + p, n1, at);
+        if (anyAtLeast(w, ECELL_L1_COUNT) || anyInRange(w, ANCHOR_SPAN.first, ANCHOR_SPAN.second))
+            return false;
+    }
+    p += n1;
+    if (b.size() - p < 1) return false;
+    const size_t n2 = b[p++];
+    if (n2 > MAX_CELLS || b.size() - p < n2) return false;
+    for (size_t at = 0; at < n2; at += 8)
+        if (anyAtLeast(byteWord(b.data() + p, n2, at), ECELL_L2_COUNT)) return false;
+    return true;
+}
+
 std::string Level::Validate() const {
     if (Goals.size() > 255)
         return "goal count " + str(static_cast<int>(Goals.size())) + " does not fit a byte";
@@ -179,8 +212,7 @@ std::string Level::Validate() const {
     for (size_t at = 0; at < CellsLayer1.size(); at += 8) {
         const uint64_t w = cellWord(CellsLayer1, at);
         unknown1 |= anyAtLeast(w, ECELL_L1_COUNT);
-        for (ECELL_L1_TYPE a : BIG_ANCHORS)
-            anchors |= anyEqual(w, static_cast<unsigned>(ToInt(a)));
+        anchors |= anyInRange(w, ANCHOR_SPAN.first, ANCHOR_SPAN.second);
     }
     for (size_t at = 0; at < CellsLayer2.size(); at += 8)
         unknown2 |= anyAtLeast(cellWord(CellsLayer2, at), ECELL_L2_COUNT);

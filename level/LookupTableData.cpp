@@ -100,6 +100,12 @@ bool LookupTableData::GetData(int index, Velbo::Storage::IBinaryData& record, st
     return false;
 }
 
+std::span<const uint8_t> LookupTableData::RecordBytes(int index) const {
+    uint32_t offset;
+    if (index < 0 || index >= Length || !_offsetOf(index, offset, nullptr)) return {};
+    return std::span<const uint8_t>(_block).subspan(offset);
+}
+
 bool LookupTableData::Write(Velbo::BinaryWriter& writer) const {
     if (!writer.Ok()) return false;
     if (data.size() > std::numeric_limits<uint16_t>::max()) {
