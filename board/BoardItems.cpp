@@ -30,7 +30,9 @@ void BoardItems::Init(std::size_t l1_length, std::size_t l2_length) {
 
 void BoardItems::ForceInit2(std::size_t new_length) {
     if (_itemsL2.size() < new_length) {
-        const auto clip = [](std::size_t n) { return static_cast<int>(std::min<std::size_t>(n, MASK_CELLS)); };
+        const auto clip = [](std::size_t n) {
+            return static_cast<int>(std::min<std::size_t>(n, MASK_CELLS));
+        };
         _masksL2[static_cast<std::size_t>(ToInt(EItem::NO_CELL))] |=
             FirstCells(clip(new_length)) & ~FirstCells(clip(_itemsL2.size()));
         _itemsL2.resize(new_length);

@@ -45,7 +45,8 @@ inline constexpr CellMask NOT_COLUMN_LAST = ~column(BOARD_WIDTH - 1);
 // The set with each cell's right, left, up and down neighbours added, rows not wrapping.
 constexpr CellMask Spread(CellMask m) {
     using namespace CellMaskDetail;
-    return m | ((m << 1) & NOT_COLUMN_0) | ((m >> 1) & NOT_COLUMN_LAST) | (m << BOARD_WIDTH) | (m >> BOARD_WIDTH);
+    return m | ((m << 1) & NOT_COLUMN_0) | ((m >> 1) & NOT_COLUMN_LAST) | (m << BOARD_WIDTH) |
+           (m >> BOARD_WIDTH);
 }
 // The cells of `within` joined to seed through neighbours in `within` (seed included whether or
 // not it is in `within`).

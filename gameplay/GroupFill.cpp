@@ -54,7 +54,7 @@ constexpr Tables makeTables() {
     Tables t;
     for (int c = 0; c < BOARD_CELLS; ++c) {
         const int x = c % W, y = c / W;
-        const std::array<bool, 4> on{x < W - 1, x > 0, y < W - 1, y > 0};
+        const std::array<bool, 4> on{x<W - 1, x> 0, y<W - 1, y> 0};
         CellStep& s = t.cell[static_cast<size_t>(c)];
         s.keepLow = ~uint64_t{0};
         s.keepHigh = ~uint64_t{0};
@@ -74,7 +74,8 @@ constexpr Tables makeTables() {
             const size_t at = packed(near) / 4; // bytes to entries
             int k = 0;
             for (size_t d = 0; d < 4; ++d)
-                if ((m >> d) & 1) t.joins[static_cast<size_t>(c)][at + static_cast<size_t>(k++)] = c + STEP[d];
+                if ((m >> d) & 1)
+                    t.joins[static_cast<size_t>(c)][at + static_cast<size_t>(k++)] = c + STEP[d];
             t.count[packed(near)] = static_cast<uint8_t>(k);
         }
     }
@@ -113,7 +114,8 @@ GroupFill GroupFill::Walk(CellMask joinable, int seed, int* out) {
         low &= s.keepLow;
         high &= s.keepHigh;
         // All four written; the count keeps those that joined.
-        std::memcpy(out + tail, reinterpret_cast<const char*>(TABLES.joins[c].data()) + code, 4 * sizeof(int32_t));
+        std::memcpy(out + tail, reinterpret_cast<const char*>(TABLES.joins[c].data()) + code,
+                    4 * sizeof(int32_t));
         tail += TABLES.count[code];
     }
     // What was taken: the cells the words lost.
