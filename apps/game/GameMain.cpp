@@ -144,7 +144,7 @@ int GameMain(int argc, char** argv) {
     app.add_option(
            "--input-script", script,
            "Run the commands of FILE through the input path, then quit: click X Y, press X Y, release X Y, "
-           "key NAME, tap-node PATH, expect-node PATH [SECONDS], wait SECONDS, wait-frames N, "
+           "key NAME, tap-node PATH, expect-node PATH [SECONDS], wait SECONDS, wait-frames N, resize W H, "
            "screenshot FILE, dump-scene, quit")
         ->check(CLI::ExistingFile);
     app.add_flag("--fixed-step", fixedStep,

@@ -226,6 +226,23 @@ void SdlWindow::ToggleFullscreen() {
     _changed = true;
 }
 
+bool SdlWindow::Resize(int width, int height, std::string& error) {
+    if (SDL_GetWindowFlags(_window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP))
+        SDL_SetWindowFullscreen(_window, 0);
+    if (SDL_GetWindowFlags(_window) & SDL_WINDOW_MAXIMIZED) SDL_RestoreWindow(_window);
+    SDL_SetWindowSize(_window, width, height);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(_window, &w, &h);
+    _changed = true;
+    _quietFrames = 0;
+    if (w != width || h != height) {
+        error = "the window took " + std::to_string(w) + "x" + std::to_string(h) + ", not " +
+                std::to_string(width) + "x" + std::to_string(height);
+        return false;
+    }
+    return true;
+}
+
 void SdlWindow::StartIcon() {
 #ifdef VELBO_HAVE_ART
     if (!_icon || _icon->worker.joinable() || _icon->done) return;

@@ -96,6 +96,10 @@ class SdlWindow final : public Core::IPlatform {
     const std::string& screenshotError() const { return _screenshotError; }
     bool ScreenshotPending() const { return !_screenshot.empty(); }
     void Redraw() { _scene->Invalidate(); }
+    // Gives the window a new logical size (leaving fullscreen or maximised first), as a player's drag
+    // would; the screens follow from the next frame. False with `error` when the window kept another
+    // size.
+    bool Resize(int width, int height, std::string& error);
 
     SDL_Window* window() const { return _window; }
     SDL_Renderer* renderer() const { return _renderer; }
