@@ -135,4 +135,21 @@ BENCHMARK(BM_SimScripts)
     ->Repetitions(7)
     ->ReportAggregatesOnly(true);
 
+// What every run pays before its first command: options, the level set loaded and checked, the
+// level built and started, and one state line written.
+void BM_SimStart(benchmark::State& state) {
+    const int levelNumber = static_cast<int>(state.range(0));
+    const Script dumpOnly{1, "dump\n", "", 0};
+    std::string out;
+    if (runScript(levelNumber, dumpOnly, out) != 0) {
+        state.SkipWithError("velbo-sim refused the level (set VELBO_ASSETS_DIR)");
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(runScript(levelNumber, dumpOnly, out));
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(BM_SimStart)->ArgName("level")->Arg(5)->Arg(400)->Unit(benchmark::kMicrosecond);
+
 } // namespace
