@@ -5,6 +5,7 @@
 
 #include "core/Engine.h"
 #include "core/Node.h"
+#include "core/SceneVersion.h"
 #include "core/TaskScheduler.h"
 
 namespace Core {
@@ -16,6 +17,7 @@ Component::~Component() {
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;
+    detail::SceneChanged();
     Refresh();
 }
 
@@ -47,6 +49,7 @@ void Component::Refresh() {
 
 void Component::Destroying() {
     _destroying = true;
+    detail::SceneChanged();
     std::weak_ptr<char> alive = _token;
     Refresh(); // OnDisable and the tasks' end, if it was live
     if (alive.expired()) return;

@@ -5,6 +5,7 @@
 
 #include "core/Component.h"
 #include "core/Node.h"
+#include "core/SceneVersion.h"
 
 namespace Core {
 
@@ -45,6 +46,7 @@ void Engine::AddRoot(Node* node) {
     if (node->_engine && node->_engine != this) node->_engine->RemoveRoot(node);
     node->_engine = this;
     _roots.push_back(node);
+    detail::SceneChanged();
 }
 
 void Engine::RemoveRoot(Node* node) {
@@ -52,6 +54,7 @@ void Engine::RemoveRoot(Node* node) {
     if (it == _roots.end()) return;
     _roots.erase(it);
     node->_engine = nullptr;
+    detail::SceneChanged();
 }
 
 int Engine::AddLateWork(std::function<void()> work) {
@@ -73,21 +76,31 @@ void Engine::DestroyLater(std::unique_ptr<Node> node) {
 }
 
 void Engine::Collect() {
+    const uint64_t version = detail::SceneVersion();
+    if (_walkBuilt && version == _walkVersion) return; // nothing changed since the last walk
     _walk.clear();
     std::vector<Node*>& stack = _stack;
     stack.clear();
     for (auto it = _roots.rbegin(); it != _roots.rend(); ++it)
         if (!(*it)->parent()) stack.push_back(*it);
+    // Only active nodes are entered, so a component's own flags decide whether it is live.
     while (!stack.empty()) {
         Node* n = stack.back();
         stack.pop_back();
         if (!n->activeSelf() || n->_destroying) continue;
         for (auto& c : n->_components)
-            if (c->isActiveAndEnabled()) _walk.emplace_back(c.get(), c->_token);
+            if (c->_enabled && !c->_destroying) _walk.emplace_back(c.get(), c->_token);
         const auto& kids = n->children();
         for (auto it = kids.rbegin(); it != kids.rend(); ++it)
             stack.push_back(*it);
     }
+    _walkVersion = version;
+    _walkBuilt = true;
+}
+
+bool Engine::Live(const WalkEntry& e) const {
+    // While the scene is as walked, every entry is alive, active and enabled.
+    return detail::SceneVersion() == _walkVersion || (!e.second.expired() && e.first->isActiveAndEnabled());
 }
 
 void Engine::RunFrame(float realDelta) {
@@ -113,21 +126,21 @@ void Engine::RunFrame(float realDelta) {
 
     _phase = FramePhase::Update;
     Collect();
-    for (auto& [c, alive] : _walk)
-        if (!alive.expired() && !c->_started && c->isActiveAndEnabled()) {
-            c->_started = true;
-            c->Start();
+    for (const WalkEntry& e : _walk)
+        if (Live(e) && !e.first->_started) {
+            e.first->_started = true;
+            e.first->Start();
         }
-    for (auto& [c, alive] : _walk)
-        if (!alive.expired() && c->isActiveAndEnabled()) c->Update();
+    for (const WalkEntry& e : _walk)
+        if (Live(e)) e.first->Update();
 
     _phase = FramePhase::Tasks;
     _tasks.Resume(detail::DriveMode::Tasks);
 
     _phase = FramePhase::Late;
     Collect();
-    for (auto& [c, alive] : _walk)
-        if (!alive.expired() && c->_started && c->isActiveAndEnabled()) c->LateUpdate();
+    for (const WalkEntry& e : _walk)
+        if (Live(e) && e.first->_started) e.first->LateUpdate();
     _lateSnapshot.assign(_late.begin(), _late.end()); // work may add or remove work
     for (const auto& w : _lateSnapshot)
         if (w->work) w->work();
@@ -145,7 +158,6 @@ void Engine::RunFrame(float realDelta) {
         _doomed.clear();
         doomed.clear();
     }
-    _walk.clear();
 }
 
 void Engine::RunFrames(int n) {

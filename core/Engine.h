@@ -82,8 +82,12 @@ class Engine {
     }
 
   private:
-    // Active, enabled components under the roots, depth first, parents before children.
+    using WalkEntry = std::pair<class Component*, std::weak_ptr<char>>;
+    // Active, enabled components under the roots, depth first, parents before children; the last
+    // walk is kept while the scene is unchanged (core/SceneVersion.h).
     void Collect();
+    // The entry may still be called: alive, active and enabled.
+    bool Live(const WalkEntry& e) const;
     struct LateWork {
         int id;
         std::function<void()> work;
@@ -98,8 +102,10 @@ class Engine {
     std::vector<std::shared_ptr<LateWork>> _late, _lateSnapshot;
     int _nextLateId = 1;
     std::vector<std::unique_ptr<Node>> _doomed;
-    // Reused every frame so that a frame of an unchanged scene allocates nothing.
-    std::vector<std::pair<class Component*, std::weak_ptr<char>>> _walk;
+    // Kept from frame to frame: a frame of an unchanged scene neither walks nor allocates.
+    std::vector<WalkEntry> _walk;
+    uint64_t _walkVersion = 0;
+    bool _walkBuilt = false;
     std::vector<Node*> _stack;
     FramePhase _phase = FramePhase::Idle;
 };

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/Engine.h"
+#include "core/SceneVersion.h"
 
 namespace Core {
 
@@ -60,6 +61,7 @@ Node::Node(std::string name) : _name(std::move(name)) {}
 Node::~Node() {
     // Everything below goes inactive first: OnDisable and the end of tasks, parents before children.
     _destroying = true;
+    detail::SceneChanged();
     RefreshTree();
     for (size_t i = 0; i < _components.size(); ++i)
         _components[i]->Destroying();
@@ -81,6 +83,7 @@ Node::~Node() {
         _components.pop_back();
         c.reset();
     }
+    detail::SceneChanged(); // callbacks above may have walked in between
 }
 
 bool Node::activeInHierarchy() const {
@@ -93,6 +96,7 @@ void Node::SetActive(bool active) {
     if (_active == active) return;
     const bool before = activeInHierarchy();
     _active = active;
+    detail::SceneChanged();
     if (before != activeInHierarchy()) RefreshTree();
 }
 
@@ -118,6 +122,7 @@ void Node::SetParent(Node* parent, bool keepWorldPosition) {
     }
     _parent = parent;
     if (parent) parent->_children.push_back(this);
+    detail::SceneChanged();
     if (keepWorldPosition) SetPosition(world);
     if (before != activeInHierarchy()) RefreshTree();
 }
@@ -190,6 +195,7 @@ void Node::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->_node = this;
     _components.push_back(std::move(c));
+    detail::SceneChanged();
     raw->Refresh();
 }
 

@@ -2,10 +2,12 @@
 // combination markers on boosters, a shuffle when no group is left), the shuffle itself and the
 // gates the game screen asks before it applies an in-game booster.
 #include <array>
+#include <cmath>
 
 #include "board/IBoostItem.h"
 #include "board/ItemSortHelper.h"
 #include "board/items/ColoredBrick.h"
+#include "core/Engine.h"
 #include "core/RandomHelper.h"
 #include "gameplay/GPItemsProvider.h"
 #include "gameplay/LevelSession.h"
@@ -35,10 +37,63 @@ bool HintRules::_isShuffleCell(int idx) const {
 
 // ---- Hints
 
+namespace {
+double ScaledNow() {
+    const Core::Engine* e = Core::Engine::Current();
+    return e ? e->clock().timeAsDouble() : 0.0;
+}
+} // namespace
+
+HintRules::PassInputs HintRules::_passInputs() const {
+    PassInputs in;
+    in.board = _c.board;
+    in.hints = &_c.Hints();
+    if (_c.board) {
+        in.boardChanges = _c.board->ChangeCount();
+        in.l1 = _c.board->L1Length();
+        in.l2 = _c.board->L2Length();
+    }
+    in.paused = _c.IsLocked(ELock::HINTS);
+    in.won = _c.status->Get() == Status::WON;
+    in.shuffling = _inShuffle;
+    in.falls = _c.falling->_somethingFalls();
+    in.winLose = _c.IsLocked(ELock::WIN_LOSE);
+    return in;
+}
+
 Core::Task HintRules::updateBoardsHints() {
     for (;;) {
-        if (!_c.IsLocked(ELock::HINTS) && _c.status->Get() != Status::WON) updateBoardHints(true);
-        co_await Core::Seconds{0.25f};
+        const PassInputs seen = _passInputs();
+        _shuffleStarted = false;
+        if (!seen.paused && !seen.won) updateBoardHints(true);
+        const bool retry = _shuffleStarted;
+        co_await Core::Seconds{HINTS_PERIOD};
+        if (retry || _passInputs() != seen) continue;
+
+        // A still board: the ticks go on in the condition (each one where the timer would have
+        // put it) until one finds a change. A change seen between ticks goes back to a timer
+        // for the rest of the period, so a window asleep wakes for the tick.
+        double due = ScaledNow() + static_cast<double>(HINTS_PERIOD);
+        bool early = false;
+        // Named: the compiler frees a temporary awaited here twice.
+        const Core::Until tickOrChange{[&] {
+            const double now = ScaledNow();
+            const bool changed = _passInputs() != seen;
+            if (now >= due - Core::detail::SECONDS_TOLERANCE) {
+                if (changed) return true;
+                due = now + static_cast<double>(HINTS_PERIOD);
+                return false;
+            }
+            early = changed;
+            return changed;
+        }};
+        co_await tickOrChange;
+        if (early) {
+            const double now = ScaledNow();
+            float left = static_cast<float>(due - now);
+            if (now + static_cast<double>(left) < due) left = std::nextafter(left, HINTS_PERIOD);
+            co_await Core::Seconds{left};
+        }
     }
 }
 
@@ -121,6 +176,7 @@ void HintRules::updateBoardHints(bool with_shuffle) {
 
     if (with_shuffle && !_inShuffle && !moveExists && !_c.falling->_somethingFalls() &&
         !_c.IsLocked(ELock::WIN_LOSE)) {
+        _shuffleStarted = true;
         _c.StartTask(shuffleBoardAnim());
     }
 }

@@ -19,8 +19,12 @@ class HintRules : public RulesConstants {
   public:
     explicit HintRules(RulesCore& core);
 
-    // Every 0.25 s from its start: updateBoardHints(true) unless paused or won.
+    // Every 0.25 s from its start: updateBoardHints(true) unless paused or won. A tick at which
+    // nothing the pass reads has changed since the last one is skipped (the pass would change
+    // nothing); while the board stays so, the task waits on a condition instead of a timer, so
+    // an idle window need not wake for it, and the ticks that do run fall where the timer puts them.
     Core::Task updateBoardsHints();
+    static constexpr float HINTS_PERIOD = 0.25f;
     // Hints on every unwrapped brick by its group's size (2-4 plain, 5-6 rocket, 7-8 bomb, 9+
     // colour ball), combination markers on touching unwrapped boosters. With with_shuffle, a board
     // without a group of two bricks is shuffled when nothing falls and nothing holds the win lock.
@@ -56,11 +60,23 @@ class HintRules : public RulesConstants {
 
   private:
     friend struct Testing::GamePlayProbe;
+    // Everything the periodic pass reads apart from the items themselves, whose stores the
+    // board counts.
+    struct PassInputs {
+        const void* board = nullptr;
+        const void* hints = nullptr;
+        std::uint64_t boardChanges = 0;
+        int l1 = 0, l2 = 0;
+        bool paused = false, won = false, shuffling = false, falls = false, winLose = false;
+        bool operator==(const PassInputs&) const = default;
+    };
+    PassInputs _passInputs() const;
     // A layer-1 brick not wrapped in jelly.
     bool _isShuffleCell(int idx) const;
 
     RulesCore& _c;
     bool _inShuffle = false;
+    bool _shuffleStarted = false; // by the last pass: a retry draws random numbers, so it is never skipped
     std::function<void(std::string_view)> _crashLog;
     // Scratch of the hint pass: the board padded by a border, the cell of each padded entry, the
     // fill's stack, the group found.

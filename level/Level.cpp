@@ -1,5 +1,6 @@
 #include "level/Level.h"
 
+#include <algorithm>
 #include <array>
 
 #include "storage/BinaryHelpers.h"
@@ -84,43 +85,49 @@ void CellLayer2::WriteCell(Velbo::BinaryWriter& writer) const {
 }
 
 bool Level::Read(Velbo::BinaryReader& r) {
-    *this = Level{};
-    Level lv;
+    // Fills this level's own arrays, so that a loader checking hundreds of records into one level
+    // reuses their storage; whatever fails leaves the level empty.
+    const auto fail = [this] {
+        *this = Level{};
+        return false;
+    };
+    Goals.clear();
+    CellsLayer1.clear();
+    CellsLayer2.clear();
     // Counts are bytes, so one buffer holds any array; each array is taken in one bounds check.
     std::array<uint8_t, 2 * 255> buf;
 
-    lv.ActiveColors = ActiveClrsCodec::Read(r);
-    lv.Moves = r.ReadByte();
+    ActiveColors = ActiveClrsCodec::Read(r);
+    Moves = r.ReadByte();
 
     const uint8_t goalCount = r.ReadByte();
     if (needEntries(r, "goal", goalCount, 2) && r.ReadBytes(std::span(buf.data(), 2 * goalCount))) {
-        lv.Goals.resize(goalCount);
+        Goals.resize(goalCount);
         for (int i = 0; i < goalCount; ++i)
-            lv.Goals[i] = {static_cast<EGOAL>(buf[2 * i]), buf[2 * i + 1]};
+            Goals[i] = {static_cast<EGOAL>(buf[2 * i]), buf[2 * i + 1]};
     }
 
     const uint8_t n1 = r.ReadByte();
     if (r.Ok() && n1 > MAX_CELLS) r.Fail("layer-1 count " + str(n1) + " is above " + str(MAX_CELLS));
     if (needEntries(r, "layer-1", n1, 1) && r.ReadBytes(std::span(buf.data(), n1))) {
-        lv.CellsLayer1.resize(n1);
+        CellsLayer1.resize(n1);
         for (int i = 0; i < n1; ++i)
-            lv.CellsLayer1[i].Layer1 = static_cast<ECELL_L1_TYPE>(buf[i]);
+            CellsLayer1[i].Layer1 = static_cast<ECELL_L1_TYPE>(buf[i]);
     }
 
     const uint8_t n2 = r.ReadByte();
     if (r.Ok() && n2 > MAX_CELLS) r.Fail("layer-2 count " + str(n2) + " is above " + str(MAX_CELLS));
     if (needEntries(r, "layer-2", n2, 1) && r.ReadBytes(std::span(buf.data(), n2))) {
-        lv.CellsLayer2.resize(n2);
+        CellsLayer2.resize(n2);
         for (int i = 0; i < n2; ++i)
-            lv.CellsLayer2[i].Layer2 = static_cast<ECELL_L2_TYPE>(buf[i]);
+            CellsLayer2[i].Layer2 = static_cast<ECELL_L2_TYPE>(buf[i]);
     }
 
-    if (!r.Ok()) return false;
-    if (std::string problem = lv.Validate(); !problem.empty()) {
+    if (!r.Ok()) return fail();
+    if (std::string problem = Validate(); !problem.empty()) {
         r.Fail(std::move(problem));
-        return false;
+        return fail();
     }
-    *this = std::move(lv);
     return true;
 }
 
@@ -136,15 +143,32 @@ std::string Level::Validate() const {
     const int n2 = static_cast<int>(CellsLayer2.size());
     if (n1 > MAX_CELLS) return "layer-1 count " + str(n1) + " is above " + str(MAX_CELLS);
     if (n2 > MAX_CELLS) return "layer-2 count " + str(n2) + " is above " + str(MAX_CELLS);
-    for (int i = 0; i < n1; ++i)
+    // One pass over the cells marks the codes seen (any code past the last one as bit 63), so a
+    // sound level, nearly every one of the hundreds a loader checks, needs no closer look.
+    static_assert(ECELL_L1_COUNT < 64 && ECELL_L2_COUNT < 64);
+    const auto bit = [](int code) { return uint64_t{1} << std::min(code, 63); };
+    uint64_t seen1 = 0, seen2 = 0;
+    for (const CellLayer1& c : CellsLayer1)
+        seen1 |= bit(ToInt(c.Layer1));
+    for (const CellLayer2& c : CellsLayer2)
+        seen2 |= bit(ToInt(c.Layer2));
+    constexpr uint64_t anchorCodes = [] {
+        uint64_t m = 0;
+        for (int c = 0; c < ECELL_L1_COUNT; ++c)
+            if (IsBigAnchor(static_cast<ECELL_L1_TYPE>(c))) m |= uint64_t{1} << c;
+        return m;
+    }();
+    const bool unknown1 = (seen1 >> ECELL_L1_COUNT) != 0, unknown2 = (seen2 >> ECELL_L2_COUNT) != 0;
+    const bool anchors = (seen1 & anchorCodes) != 0;
+    for (int i = 0; i < n1 && unknown1; ++i)
         if (!IsValid(CellsLayer1[i].Layer1))
             return "layer-1 cell " + str(i) + ": unknown cell code " + str(ToInt(CellsLayer1[i].Layer1));
-    for (int i = 0; i < n2; ++i)
+    for (int i = 0; i < n2 && unknown2; ++i)
         if (!IsValid(CellsLayer2[i].Layer2))
             return "layer-2 cell " + str(i) + ": unknown cell code " + str(ToInt(CellsLayer2[i].Layer2));
 
     // A 2 x 2 item needs its three other cells on the board, each free for it.
-    for (int i = 0; i < n1; ++i) {
+    for (int i = 0; i < n1 && anchors; ++i) {
         const ECELL_L1_TYPE code = CellsLayer1[i].Layer1;
         if (!IsBigAnchor(code)) continue;
         auto what = [&] { return cellAt(i) + ": 2 x 2 anchor " + std::string(ToString(code)); };

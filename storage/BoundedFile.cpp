@@ -43,7 +43,8 @@ bool readBounded(const std::filesystem::path& file, size_t limit, std::string_vi
         return false;
     }
     if (S_ISREG(st.st_mode)) out.reserve(static_cast<size_t>(st.st_size));
-    char chunk[64 * 1024];
+    // The buffer's own element type, so that appending a chunk is one copy of memory.
+    typename Buffer::value_type chunk[64 * 1024];
     for (;;) {
         const size_t want = std::min(sizeof chunk, limit + 1 - out.size());
         const ssize_t n = ::read(fd, chunk, want);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -110,6 +111,13 @@ double ProcessCpuSeconds() {
            static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
+// The calling thread's CPU time: the frame loop's share, without the sound mixer's and SDL's threads.
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
 long PeakRssKib() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
@@ -144,7 +152,7 @@ int GameMain(int argc, char** argv) {
     app.add_option(
            "--input-script", script,
            "Run the commands of FILE through the input path, then quit: click X Y, press X Y, release X Y, "
-           "key NAME, tap-node PATH, expect-node PATH [SECONDS], wait SECONDS, wait-frames N, "
+           "key NAME, tap-node PATH, expect-node PATH [SECONDS], wait SECONDS, wait-frames N, resize W H, "
            "screenshot FILE, dump-scene, echo WORD, quit; in the player's game also tap-cell X Y and "
            "autoplay greedy|random|off")
         ->check(CLI::ExistingFile);
@@ -433,7 +441,8 @@ int GameMain(int argc, char** argv) {
         auto seconds = [&] {
             return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         };
-        double idleFrom = -1.0, idleCpu = 0.0;
+        double idleFrom = -1.0, idleCpu = 0.0, idleLoopCpu = 0.0;
+        Sdl::FrameStats idleStats;
         // Only autoplay needs a step before every frame; without it the loop may sleep when idle.
         const std::function<void()> before =
             autoplay.empty() ? std::function<void()>() : std::function<void()>(autoplayStep);
@@ -458,10 +467,23 @@ int GameMain(int argc, char** argv) {
                 if (idleFrom < 0.0 && seconds() >= 3.0) {
                     idleFrom = seconds();
                     idleCpu = ProcessCpuSeconds();
+                    idleLoopCpu = ThreadCpuSeconds();
+                    idleStats = window.stats();
                 } else if (idleFrom >= 0.0 && seconds() - idleFrom >= measureIdle) {
+                    const Sdl::FrameStats& now = window.stats();
+                    const double loopMs = (ThreadCpuSeconds() - idleLoopCpu) * 1000.0;
+                    const long input = now.inputWakes - idleStats.inputWakes;
+                    const long timer = now.timerWakes - idleStats.timerWakes;
+                    const long frames = now.frames - idleStats.frames;
                     std::printf("idle-cpu-ms %.2f over %.2f s (frames drawn %ld, skipped %ld, sleeps %ld)\n",
                                 (ProcessCpuSeconds() - idleCpu) * 1000.0, seconds() - idleFrom,
-                                window.stats().drawn, window.stats().skipped, window.stats().waits);
+                                now.drawn - idleStats.drawn, now.skipped - idleStats.skipped,
+                                now.waits + now.idleWaits - idleStats.waits - idleStats.idleWaits);
+                    std::printf(
+                        "idle-loop-cpu-ms %.2f (the frame loop's thread); wakes %ld (%ld by input, %ld "
+                        "by timers), frames run %ld, %.3f ms of the loop a frame\n",
+                        loopMs, input + timer, input, timer, frames,
+                        frames > 0 ? loopMs / static_cast<double>(frames) : 0.0);
                     window.Quit();
                 }
             }
@@ -470,8 +492,10 @@ int GameMain(int argc, char** argv) {
     if (stats) {
         std::printf("first-present-unix %.6f\n", window.firstPresent());
         std::printf("peak-rss-kib %ld\n", PeakRssKib());
-        std::printf("frames %ld drawn %ld skipped %ld sleeps %ld\n", window.stats().frames,
-                    window.stats().drawn, window.stats().skipped, window.stats().waits);
+        const Sdl::FrameStats& st = window.stats();
+        std::printf("frames %ld drawn %ld skipped %ld sleeps %ld idle-sleeps %ld wakes-by-input %ld "
+                    "wakes-by-timer %ld\n",
+                    st.frames, st.drawn, st.skipped, st.waits, st.idleWaits, st.inputWakes, st.timerWakes);
         std::fflush(stdout);
     }
     if (flow) std::printf("%s\n", flow->Summary().c_str());

@@ -19,6 +19,7 @@
 #include "flow/PopupsScene.h"
 #include "flow/main/GameScreenEntry.h"
 #include "game_screen/screen/GameScreen.h"
+#include "game_screen/screen/HudBuild.h"
 #include "game_screen/screen/MBGame.h"
 #include "game_screen/sound/MBBGMusic.h"
 #include "game_screen/sound/MBSFX.h"
@@ -93,7 +94,7 @@ std::unique_ptr<LevelPlay> LevelPlay::Open(Core::Engine& engine, int number, std
         self->_screen->ShowEndCard(won ? "Level Complete!" : "Out of Moves",
                                    won ? score : std::string("So close!"));
     };
-    play->buildPopups(pixelWidth, pixelHeight);
+    play->buildPopups();
     game.OpenSettings = [self] {
         MBGame& g = self->_screen->Game();
         if (!g.InputHeld) g.StartTask(self->settingsFlow());
@@ -105,14 +106,16 @@ std::unique_ptr<LevelPlay> LevelPlay::Open(Core::Engine& engine, int number, std
     return play;
 }
 
-void LevelPlay::buildPopups(int pixelWidth, int pixelHeight) {
-    // The popups hang in the bars' pixel space, over a rectangle the size of the screen.
-    Core::Node* hud = _screen->Root().Find("HUD");
-    if (!hud) return;
-    Core::Node* layer = hud->CreateChild("Popups");
+void LevelPlay::buildPopups() {
+    // The popups hang in the bars' pixel space, centred, over a rectangle the size of the screen
+    // in the reference pixels they are drawn in (so they scale with the window as the bars do).
+    Core::Node* layer = _screen->HudNode().CreateChild("Popups");
     auto* rt = layer->AddComponent<Core::RectTransform>();
-    rt->sizeDelta = {static_cast<float>(pixelWidth), static_cast<float>(pixelHeight)};
-    layer->localPosition = {pixelWidth / 2.f, -pixelHeight / 2.f, 0.f};
+    _screen->HudLayout().Add([layer, rt](const Hud::Metrics& m) {
+        rt->sizeDelta = {m.W / m.k, m.H / m.k};
+        layer->localScale = {m.k, m.k, 1.f};
+        layer->localPosition = {m.W / 2.f, -m.H / 2.f, 0.f};
+    });
     _popups = BuildPopups(layer);
     _popups->Init();
     // A booster tapped with no stock opens the buy popup, the board holding its input meanwhile.

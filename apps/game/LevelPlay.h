@@ -63,7 +63,7 @@ class LevelPlay {
   private:
     LevelPlay() = default;
     bool start(int number, std::string& error);
-    void buildPopups(int pixelWidth, int pixelHeight);
+    void buildPopups();
     Core::Task settingsFlow();
     void restart();
     MBLevelWon* wonPopup() const;

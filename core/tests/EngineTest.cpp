@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -213,4 +214,70 @@ TEST_F(Frame, CollectActiveFindsEnabledComponentsUnderRootsInTreeOrder) {
     std::vector<Sprite*> out;
     engine.CollectActive(out);
     EXPECT_EQ(out, (std::vector<Sprite*>{s0, s1}));
+}
+
+// The frame keeps its list of components while the scene stands still: every kind of change made
+// between frames, after a few frames of an unchanged scene, must show in the next frame.
+TEST(KeptWalk, EveryChangeBetweenFramesShowsInTheNextFrame) {
+    struct Scene {
+        Log log;
+        Core::Engine engine;
+        Core::Node root{"root"}, second{"second"}, hidden{"hidden"};
+        std::unique_ptr<Core::Node> a = std::make_unique<Core::Node>("a");
+        std::unique_ptr<Core::Node> b = std::make_unique<Core::Node>("b");
+        Probe *pa = nullptr, *pb = nullptr;
+        Scene() {
+            engine.AddRoot(&root);
+            a->SetParent(&root);
+            b->SetParent(&root);
+            hidden.SetParent(&root);
+            hidden.SetActive(false);
+            pa = a->AddComponent<Probe>(log, "a");
+            pb = b->AddComponent<Probe>(log, "b");
+            pa->logUpdates = pb->logUpdates = true;
+        }
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Scene&)> change;
+        const char* nextFrame;
+    };
+    const Case cases[] = {
+        {"nothing", [](Scene&) {}, "a.Update b.Update a.Late b.Late"},
+        {"node deactivated", [](Scene& s) { s.a->SetActive(false); }, "b.Update b.Late"},
+        {"component disabled", [](Scene& s) { s.pb->SetEnabled(false); }, "a.Update a.Late"},
+        {"node moved under an inactive one", [](Scene& s) { s.a->SetParent(&s.hidden); }, "b.Update b.Late"},
+        {"node taken off the tree", [](Scene& s) { s.b->SetParent(nullptr); }, "a.Update a.Late"},
+        {"node destroyed", [](Scene& s) { s.a.reset(); }, "b.Update b.Late"},
+        {"children reordered", [](Scene& s) { s.a->SetParent(&s.second), s.a->SetParent(&s.root); },
+         "b.Update a.Update b.Late a.Late"},
+        {"component added", [](Scene& s) { s.b->AddComponent<Probe>(s.log, "c")->logUpdates = true; },
+         "c.Start a.Update b.Update c.Update a.Late b.Late c.Late"},
+        {"root added",
+         [](Scene& s) {
+             s.second.AddComponent<Probe>(s.log, "r")->logUpdates = true;
+             s.engine.AddRoot(&s.second);
+         },
+         "r.Start a.Update b.Update r.Update a.Late b.Late r.Late"},
+        {"root removed", [](Scene& s) { s.engine.RemoveRoot(&s.root); }, ""},
+        {"hidden node shown",
+         [](Scene& s) {
+             s.hidden.AddComponent<Probe>(s.log, "h")->logUpdates = true;
+             s.hidden.SetActive(true);
+         },
+         "h.Start a.Update b.Update h.Update a.Late b.Late h.Late"},
+    };
+    for (const Case& c : cases) {
+        Scene s;
+        s.engine.RunFrames(3);
+        c.change(s);
+        s.log.lines.clear();
+        s.engine.RunFrame();
+        // Awake and OnEnable of what a change brings in happen at once, not in the frame.
+        std::erase_if(s.log.lines, [](const std::string& l) {
+            return l.ends_with(".Awake") || l.ends_with(".OnEnable") || l.ends_with(".OnDisable") ||
+                   l.ends_with(".OnDestroy");
+        });
+        EXPECT_EQ(s.log.Joined(), c.nextFrame) << c.name;
+    }
 }

@@ -8,8 +8,24 @@
 
 namespace Velbo {
 
+namespace {
+
+// First component of the screen's root, so a new size is laid out before anything of the frame
+// reads the layout (a tap is mapped through the board the player sees).
+class MBFollowScreenSize final : public Core::Component {
+  public:
+    explicit MBFollowScreenSize(GameScreenLayout& screen) : _screen(screen) {}
+    void Update() override { _screen.FollowCamera(); }
+
+  private:
+    GameScreenLayout& _screen;
+};
+
+} // namespace
+
 GameScreenLayout::GameScreenLayout(Core::Engine* engine, int pixel_width, int pixel_height)
     : _root(std::make_unique<Core::Node>("GameScreen")) {
+    _root->AddComponent<MBFollowScreenSize>(*this);
     Core::Node* camNode = _root->CreateChild("Main Camera");
     camNode->localPosition = {0.f, 0.f, -10.f};
     _camera = camNode->AddComponent<Core::Camera>();
@@ -36,8 +52,17 @@ GameScreenLayout::~GameScreenLayout() = default;
 
 void GameScreenLayout::SetScreenSize(int pixel_width, int pixel_height) {
     _camera->SetScreenSize(pixel_width, pixel_height);
+    _laidOut = {_camera->pixelWidth(), _camera->pixelHeight()};
     const Core::Vector2 view = _camera->ViewSize();
     _layout->Resize(view.x, view.y);
+}
+
+bool GameScreenLayout::FollowCamera() {
+    const int w = _camera->pixelWidth(), h = _camera->pixelHeight();
+    if (w == _laidOut.x && h == _laidOut.y) return false;
+    SetScreenSize(w, h);
+    if (OnResized) OnResized(w, h);
+    return true;
 }
 
 void GameScreenLayout::CentreBoard(const std::function<bool(int x, int y)>& hasCell) {

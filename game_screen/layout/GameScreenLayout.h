@@ -10,6 +10,11 @@
 //
 // The object owns its nodes; it must outlive everything parented under Board(). Building it makes
 // its layout the thread's MBGameLayout::Instance() and its camera the main camera.
+//
+// A live screen follows its window: whenever the camera's pixel size differs from the size last laid
+// out (the back end sets it before each frame; a resize, a rotation, fullscreen), the root's first
+// update of that frame lays the screen out again and then calls OnResized. The board keeps its
+// centring; only the container's scale and the distances change.
 #include <functional>
 #include <memory>
 
@@ -45,6 +50,12 @@ class GameScreenLayout {
     // A new screen size in pixels (a rotation, a window resize): the layout is reported the
     // camera's new visible size.
     void SetScreenSize(int pixel_width, int pixel_height);
+    // The pixel size the layout was last laid out for.
+    Core::Vector2Int ScreenSize() const { return _laidOut; }
+    // Called after a re-layout that followed the camera (not after SetScreenSize), with the new size.
+    std::function<void(int pixel_width, int pixel_height)> OnResized;
+    // Lays out again if the camera's pixel size changed since; answers whether it did.
+    bool FollowCamera();
     // Moves the board frame so that the bounding box of the cells that exist sits in its middle
     // (the game screen's rule for a new level), then measures the distances again.
     void CentreBoard(const std::function<bool(int x, int y)>& hasCell);
@@ -53,6 +64,7 @@ class GameScreenLayout {
     std::unique_ptr<Core::Node> _root;
     Core::Camera* _camera = nullptr;
     MBGameLayout* _layout = nullptr;
+    Core::Vector2Int _laidOut;
 };
 
 } // namespace Velbo

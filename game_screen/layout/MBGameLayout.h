@@ -15,6 +15,7 @@
 #include "board/BoardGeometry.h"
 #include "core/Component.h"
 #include "core/Math.h"
+#include "core/widgets/UiScale.h"
 #include "game_screen/layout/LayoutRect.h"
 
 namespace Core {
@@ -46,12 +47,11 @@ class MBGameLayout : public Core::Component {
     float TopBGRatio = 0.3355526f;
     // Bars are sized from the width up to this width : height ratio; a wider screen sizes them as
     // if it were this shape, so a landscape window keeps short bars and a large board. Phone and
-    // 3:4 shapes are at or below it and keep bars that span their width.
-    static constexpr float MAX_BAR_ASPECT = 0.75f;
+    // 3:4 shapes are at or below it and keep bars that span their width. The texts and popups over
+    // the screen follow the same strip (Core::UiScale).
+    static constexpr float MAX_BAR_ASPECT = Core::UiScale::MAX_ASPECT;
     // The width the bars and their contents are sized from, for a reported size.
-    static float BarWidth(float p_w, float p_h) {
-        return p_w < MAX_BAR_ASPECT * p_h ? p_w : MAX_BAR_ASPECT * p_h;
-    }
+    static float BarWidth(float p_w, float p_h) { return Core::UiScale::StripWidth(p_w, p_h); }
     // The stretch of the layout's own rectangle inside the reported size (fractions of it).
     float TopNormal = 0.f;
     float BottomNormal = 0.f;

@@ -160,6 +160,8 @@ std::unique_ptr<GameScreen> GameScreen::Create(Core::Engine& engine, int pixelWi
     screen->_root = std::make_unique<Core::Node>("GameScreenUI");
     engine.AddRoot(screen->_root.get());
     screen->buildHud(static_cast<float>(pixelWidth), static_cast<float>(pixelHeight));
+    GameScreen* self = screen.get();
+    screen->_layout->OnResized = [self](int w, int h) { self->relayout(w, h); };
     return screen;
 }
 
@@ -173,37 +175,72 @@ Core::Camera& GameScreen::Camera() {
     return _layout->Camera();
 }
 
+void GameScreen::placeHud() {
+    // One unit a screen pixel, the origin at the view's top-left corner.
+    Core::Camera& cam = _layout->Camera();
+    const Core::Vector2 view = cam.ViewSize();
+    const float perPixel = view.y / static_cast<float>(cam.pixelHeight());
+    _hud->localScale = {perPixel, perPixel, 1.f};
+    _hud->localPosition = {-view.x / 2.f, view.y / 2.f, 0.f};
+}
+
+void GameScreen::relayout(int pixelWidth, int pixelHeight) {
+    placeHud();
+    _hudLayout->Apply(Hud::Metrics::For(static_cast<float>(pixelWidth), static_cast<float>(pixelHeight),
+                                        _layout->Layout().TopBGRatio));
+    if (_game) _game->LayoutChanged();
+}
+
 void GameScreen::buildHud(float pixelWidth, float pixelHeight) {
+    using M = Hud::Metrics;
+    using B = Hud::Box;
     // The bars hang in world space under a node that maps one unit to one screen pixel, its origin
-    // at the view's top-left corner.
-    const Core::Vector2 view = _layout->Camera().ViewSize();
-    const float perPixel = view.y / pixelHeight;
-    Core::Node* hud = _root->CreateChild("HUD");
-    hud->localScale = {perPixel, perPixel, 1.f};
-    hud->localPosition = {-view.x / 2.f, view.y / 2.f, 0.f};
-    const float W = pixelWidth, H = pixelHeight;
+    // at the view's top-left corner. Every piece is placed by a rule of the screen's measures, run
+    // again when the window changes size.
+    _hud = _root->CreateChild("HUD");
+    placeHud();
+    _hudLayout =
+        _hud->AddComponent<Hud::MBHudLayout>(M::For(pixelWidth, pixelHeight, _layout->Layout().TopBGRatio));
+    Hud::MBHudLayout& L = *_hudLayout;
+    Core::Node* hud = _hud;
 
     // Backdrop and bars. The bars span the width; their height and what sits on them are sized
     // from the layout's bar width, which is the width itself on phone shapes and a centred strip
     // of it on a landscape window, so the board keeps the room between them.
-    const float U = MBGameLayout::BarWidth(pixelWidth, pixelHeight), X0 = (pixelWidth - U) / 2.f;
-    Hud::Image(*hud, "GameBG", "GameBG", W / 2.f, H / 2.f, W, H, order(EZSortingEnum::GAME_BG))
+    Hud::Image(
+        L, *hud, "GameBG", "GameBG",
+        [](const M& m) {
+            return B{m.W / 2.f, m.H / 2.f, m.W, m.H};
+        },
+        order(EZSortingEnum::GAME_BG))
         ->preserveAspect = false;
-    const float topH = _layout->Layout().TopBGRatio * U, bottomH = 0.75f * topH;
-    if (U < W) {
-        // Wider than the bar strip: the bar runs plain to the edges, its panels stay over the
-        // moves and the goals in the strip.
-        Hud::Image(*hud, "TopBG", "TopBGPlain", W / 2.f, topH / 2.f, W, topH, order(EZSortingEnum::BARS_BG))
-            ->preserveAspect = false;
-        Hud::Image(*hud, "TopBGPanels", "TopBGPanels", W / 2.f, topH / 2.f, U, topH,
-                   order(EZSortingEnum::BARS_BG))
-            ->preserveAspect = false;
-    } else {
-        Hud::Image(*hud, "TopBG", "TopBG", W / 2.f, topH / 2.f, W, topH, order(EZSortingEnum::BARS_BG))
-            ->preserveAspect = false;
-    }
-    Hud::Image(*hud, "BottomBG", "BottomBG", W / 2.f, H - bottomH / 2.f, W, bottomH,
-               order(EZSortingEnum::BARS_BG))
+    Core::UIImage* topBG = Hud::Image(
+        L, *hud, "TopBG", "TopBG",
+        [](const M& m) {
+            return B{m.W / 2.f, m.topH / 2.f, m.W, m.topH};
+        },
+        order(EZSortingEnum::BARS_BG));
+    topBG->preserveAspect = false;
+    // Wider than the bar strip: the bar runs plain to the edges, its panels stay over the moves and
+    // the goals in the strip.
+    Core::UIImage* topPanels = Hud::Image(
+        L, *hud, "TopBGPanels", "TopBGPanels",
+        [](const M& m) {
+            return B{m.W / 2.f, m.topH / 2.f, m.U, m.topH};
+        },
+        order(EZSortingEnum::BARS_BG));
+    topPanels->preserveAspect = false;
+    L.Add([topBG, topPanels](const M& m) {
+        const bool strip = m.U < m.W;
+        topBG->sprite = strip ? "TopBGPlain" : "TopBG";
+        topPanels->node()->SetActive(strip);
+    });
+    Hud::Image(
+        L, *hud, "BottomBG", "BottomBG",
+        [](const M& m) {
+            return B{m.W / 2.f, m.H - m.bottomH / 2.f, m.W, m.bottomH};
+        },
+        order(EZSortingEnum::BARS_BG))
         ->preserveAspect = false;
 
     const int onBars = order(EZSortingEnum::ON_BARS);
@@ -211,27 +248,59 @@ void GameScreen::buildHud(float pixelWidth, float pixelHeight) {
     scene.Layout = _layout.get();
 
     // The top bar's two panels: the moves on the left, the level and its goals on the right.
-    const float leftX = X0 + 0.157f * U, rightX = X0 + 0.633f * U;
-    Hud::Image(*hud, "MovesIcon", "Icon.Moves", leftX, 0.3f * topH, 0.11f * U, 0.11f * U, onBars);
-    scene.TxtMoves =
-        Hud::Label(*hud, "TxtMoves", "0", leftX, 0.62f * topH, 0.22f * U, 0.1f * U, 46.f, onBars);
-    scene.TxtLevel =
-        Hud::Label(*hud, "TxtLevel", "Level", rightX, 0.24f * topH, 0.5f * U, 30.f, 22.f, onBars);
+    auto leftX = [](const M& m) { return m.X0 + 0.157f * m.U; };
+    auto rightX = [](const M& m) { return m.X0 + 0.633f * m.U; };
+    Hud::Image(
+        L, *hud, "MovesIcon", "Icon.Moves",
+        [=](const M& m) {
+            return B{leftX(m), 0.3f * m.topH, 0.11f * m.U, 0.11f * m.U};
+        },
+        onBars);
+    scene.TxtMoves = Hud::Label(
+        L, *hud, "TxtMoves", "0",
+        [=](const M& m) {
+            return B{leftX(m), 0.62f * m.topH, 0.22f * m.U, 0.1f * m.U};
+        },
+        46.f, onBars);
+    scene.TxtLevel = Hud::Label(
+        L, *hud, "TxtLevel", "Level",
+        [=](const M& m) {
+            return B{rightX(m), 0.24f * m.topH, 0.5f * m.U, 30.f * m.k};
+        },
+        22.f, onBars);
 
     Core::Node* goals = hud->CreateChild("Goals");
-    goals->localPosition = {rightX, -0.58f * topH, 0.f};
     auto* row = goals->AddComponent<MBGoalsRow>();
-    row->Spacing = 0.15f * U;
     row->Board = &_layout->Board();
-    const float slotW = 0.13f * U;
+    L.Add([=](const M& m) {
+        goals->localPosition = {rightX(m), -0.58f * m.topH, 0.f};
+        row->Spacing = 0.15f * m.U;
+    });
+    auto slotW = [](const M& m) { return 0.13f * m.U; };
     for (int i = 0; i < kGoalSlots; ++i) {
-        Core::Node* slotNode = Hud::Place(*goals, "Goal", 0.f, 0.f, slotW, slotW);
+        // The row places the slots along it; their size follows the strip.
+        Core::Node* slotNode = goals->CreateChild("Goal");
+        auto* slotRect = slotNode->AddComponent<Core::RectTransform>();
+        L.Add([=](const M& m) { slotRect->sizeDelta = {slotW(m), slotW(m)}; });
         auto* goal = slotNode->AddComponent<MBGoal>();
-        goal->Img = Hud::Image(*slotNode, "Img", "GoalIcon.RED_BRICK", 0.f, -0.05f * slotW, 0.75f * slotW,
-                               0.75f * slotW, onBars);
-        goal->VImg = Hud::Image(*slotNode, "VImg", "GoalCheck", 0.25f * slotW, 0.3f * slotW, 0.42f * slotW,
-                                0.42f * slotW, onBars);
-        goal->Txt = Hud::Label(*slotNode, "Txt", "0", 0.f, 0.42f * slotW, slotW, 0.36f * slotW, 24.f, onBars);
+        goal->Img = Hud::Image(
+            L, *slotNode, "Img", "GoalIcon.RED_BRICK",
+            [=](const M& m) {
+                return B{0.f, -0.05f * slotW(m), 0.75f * slotW(m), 0.75f * slotW(m)};
+            },
+            onBars);
+        goal->VImg = Hud::Image(
+            L, *slotNode, "VImg", "GoalCheck",
+            [=](const M& m) {
+                return B{0.25f * slotW(m), 0.3f * slotW(m), 0.42f * slotW(m), 0.42f * slotW(m)};
+            },
+            onBars);
+        goal->Txt = Hud::Label(
+            L, *slotNode, "Txt", "0",
+            [=](const M& m) {
+                return B{0.f, 0.42f * slotW(m), slotW(m), 0.36f * slotW(m)};
+            },
+            24.f, onBars);
         goal->VImg->node()->SetActive(false);
         scene.GoalSlots.push_back(goal);
     }
@@ -240,26 +309,49 @@ void GameScreen::buildHud(float pixelWidth, float pixelHeight) {
     Core::Node* boosts = hud->CreateChild("Boosts");
     const char* icons[] = {"Gift.BST_HAMMER", "Gift.BST_ROW", "Gift.BST_COL", "Gift.BST_SHFFLE"};
     for (int i = 0; i < 4; ++i) {
-        const float x = X0 + U * (0.2f + 0.2f * static_cast<float>(i));
-        const float y = H - 0.5f * bottomH;
-        Core::Node* b = Hud::Place(*boosts, "Boost", x, y, 0.17f * U, 0.17f * U);
-        Hud::Image(*b, "Button", "Boost.Button", 0.f, 0.f, 0.17f * U, 0.17f * U, onBars);
-        Hud::Image(*b, "Icon", icons[i], 0.f, 0.f, 0.11f * U, 0.11f * U, onBars);
-        Hud::Image(*b, "Badge", "Boost.CountBadge", 0.055f * U, 0.055f * U, 0.06f * U, 0.06f * U, onBars);
+        const float slot = 0.2f + 0.2f * static_cast<float>(i);
+        Core::Node* b = Hud::Place(L, *boosts, "Boost", [slot](const M& m) {
+            return B{m.X0 + m.U * slot, m.H - 0.5f * m.bottomH, 0.17f * m.U, 0.17f * m.U};
+        });
+        Hud::Image(
+            L, *b, "Button", "Boost.Button",
+            [](const M& m) {
+                return B{0.f, 0.f, 0.17f * m.U, 0.17f * m.U};
+            },
+            onBars);
+        Hud::Image(
+            L, *b, "Icon", icons[i],
+            [](const M& m) {
+                return B{0.f, 0.f, 0.11f * m.U, 0.11f * m.U};
+            },
+            onBars);
+        Hud::Image(
+            L, *b, "Badge", "Boost.CountBadge",
+            [](const M& m) {
+                return B{0.055f * m.U, 0.055f * m.U, 0.06f * m.U, 0.06f * m.U};
+            },
+            onBars);
         auto* boost = b->AddComponent<MBBoost>();
-        boost->TxtCount =
-            Hud::Label(*b, "Count", "+", 0.055f * U, 0.055f * U, 0.06f * U, 0.05f * U, 20.f, onBars);
+        boost->TxtCount = Hud::Label(
+            L, *b, "Count", "+",
+            [](const M& m) {
+                return B{0.055f * m.U, 0.055f * m.U, 0.06f * m.U, 0.05f * m.U};
+            },
+            20.f, onBars);
         boost->Btn = b->AddComponent<Core::Button>();
         scene.BoostButtons[static_cast<size_t>(i)] = boost;
     }
 
     // The booster banner over the top bar; the shade under the cells darkens all but the board's
     // items, so the target stays clear.
+    auto fullScreen = [](const M& m) { return B{m.W / 2.f, m.H / 2.f, m.W, m.H}; };
     Core::UIImage* shade =
-        Hud::Image(*hud, "BoostShade", "UI.White", W / 2.f, H / 2.f, W, H, order(EZSortingEnum::UNDER_CELLS));
+        Hud::Image(L, *hud, "BoostShade", "UI.White", fullScreen, order(EZSortingEnum::UNDER_CELLS));
     shade->preserveAspect = false;
     shade->color = {0.f, 0.f, 0.f, 0.f};
-    Core::Node* banner = Hud::Place(*hud, "BoostActive", W / 2.f, 0.5f * topH, 0.94f * U, 0.8f * topH);
+    Core::Node* banner = Hud::Place(L, *hud, "BoostActive", [](const M& m) {
+        return B{m.W / 2.f, 0.5f * m.topH, 0.94f * m.U, 0.8f * m.topH};
+    });
     auto* bannerBg = banner->AddComponent<Core::UIImage>();
     bannerBg->sprite = "Boost.Banner";
     bannerBg->preserveAspect = false;
@@ -267,47 +359,86 @@ void GameScreen::buildHud(float pixelWidth, float pixelHeight) {
     auto* active = banner->AddComponent<MBBoostActive>();
     active->ImgBlack = shade;
     active->TopBar = banner;
-    active->ImgBoost = Hud::Image(*banner, "Icon", "Gift.BST_HAMMER", -0.34f * U, 0.f, 0.16f * U, 0.16f * U,
-                                  order(EZSortingEnum::POPUPS_2));
-    active->Title = Hud::Label(*banner, "Title", "", 0.08f * U, -0.2f * topH, 0.6f * U, 40.f, 32.f,
-                               order(EZSortingEnum::POPUPS_2));
-    active->Text = Hud::Label(*banner, "Text", "", 0.08f * U, 0.12f * topH, 0.66f * U, 60.f, 20.f,
-                              order(EZSortingEnum::POPUPS_2));
+    active->ImgBoost = Hud::Image(
+        L, *banner, "Icon", "Gift.BST_HAMMER",
+        [](const M& m) {
+            return B{-0.34f * m.U, 0.f, 0.16f * m.U, 0.16f * m.U};
+        },
+        order(EZSortingEnum::POPUPS_2));
+    active->Title = Hud::Label(
+        L, *banner, "Title", "",
+        [](const M& m) {
+            return B{0.08f * m.U, -0.2f * m.topH, 0.6f * m.U, 40.f * m.k};
+        },
+        32.f, order(EZSortingEnum::POPUPS_2));
+    active->Text = Hud::Label(
+        L, *banner, "Text", "",
+        [](const M& m) {
+            return B{0.08f * m.U, 0.12f * m.topH, 0.66f * m.U, 60.f * m.k};
+        },
+        20.f, order(EZSortingEnum::POPUPS_2));
     shade->node()->SetActive(false);
     banner->SetActive(false);
     scene.BoostActive = active;
 
     // The end card, over everything: the level-end flows' popups until the real ones come.
-    Core::Node* card = Hud::Place(*hud, "EndCard", W / 2.f, H * 0.45f, 0.8f * U, 0.3f * H);
+    Core::Node* card = Hud::Place(L, *hud, "EndCard", [](const M& m) {
+        return B{m.W / 2.f, m.H * 0.45f, 0.8f * m.U, 0.3f * m.H};
+    });
     auto* panel = card->AddComponent<Core::UIImage>();
     panel->sprite = "Popup.Panel";
     panel->type = Core::UIImage::Type::Sliced;
     panel->sortingOrder = order(EZSortingEnum::POPUPS_0);
     _endPopup = card->AddComponent<EndCardPopup>();
-    _endPopup->Title =
-        Hud::Label(*card, "Title", "", 0.f, -0.09f * H, 0.7f * U, 60.f, 40.f, order(EZSortingEnum::POPUPS_1));
-    _endPopup->Line =
-        Hud::Label(*card, "Text", "", 0.f, -0.02f * H, 0.7f * U, 40.f, 28.f, order(EZSortingEnum::POPUPS_1));
+    _endPopup->Title = Hud::Label(
+        L, *card, "Title", "",
+        [](const M& m) {
+            return B{0.f, -0.09f * m.H, 0.7f * m.U, 60.f * m.k};
+        },
+        40.f, order(EZSortingEnum::POPUPS_1));
+    _endPopup->Line = Hud::Label(
+        L, *card, "Text", "",
+        [](const M& m) {
+            return B{0.f, -0.02f * m.H, 0.7f * m.U, 40.f * m.k};
+        },
+        28.f, order(EZSortingEnum::POPUPS_1));
     // Dark text on the light panel.
     for (Core::Text* t : {_endPopup->Title, _endPopup->Line}) {
         t->color = Hud::ThemeColour("UI.TextDark", {0.25f, 0.15f, 0.1f, 1.f});
         t->outlineWidth = 0.f;
     }
-    auto button = [&](const char* name, const char* sprite, float x, float w, Core::Text*& label) {
-        Core::Node* b = Hud::Place(*card, name, x, 0.075f * H, w, 0.075f * U * 1.2f);
+    auto button = [&](const char* name, const char* sprite, Hud::BoxRule at, Core::Text*& label) {
+        Core::Node* b = Hud::Place(L, *card, name, at);
         auto* img = b->AddComponent<Core::UIImage>();
         img->sprite = sprite;
         img->type = Core::UIImage::Type::Sliced;
         img->sortingOrder = order(EZSortingEnum::POPUPS_1);
-        label = Hud::Label(*b, "Label", "", 0.f, 0.f, w, 30.f, 26.f, order(EZSortingEnum::POPUPS_2));
+        label = Hud::Label(
+            L, *b, "Label", "",
+            [at](const M& m) {
+                return B{0.f, 0.f, at(m).w, 30.f * m.k};
+            },
+            26.f, order(EZSortingEnum::POPUPS_2));
         auto* btn = b->AddComponent<Core::Button>();
         b->SetActive(false);
         return btn;
     };
-    _endPopup->PrimaryX = -0.17f * U;
-    _endPopup->Primary =
-        button("Primary", "Button.Green", _endPopup->PrimaryX, 0.36f * U, _endPopup->PrimaryText);
-    _endPopup->Secondary = button("Secondary", "Button.Red", 0.2f * U, 0.26f * U, _endPopup->SecondaryText);
+    EndCardPopup* endPopup = _endPopup;
+    // Beside the second button when both show; alone in the middle of the card.
+    _endPopup->Primary = button(
+        "Primary", "Button.Green",
+        [endPopup](const M& m) {
+            endPopup->PrimaryX = -0.17f * m.U;
+            const bool pair = endPopup->Secondary && endPopup->Secondary->node()->activeSelf();
+            return B{pair ? endPopup->PrimaryX : 0.f, 0.075f * m.H, 0.36f * m.U, 0.09f * m.U};
+        },
+        _endPopup->PrimaryText);
+    _endPopup->Secondary = button(
+        "Secondary", "Button.Red",
+        [](const M& m) {
+            return B{0.2f * m.U, 0.075f * m.H, 0.26f * m.U, 0.09f * m.U};
+        },
+        _endPopup->SecondaryText);
     card->SetActive(false);
     scene.WonPopup = &_endPopup->WonPopup();
     scene.LosePopup = &_endPopup->LosePopup();
@@ -317,12 +448,10 @@ void GameScreen::buildHud(float pixelWidth, float pixelHeight) {
     fwNode->SetActive(false); // each activation plays the show
     _fireworks = fwNode->AddComponent<MBMagicTimeFireworks>();
     Core::UIImage* fwShade =
-        Hud::Image(*fwNode, "BlackBG", "UI.White", W / 2.f, H / 2.f, W, H, order(EZSortingEnum::POPUPS_0));
+        Hud::Image(L, *fwNode, "BlackBG", "UI.White", fullScreen, order(EZSortingEnum::POPUPS_0));
     fwShade->preserveAspect = false;
     _fireworks->BlackBG = fwShade;
     _fireworks->BlackBG->color = {0.f, 0.f, 0.f, 0.f};
-    _fireworks->ScreenMin = {0.f, -H};
-    _fireworks->ScreenSize = {W, H};
     _fireworks->Looks = &Core::Random::Look();
     auto particles = [&](const char* name, std::string_view look) {
         Core::Node* n = fwNode->CreateChild(name);
@@ -337,14 +466,24 @@ void GameScreen::buildHud(float pixelWidth, float pixelHeight) {
     for (int i = 0; i < 5; ++i)
         _fireworks->FWS.push_back(
             {particles("Shooting", "Fireworks.Shooting"), particles("Burst", "Fireworks.Burst")});
-    Core::Text* done = Hud::Label(*fwNode, "TextLevelCompleated", "Level Complete!", 0.f, 0.f, W, 80.f, 56.f,
-                                  order(EZSortingEnum::POPUPS_2));
+    // The show places its text as it goes; the rule sizes it.
+    Core::Text* done = Hud::Label(
+        L, *fwNode, "TextLevelCompleated", "Level Complete!",
+        [](const M& m) {
+            return B{0.f, 0.f, m.W, 80.f * m.k};
+        },
+        56.f, order(EZSortingEnum::POPUPS_2));
     _fireworks->TextLevelCompleated = done->node();
-    _fireworks->TextHeight = 80.f;
+    MBMagicTimeFireworks* fireworks = _fireworks;
+    L.Add([fireworks](const M& m) {
+        fireworks->ScreenMin = {0.f, -m.H};
+        fireworks->ScreenSize = {m.W, m.H};
+        fireworks->TextHeight = 80.f * m.k;
+    });
     scene.Fireworks = _fireworks;
 
-    const TestPanelButtons testButtons = AddTestPanel(*hud, W, H, topH, scene);
-    Core::Button* tutorialContinue = AddTutorial(*hud, _layout->Board(), W, H, topH, leftX, scene);
+    const TestPanelButtons testButtons = AddTestPanel(L, *hud, scene);
+    Core::Button* tutorialContinue = AddTutorial(L, *hud, _layout->Board(), scene);
 
     // Sound players.
     Core::Node* sound = _root->CreateChild("Sounds");

@@ -19,6 +19,10 @@ class Text;
 
 namespace Velbo {
 
+namespace Hud {
+class MBHudLayout;
+}
+
 class EndCardPopup;
 class GameScreenLayout;
 class MBGame;
@@ -33,6 +37,10 @@ class GameScreen {
     Core::Camera& Camera();
     GameScreenLayout& Layout() { return *_layout; }
     Core::Node& Root() { return *_root; }
+    // The bars' pixel space (one unit a screen pixel, origin top-left, y down) and the rules that
+    // place what hangs in it; a piece added there by others follows the window with its own rule.
+    Core::Node& HudNode() { return *_hud; }
+    Hud::MBHudLayout& HudLayout() { return *_hudLayout; }
 
     // Shows the card that ends a level: a title and a line under it (the buttons the level-end
     // flows put on it stay). Hidden by HideEndCard.
@@ -46,9 +54,14 @@ class GameScreen {
   private:
     GameScreen() = default;
     void buildHud(float pixelWidth, float pixelHeight);
+    void placeHud();
+    // The window took a new size: the bars, their contents and the popups over them follow.
+    void relayout(int pixelWidth, int pixelHeight);
 
     std::unique_ptr<GameScreenLayout> _layout;
     std::unique_ptr<Core::Node> _root; // the bars, sounds and the controller, in screen pixels
+    Core::Node* _hud = nullptr;
+    Hud::MBHudLayout* _hudLayout = nullptr;
     EndCardPopup* _endPopup = nullptr;
     MBMagicTimeFireworks* _fireworks = nullptr;
     MBGame* _game = nullptr;

@@ -106,6 +106,16 @@ std::optional<Core::Vector2Int> MBGame::CellAtScreen(Core::Vector2 screen) const
                             static_cast<int>(std::floor(local.y / s))};
 }
 
+void MBGame::LayoutChanged() {
+    if (!_scene.Layout) return;
+    const MBGameLayout& m = _scene.Layout->Layout();
+    _session.Margins = m.Margins();
+    if (MBRoyalBlastPillow* pillow = _scene.RoyalBlastPillow) {
+        pillow->CellLeftToBoard = m.CellLeftToBoard;
+        pillow->CellRightBoard = m.CellRightBoard;
+    }
+}
+
 Core::Vector2 MBGame::ScreenOfCell(int x, int y) const {
     if (!_scene.Layout) return {};
     const Core::Vector3 world = _scene.Layout->Board().TransformPoint(CellMidLPosition(x, y));
@@ -255,13 +265,9 @@ Core::Task MBGame::beforeEnter() {
             const size_t idx = static_cast<size_t>(y * BOARD_WIDTH + x);
             return idx < level.CellsLayer1.size() && level.CellsLayer1[idx].Layer1 != ECELL_L1_TYPE::NO_CELL;
         });
-        const MBGameLayout& m = _scene.Layout->Layout();
-        _session.Margins = {m.CellAboveBoard, m.CellUnderBoard, m.CellRightBoard, m.CellLeftToBoard};
-        if (MBRoyalBlastPillow* pillow = _scene.RoyalBlastPillow) {
-            pillow->UpdateShift(_scene.Layout->Board().localPosition);
-            pillow->CellLeftToBoard = m.CellLeftToBoard;
-            pillow->CellRightBoard = m.CellRightBoard;
-        }
+        if (_scene.RoyalBlastPillow)
+            _scene.RoyalBlastPillow->UpdateShift(_scene.Layout->Board().localPosition);
+        LayoutChanged();
     }
 
     const BoardCounts& c = built.Counts;

@@ -136,6 +136,11 @@ class MBGame : public MBTransitioner {
     void AfterExit() override;
     void Update() override;
 
+    // The layout measured its distances again (a new level's centring, a window resize): the rules'
+    // drop heights and the flights that start off screen take them from now on; flights already
+    // under way keep their path in the board's space.
+    void LayoutChanged();
+
     // The board-local centre of a cell.
     static Core::Vector3 CellMidLPosition(int cell_x, int cell_y);
     static Core::Vector3 CellMidLPosition(int index) {

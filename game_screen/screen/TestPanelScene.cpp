@@ -30,36 +30,54 @@ bool validCode(const std::string& code) {
 
 } // namespace
 
-TestPanelButtons AddTestPanel(Core::Node& hud, float W, float H, float topH, MBGame::Scene& scene) {
+TestPanelButtons AddTestPanel(Hud::MBHudLayout& L, Core::Node& hud, MBGame::Scene& scene) {
+    using M = Hud::Metrics;
+    using B = Hud::Box;
     TestPanelButtons b;
     // The hidden buttons: the top bar's two outer corners, nothing drawn.
     auto hidden = [&](const char* name, float x) {
-        Core::Node* n = Hud::Place(hud, name, x, 0.12f * topH, 0.14f * W, 0.24f * topH);
+        Core::Node* n = Hud::Place(L, hud, name, [x](const M& m) {
+            return B{x * m.W, 0.12f * m.topH, 0.14f * m.W, 0.24f * m.topH};
+        });
         return n->AddComponent<Core::Button>();
     };
-    b.Press1 = hidden("TestPress1", 0.07f * W);
-    b.Press2 = hidden("TestPress2", 0.93f * W);
+    b.Press1 = hidden("TestPress1", 0.07f);
+    b.Press2 = hidden("TestPress2", 0.93f);
 
-    const float pw = 0.72f * W, rowH = 0.062f * H, gap = 0.012f * H;
-    const float ph = 7.f * rowH + 8.f * gap;
-    Core::Node* panel = Hud::Place(hud, "TestPanel", W / 2.f, 0.5f * H, pw, ph);
+    // Rows of the panel: a title, the ease line, five buttons.
+    auto rowH = [](const M& m) { return 0.062f * m.H; };
+    auto gap = [](const M& m) { return 0.012f * m.H; };
+    auto panelH = [=](const M& m) { return 7.f * rowH(m) + 8.f * gap(m); };
+    auto rowY = [=](const M& m, int i) {
+        return -panelH(m) / 2.f + gap(m) + rowH(m) / 2.f + static_cast<float>(i) * (rowH(m) + gap(m));
+    };
+    Core::Node* panel = Hud::Place(L, hud, "TestPanel", [=](const M& m) {
+        return B{m.W / 2.f, 0.5f * m.H, 0.72f * m.U, panelH(m)};
+    });
     auto* bg = panel->AddComponent<Core::UIImage>();
     bg->sprite = "Popup.Panel";
     bg->type = Core::UIImage::Type::Sliced;
     bg->sortingOrder = order(EZSortingEnum::POPUPS_0);
     bg->raycastTarget = true; // taps on the panel never reach the board
     const int over = order(EZSortingEnum::POPUPS_1);
-    float y = -ph / 2.f + gap + rowH / 2.f;
-    Core::Text* title = Hud::Label(*panel, "Title", "Test panel", 0.f, y, pw, rowH, 0.5f * rowH, over);
+    auto line = [=](int i) { return [=](const M& m) { return B{0.f, rowY(m, i), 0.72f * m.U, rowH(m)}; }; };
+    Core::Text* title = Hud::Label(
+        L, *panel, "Title", "Test panel", line(0), [=](const M& m) { return 0.5f * rowH(m); }, over);
     title->color = Hud::ThemeColour("UI.TextDark", {0.25f, 0.15f, 0.1f, 1.f});
     title->outlineWidth = 0.f;
-    y += rowH + gap;
-    scene.TestEaseTxt = Hud::Label(*panel, "_TEST_EASE_TXT", "", 0.f, y, pw, rowH, 0.42f * rowH, over);
+    scene.TestEaseTxt = Hud::Label(
+        L, *panel, "_TEST_EASE_TXT", "", line(1), [=](const M& m) { return 0.42f * rowH(m); }, over);
     scene.TestEaseTxt->color = title->color;
     scene.TestEaseTxt->outlineWidth = 0.f;
+    int rows = 1;
     auto row = [&](const char* name, const char* sprite, const char* caption) {
-        y += rowH + gap;
-        return Hud::TextButton(*panel, name, sprite, caption, 0.f, y, 0.8f * pw, rowH, over);
+        const int i = ++rows;
+        return Hud::TextButton(
+            L, *panel, name, sprite, caption,
+            [=](const M& m) {
+                return B{0.f, rowY(m, i), 0.8f * 0.72f * m.U, rowH(m)};
+            },
+            over);
     };
     b.StartMonkey = row("StartMonkey", "Button.Green", "Monkey test");
     b.StopMonkey = row("StopMonkey", "Button.Orange", "Stop monkey");

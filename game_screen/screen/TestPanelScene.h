@@ -10,6 +10,10 @@ class Node;
 
 namespace Velbo {
 
+namespace Hud {
+class MBHudLayout;
+}
+
 struct TestPanelButtons {
     Core::Button* Press1 = nullptr;
     Core::Button* Press2 = nullptr;
@@ -23,8 +27,8 @@ struct TestPanelButtons {
 // The setting that holds the panel's access code.
 inline constexpr const char* TEST_PANEL_CODE_SETTING = "game_test_panel_code";
 
-// Builds the panel under `hud` (pixels, W x H, the top bar topH high) into `scene`.
-TestPanelButtons AddTestPanel(Core::Node& hud, float W, float H, float topH, MBGame::Scene& scene);
+// Builds the panel under `hud` (the bars' pixel space, placed by `layout`) into `scene`.
+TestPanelButtons AddTestPanel(Hud::MBHudLayout& layout, Core::Node& hud, MBGame::Scene& scene);
 // Binds the buttons to `game` and gives it the access code from the settings.
 void WireTestPanel(const TestPanelButtons& buttons, MBGame& game);
 

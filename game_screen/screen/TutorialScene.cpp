@@ -62,9 +62,9 @@ class MBBob final : public Core::Component {
     float _t = 0.f;
 };
 
-Core::Text* darkLabel(Core::Node& parent, const char* name, const char* s, float y, float w, float h,
-                      float size, int sorting) {
-    Core::Text* t = Hud::Label(parent, name, s, 0.f, y, w, h, size, sorting);
+Core::Text* darkLabel(Hud::MBHudLayout& layout, Core::Node& parent, const char* name, const char* s,
+                      Hud::BoxRule at, float size, int sorting) {
+    Core::Text* t = Hud::Label(layout, parent, name, s, std::move(at), size, sorting);
     t->color = Hud::ThemeColour("UI.TextDark", {0.25f, 0.15f, 0.1f, 1.f});
     t->outlineWidth = 0.f;
     return t;
@@ -72,12 +72,19 @@ Core::Text* darkLabel(Core::Node& parent, const char* name, const char* s, float
 
 } // namespace
 
-Core::Button* AddTutorial(Core::Node& hud, Core::Node& board, float W, float H, float topH, float movesX,
-                          MBGame::Scene& scene) {
+Core::Button* AddTutorial(Hud::MBHudLayout& L, Core::Node& hud, Core::Node& board, MBGame::Scene& scene) {
+    using M = Hud::Metrics;
+    using B = Hud::Box;
     // The hint under the top bar.
-    Core::Node* tap = Hud::Place(hud, "Toturial_Level1_Tap", W / 2.f, topH + 0.045f * H, 0.9f * W, 0.06f * H);
-    Hud::Label(*tap, "Text", "Tap 2 or more bricks of one colour!", 0.f, 0.f, 0.9f * W, 0.05f * H, 26.f,
-               order(EZSortingEnum::ON_BARS));
+    Core::Node* tap = Hud::Place(L, hud, "Toturial_Level1_Tap", [](const M& m) {
+        return B{m.W / 2.f, m.topH + 0.045f * m.H, 0.9f * m.U, 0.06f * m.H};
+    });
+    Hud::Label(
+        L, *tap, "Text", "Tap 2 or more bricks of one colour!",
+        [](const M& m) {
+            return B{0.f, 0.f, 0.9f * m.U, 0.05f * m.H};
+        },
+        26.f, order(EZSortingEnum::ON_BARS));
     tap->SetActive(false);
     scene.TutorialTap = tap;
 
@@ -103,33 +110,60 @@ Core::Button* AddTutorial(Core::Node& hud, Core::Node& board, float W, float H, 
     // The "clear" popup over a shade that darkens the board but not the bars, so the goals and the
     // moves it talks about stay lit.
     Core::Node* clear = hud.CreateChild("Toturial_Level1_Clear");
-    Core::UIImage* shade = Hud::Image(*clear, "Shade", "UI.White", W / 2.f, H / 2.f, W, H,
-                                      order(EZSortingEnum::ON_BOARD_ANIM_ALPHA_3));
+    Core::UIImage* shade = Hud::Image(
+        L, *clear, "Shade", "UI.White",
+        [](const M& m) {
+            return B{m.W / 2.f, m.H / 2.f, m.W, m.H};
+        },
+        order(EZSortingEnum::ON_BOARD_ANIM_ALPHA_3));
     shade->preserveAspect = false;
     shade->color = {0.f, 0.f, 0.f, 0.55f};
     shade->raycastTarget = true; // the board takes no touch while the popup is up
-    const float pw = 0.82f * W, ph = 0.3f * H;
-    Core::Node* panel = Hud::Place(*clear, "Panel", W / 2.f, 0.52f * H, pw, ph);
+    auto pw = [](const M& m) { return 0.82f * m.U; };
+    auto ph = [](const M& m) { return 0.3f * m.H; };
+    Core::Node* panel = Hud::Place(L, *clear, "Panel", [=](const M& m) {
+        return B{m.W / 2.f, 0.52f * m.H, pw(m), ph(m)};
+    });
     auto* bg = panel->AddComponent<Core::UIImage>();
     bg->sprite = "Popup.Panel";
     bg->type = Core::UIImage::Type::Sliced;
     bg->sortingOrder = order(EZSortingEnum::POPUPS_0);
     bg->raycastTarget = true;
     const int over = order(EZSortingEnum::POPUPS_1);
-    darkLabel(*panel, "Title", "Well done!", -0.34f * ph, pw, 0.16f * ph, 40.f, over);
-    darkLabel(*panel, "Text", "Clear every goal at the top\nbefore your moves run out!", -0.06f * ph,
-              0.9f * pw, 0.3f * ph, 24.f, over);
-    Core::Button* cont = Hud::TextButton(*panel, "Continue", "Button.Green", "Continue", 0.f, 0.3f * ph,
-                                         0.5f * pw, 0.2f * ph, over);
+    darkLabel(
+        L, *panel, "Title", "Well done!",
+        [=](const M& m) {
+            return B{0.f, -0.34f * ph(m), pw(m), 0.16f * ph(m)};
+        },
+        40.f, over);
+    darkLabel(
+        L, *panel, "Text", "Clear every goal at the top\nbefore your moves run out!",
+        [=](const M& m) {
+            return B{0.f, -0.06f * ph(m), 0.9f * pw(m), 0.3f * ph(m)};
+        },
+        24.f, over);
+    Core::Button* cont = Hud::TextButton(
+        L, *panel, "Continue", "Button.Green", "Continue",
+        [=](const M& m) {
+            return B{0.f, 0.3f * ph(m), 0.5f * pw(m), 0.2f * ph(m)};
+        },
+        over);
     clear->SetActive(false);
     scene.TutorialClear = clear;
     scene.TutorialContinue = cont->node();
 
-    // The arrow just under the moves counter, pointing up at it.
-    Core::UIImage* arrow = Hud::Image(hud, "Toturial_Moves_Arraw", "Tutorial.Arrow", movesX, topH + 0.05f * H,
-                                      0.12f * W, 0.15f * W, order(EZSortingEnum::POPUPS_1));
+    // The arrow just under the moves counter, pointing up at it; it bobs about its rule's place.
+    Core::UIImage* arrow = Hud::Image(
+        L, hud, "Toturial_Moves_Arraw", "Tutorial.Arrow",
+        [](const M& m) {
+            return B{m.X0 + 0.157f * m.U, m.topH + 0.05f * m.H, 0.12f * m.U, 0.15f * m.U};
+        },
+        order(EZSortingEnum::POPUPS_1));
     auto* bob = arrow->node()->AddComponent<MBBob>();
-    bob->Base = arrow->node()->localPosition;
+    L.Add([bob, n = arrow->node()](const M& m) {
+        bob->Base = n->localPosition;
+        bob->Amplitude = 10.f * m.k;
+    });
     arrow->node()->SetActive(false);
     scene.TutorialMovesArrow = arrow->node();
     return cont;

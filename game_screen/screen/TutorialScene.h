@@ -11,9 +11,12 @@ class Node;
 
 namespace Velbo {
 
-// Builds the looks into `scene`: the hint, popup and arrow under `hud` (pixels, W x H, top bar
-// topH high, the moves counter at movesX), the hand under `board`. Answers the continue button.
-Core::Button* AddTutorial(Core::Node& hud, Core::Node& board, float W, float H, float topH, float movesX,
-                          MBGame::Scene& scene);
+namespace Hud {
+class MBHudLayout;
+}
+
+// Builds the looks into `scene`: the hint, popup and arrow under `hud` (the bars' pixel space,
+// placed by `layout`), the hand under `board`. Answers the continue button.
+Core::Button* AddTutorial(Hud::MBHudLayout& layout, Core::Node& hud, Core::Node& board, MBGame::Scene& scene);
 
 } // namespace Velbo

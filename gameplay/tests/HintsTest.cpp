@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <map>
 
 #include "board/items/BigItems.h"
@@ -83,6 +84,9 @@ class HintsTest : public GamePlayFixture {
         At(x, y)->Release();
         board.InsertL1(y * BOARD_WIDTH + x, nullptr);
     }
+
+    // The same item stored again in its cell: nothing moves, but the board counts a change.
+    void StoreAgain(int x, int y) { board.InsertL1(y * BOARD_WIDTH + x, At(x, y)); }
 
     std::vector<std::string> crashLog;
 };
@@ -176,13 +180,21 @@ TEST_F(HintsTest, TouchingBoostersShowTheCombinationMarker) {
     EXPECT_FALSE(MarkerShown(0, 0)) << "alone again, it hides its marker";
 }
 
+// A board at work (here: a brick stored again in its cell every frame, which the board counts as a
+// change) is looked over every quarter second, but not while paused or won.
 TEST_F(HintsTest, RefreshRunsEveryQuarterSecondUnlessPausedOrWon) {
     Start(redRun(3));
     EXPECT_GT(pres.Count("updateHint"), 0) << "the first refresh runs when play starts";
+    auto workingFrames = [this](int n) {
+        for (int i = 0; i < n; ++i) {
+            StoreAgain(0, 0);
+            engine.RunFrame();
+        }
+    };
     std::vector<int> refreshFrames;
     for (int f = 1; f <= 61; ++f) {
         pres.Clear();
-        engine.RunFrame();
+        workingFrames(1);
         if (pres.Count("updateHint") > 0) refreshFrames.push_back(f);
     }
     ASSERT_EQ(refreshFrames.size(), 4u);
@@ -191,16 +203,47 @@ TEST_F(HintsTest, RefreshRunsEveryQuarterSecondUnlessPausedOrWon) {
 
     LockToken paused = Probe::Core(gp).PauseHints();
     pres.Clear();
-    Frames(31);
+    workingFrames(31);
     EXPECT_EQ(pres.Count("updateHint"), 0);
     paused.Release();
-    Frames(16);
+    workingFrames(16);
     EXPECT_GT(pres.Count("updateHint"), 0);
 
     Probe::SetStatus(gp, GamePlay::Status::WON);
     pres.Clear();
-    Frames(31);
+    workingFrames(31);
     EXPECT_EQ(pres.Count("updateHint"), 0);
+}
+
+// A pass over a board nothing has touched would change nothing: it is skipped, and the rules leave
+// no timer running for a sleeping window to wake for. A change is looked at by the next tick of the
+// quarter-second grid, as if every tick had run, and until then a timer is due again.
+TEST_F(HintsTest, AStillBoardIsNotLookedOverAgainAndAChangeIsAtTheNextTick) {
+    Start(redRun(3));
+    auto nextTimer = [this] { return engine.tasks().SecondsToNextTimedWait(engine.clock()); };
+    std::vector<int> refreshFrames;
+    double timerAfterChange = -1.0;
+    for (int f = 1; f <= 61; ++f) {
+        pres.Clear();
+        if (f == 20) StoreAgain(0, 0);
+        engine.RunFrame();
+        if (pres.Count("updateHint") > 0) refreshFrames.push_back(f);
+        if (f == 16) EXPECT_EQ(nextTimer(), std::numeric_limits<double>::infinity()) << "a still board";
+        if (f == 20) timerAfterChange = nextTimer();
+    }
+    // Ticks fall on frames 15, 30, 45, 60 from the start: the first after the change is 30's.
+    EXPECT_EQ(refreshFrames, std::vector<int>{30});
+    EXPECT_GT(timerAfterChange, 0.0);
+    EXPECT_LE(timerAfterChange, 10.5 / 60.0) << "due with frame 30";
+    EXPECT_EQ(nextTimer(), std::numeric_limits<double>::infinity()) << "still again";
+
+    // A pause over a tick changes nothing on the board, yet the first tick after it looks again.
+    LockToken paused = Probe::Core(gp).PauseHints();
+    Frames(20);
+    paused.Release();
+    pres.Clear();
+    Frames(15);
+    EXPECT_GT(pres.Count("updateHint"), 0);
 }
 
 // ---- Shuffle
@@ -290,7 +333,12 @@ TEST_P(ShuffleGiveUpTest, BoardIsLeftAsItIsAndTriedAgainLater) {
     const std::string before = Text();
     for (int refresh = 0; refresh < 4; ++refresh) {
         EXPECT_TRUE(BoardOpen());
+        // Each try draws the game's random numbers, even on a board that stays as it is, so a
+        // replay depends on every try being made.
+        Core::RandomSource was = session.GameRandom();
         Frames(15);
+        Core::RandomSource now = session.GameRandom();
+        EXPECT_NE(was.NextU64(), now.NextU64()) << "refresh " << refresh;
     }
     EXPECT_EQ(Text(), before);
     EXPECT_TRUE(crashLog.empty());

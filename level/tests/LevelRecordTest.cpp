@@ -116,6 +116,8 @@ TEST(LevelRecord, BadRecordsAreRefused) {
         {"unknown layer-1 code", RawRecord(0x3F, 10, {}, {6, 6, 58}, {}),
          "layer-1 cell 2: unknown cell code 58"},
         {"unknown layer-1 code 255", RawRecord(0x3F, 10, {}, {255}, {}), "unknown cell code 255"},
+        {"unknown layer-1 code 63 after sound ones", RawRecord(0x3F, 10, {}, {6, 57, 63}, {}),
+         "layer-1 cell 2: unknown cell code 63"},
         {"unknown layer-2 code", RawRecord(0x3F, 10, {}, {6, 6}, {0, 3}),
          "layer-2 cell 1: unknown cell code 3"},
         {"2x2 anchor in the top row", RawRecord(0x3F, 10, {}, big(76, sandcastle), {}),
@@ -188,4 +190,25 @@ TEST(CellTypes, ColoursAndNames) {
     EXPECT_EQ(ToString(ECELL_L1_TYPE::OPEN_CLOSE_CLOSE), "OPEN_CLOSE_CLOSE");
     EXPECT_EQ(ToInt(ECELL_L1_TYPE::MULTI_HIT), 57);
     EXPECT_FALSE(ECellL1FromString("LAST").has_value());
+}
+
+// A loader reads every record of a file into one level: each read must leave exactly that
+// record, nothing of the one before.
+TEST(LevelRecord, OneLevelReadAgainHoldsOnlyTheLastRecord) {
+    const std::vector<std::vector<uint8_t>> records = {
+        RawRecord(0x3F, 25, {{ToInt(EGOAL::BALOON), 4}, {ToInt(EGOAL::MULTI_HIT), 3}}, {0, 5, 6, 57}, {1, 2}),
+        RawRecord(0x0B, 7, {}, {6}, {}),
+        RawRecord(0x3F, 10, {}, {6, 6, 58}, {}), // damaged
+        RawRecord(0x20, 12, {{ToInt(EGOAL::BALOON), 9}}, row({}, 81), row({}, 81, 1)),
+        RawRecord(0x0B, 7, {}, {6}, {}),
+    };
+    Level reused;
+    for (size_t i = 0; i < records.size(); ++i) {
+        Level fresh;
+        std::string freshError, reusedError;
+        const bool freshOk = readRecord(records[i], fresh, freshError);
+        EXPECT_EQ(readRecord(records[i], reused, reusedError), freshOk) << "record " << i;
+        EXPECT_EQ(reusedError, freshError) << "record " << i;
+        EXPECT_EQ(reused, fresh) << "record " << i;
+    }
 }

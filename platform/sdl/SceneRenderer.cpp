@@ -309,12 +309,13 @@ void SceneRenderer::MeshOf(const Core::Renderer& r) {
             _idx.push_back(base + i);
     }
     const int count = static_cast<int>(_idx.size()) - first;
-    if (!_blits || !t) {
+    if (!_blits) {
         Range(t, first, count);
         return;
     }
     // The software renderer's triangle filler is slow: triangle pairs that make an unturned
-    // rectangle with a straight uv mapping (cell backgrounds, strips) are copied as quads.
+    // rectangle with a straight uv mapping (cell backgrounds, strips) are copied as quads, or
+    // filled when the mesh has no texture.
     for (int k = 0; k < count;) {
         const int at = first + k;
         Cmd quad{};
@@ -510,6 +511,21 @@ bool SceneRenderer::Build(const Core::Engine& engine, const Core::Camera& camera
     return !same;
 }
 
+bool SceneRenderer::FlatColour(const Cmd& cmd, SDL_Color& out) const {
+    if (!cmd.quad) return false;
+    if (!cmd.texture) {
+        out = cmd.colour;
+        return true;
+    }
+    SDL_Color texel;
+    if (!_textures.IsUniform(cmd.texture, texel)) return false;
+    // As SDL modulates a texel: channel x modulation / 255.
+    auto mod = [](Uint8 a, Uint8 b) { return static_cast<Uint8>(a * b / 255); };
+    out = {mod(texel.r, cmd.colour.r), mod(texel.g, cmd.colour.g), mod(texel.b, cmd.colour.b),
+           mod(texel.a, cmd.colour.a)};
+    return true;
+}
+
 bool SceneRenderer::CoversTarget(const Cmd& cmd) const {
     return cmd.quad && cmd.clip.w == 0 && cmd.colour.a == 255 && _textures.IsOpaque(cmd.texture) &&
            cmd.dst.x <= 0.f && cmd.dst.y <= 0.f && cmd.dst.x + cmd.dst.w >= static_cast<float>(_width) &&
@@ -537,6 +553,15 @@ void SceneRenderer::Draw() {
                 if (cmd.texture) SDL_SetTextureBlendMode(cmd.texture, SDL_BLENDMODE_BLEND);
                 SDL_RenderGeometry(_renderer, cmd.texture, _verts.data(), static_cast<int>(_verts.size()),
                                    _idx.data() + cmd.first, cmd.count);
+                continue;
+            }
+            SDL_Color flat;
+            if (FlatColour(cmd, flat)) {
+                // A one-colour quad is a filled rectangle: no texture reads, no modulation.
+                SDL_SetRenderDrawBlendMode(_renderer,
+                                           flat.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                SDL_SetRenderDrawColor(_renderer, flat.r, flat.g, flat.b, flat.a);
+                SDL_RenderFillRectF(_renderer, &cmd.dst);
                 continue;
             }
             // Opaque pixels at full alpha blend to themselves: a plain copy is several times faster.
@@ -567,6 +592,7 @@ void SceneRenderer::Draw() {
         }
     }
     clipTo(none);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     _lastVerts.swap(_verts);
     _lastIdx.swap(_idx);
     _lastBatches.swap(_batches);

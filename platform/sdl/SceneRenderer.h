@@ -51,6 +51,8 @@ class SceneRenderer {
         float u0, v0, u1, v1;
         SDL_Color colour;
     };
+    // A quad that draws one colour (no texture, or a texture of one colour): that colour.
+    bool FlatColour(const Cmd& cmd, SDL_Color& out) const;
     // An opaque, unclipped blit at full alpha over the whole target.
     bool CoversTarget(const Cmd& cmd) const;
     // Six indices of two triangles that cover an unturned rectangle with a straight uv mapping.

@@ -330,6 +330,31 @@ void ScriptDriver::AddBuiltins() {
                                       return Status::Done;
                                   };
                               }});
+    // The window takes a new size as a player's drag would leave it; the next command starts once a
+    // frame has run at that size (the screens have laid themselves out again).
+    AddCommand("resize", {2, 2,
+                          [](const auto& a) -> std::string {
+                              for (const auto& v : a) {
+                                  double n = 0;
+                                  if (!ParseNumber(v, n) || n != std::floor(n) || n < 200 || n > 16384)
+                                      return "resize: \"" + v +
+                                             "\" is not a window side (200 to 16384 pixels)";
+                              }
+                              return {};
+                          },
+                          [](const auto& a) -> Step {
+                              double w = 0, h = 0;
+                              ParseNumber(a[0], w);
+                              ParseNumber(a[1], h);
+                              auto asked = std::make_shared<bool>(false);
+                              return [=](ScriptDriver& d, std::string& error) {
+                                  if (*asked) return Status::Done;
+                                  *asked = true;
+                                  if (!d.window().Resize(static_cast<int>(w), static_cast<int>(h), error))
+                                      return Status::Failed;
+                                  return Status::Running;
+                              };
+                          }});
     AddCommand("dump-scene", {0, 0, nullptr, [](const auto&) -> Step {
                                   return [](ScriptDriver& d, std::string&) {
                                       d.DumpScene(stdout);

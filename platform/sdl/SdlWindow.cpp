@@ -8,9 +8,11 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <thread>
 #include <typeinfo>
 #include <vector>
@@ -99,7 +101,25 @@ struct SdlWindow::PendingIcon {
     }
 };
 
+struct SdlWindow::EventWaker {
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool woken = false;
+    // Called by whichever thread queues an event, just before it is queued.
+    static int SDLCALL Watch(void* self, SDL_Event*) {
+        auto* w = static_cast<EventWaker*>(self);
+        {
+            std::lock_guard<std::mutex> lock(w->mutex);
+            w->woken = true;
+        }
+        w->cv.notify_one();
+        return 0;
+    }
+};
+
 SdlWindow::~SdlWindow() {
+    if (_waker) SDL_DelEventWatch(&EventWaker::Watch, _waker.get());
+    _waker.reset();
     _icon.reset(); // waits for its worker
     if (_window) SaveGeometry();
     _scene.reset();
@@ -177,6 +197,10 @@ bool SdlWindow::Open(const WindowOptions& options, std::unique_ptr<SpriteSource>
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool headlessVideo =
         driver && (SDL_strcasecmp(driver, "dummy") == 0 || SDL_strcasecmp(driver, "offscreen") == 0);
+    if (headlessVideo && !_waker) {
+        _waker = std::make_unique<EventWaker>();
+        SDL_AddEventWatch(&EventWaker::Watch, _waker.get());
+    }
     if (want.empty() && (headlessVideo || EnvIs("SDL_RENDER_DRIVER", "software"))) want = "software";
     const Uint32 vsync =
         options.fixedStep || options.hidden ? 0u : static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC);
@@ -224,6 +248,23 @@ void SdlWindow::ToggleFullscreen() {
     if (!full) SaveGeometry(); // the windowed size comes back next run, not the screen's
     SDL_SetWindowFullscreen(_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     _changed = true;
+}
+
+bool SdlWindow::Resize(int width, int height, std::string& error) {
+    if (SDL_GetWindowFlags(_window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP))
+        SDL_SetWindowFullscreen(_window, 0);
+    if (SDL_GetWindowFlags(_window) & SDL_WINDOW_MAXIMIZED) SDL_RestoreWindow(_window);
+    SDL_SetWindowSize(_window, width, height);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(_window, &w, &h);
+    _changed = true;
+    _quietFrames = 0;
+    if (w != width || h != height) {
+        error = "the window took " + std::to_string(w) + "x" + std::to_string(h) + ", not " +
+                std::to_string(width) + "x" + std::to_string(height);
+        return false;
+    }
+    return true;
 }
 
 void SdlWindow::StartIcon() {
@@ -461,6 +502,37 @@ bool SdlWindow::Moving() const {
     return false;
 }
 
+bool SdlWindow::WaitForEvent(int ms) {
+    if (!_waker) return SDL_WaitEventTimeout(nullptr, ms) == 1;
+    using Clock = std::chrono::steady_clock;
+    const auto end = Clock::now() + std::chrono::milliseconds(ms);
+    int settle = 0;
+    {
+        // Events queued before now were either handled or are seen below.
+        std::lock_guard<std::mutex> lock(_waker->mutex);
+        _waker->woken = false;
+    }
+    for (;;) {
+        SDL_PumpEvents(); // a signal's quit event is made here
+        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
+        std::unique_lock<std::mutex> lock(_waker->mutex);
+        if (_waker->woken) {
+            // The watch runs just before the event is queued: look again in a moment.
+            _waker->woken = false;
+            if (++settle < 20) {
+                lock.unlock();
+                SDL_Delay(1);
+                continue;
+            }
+        }
+        const auto now = Clock::now();
+        if (now >= end) return false;
+        // Woken at least every 100 ms to pump: signals only become events there.
+        _waker->cv.wait_until(lock, std::min(end, now + std::chrono::milliseconds(100)),
+                              [this] { return _waker->woken; });
+    }
+}
+
 void SdlWindow::RunFrame() {
     const Uint64 now = SDL_GetPerformanceCounter();
     const float dt = static_cast<float>(static_cast<double>(now - _lastTick) /
@@ -481,7 +553,7 @@ void SdlWindow::Run(const std::function<void()>& beforeFrame, const std::functio
         if (mayWait && !_changed && !Busy()) {
             // Nothing moves: sleep until input (or a one-second tick for components that poll).
             ++_stats.waits;
-            SDL_WaitEventTimeout(nullptr, 1000);
+            ++(WaitForEvent(1000) ? _stats.inputWakes : _stats.timerWakes);
             _lastTick = SDL_GetPerformanceCounter();
         } else if (mayWait && _quietFrames >= QUIET_FRAMES && !Moving()) {
             // Tasks run, but frame after frame changed nothing: they poll. Wait for input or for the
@@ -493,7 +565,8 @@ void SdlWindow::Run(const std::function<void()>& beforeFrame, const std::functio
             if (wait > 0.002) {
                 ++_stats.idleWaits;
                 // Rounded up: woken a little early, the timer would not be due and cost a frame more.
-                SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(wait * 1000.0)));
+                ++(WaitForEvent(static_cast<int>(std::ceil(wait * 1000.0))) ? _stats.inputWakes
+                                                                            : _stats.timerWakes);
                 const Uint64 now = SDL_GetPerformanceCounter();
                 const auto stepTicks = static_cast<Uint64>(step * freq);
                 const double since = static_cast<double>(now - _lastTick) / freq;

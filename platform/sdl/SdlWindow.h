@@ -57,6 +57,8 @@ struct WindowOptions {
 struct FrameStats {
     long frames = 0, drawn = 0, skipped = 0, waits = 0;
     long idleWaits = 0; // waits of a quiet screen whose tasks still ran
+    // How the waits (of either kind) ended: an event arrived, or their time ran out.
+    long inputWakes = 0, timerWakes = 0;
 };
 
 class SdlWindow final : public Core::IPlatform {
@@ -96,6 +98,10 @@ class SdlWindow final : public Core::IPlatform {
     const std::string& screenshotError() const { return _screenshotError; }
     bool ScreenshotPending() const { return !_screenshot.empty(); }
     void Redraw() { _scene->Invalidate(); }
+    // Gives the window a new logical size (leaving fullscreen or maximised first), as a player's drag
+    // would; the screens follow from the next frame. False with `error` when the window kept another
+    // size.
+    bool Resize(int width, int height, std::string& error);
 
     SDL_Window* window() const { return _window; }
     SDL_Renderer* renderer() const { return _renderer; }
@@ -130,6 +136,8 @@ class SdlWindow final : public Core::IPlatform {
     void SetIconWhenReady(bool wait);
     void ToggleFullscreen();
     bool Present(bool drew);
+    // Sleeps until an event is queued or ms have passed; true when an event ended it.
+    bool WaitForEvent(int ms);
 
     WindowOptions _options;
     SDL_Window* _window = nullptr;
@@ -148,6 +156,10 @@ class SdlWindow final : public Core::IPlatform {
     std::string _screenshot, _screenshotError, _iconError;
     struct PendingIcon;
     std::unique_ptr<PendingIcon> _icon;
+    // Video drivers without a wait of their own (dummy, offscreen), where SDL's wait polls every
+    // millisecond: events pushed by other threads wake this instead.
+    struct EventWaker;
+    std::unique_ptr<EventWaker> _waker;
     FrameStats _stats;
     Uint64 _lastTick = 0;
     double _firstPresent = -1.0;

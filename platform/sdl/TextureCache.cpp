@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace Velbo::Sdl {
 
@@ -101,11 +102,16 @@ SDL_Texture* TextureCache::Upload(const Pixels& p) {
     for (size_t i = 3; opaque && i < p.rgba.size(); i += 4)
         opaque = p.rgba[i] == 255;
     if (opaque) _opaque.insert(t);
+    bool uniform = !p.rgba.empty();
+    for (size_t i = 4; uniform && i < p.rgba.size(); i += 4)
+        uniform = std::memcmp(&p.rgba[i], p.rgba.data(), 4) == 0;
+    if (uniform) _uniform[t] = {p.rgba[0], p.rgba[1], p.rgba[2], p.rgba[3]};
     return t;
 }
 
 void TextureCache::Destroy(SDL_Texture* t) {
     _opaque.erase(t);
+    _uniform.erase(t);
     SDL_DestroyTexture(t);
 }
 

@@ -7,7 +7,7 @@
 // large sprites (backgrounds, bars) are the ones that stand still. The least recently used textures
 // go when the cache holds more than its byte budget. An unknown sprite draws a magenta placeholder
 // and is logged once. Textures without a transparent pixel are known as opaque, so a draw at full
-// alpha may copy them without blending.
+// alpha may copy them without blending; textures of one colour are known with it.
 #include <SDL.h>
 
 #include <condition_variable>
@@ -46,6 +46,14 @@ class TextureCache {
     SDL_Texture* Get(std::string_view sprite, float width, float height);
     // Every pixel of the texture is fully opaque (a sprite raster, the white texture).
     bool IsOpaque(SDL_Texture* t) const { return _opaque.find(t) != _opaque.end(); }
+    // Every pixel of the texture is this one colour (the white texture, plain shades and panels):
+    // such a draw is a filled rectangle, far cheaper than a modulated blit in software.
+    bool IsUniform(SDL_Texture* t, SDL_Color& colour) const {
+        const auto it = _uniform.find(t);
+        if (it == _uniform.end()) return false;
+        colour = it->second;
+        return true;
+    }
     // Rasterise on this many worker threads from now on (0: on the caller, at once).
     void SetWorkers(int threads);
     // Rasters queued or done but not uploaded yet.
@@ -117,6 +125,7 @@ class TextureCache {
     };
     std::unordered_map<std::string, Steady, Hash, std::equal_to<>> _steady;
     std::unordered_set<SDL_Texture*> _opaque;
+    std::unordered_map<SDL_Texture*, SDL_Color> _uniform;
     SDL_Texture* _white = nullptr;
     SDL_Texture* _dot = nullptr;
     SDL_Texture* _placeholder = nullptr;

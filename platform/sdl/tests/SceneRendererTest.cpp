@@ -150,6 +150,47 @@ TEST_F(Draw, AMaskClipsWhatIsDrawnBelowIt) {
     EXPECT_TRUE(Near(At(s, 125, 100), {255, 0, 0, 255}));
 }
 
+// One-colour textures and untextured rectangles are filled instead of blitted: the fill must blend
+// and tint as the blit did, and cover exactly the same pixels.
+TEST_F(Draw, OneColourQuadsAreFilledWithTheTintAndBlendOfTheirBlit) {
+    camera->backgroundColor = {0.f, 0.f, 1.f, 1.f};
+    struct Case {
+        const char* name;
+        Core::Colour tint;
+        SDL_Color expected; // over the blue background
+    } const cases[] = {
+        {"tinted", {0.5f, 1.f, 1.f, 1.f}, {127, 0, 0, 255}},
+        {"half", {1.f, 1.f, 1.f, 0.5f}, {128, 0, 127, 255}},
+        {"faint", {1.f, 0.f, 1.f, 0.25f}, {64, 0, 191, 255}},
+    };
+    float x = 30.f;
+    for (const Case& c : cases) {
+        Sprite(c.name, "red", {x, 150.f}, 0)->color = c.tint; // 40 px wide: x - 20 .. x + 20
+        x += 50.f;
+    }
+    Core::Node* m = root.CreateChild("plain");
+    auto* mr = m->AddComponent<Core::MeshRenderer>();
+    mr->mesh.vertices = {{20.f, 20.f, 0.f}, {80.f, 20.f, 0.f}, {80.f, 60.f, 0.f}, {20.f, 60.f, 0.f}};
+    mr->mesh.triangles = {0, 1, 2, 2, 3, 0};
+    mr->mesh.colors.assign(4, Core::Colour{0.f, 1.f, 0.f, 0.5f});
+    SDL_Surface* s = Shot("flat-quads");
+    ASSERT_TRUE(s);
+    x = 30.f;
+    for (const Case& c : cases) {
+        const int left = static_cast<int>(x) - 20, right = static_cast<int>(x) + 19;
+        EXPECT_TRUE(Near(At(s, left, 50), c.expected)) << c.name;
+        EXPECT_TRUE(Near(At(s, right, 69), c.expected)) << c.name;
+        EXPECT_TRUE(Near(At(s, right + 1, 50), {0, 0, 255, 255})) << c.name << " spills right";
+        EXPECT_TRUE(Near(At(s, left, 29), {0, 0, 255, 255})) << c.name << " spills up";
+        x += 50.f;
+    }
+    // The mesh covers x 20..79, window y 140..179.
+    EXPECT_TRUE(Near(At(s, 20, 140), {0, 128, 127, 255}));
+    EXPECT_TRUE(Near(At(s, 79, 179), {0, 128, 127, 255}));
+    EXPECT_TRUE(Near(At(s, 80, 160), {0, 0, 255, 255}));
+    EXPECT_TRUE(Near(At(s, 50, 180), {0, 0, 255, 255}));
+}
+
 TEST_F(Draw, OffScreenSpritesAreNotRasterisedAndWorkersFinishBeforeAScreenshot) {
     Sprite("away", "red", {5000.f, 100.f}, 0);
     window.RunFrame();

@@ -14,6 +14,7 @@
 #include "core/ParticleSystem.h"
 #include "core/Task.h"
 #include "core/audio/AudioBackend.h"
+#include "core/render/SpriteRenderer.h"
 #include "platform/sdl/tests/SdlFixture.h"
 
 namespace {
@@ -325,4 +326,70 @@ TEST(IdleLoop, PollingTasksWaitForTimersAndInputOnAQuietScreen) {
     // 1.3 s at 60 frames a second would be 78: quiet stretches ran no frames.
     EXPECT_LT(polls, 3 * Velbo::Sdl::SdlWindow::QUIET_FRAMES + 10);
     EXPECT_GE(window.stats().idleWaits, 2);
+}
+
+namespace {
+// A quarter-second hint timer in small: after a first wait, a tick every `period` that calls
+// `tick` with its number (1, 2, ...).
+Core::Task Ticks(float first, float period, std::function<void(int)> tick) {
+    co_await Core::Seconds{first};
+    for (int n = 1;; ++n) {
+        tick(n);
+        co_await Core::Seconds{period};
+    }
+}
+} // namespace
+
+// A timer that wakes a quiet screen costs one frame: a tick that changes nothing draws nothing and
+// the loop sleeps again at once; a tick that changes what is seen draws once.
+TEST(IdleLoop, ATimerTickRunsOneFrameAndDrawsOnlyWhenItChangesTheScreen) {
+    Velbo::Sdl::WindowOptions o = Hidden();
+    o.width = o.height = 200;
+    o.idleTick = 5.0; // only the timer wakes the loop
+    Velbo::Sdl::SdlWindow window;
+    std::string error;
+    ASSERT_TRUE(window.Open(o, std::make_unique<SdlTest::FlatColours>(), error)) << error;
+    Core::Engine engine;
+    window.Attach(engine);
+    Core::Node root("root");
+    engine.AddRoot(&root);
+    Core::Node* eye = root.CreateChild("camera");
+    eye->localPosition = {100.f, 100.f, -10.f}; // one world unit a pixel, as the draw tests see it
+    auto* camera = eye->AddComponent<Core::Camera>();
+    camera->orthographicSize = 100.f;
+    camera->MakeMain();
+    Core::Node* cell = root.CreateChild("cell");
+    cell->localPosition = {100.f, 100.f, 0.f};
+    auto* look = cell->AddComponent<Core::SpriteRenderer>();
+    look->sprite = "red";
+    // Blue is on screen from the start, so the change needs no new raster.
+    Core::Node* other = root.CreateChild("other");
+    other->localPosition = {30.f, 30.f, 0.f};
+    other->AddComponent<Core::SpriteRenderer>()->sprite = "blue";
+    auto* owner = root.AddComponent<Core::Component>();
+    int ticks = 0;
+    // Ticks 1 and 2 set what is already shown; tick 3 changes it.
+    owner->StartTask(Ticks(0.5f, 0.3f, [&](int n) {
+        ticks = n;
+        look->sprite = n == 3 ? "blue" : "red";
+    }));
+    struct Seen {
+        long frames, drawn, wakes;
+    };
+    std::vector<Seen> afterTick;
+    int seenTicks = 0;
+    window.Run({}, [&] {
+        if (ticks != seenTicks) {
+            seenTicks = ticks;
+            const Velbo::Sdl::FrameStats& st = window.stats();
+            afterTick.push_back({st.frames, st.drawn, st.timerWakes});
+        }
+        if (ticks == 3 || window.stats().frames > 400) window.Quit();
+    });
+    ASSERT_EQ(afterTick.size(), 3u);
+    EXPECT_EQ(afterTick[1].frames - afterTick[0].frames, 1) << "tick 2 ran its own frame only";
+    EXPECT_EQ(afterTick[1].wakes - afterTick[0].wakes, 1);
+    EXPECT_EQ(afterTick[1].drawn, afterTick[0].drawn) << "an unchanged tick draws nothing";
+    EXPECT_EQ(afterTick[2].frames - afterTick[1].frames, 1);
+    EXPECT_EQ(afterTick[2].drawn - afterTick[1].drawn, 1) << "the changed tick is drawn";
 }
