@@ -243,30 +243,24 @@ TEST_P(TourWindow, APlayerTourOfTheGameShowsEveryStepAndASecondRunKeepsTheProgre
       << "wait 2";
     s.Shot("map-after-win");
     s.Dump("map-after-win");
-    // The star chest the three stars filled.
-    s << "tap-node " + MAP + "/Chests/StarChestButton"
-      << "expect-node " + POP + "/ChestBonus 2"
-      << "wait 1"
-      << "tap-node " + POP + "/ChestBonus/PopupContainer/PlayButton"
-      << "wait 1.5";
-    s.Shot("star-chest-open");
-    s << "tap-node " + POP + "/ChestBonus/PopupContainer/PlayButton"
-      << "wait 3";
-    s.Dump("after-star-chest");
-    // The level chest, due since level 50 (after the purchase: its prizes are drawn at random).
-    s << "tap-node " + MAP + "/Chests/LevelReachedBtn"
-      << "expect-node " + POP + "/ChestBonus 2"
-      << "wait 1";
-    s.Shot("level-chest");
-    s << "tap-node " + POP + "/ChestBonus/PopupContainer/PlayButton"
-      << "wait 1.5";
-    s.Shot("level-chest-open");
-    s.Dump("level-chest-open");
-    s << "tap-node " + POP + "/ChestBonus/PopupContainer/PlayButton"
-      << "wait 0.4";
-    s.Shot("chest-gifts-flying");
-    s << "wait 2.5";
-    s.Dump("after-level-chest");
+    // Both chests, each shot closed, open and with its gifts flying: first the star chest the
+    // three stars filled, then the level chest, due since level 50 (opened after the purchase:
+    // chest prizes are drawn at random).
+    for (const std::string chest : {"star-chest", "level-chest"}) {
+        s << "tap-node " + MAP + "/Chests/" + (chest == "star-chest" ? "StarChestButton" : "LevelReachedBtn")
+          << "expect-node " + POP + "/ChestBonus 2"
+          << "wait 1";
+        s.Shot(chest);
+        s << "tap-node " + POP + "/ChestBonus/PopupContainer/PlayButton"
+          << "wait 1.5";
+        s.Shot(chest + "-open");
+        s.Dump(chest + "-open");
+        s << "tap-node " + POP + "/ChestBonus/PopupContainer/PlayButton"
+          << "wait 0.4";
+        s.Shot(chest + "-gifts-flying");
+        s << "wait 2.6";
+        s.Dump("after-" + chest);
+    }
     // Level 51 at stage 2: the settings, both sounds off, back to the level with the back key.
     s << "tap-node " + MAP + "/BottomBar/PlayButton"
       << "expect-node " + POP + "/StartGame 2"
@@ -368,12 +362,14 @@ TEST_P(TourWindow, APlayerTourOfTheGameShowsEveryStepAndASecondRunKeepsTheProgre
             << "the next one is a day away";
     }
     {
-        SCOPED_TRACE("the level chest");
-        const Seen& open = seen("level-chest-open");
-        EXPECT_EQ(open.Text(POP + "/ChestBonus/PopupContainer/PlayButton/Label"), "Collect");
-        for (const char* slot : {"Gift1", "Gift2"})
-            EXPECT_EQ(open.Text(POP + "/ChestBonus/PopupContainer/" + slot + "/Text").rfind('X', 0), 0u)
-                << slot;
+        SCOPED_TRACE("the chests");
+        for (const std::string chest : {"star-chest", "level-chest"}) {
+            const Seen& open = seen(chest + "-open");
+            EXPECT_EQ(open.Text(POP + "/ChestBonus/PopupContainer/PlayButton/Label"), "Collect") << chest;
+            for (const char* slot : {"Gift1", "Gift2"})
+                EXPECT_EQ(open.Text(POP + "/ChestBonus/PopupContainer/" + slot + "/Text").rfind('X', 0), 0u)
+                    << chest << " " << slot;
+        }
         const Seen& after = seen("after-level-chest");
         EXPECT_FALSE(after.Shows(POP + "/ChestBonus"));
         EXPECT_EQ(after.Text(MAP + "/Chests/LevelReachedBtn/OnProgress/LevelText/Text"), "Reached\nLevel 60");
