@@ -24,6 +24,8 @@ constexpr int TRAIL_PER_GAP = 12; // sand discs along the path between two level
 constexpr int DECOR = 12;
 constexpr float DECOR_BAND = 210.f;
 constexpr float DRAG_START = 8.f; // pixels a press moves before it scrolls
+// A level shown a little below the view's middle: where CenterOn puts it and what a resize keeps.
+constexpr float FOCUS = 0.42f;
 constexpr const char* DECOR_SPRITES[] = {"Map.Tree", "Map.Bush", "Map.Rock", "Map.Flowers", "Map.Tree"};
 
 const Core::Colour WHITE{1.f, 1.f, 1.f, 1.f};
@@ -144,7 +146,7 @@ void MBMapPath::SetScroll(float s) {
 
 void MBMapPath::CenterOn(int level) {
     _velocity = 0.f;
-    SetScroll(LevelPosition(std::clamp(level, 1, _levelCount)).y - viewHeight() * 0.42f);
+    SetScroll(LevelPosition(std::clamp(level, 1, _levelCount)).y - viewHeight() * FOCUS);
 }
 
 Core::Node* MBMapPath::NodeOf(int level) const {
@@ -162,8 +164,12 @@ std::vector<int> MBMapPath::LevelsInView() const {
 }
 
 void MBMapPath::Update() {
-    // A resized window changes the view: lay the path out for it.
-    if (viewHeight() != _laidOutHeight) SetScroll(_scroll);
+    // A resized window changes the view: lay the path out for it, the level at the view's focus
+    // (where CenterOn puts one) staying there.
+    if (const float h = viewHeight(); h != _laidOutHeight) {
+        if (_laidOutHeight > 0.f) _scroll += FOCUS * (_laidOutHeight - h);
+        SetScroll(_scroll);
+    }
     readInput();
     if (!_dragging && _velocity != 0.f) {
         const float dt = Core::Time::deltaTime();

@@ -7,7 +7,8 @@
 // Scrolling: the mouse wheel, the arrow and paging keys (Up shows later levels, Home and End go
 // to the ends), and a drag that begins inside the view (not on a button); a drag released while
 // moving glides on and slows down. Scroll() is the content's offset in pixels, 0
-// with level 1 at the bottom of the view.
+// with level 1 at the bottom of the view. When the view's height changes (a resized window) the
+// level a little below its middle stays there, within the ends of the path.
 #include <functional>
 #include <vector>
 

@@ -3,6 +3,7 @@
 #include "board/EZSortingEnum.h"
 #include "core/Node.h"
 #include "core/ParticleSystem.h"
+#include "core/render/ParticleSystemRenderer.h"
 #include "core/render/SpriteRenderer.h"
 #include "gameplay/timelines/ExtraMoveSpark.h"
 
@@ -13,11 +14,16 @@ std::unique_ptr<Core::Node> MBExtraMoveToBoard::Create(const EffectLooks& looks)
     auto* fx = n->AddComponent<MBExtraMoveToBoard>();
     fx->MAINPS = AddParticles(*n, "MAINPS", looks.ExtraMoveMain);
     fx->Stars = AddParticles(*fx->MAINPS->node(), "Stars", looks.ExtraMoveStars);
+    // The spark leaves from the moves counter on the top bar: it and its trail draw over the bars'
+    // backgrounds (with the counters), or its first part would fly hidden under the bar.
+    const int overBars = static_cast<int>(EZSortingEnum::ON_BARS);
+    for (Core::ParticleSystem* ps : {fx->MAINPS, fx->Stars})
+        if (auto* pr = ps->node()->GetComponent<Core::ParticleSystemRenderer>()) pr->sortingOrder = overBars;
     // The spark itself rides the head of its particles from the moves counter to its cell.
     fx->_spark = fx->MAINPS->node()->AddComponent<Core::SpriteRenderer>();
     fx->_spark->size = {0.6f, 0.6f};
     fx->_spark->color = {1.f, 0.95f, 0.6f, 1.f};
-    fx->_spark->sortingOrder = static_cast<int>(EZSortingEnum::ON_BOARD_ANIM_ADD_1) + 1;
+    fx->_spark->sortingOrder = overBars;
     return n;
 }
 

@@ -88,9 +88,10 @@ Core::Task LevelEndFlows::MagicTimeShooting() {
     int moves = _host.Session->Data().MovesLeft;
     _mtShootingCounter = 0;
     _rockets.clear();
-    const Core::Vector3 from = _host.MovesText ? _host.MovesText->position() : Core::Vector3{};
     Core::RandomSource& random = _host.Session->GameRandom();
     while (moves > 0 && !bricks.empty()) {
+        // Read each time: the window may have been resized since the last spark.
+        const Core::Vector3 from = _host.MovesText ? _host.MovesText->position() : Core::Vector3{};
         --moves;
         _host.Moves->MagicTimeMove(moves);
         const size_t pick = static_cast<size_t>(random.Range(0, static_cast<int>(bricks.size())));

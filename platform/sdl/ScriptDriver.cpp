@@ -337,8 +337,7 @@ void ScriptDriver::AddBuiltins() {
                               for (const auto& v : a) {
                                   double n = 0;
                                   if (!ParseNumber(v, n) || n != std::floor(n) || n < 200 || n > 16384)
-                                      return "resize: \"" + v +
-                                             "\" is not a window side (200 to 16384 pixels)";
+                                      return "\"" + v + "\" is not a window side (200 to 16384 pixels)";
                               }
                               return {};
                           },

@@ -168,6 +168,51 @@ TEST_F(MapPath, ATallerViewShowsMoreLevels) {
     EXPECT_NEAR(map->PlayButton->node()->position().y, -700.f + aboveBottom, 0.5f);
 }
 
+// A resized window keeps the player's place: the level near the view's middle stays at the same
+// height of the view, whether the map was just entered or scrolled by hand, and the ends still hold.
+TEST_F(MapPath, AResizedViewKeepsTheLevelInItsMiddleWhereItWas) {
+    records.OpenedLevel.SetValue(20);
+    Enter(0);
+    auto* rt = screen->GetComponent<Core::RectTransform>();
+    // The level's height in the view, 0 at its bottom edge and 1 at its top.
+    auto heightInView = [&](int level) {
+        Core::SyncLayout(engine);
+        Core::Vector3 view[4];
+        map->Path->Viewport->GetWorldCorners(view);
+        Core::Node* n = path()->NodeOf(level);
+        EXPECT_NE(n, nullptr) << "level " << level << " is out of view";
+        return n ? (n->position().y - view[0].y) / (view[1].y - view[0].y) : -1.f;
+    };
+    auto resize = [&](float w, float h) {
+        rt->sizeDelta = {w, h};
+        Frames(2);
+    };
+    const float entered = heightInView(20);
+    for (const auto& [w, h] : {std::pair{540.f, 1400.f}, std::pair{1150.f, 720.f}, std::pair{540.f, 960.f}}) {
+        resize(w, h);
+        SCOPED_TRACE(std::to_string(int(w)) + "x" + std::to_string(int(h)));
+        const float view = path()->Viewport->rect().height;
+        // The same point of the view, to within a pixel.
+        EXPECT_NEAR(heightInView(20), entered, 1.f / view);
+    }
+    // Scrolled by hand to later levels: the level near the middle then stays.
+    engine.input().Wheel(4.f);
+    Frames(1);
+    const std::vector<int> shown = path()->LevelsInView();
+    const int middle = shown[shown.size() / 2];
+    const float before = heightInView(middle), taller = path()->Viewport->rect().height;
+    resize(1150.f, 720.f);
+    const float shorter = path()->Viewport->rect().height;
+    const float kept = heightInView(middle);
+    // The focus is a little below the middle; a level elsewhere moves by its distance from it.
+    const float focus = 0.42f;
+    EXPECT_NEAR(kept - focus, (before - focus) * taller / shorter, 2.f / shorter);
+    // At the bottom end a taller view cannot scroll below level 1.
+    path()->SetScroll(0.f);
+    resize(540.f, 1400.f);
+    EXPECT_EQ(path()->Scroll(), 0.f);
+}
+
 TEST(MapFlag, EachSwingGoesToTheOtherSideNarrower) {
     Core::Engine engine;
     Velbo::Headless::HeadlessPlatform platform{100, 100};

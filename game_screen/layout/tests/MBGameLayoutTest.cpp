@@ -204,6 +204,31 @@ TEST(GameLayout, FollowsANewScreenSize) {
     EXPECT_NEAR(screen.Layout().CellAboveBoard, 4.364410f, 1e-4f);
 }
 
+// A live screen: when the back end gives the camera a new pixel size, the next frame lays the
+// screen out for it once (as a screen built at that size would be), keeps the level's centring,
+// and tells the screen; frames at an unchanged size tell nobody.
+TEST(GameLayout, FollowsTheCameraIntoANewSizeOnceAndKeepsTheCentring) {
+    Core::Engine engine;
+    Velbo::GameScreenLayout screen(&engine, 540, 960);
+    std::vector<Core::Vector2Int> told;
+    screen.OnResized = [&](int w, int h) { told.push_back({w, h}); };
+    screen.CentreBoard([](int x, int) { return x >= 2; }); // two empty columns on the left
+    const Core::Vector3 centred = screen.Board().localPosition;
+    engine.RunFrames(3);
+    EXPECT_TRUE(told.empty());
+    screen.Camera().SetScreenSize(600, 800);
+    engine.RunFrames(3);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], (Core::Vector2Int{600, 800}));
+    EXPECT_EQ(screen.ScreenSize(), (Core::Vector2Int{600, 800}));
+    EXPECT_EQ(screen.Board().localPosition, centred);
+    Velbo::GameScreenLayout fresh(&engine, 600, 800);
+    fresh.CentreBoard([](int x, int) { return x >= 2; });
+    EXPECT_NEAR(screen.Layout().CellLeftToBoard, fresh.Layout().CellLeftToBoard, 1e-4f);
+    EXPECT_NEAR(screen.Layout().CellAboveBoard, fresh.Layout().CellAboveBoard, 1e-4f);
+    EXPECT_EQ(screen.Layout().BoardContainer->localScale, fresh.Layout().BoardContainer->localScale);
+}
+
 // Notes what the layout looked like when a size reached it.
 class LayoutProbe : public Velbo::UI::RTResizeInvoker::ABSMBListener {
   public:

@@ -111,10 +111,33 @@ TEST_F(Script, BadLinesAreRefusedWithTheirLineNumberBeforeAnythingRuns) {
                                      "such as \"AC Back\")"},
         {"key \"AC Back", "t.script:1: unclosed quote"},
         {"click 60 60\nquit now", "t.script:2: quit takes 0 arguments, got 1"},
+        {"resize 640", "t.script:1: resize takes 2 arguments, got 1"},
+        {"resize 640 199", "t.script:1: resize: \"199\" is not a window side (200 to 16384 pixels)"},
+        {"resize 640.5 480", "t.script:1: resize: \"640.5\" is not a window side (200 to 16384 pixels)"},
+        {"resize wide 480", "t.script:1: resize: \"wide\" is not a window side (200 to 16384 pixels)"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Run(c.script), std::string("refused ") + c.error) << c.script;
     EXPECT_EQ(fired, 0); // the good first lines did not run either
+}
+
+// A resize reaches the camera before the next command runs, and clicks after it land where the
+// window now shows things.
+TEST_F(Script, ResizeGivesTheWindowAndTheCameraTheNewSizeBeforeTheNextCommand) {
+    Core::Vector2Int seen;
+    engine.AddLateWork([&] { seen = {camera->pixelWidth(), camera->pixelHeight()}; });
+    EXPECT_EQ(Run("resize 320 240\nexpect-node root/ok\n"), "");
+    EXPECT_EQ(window.logicalWidth(), 320);
+    EXPECT_EQ(window.logicalHeight(), 240);
+    EXPECT_EQ(seen, (Core::Vector2Int{320, 240}));
+    // The camera still shows 200 units of height, now over 240 pixels (1.2 a unit) about (100, 100):
+    // the button's centre, world (60, 140), is at logical (112, 72).
+    EXPECT_EQ(Run("click 60 60\nwait-frames 1\n"), "");
+    EXPECT_EQ(fired, 0);
+    EXPECT_EQ(Run("click 112 72\nwait-frames 1\n"), "");
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(Run("resize 200 200\nclick 60 60\nwait-frames 1\n"), "");
+    EXPECT_EQ(fired, 2);
 }
 
 TEST_F(Script, KeysReachTheBackKey) {
