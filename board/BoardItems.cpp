@@ -1,5 +1,8 @@
 #include "board/BoardItems.h"
 
+#include <algorithm>
+#include <bit>
+
 namespace Velbo {
 namespace {
 bool inRange(EItem item, EItem first, EItem last) {
@@ -15,12 +18,23 @@ void BoardItems::Init(std::size_t l1_length, std::size_t l2_length) {
     _itemsL2.assign(l2_length, nullptr);
     _kindsL1.assign(l1_length, EItem::NO_CELL);
     _countL1.fill(0);
-    _countL1[static_cast<std::size_t>(ToInt(EItem::NO_CELL))] = static_cast<int>(l1_length);
+    const auto empty = static_cast<std::size_t>(ToInt(EItem::NO_CELL));
+    _countL1[empty] = static_cast<int>(l1_length);
+    _presentL1 = l1_length > 0 ? KindBit(EItem::NO_CELL) : 0;
     _kindsL2.assign(l2_length, EItem::NO_CELL);
+    _masksL1.fill(0);
+    _masksL2.fill(0);
+    _masksL1[empty] = FirstCells(static_cast<int>(std::min<std::size_t>(l1_length, MASK_CELLS)));
+    _masksL2[empty] = FirstCells(static_cast<int>(std::min<std::size_t>(l2_length, MASK_CELLS)));
 }
 
 void BoardItems::ForceInit2(std::size_t new_length) {
     if (_itemsL2.size() < new_length) {
+        const auto clip = [](std::size_t n) {
+            return static_cast<int>(std::min<std::size_t>(n, MASK_CELLS));
+        };
+        _masksL2[static_cast<std::size_t>(ToInt(EItem::NO_CELL))] |=
+            FirstCells(clip(new_length)) & ~FirstCells(clip(_itemsL2.size()));
         _itemsL2.resize(new_length);
         _kindsL2.resize(new_length, EItem::NO_CELL);
     }
@@ -32,16 +46,34 @@ void BoardItems::store(std::vector<ItemPtr>& layer, int index, ItemPtr item) {
         return;
     }
     const EItem kind = item ? item->ItemType : EItem::NO_CELL;
+    const auto to = static_cast<std::size_t>(ToInt(kind));
     if (&layer == &_itemsL1) {
         EItem& was = _kindsL1[static_cast<std::size_t>(index)];
-        _countL1[static_cast<std::size_t>(ToInt(was))] -= 1;
-        _countL1[static_cast<std::size_t>(ToInt(kind))] += 1;
+        const auto from = static_cast<std::size_t>(ToInt(was));
+        if (--_countL1[from] == 0) _presentL1 &= ~KindBit(was);
+        if (_countL1[to]++ == 0) _presentL1 |= KindBit(kind);
+        if (index < MASK_CELLS) {
+            _masksL1[from] &= ~CellBit(index);
+            _masksL1[to] |= CellBit(index);
+        }
         was = kind;
     } else {
-        _kindsL2[static_cast<std::size_t>(index)] = kind;
+        EItem& was = _kindsL2[static_cast<std::size_t>(index)];
+        if (index < MASK_CELLS) {
+            _masksL2[static_cast<std::size_t>(ToInt(was))] &= ~CellBit(index);
+            _masksL2[to] |= CellBit(index);
+        }
+        was = kind;
     }
     layer[static_cast<std::size_t>(index)] = std::move(item);
     ++_changes;
+}
+
+CellMask BoardItems::MaskL1Of(std::uint64_t kinds) const {
+    CellMask m = 0;
+    for (std::uint64_t left = kinds & _presentL1; left != 0; left &= left - 1)
+        m |= _masksL1[static_cast<std::size_t>(std::countr_zero(left))];
+    return m;
 }
 
 ECOLOR BoardItems::EItemToEColor(EItem item) {

@@ -15,6 +15,7 @@
 
 #include "board/ABSItem.h"
 #include "board/BugReport.h"
+#include "board/CellMask.h"
 #include "board/Enums.h"
 
 namespace Velbo {
@@ -55,6 +56,14 @@ class BoardItems {
     // How many cells of layer 1 hold an item of the kind: a scan for a kind the board does not
     // hold can stop before it starts.
     int CountL1(EItem kind) const { return _countL1[static_cast<std::size_t>(ToInt(kind))]; }
+
+    // Cells of the first MASK_CELLS holding the kind (NO_CELL: the empty ones), kept with every
+    // store, so that a group or its surroundings are found with whole-set operations.
+    CellMask MaskL1(EItem kind) const { return _masksL1[static_cast<std::size_t>(ToInt(kind))]; }
+    CellMask MaskL2(EItem kind) const { return _masksL2[static_cast<std::size_t>(ToInt(kind))]; }
+    // The cells holding any of the kinds, as a set of kind bits (KindBit).
+    CellMask MaskL1Of(std::uint64_t kinds) const;
+    static constexpr std::uint64_t KindBit(EItem kind) { return std::uint64_t{1} << ToInt(kind); }
 
     void InsertL1(int index, ItemPtr item) { store(_itemsL1, index, std::move(item)); }
     void InsertL2(int index, ItemPtr item) { store(_itemsL2, index, std::move(item)); }
@@ -102,6 +111,10 @@ class BoardItems {
     std::vector<EItem> _kindsL1;
     std::vector<EItem> _kindsL2;
     std::array<int, EITEM_COUNT> _countL1{};
+    static_assert(EITEM_COUNT <= 64, "kind sets are 64-bit words");
+    std::uint64_t _presentL1 = 0; // kinds with a count above zero
+    std::array<CellMask, EITEM_COUNT> _masksL1{};
+    std::array<CellMask, EITEM_COUNT> _masksL2{};
     BugReport _bug;
     std::uint64_t _changes = 0;
 };

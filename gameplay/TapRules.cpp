@@ -11,6 +11,7 @@
 #include "core/Time.h"
 #include "gameplay/GPItemsProvider.h"
 #include "gameplay/GameMove.h"
+#include "gameplay/GroupFill.h"
 #include "gameplay/LevelSession.h"
 #include "gameplay/RulesAreas.h"
 #include "gameplay/presentation/IGameEffects.h"
@@ -36,102 +37,15 @@ Core::Vector2 bigCentre(const ABSItem& item, float s) {
     return item.GetPosition() + Core::Vector2{s, s};
 }
 
-// The tap's group on boards of up to 128 cells, as two 64-bit words.
-__extension__ using Cells = unsigned __int128;
-constexpr int FAST_CELLS = 128;
-
-// Each cell's right, left, up and down neighbours, rows not wrapping.
-constexpr std::array<Cells, FAST_CELLS> NEIGHBOURS = [] {
-    std::array<Cells, FAST_CELLS> n{};
-    for (int c = 0; c < FAST_CELLS; ++c) {
-        const int x = c % BOARD_WIDTH;
-        if (x != BOARD_WIDTH - 1 && c + 1 < FAST_CELLS) n[c] |= Cells{1} << (c + 1);
-        if (x != 0) n[c] |= Cells{1} << (c - 1);
-        if (c + BOARD_WIDTH < FAST_CELLS) n[c] |= Cells{1} << (c + BOARD_WIDTH);
-        if (c >= BOARD_WIDTH) n[c] |= Cells{1} << (c - BOARD_WIDTH);
-    }
-    return n;
-}();
-
-constexpr Cells column(int x) {
-    Cells m = 0;
-    for (int c = x; c < FAST_CELLS; c += BOARD_WIDTH)
-        m |= Cells{1} << c;
-    return m;
-}
-constexpr Cells COLUMN_0 = column(0);
-constexpr Cells COLUMN_LAST = column(BOARD_WIDTH - 1);
-
 // Kinds a group's neighbour reports: the full walk lists them.
-const std::array<bool, EITEM_COUNT> REPORTED = [] {
-    std::array<bool, EITEM_COUNT> r{};
+const uint64_t REPORTED = [] {
+    uint64_t r = 0;
     for (int k = 0; k < EITEM_COUNT; ++k) {
         const EItem e = static_cast<EItem>(k);
-        r[k] = ReactsToMatch(e) || e == EItem::BUBBLE_MAKER;
+        if (ReactsToMatch(e) || e == EItem::BUBBLE_MAKER) r |= BoardItems::KindBit(e);
     }
     return r;
 }();
-
-struct FastFill {
-    bool plain = false; // no neighbour to report: queue is the whole answer
-    int length = 0;
-    std::array<int, FAST_CELLS + 4> queue; // room for the unconditional writes
-};
-
-FastFill fastFill(const BoardItems& board, int seed, EItem kind, int length) {
-    FastFill f;
-    const std::span<const EItem> l1 = board.KindsL1();
-    // Built a 64-bit word at a time: a shift across the two words costs several steps.
-    uint64_t sameWords[2] = {0, 0}, reportedWords[2] = {0, 0};
-    for (int w = 0; w < 2; ++w) {
-        const int end = std::min(length, 64 * (w + 1));
-        uint64_t sm = 0, rp = 0;
-        for (int i = 64 * w; i < end; ++i) {
-            const EItem k = l1[static_cast<size_t>(i)];
-            sm |= uint64_t{k == kind} << (i - 64 * w);
-            rp |= uint64_t{REPORTED[static_cast<size_t>(ToInt(k))]} << (i - 64 * w);
-        }
-        sameWords[w] = sm;
-        reportedWords[w] = rp;
-    }
-    const std::span<const EItem> l2 = board.KindsL2();
-    const int l2Length = std::min(static_cast<int>(l2.size()), length);
-    for (int i = 0; i < l2Length; ++i)
-        reportedWords[i >> 6] |= uint64_t{l2[static_cast<size_t>(i)] == EItem::WRAP_JELLY} << (i & 63);
-    const Cells same = Cells{sameWords[0]} | (Cells{sameWords[1]} << 64);
-    const Cells reported = Cells{reportedWords[0]} | (Cells{reportedWords[1]} << 64);
-    // A wrapped cell never joins; the seed always does.
-    Cells left = same & ~reported & ~(Cells{1} << seed);
-    Cells group = Cells{1} << seed;
-    int tail = 0;
-    f.queue[static_cast<size_t>(tail++)] = seed;
-    for (int head = 0; head < tail; ++head) {
-        const int cell = f.queue[static_cast<size_t>(head)];
-        const Cells joins = NEIGHBOURS[static_cast<size_t>(cell)] & left;
-        left &= ~joins;
-        group |= joins;
-        // Down, left, right and up land on bits 0, 8, 10 and 18.
-        const Cells around =
-            cell >= BOARD_WIDTH ? joins >> (cell - BOARD_WIDTH) : joins << (BOARD_WIDTH - cell);
-        const auto low = static_cast<uint32_t>(around);
-        // Right, left, up, down: each written, kept when it joined.
-        f.queue[static_cast<size_t>(tail)] = cell + 1;
-        tail += static_cast<int>((low >> 10) & 1);
-        f.queue[static_cast<size_t>(tail)] = cell - 1;
-        tail += static_cast<int>((low >> 8) & 1);
-        f.queue[static_cast<size_t>(tail)] = cell + BOARD_WIDTH;
-        tail += static_cast<int>((low >> 18) & 1);
-        f.queue[static_cast<size_t>(tail)] = cell - BOARD_WIDTH;
-        tail += static_cast<int>(low & 1);
-    }
-    // Every neighbour of the group is looked at by the full walk: any it would report sends
-    // the tap there.
-    const Cells touched = ((group << 1) & ~COLUMN_0) | ((group >> 1) & ~COLUMN_LAST) |
-                          (group << BOARD_WIDTH) | (group >> BOARD_WIDTH);
-    f.plain = (touched & ~group & reported) == 0;
-    f.length = tail;
-    return f;
-}
 
 } // namespace
 
@@ -220,12 +134,15 @@ TapRules::MatchColorFloodfillResult TapRules::_matchColorFloodfill(int seed) {
     const EItem kind = board.KindAtL1(seed);
     const int width = WIDTH;
 
-    // Most taps touch nothing but other bricks: those are answered from bit sets of the board
+    // Most taps touch nothing but other bricks: those are answered from the board's cell masks
     // without a kind read per step. A group next to anything that reacts takes the full walk.
-    if (length <= FAST_CELLS && width == BOARD_WIDTH) {
-        const FastFill fill = fastFill(board, seed, kind, length);
-        if (fill.plain) {
-            result.Matchs.assign(fill.queue.begin(), fill.queue.begin() + fill.length);
+    if (length <= BOARD_CELLS && width == BOARD_WIDTH) {
+        const CellMask wrapped = board.MaskL2(EItem::WRAP_JELLY);
+        std::array<int, GroupFill::OUT_CELLS> order;
+        const GroupFill fill = GroupFill::Walk(board.MaskL1(kind) & ~wrapped, seed, order.data());
+        const CellMask around = Spread(fill.Group) & ~fill.Group;
+        if ((around & (board.MaskL1Of(REPORTED) | wrapped)) == 0) {
+            result.Matchs.assign(order.begin(), order.begin() + fill.Length);
             return result;
         }
     }

@@ -6,7 +6,9 @@
 #include "board/BoardItems.h"
 #include "board/EZSortingEnum.h"
 #include "board/ItemSortHelper.h"
+#include "board/testing/MaskCheck.h"
 #include "board/testing/TestBoardEnv.h"
+#include "core/Random.h"
 
 using namespace Velbo;
 using Velbo::Testing::TestBoardEnv;
@@ -133,6 +135,49 @@ TEST_F(BoardItemsTest, CountOfAKindFollowsEveryStore) {
     board.Init(9, 0);
     EXPECT_EQ(board.CountL1(EItem::RED_BRICK), 0);
     EXPECT_EQ(board.CountL1(EItem::NO_CELL), 9);
+}
+
+// Random stores, overwrites and clears in both layers, layer 2 grown part-way: after every change
+// each kind's mask names exactly the cells holding it. Boards shorter than, as long as, and longer
+// than the masks cover.
+TEST_F(BoardItemsTest, CellMasksFollowEveryStore) {
+    const EItem kinds[] = {EItem::RED_BRICK, EItem::BLUE_BRICK, EItem::ROCKET,     EItem::BOMB,
+                           EItem::BALOON,    EItem::BOX,        EItem::WRAP_JELLY, EItem::BUBBLE};
+    for (const int length : {30, BOARD_CELLS, MASK_CELLS, MASK_CELLS + 12}) {
+        SCOPED_TRACE("layer length " + std::to_string(length));
+        board.Init(length, length / 3);
+        ASSERT_EQ(Testing::MaskMismatch(board), "");
+        Core::RandomSource rng(static_cast<uint64_t>(length));
+        for (int step = 0; step < 600; ++step) {
+            const int cell = rng.Range(0, length);
+            const int pick = rng.Range(0, static_cast<int>(std::size(kinds)) + 1);
+            ItemPtr item = pick < static_cast<int>(std::size(kinds)) ? t.Factory.Make(kinds[pick]) : nullptr;
+            if (step % 3 == 2)
+                board.InsertL2(cell, std::move(item)); // refused past layer 2
+            else
+                board.InsertL1(cell, std::move(item));
+            if (step == 300) board.ForceInit2(static_cast<size_t>(length));
+            ASSERT_EQ(Testing::MaskMismatch(board), "") << "after step " << step;
+        }
+        EXPECT_EQ(board.MaskL1Of(BoardItems::KindBit(EItem::RED_BRICK) | BoardItems::KindBit(EItem::BOMB)),
+                  board.MaskL1(EItem::RED_BRICK) | board.MaskL1(EItem::BOMB));
+        if (length <= MASK_CELLS) {
+            for (const EItem k : kinds)
+                EXPECT_EQ(CountCells(board.MaskL1(k)), board.CountL1(k)) << ToInt(k);
+        }
+    }
+    t.Bugs.clear(); // the refused layer-2 stores
+}
+
+TEST_F(BoardItemsTest, KindSetMaskSkipsKindsTheBoardDoesNotHold) {
+    board.Init(BOARD_CELLS, 0);
+    board.InsertL1(4, t.Factory.Bomb());
+    board.InsertL1(5, t.Factory.Brick(ECOLOR::RED));
+    EXPECT_EQ(board.MaskL1Of(BoardItems::KindBit(EItem::BOMB) | BoardItems::KindBit(EItem::ROCKET)),
+              CellBit(4));
+    board.InsertL1(4, nullptr);
+    EXPECT_EQ(board.MaskL1Of(BoardItems::KindBit(EItem::BOMB)), CellMask{0}) << "its last one gone";
+    EXPECT_EQ(board.MaskL1Of(~std::uint64_t{0}) & ~board.MaskL1(EItem::NO_CELL), CellBit(5));
 }
 
 // The colour column of the item table, in EItem order.

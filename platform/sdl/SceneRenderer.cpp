@@ -16,6 +16,7 @@
 #include "core/widgets/RectMask2D.h"
 #include "core/widgets/RectTransform.h"
 #include "platform/sdl/MeshWrap.h"
+#include "platform/sdl/SceneRendererRegion.h"
 
 namespace Velbo::Sdl {
 
@@ -506,6 +507,7 @@ bool SceneRenderer::Build(const Core::Engine& engine, const Core::Camera& camera
             break;
         }
     }
+    if (_blits) Finish();
     const bool same = !_invalid && _clear == _lastClear && SameBytes(_verts, _lastVerts) &&
                       SameBytes(_idx, _lastIdx) && _batches == _lastBatches;
     return !same;
@@ -532,74 +534,231 @@ bool SceneRenderer::CoversTarget(const Cmd& cmd) const {
            cmd.dst.y + cmd.dst.h >= static_cast<float>(_height);
 }
 
-void SceneRenderer::Draw() {
+void SceneRenderer::SetClip(const SDL_Rect& r) {
+    if (SDL_RectEquals(&r, &_currentClip) == SDL_TRUE) return;
+    SDL_RenderSetClipRect(_renderer, r.w > 0 ? &r : nullptr);
+    _currentClip = r;
+}
+
+uint64_t SceneRenderer::Serial(SDL_Texture* t) {
+    // Texture pointers come back for new textures once old ones are freed: a number of its own tells
+    // a texture from the one that lived at its address before.
+    if (!t) return 0;
+    void* mark = SDL_GetTextureUserData(t);
+    if (!mark) {
+        mark = reinterpret_cast<void*>(static_cast<uintptr_t>(++_serials));
+        SDL_SetTextureUserData(t, mark);
+    }
+    return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(mark));
+}
+
+namespace {
+
+struct KeyHash {
+    uint64_t h = 1469598103934665603ull;
+    void Add(uint64_t v) {
+        h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+        h *= 1099511628211ull;
+    }
+    template <class T> void Bytes(const T& value) {
+        static_assert(sizeof(T) % 4 == 0);
+        uint32_t words[sizeof(T) / 4];
+        std::memcpy(words, &value, sizeof(T));
+        for (uint32_t w : words)
+            Add(w);
+    }
+};
+
+SDL_Rect Bounds(float x0, float y0, float x1, float y1, int pad) {
+    const int a = static_cast<int>(std::floor(x0)) - pad, b = static_cast<int>(std::floor(y0)) - pad;
+    const int c = static_cast<int>(std::ceil(x1)) + pad, d = static_cast<int>(std::ceil(y1)) + pad;
+    return {a, b, std::max(0, c - a), std::max(0, d - b)};
+}
+
+} // namespace
+
+void SceneRenderer::Finish() {
+    const SDL_Rect target{0, 0, _width, _height};
+    for (Cmd& cmd : _cmds) {
+        KeyHash key;
+        key.Add(cmd.quad ? 1 : 2);
+        key.Add(Serial(cmd.texture));
+        key.Bytes(cmd.clip);
+        SDL_Rect box;
+        if (cmd.quad) {
+            if (cmd.texture) {
+                int tw = 0, th = 0;
+                SDL_QueryTexture(cmd.texture, nullptr, nullptr, &tw, &th);
+                const float ua = std::min(cmd.u0, cmd.u1), va = std::min(cmd.v0, cmd.v1);
+                cmd.src = {static_cast<int>(std::lround(ua * tw)), static_cast<int>(std::lround(va * th)),
+                           std::max(1, static_cast<int>(std::lround(std::fabs(cmd.u1 - cmd.u0) * tw))),
+                           std::max(1, static_cast<int>(std::lround(std::fabs(cmd.v1 - cmd.v0) * th)))};
+                cmd.flip =
+                    (cmd.u0 > cmd.u1 ? SDL_FLIP_HORIZONTAL : 0) | (cmd.v0 > cmd.v1 ? SDL_FLIP_VERTICAL : 0);
+            }
+            box = Bounds(cmd.dst.x, cmd.dst.y, cmd.dst.x + cmd.dst.w, cmd.dst.y + cmd.dst.h, 0);
+            SDL_Color flat;
+            // SDL clips a scaled blit by moving its source edges in whole pixels: only exact whole.
+            cmd.whole = !FlatColour(cmd, flat) && (cmd.flip != 0 || cmd.src.w != box.w || cmd.src.h != box.h);
+            key.Bytes(cmd.dst);
+            key.Bytes(cmd.src);
+            key.Add(static_cast<uint64_t>(cmd.flip));
+            key.Bytes(cmd.colour);
+        } else {
+            float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+            for (int k = cmd.first; k < cmd.first + cmd.count; ++k) {
+                const SDL_Vertex& v = _verts[static_cast<size_t>(_idx[static_cast<size_t>(k)])];
+                x0 = std::min(x0, v.position.x);
+                y0 = std::min(y0, v.position.y);
+                x1 = std::max(x1, v.position.x);
+                y1 = std::max(y1, v.position.y);
+                key.Bytes(v);
+            }
+            box = cmd.count > 0 ? Bounds(x0, y0, x1, y1, 1) : SDL_Rect{0, 0, 0, 0};
+        }
+        if (cmd.clip.w > 0 && SDL_IntersectRect(&box, &cmd.clip, &box) == SDL_FALSE) box = {0, 0, 0, 0};
+        if (SDL_IntersectRect(&box, &target, &cmd.box) == SDL_FALSE) cmd.box = {0, 0, 0, 0};
+        cmd.key = key.h;
+    }
+}
+
+void SceneRenderer::DrawCmd(const Cmd& cmd, const std::vector<SDL_Vertex>& verts, const std::vector<int>& idx,
+                            const SDL_Rect* region) {
+    if (region) {
+        SDL_Rect clip = *region;
+        if (cmd.clip.w > 0 && SDL_IntersectRect(&cmd.clip, region, &clip) == SDL_FALSE) return;
+        if (SDL_HasIntersection(&clip, &cmd.box) == SDL_FALSE) return;
+        SetClip(clip);
+    } else {
+        SetClip(cmd.clip);
+    }
+    if (!cmd.quad) {
+        if (cmd.texture) SDL_SetTextureBlendMode(cmd.texture, SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(_renderer, cmd.texture, verts.data(), static_cast<int>(verts.size()),
+                           idx.data() + cmd.first, cmd.count);
+        return;
+    }
+    SDL_Color flat;
+    if (FlatColour(cmd, flat)) {
+        // A one-colour quad is a filled rectangle: no texture reads, no modulation.
+        SDL_SetRenderDrawBlendMode(_renderer, flat.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(_renderer, flat.r, flat.g, flat.b, flat.a);
+        SDL_RenderFillRectF(_renderer, &cmd.dst);
+        return;
+    }
+    // Opaque pixels at full alpha blend to themselves: a plain copy is several times faster.
+    SDL_SetTextureBlendMode(cmd.texture, cmd.colour.a == 255 && _textures.IsOpaque(cmd.texture)
+                                             ? SDL_BLENDMODE_NONE
+                                             : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(cmd.texture, cmd.colour.r, cmd.colour.g, cmd.colour.b);
+    SDL_SetTextureAlphaMod(cmd.texture, cmd.colour.a);
+    if (cmd.flip)
+        SDL_RenderCopyExF(_renderer, cmd.texture, &cmd.src, &cmd.dst, 0.0, nullptr,
+                          static_cast<SDL_RendererFlip>(cmd.flip));
+    else
+        SDL_RenderCopyF(_renderer, cmd.texture, &cmd.src, &cmd.dst);
+}
+
+void SceneRenderer::DrawPass(const std::vector<Cmd>& cmds, const std::vector<SDL_Vertex>& verts,
+                             const std::vector<int>& idx, const SDL_Rect* region) {
     // An opaque background over the whole target hides the clear: a full-screen fill saved.
-    if (!_blits || _cmds.empty() || !CoversTarget(_cmds.front())) {
+    if (cmds.empty() || !CoversTarget(cmds.front())) {
         const SDL_Color c = ToSdl(_clear);
         SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, 255);
-        SDL_RenderClear(_renderer);
+        if (region) {
+            // SDL_RenderClear would ignore the clip.
+            SetClip(*region);
+            SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+            SDL_RenderFillRect(_renderer, region);
+        } else {
+            SDL_RenderClear(_renderer);
+        }
     }
-    const SDL_Rect none{0, 0, 0, 0};
-    SDL_Rect current = none;
-    auto clipTo = [&](const SDL_Rect& r) {
-        if (SDL_RectEquals(&r, &current) == SDL_TRUE) return;
-        SDL_RenderSetClipRect(_renderer, r.w > 0 ? &r : nullptr);
-        current = r;
-    };
+    for (const Cmd& cmd : cmds)
+        if (!region || SDL_HasIntersection(&cmd.box, region) == SDL_TRUE) DrawCmd(cmd, verts, idx, region);
+}
+
+bool SceneRenderer::Changed(std::vector<SDL_Rect>& rects) {
+    if (!_partial || _invalid || _clear != _lastClear || _width != _lastWidth || _height != _lastHeight)
+        return false;
+    std::vector<uint64_t> before, after;
+    before.reserve(_lastCmds.size());
+    after.reserve(_cmds.size());
+    for (const Cmd& c : _lastCmds)
+        before.push_back(c.key);
+    for (const Cmd& c : _cmds)
+        after.push_back(c.key);
+    std::vector<char> keptBefore, keptAfter;
+    KeepInOrder(before, after, keptBefore, keptAfter);
+    std::vector<SDL_Rect> boxes;
+    for (size_t i = 0; i < _lastCmds.size(); ++i)
+        if (!keptBefore[i]) boxes.push_back(_lastCmds[i].box);
+    for (size_t i = 0; i < _cmds.size(); ++i)
+        if (!keptAfter[i]) boxes.push_back(_cmds[i].box);
+    rects = CoverBoxes(boxes, MAX_RECTS);
+    std::vector<SDL_Rect> whole;
+    for (const Cmd& c : _cmds)
+        if (c.whole && Area(c.box) > 0) whole.push_back(c.box);
+    if (!GrowOverWhole(rects, whole, 8)) return false;
+    long long area = 0;
+    for (const SDL_Rect& r : rects)
+        area += Area(r);
+    // Over most of the window one pass over everything is cheaper than several.
+    return area * 10 < static_cast<long long>(_width) * _height * 6;
+}
+
+void SceneRenderer::Draw() {
+    _currentClip = {0, 0, 0, 0};
+    SDL_RenderSetClipRect(_renderer, nullptr);
     if (_blits) {
-        for (const Cmd& cmd : _cmds) {
-            clipTo(cmd.clip);
-            if (!cmd.quad) {
-                if (cmd.texture) SDL_SetTextureBlendMode(cmd.texture, SDL_BLENDMODE_BLEND);
-                SDL_RenderGeometry(_renderer, cmd.texture, _verts.data(), static_cast<int>(_verts.size()),
-                                   _idx.data() + cmd.first, cmd.count);
-                continue;
+        std::vector<SDL_Rect> rects;
+        if (Changed(rects)) {
+            _drawnPixels = 0;
+            for (const SDL_Rect& r : rects) {
+                DrawPass(_cmds, _verts, _idx, &r);
+                _drawnPixels += Area(r);
             }
-            SDL_Color flat;
-            if (FlatColour(cmd, flat)) {
-                // A one-colour quad is a filled rectangle: no texture reads, no modulation.
-                SDL_SetRenderDrawBlendMode(_renderer,
-                                           flat.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-                SDL_SetRenderDrawColor(_renderer, flat.r, flat.g, flat.b, flat.a);
-                SDL_RenderFillRectF(_renderer, &cmd.dst);
-                continue;
-            }
-            // Opaque pixels at full alpha blend to themselves: a plain copy is several times faster.
-            SDL_SetTextureBlendMode(cmd.texture, cmd.colour.a == 255 && _textures.IsOpaque(cmd.texture)
-                                                     ? SDL_BLENDMODE_NONE
-                                                     : SDL_BLENDMODE_BLEND);
-            int tw = 0, th = 0;
-            SDL_QueryTexture(cmd.texture, nullptr, nullptr, &tw, &th);
-            const float ua = std::min(cmd.u0, cmd.u1), va = std::min(cmd.v0, cmd.v1);
-            const SDL_Rect src{static_cast<int>(std::lround(ua * tw)), static_cast<int>(std::lround(va * th)),
-                               std::max(1, static_cast<int>(std::lround(std::fabs(cmd.u1 - cmd.u0) * tw))),
-                               std::max(1, static_cast<int>(std::lround(std::fabs(cmd.v1 - cmd.v0) * th)))};
-            const int flip =
-                (cmd.u0 > cmd.u1 ? SDL_FLIP_HORIZONTAL : 0) | (cmd.v0 > cmd.v1 ? SDL_FLIP_VERTICAL : 0);
-            SDL_SetTextureColorMod(cmd.texture, cmd.colour.r, cmd.colour.g, cmd.colour.b);
-            SDL_SetTextureAlphaMod(cmd.texture, cmd.colour.a);
-            if (flip)
-                SDL_RenderCopyExF(_renderer, cmd.texture, &src, &cmd.dst, 0.0, nullptr,
-                                  static_cast<SDL_RendererFlip>(flip));
-            else
-                SDL_RenderCopyF(_renderer, cmd.texture, &src, &cmd.dst);
+            _drawnRects = static_cast<int>(rects.size());
+        } else {
+            DrawPass(_cmds, _verts, _idx, nullptr);
+            _drawnPixels = static_cast<long long>(_width) * _height;
+            _drawnRects = 1;
         }
     } else {
         for (const Batch& b : _batches) {
-            clipTo(b.clip);
+            SetClip(b.clip);
             SDL_RenderGeometry(_renderer, b.texture, _verts.data(), static_cast<int>(_verts.size()),
                                _idx.data() + b.first, b.count);
         }
+        _drawnPixels = static_cast<long long>(_width) * _height;
+        _drawnRects = 1;
     }
-    clipTo(none);
+    SetClip({0, 0, 0, 0});
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     _lastVerts.swap(_verts);
     _lastIdx.swap(_idx);
     _lastBatches.swap(_batches);
     _lastCmds.swap(_cmds);
     _lastClear = _clear;
+    _lastWidth = _width;
+    _lastHeight = _height;
     _invalid = false;
     _textures.Trim();
+}
+
+bool SceneRenderer::ReadTarget(std::vector<unsigned char>& rgba, int& width, int& height) const {
+    if (SDL_GetRendererOutputSize(_renderer, &width, &height) != 0) return false;
+    rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    return SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) == 0;
+}
+
+void SceneRenderer::RedrawAll() {
+    if (!_blits) return;
+    _currentClip = {0, 0, 0, 0};
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    DrawPass(_lastCmds, _lastVerts, _lastIdx, nullptr);
+    SetClip({0, 0, 0, 0});
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
 }
 
 } // namespace Velbo::Sdl

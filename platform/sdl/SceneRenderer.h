@@ -3,8 +3,14 @@
 // list of textured triangles in window pixels, drawn with SDL_RenderGeometry in as few calls as the
 // textures allow. Build() answers whether the list differs from the last one drawn, so a frame whose
 // scene did not change is not drawn again.
+//
+// With the software renderer the window keeps its pixels between frames, and Draw() redraws only
+// where this frame's commands differ from the last drawn (SceneRendererRegion.h): a few rectangles,
+// each cleared and drawn with every command that meets it, in order. Invalidate() (exposure, resize,
+// a lost render target, a screenshot) makes the next Draw() redraw everything.
 #include <SDL.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "core/Camera.h"
@@ -18,6 +24,8 @@ namespace Velbo::Sdl {
 class SceneRenderer {
   public:
     SceneRenderer(SDL_Renderer* renderer, TextureCache& textures, TextRenderer& text);
+    // Rectangles a partial redraw is made of, at most.
+    static constexpr int MAX_RECTS = 8;
 
     // The frame's triangles for the camera drawing to a w x h pixel target. True when they differ
     // from the last drawn (or Invalidate was called since).
@@ -25,6 +33,15 @@ class SceneRenderer {
     // Clears to the camera's background and draws what Build made; it becomes the last drawn.
     void Draw();
     void Invalidate() { _invalid = true; }
+    // Off: every Draw() redraws the whole window (the reference the partial redraw must equal).
+    void SetPartialRedraw(bool on) { _partial = on; }
+    // Draws the last drawn commands again over the whole window (tests compare it with a partial draw).
+    void RedrawAll();
+    // The target's pixels as they are now: RGBA rows from the top.
+    bool ReadTarget(std::vector<unsigned char>& rgba, int& width, int& height) const;
+    // Pixels the last Draw() drew over (the sum of its rectangles), and how many rectangles.
+    long long lastDrawnPixels() const { return _drawnPixels; }
+    int lastRectCount() const { return _drawnRects; }
 
     int vertexCount() const { return static_cast<int>(_verts.size()); }
     int batchCount() const { return static_cast<int>(_batches.size()); }
@@ -50,7 +67,25 @@ class SceneRenderer {
         SDL_FRect dst;    // quad: window pixels
         float u0, v0, u1, v1;
         SDL_Color colour;
+        // Filled in by Finish():
+        SDL_Rect src{0, 0, 0, 0}; // quad: texture pixels
+        int flip = 0;             // quad: SDL_RendererFlip
+        SDL_Rect box{0, 0, 0, 0}; // the window pixels it may change
+        uint64_t key = 0;         // equal keys draw equal pixels
+        bool whole = false;       // only exact unclipped (scaled or flipped blits)
     };
+    // Source rectangles, boxes and keys of the commands, once they are all made.
+    void Finish();
+    uint64_t Serial(SDL_Texture* t);
+    // Draws one command (its own clip met with `region` when given) from these vertex lists.
+    void DrawCmd(const Cmd& cmd, const std::vector<SDL_Vertex>& verts, const std::vector<int>& idx,
+                 const SDL_Rect* region);
+    // Every command over the whole target, or those meeting `region` inside it.
+    void DrawPass(const std::vector<Cmd>& cmds, const std::vector<SDL_Vertex>& verts,
+                  const std::vector<int>& idx, const SDL_Rect* region);
+    // Where this frame must be redrawn; false when all of it must.
+    bool Changed(std::vector<SDL_Rect>& rects);
+    void SetClip(const SDL_Rect& r);
     // A quad that draws one colour (no texture, or a texture of one colour): that colour.
     bool FlatColour(const Cmd& cmd, SDL_Color& out) const;
     // An opaque, unclipped blit at full alpha over the whole target.
@@ -99,6 +134,12 @@ class SceneRenderer {
     std::vector<Batch> _batches, _lastBatches;
     std::vector<Cmd> _cmds, _lastCmds;
     bool _blits = false;
+    bool _partial = true;
+    int _lastWidth = 0, _lastHeight = 0;
+    uint64_t _serials = 0;
+    SDL_Rect _currentClip{0, 0, 0, 0};
+    long long _drawnPixels = 0;
+    int _drawnRects = 0;
 };
 
 } // namespace Velbo::Sdl

@@ -382,6 +382,10 @@ void SdlWindow::Pump() {
         case SDL_QUIT:
             _quit = true;
             break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            _scene->Invalidate(); // the kept pixels are gone
+            break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
             case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -440,6 +444,8 @@ void SdlWindow::Render() {
     SDL_GetRendererOutputSize(_renderer, &ow, &oh);
     bool changed = false;
     const bool shot = !_screenshot.empty();
+    // A screenshot is drawn whole, as a reference that owes nothing to earlier frames.
+    if (shot) _scene->Invalidate();
     if (cam) {
         cam->SetScreenSize(ow, oh);
         changed = _scene->Build(*_engine, *cam, ow, oh);

@@ -172,6 +172,64 @@ TEST_F(ComboWindow, TwoColourBallsDarkenTheBoardAndBlastItRingByRing) {
     EXPECT_TRUE(game.Bugs().empty());
 }
 
+// The window redraws only where a frame's commands changed: each such frame must show what a
+// redraw of the whole window shows (blending may round one step apart).
+class PartialCheck {
+  public:
+    explicit PartialCheck(Sdl::SdlWindow& window) : _window(window) {}
+    void Frame() {
+        const long drawn = _window.stats().drawn;
+        _window.RunFrame();
+        if (_window.stats().drawn == drawn) return;
+        ++frames;
+        Sdl::SceneRenderer& scene = _window.scene();
+        const Core::Vector2Int px = _window.screenSize();
+        if (scene.lastDrawnPixels() < static_cast<long long>(px.x) * px.y) ++partial;
+        int w = 0, h = 0;
+        ASSERT_TRUE(scene.ReadTarget(_partial, w, h));
+        scene.RedrawAll();
+        ASSERT_TRUE(scene.ReadTarget(_whole, w, h));
+        for (size_t i = 0; i < _whole.size(); ++i)
+            if (std::abs(_partial[i] - _whole[i]) > 1) {
+                if (++wrong == 1) {
+                    const size_t at = i / 4;
+                    first = "frame " + std::to_string(frames) + " at (" + std::to_string(at % w) + ", " +
+                            std::to_string(at / w) + ") channel " + std::to_string(i % 4) + ": " +
+                            std::to_string(_partial[i]) + " drawn in part, " + std::to_string(_whole[i]) +
+                            " whole";
+                }
+                break;
+            }
+    }
+    int frames = 0, partial = 0, wrong = 0;
+    std::string first;
+
+  private:
+    Sdl::SdlWindow& _window;
+    std::vector<unsigned char> _partial, _whole;
+};
+
+TEST_F(ComboWindow, FramesRedrawnInPartShowWhatAWholeRedrawShows) {
+    PartialCheck check(window);
+    MBGame& game = screen->Game();
+    // A level start, the two colour balls, then a card opening over the board.
+    ScreenTests::SetComboLevel();
+    game.Seed = 7;
+    ASSERT_TRUE(game.StartTask(game.BeforeEnter()).IsValid());
+    for (int i = 0; i < 600 && (game.InEnter() || !game.Rules().IsQuiet()); ++i)
+        check.Frame();
+    ASSERT_TRUE(game.Rules().Tap(ScreenTests::COMBO_X, ScreenTests::COMBO_Y));
+    for (int i = 0; i < 600 && (i < 2 || !game.Rules().IsQuiet()); ++i)
+        check.Frame();
+    screen->ShowEndCard("Well done", "Level 2");
+    for (int i = 0; i < 60; ++i)
+        check.Frame();
+    EXPECT_EQ(check.wrong, 0) << check.first;
+    EXPECT_GT(check.frames, 100);
+    // Most frames change a part of the window only.
+    EXPECT_GT(check.partial, check.frames / 2);
+}
+
 // A cell of the level by board coordinates (y up).
 CellLayer1& L1(Level& level, int x, int y) {
     return level.CellsLayer1[static_cast<size_t>(y * BOARD_WIDTH + x)];
