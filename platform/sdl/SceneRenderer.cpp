@@ -640,8 +640,8 @@ void SceneRenderer::DrawCmd(const Cmd& cmd, const std::vector<SDL_Vertex>& verts
     }
     SDL_Color flat;
     if (FlatColour(cmd, flat)) {
-        if (flat.a < 255 && _own) {
-            // SDL blends a fill pixel by pixel through its generic macros: ours, four times faster.
+        if (_own) {
+            // SDL fills pixel by pixel through generic macros (blended) or slowly (opaque): ours.
             SDL_Rect area{static_cast<int>(cmd.dst.x), static_cast<int>(cmd.dst.y),
                           std::max(1, static_cast<int>(cmd.dst.w)), std::max(1, static_cast<int>(cmd.dst.h))};
             const SDL_Rect bounds{0, 0, _own->w, _own->h};
@@ -674,9 +674,16 @@ void SceneRenderer::DrawPass(const std::vector<Cmd>& cmds, const std::vector<SDL
                              const std::vector<int>& idx, const SDL_Rect* region) {
     // An opaque background over the whole target hides the clear: a full-screen fill saved.
     if (cmds.empty() || !CoversTarget(cmds.front())) {
-        const SDL_Color c = ToSdl(_clear);
+        SDL_Color c = ToSdl(_clear);
+        c.a = 255;
         SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, 255);
-        if (region) {
+        if (_own) {
+            SDL_Rect area{0, 0, _own->w, _own->h};
+            if (!region || SDL_IntersectRect(region, &area, &area) == SDL_TRUE) {
+                SDL_RenderFlush(_renderer);
+                BlendFill(_own, area, c);
+            }
+        } else if (region) {
             // SDL_RenderClear would ignore the clip.
             SetClip(*region);
             SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);

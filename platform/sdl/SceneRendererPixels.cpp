@@ -1,5 +1,6 @@
 #include "platform/sdl/SceneRendererPixels.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace Velbo::Sdl {
@@ -12,6 +13,18 @@ bool TakesOwnPixels(const SDL_Surface* surface) {
 
 void BlendFill(SDL_Surface* surface, const SDL_Rect& area, SDL_Color colour) {
     if (area.w <= 0 || area.h <= 0) return;
+    if (colour.a == 255) {
+        const uint32_t v = (static_cast<uint32_t>(colour.r) << 16) | (static_cast<uint32_t>(colour.g) << 8) |
+                           colour.b | (surface->format->Amask ? 0xff000000u : 0u);
+        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+        for (int y = area.y; y < area.y + area.h; ++y)
+            std::fill_n(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                                    static_cast<ptrdiff_t>(y) * surface->pitch) +
+                            area.x,
+                        area.w, v);
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        return;
+    }
     // SDL's blend: each channel d becomes c * a / 255 + d * (255 - a) / 255, both divisions
     // truncating; the second through a table per alpha.
     const unsigned a = colour.a, inva = 255u - a;

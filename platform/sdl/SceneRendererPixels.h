@@ -9,8 +9,8 @@ namespace Velbo::Sdl {
 // The surface's pixel layout is the one these loops write.
 bool TakesOwnPixels(const SDL_Surface* surface);
 
-// What SDL_RenderFillRect does with SDL_BLENDMODE_BLEND: the colour, premultiplied by its alpha,
-// over `area` (already clipped to the surface).
+// What SDL_RenderFillRect does: an opaque colour replaces the pixels of `area` (already clipped to
+// the surface), any other is blended over them (SDL_BLENDMODE_BLEND, premultiplied by its alpha).
 void BlendFill(SDL_Surface* surface, const SDL_Rect& area, SDL_Color colour);
 
 } // namespace Velbo::Sdl
