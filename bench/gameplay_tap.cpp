@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "CountingAllocator.h"
 #include "board/visual/HeadlessVisualPool.h"
 #include "core/Random.h"
 #include "gameplay/GPItemsProvider.h"
@@ -109,21 +110,35 @@ template <class F> double timed(F&& f) {
     return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
+// The timed tap, its heap allocations counted.
+template <class Level> double timedTap(Level& lvl, int x, int y, int64_t& allocations) {
+    const long before = BenchAlloc::Count();
+    const double t = timed([&] { lvl.gp.BoardTouchedAt(x, y); });
+    allocations += BenchAlloc::Count() - before;
+    return t;
+}
+
+void reportAllocations(benchmark::State& state, int64_t allocations) {
+    state.counters["heap_allocs_per_tap"] =
+        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+}
+
 // A tap on the centre cell of random two-colour boards (a new board every iteration): small groups
 // are cleared, large ones start their gathering. Pool: the headless visual pool, or one that only
 // recycles handles (the rules' own cost).
 template <class Pool> void BM_BoardTouchedAt(benchmark::State& state) {
     Level9x9T<Pool> lvl;
     uint64_t seed = 1;
-    int64_t cleared = 0;
+    int64_t cleared = 0, allocations = 0;
     for (auto _ : state) {
         lvl.FillRandom(seed++);
-        state.SetIterationTime(timed([&] { lvl.gp.BoardTouchedAt(4, 4); }));
+        state.SetIterationTime(timedTap(lvl, 4, 4, allocations));
         for (int i = 0; i < BOARD_CELLS; ++i)
             cleared += lvl.board.GetAtL1Index(i) == nullptr;
     }
     state.counters["cells_emptied_per_tap"] =
         benchmark::Counter(static_cast<double>(cleared) / state.iterations());
+    reportAllocations(state, allocations);
 }
 BENCHMARK(BM_BoardTouchedAt<HeadlessVisualPool>)->UseManualTime()->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_BoardTouchedAt<RecyclingPool>)->UseManualTime()->Repetitions(5)->ReportAggregatesOnly(true);
@@ -133,6 +148,7 @@ BENCHMARK(BM_BoardTouchedAt<RecyclingPool>)->UseManualTime()->Repetitions(5)->Re
 void BM_BoardTouchedAtGroupOf(benchmark::State& state) {
     const int size = static_cast<int>(state.range(0));
     Level9x9 lvl;
+    int64_t allocations = 0;
     for (auto _ : state) {
         lvl.FillRandom(7);
         // Checkerboard (groups of one), then a run of `size` red bricks from (0, 4) along row 4
@@ -145,8 +161,9 @@ void BM_BoardTouchedAtGroupOf(benchmark::State& state) {
                                                          : ECOLOR::BLUE;
             return lvl.factory.Brick(c);
         });
-        state.SetIterationTime(timed([&] { lvl.gp.BoardTouchedAt(0, 4); }));
+        state.SetIterationTime(timedTap(lvl, 0, 4, allocations));
     }
+    reportAllocations(state, allocations);
 }
 BENCHMARK(BM_BoardTouchedAtGroupOf)
     ->Arg(3)

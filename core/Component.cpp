@@ -76,19 +76,23 @@ TaskHandle Component::StartTask(Task task) {
             return !r || r->ended;
         });
     }
-    return engine->tasks().Start(std::move(task), this,
-                                 [this](const std::shared_ptr<TaskRecord>& rec) { _tasks.push_back(rec); });
+    return engine->tasks().Start(std::move(task), this, &_tasks);
 }
 
 void Component::StopAllTasks() {
     // Stopping runs destructors that may start tasks or destroy this component: work on a copy.
     std::vector<std::weak_ptr<TaskRecord>> tasks = std::move(_tasks);
     _tasks.clear();
+    std::weak_ptr<char> alive = _token;
     for (auto& w : tasks) {
         if (auto r = w.lock()) {
             if (r->scheduler) r->scheduler->Stop(*r);
         }
     }
+    // The list keeps its storage for the next starts (a level left and begun again).
+    if (alive.expired() || !_tasks.empty()) return;
+    tasks.clear();
+    _tasks.swap(tasks);
 }
 
 int Component::RunningTaskCount() const {

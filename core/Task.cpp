@@ -57,7 +57,7 @@ std::size_t frameClass(std::size_t size) {
 
 } // namespace
 
-void* TaskPromise::operator new(std::size_t size) {
+void* PoolAllocate(std::size_t size) {
     const std::size_t c = frameClass(size);
     if (!kPoolFrames || c >= FRAME_CLASSES) return ::operator new(size);
     (void)t_framesGuard; // make sure the guard exists before anything is kept
@@ -69,13 +69,9 @@ void* TaskPromise::operator new(std::size_t size) {
     return ::operator new((c + 1) * FRAME_GRAIN);
 }
 
-void TaskPromise::operator delete(void* p, std::size_t size) noexcept {
+void PoolFree(void* p, std::size_t size) noexcept {
     const std::size_t c = frameClass(size);
-    if (!kPoolFrames || c >= FRAME_CLASSES) {
-        ::operator delete(p);
-        return;
-    }
-    if (t_frames.closed || t_frames.counts[c] >= MAX_KEPT_PER_CLASS) {
+    if (!kPoolFrames || c >= FRAME_CLASSES || t_frames.closed || t_frames.counts[c] >= MAX_KEPT_PER_CLASS) {
         ::operator delete(p);
         return;
     }

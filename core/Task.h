@@ -101,6 +101,23 @@ void StampWait(Wait& w, WaitKind kind, double seconds);
 // Whether the wait is due now, as seen by mode.
 bool IsDue(const Wait& w, DriveMode mode);
 
+// Blocks from a per-thread free list by size class (frames, task records): a tap starts tasks, and
+// the general heap was the largest part of starting them. Blocks over 1 KiB, and every block
+// under AddressSanitizer (so that it sees each one), go to the general heap. A block may be given
+// back on any thread.
+void* PoolAllocate(std::size_t size);
+void PoolFree(void* p, std::size_t size) noexcept;
+
+// A standard allocator over the pool, for records that live in shared_ptr control blocks.
+template <class T> struct PoolAllocator {
+    using value_type = T;
+    PoolAllocator() = default;
+    template <class U> PoolAllocator(const PoolAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(PoolAllocate(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { PoolFree(p, n * sizeof(T)); }
+    template <class U> bool operator==(const PoolAllocator<U>&) const noexcept { return true; }
+};
+
 struct TaskPromise;
 using TaskCoro = std::coroutine_handle<TaskPromise>;
 
@@ -130,10 +147,9 @@ struct SubTaskAwaiter;
 struct HandleAwaiter;
 
 struct TaskPromise {
-    // Frames come from a per-thread free list by size class: a tap starts a task per gathered
-    // brick, and the general heap was the largest part of starting them.
-    static void* operator new(std::size_t size);
-    static void operator delete(void* p, std::size_t size) noexcept;
+    // Frames come from the pool (PoolAllocate).
+    static void* operator new(std::size_t size) { return PoolAllocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { PoolFree(p, size); }
 
     Task get_return_object() noexcept;
     std::suspend_always initial_suspend() noexcept { return {}; }

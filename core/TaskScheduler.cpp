@@ -29,17 +29,18 @@ TaskScheduler::~TaskScheduler() {
 }
 
 TaskHandle TaskScheduler::Start(Task task, Component* owner,
-                                const std::function<void(const std::shared_ptr<TaskRecord>&)>& onRegistered) {
+                                std::vector<std::weak_ptr<TaskRecord>>* ownerTasks) {
     if (!task.valid() || task.IsDone()) return {};
     if (_shuttingDown) return {};
     if (_iterating == 0) Compact();
-    auto rec = std::make_shared<TaskRecord>();
+    // Records come from the frame pool: one is made per start, often inside a tap.
+    std::shared_ptr<TaskRecord> rec = std::allocate_shared<TaskRecord>(detail::PoolAllocator<TaskRecord>{});
     rec->task = std::move(task);
     rec->owner = owner;
     rec->scheduler = this;
     _records.push_back(rec);
     TaskHandle handle{std::weak_ptr<TaskRecord>(rec)};
-    if (onRegistered) onRegistered(rec);
+    if (ownerTasks) ownerTasks->push_back(rec);
     if (!rec->stopRequested) Drive(rec, detail::DriveMode::Tasks);
     return handle;
 }

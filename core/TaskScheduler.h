@@ -31,9 +31,10 @@ class TaskScheduler {
     ~TaskScheduler(); // destroys every task still running
 
     // Runs the first section of the task now and keeps it if it waits. owner may be null.
-    // onRegistered (if given) sees the record before the first section runs.
+    // ownerTasks (if given) gets the record before the first section runs: the owner's list of
+    // its tasks, which it stops when it goes.
     TaskHandle Start(Task task, Component* owner,
-                     const std::function<void(const std::shared_ptr<TaskRecord>&)>& onRegistered = {});
+                     std::vector<std::weak_ptr<TaskRecord>>* ownerTasks = nullptr);
     void Stop(TaskRecord& rec);
     void StopAll();
     // Resumes every task whose wait is due for mode (Tasks or EndOfFrame phase).

@@ -49,8 +49,41 @@ const uint64_t REPORTED = [] {
 
 } // namespace
 
+// A brick on its way to the tapped cell. Its move is stepped by the gathering, one step per frame
+// (the first within the tap), rather than by a task of its own: no frame per brick.
+struct TapRules::GatheredBrick {
+    ItemPtr item;
+    GatheringMove move;
+    bool moving = true;
+};
+
+// A list of gathered bricks taken from the spares, handed back emptied (its storage kept) when the
+// gathering ends or is stopped.
+class TapRules::GatheringList {
+  public:
+    explicit GatheringList(TapRules& rules) : _rules(rules) {
+        if (!_rules._spareGatherings.empty()) {
+            _list = std::move(_rules._spareGatherings.back());
+            _rules._spareGatherings.pop_back();
+        }
+    }
+    GatheringList(const GatheringList&) = delete;
+    GatheringList& operator=(const GatheringList&) = delete;
+    ~GatheringList() {
+        _list.clear();
+        _rules._spareGatherings.push_back(std::move(_list));
+    }
+    std::vector<GatheredBrick>& operator*() { return _list; }
+
+  private:
+    TapRules& _rules;
+    std::vector<GatheredBrick> _list;
+};
+
 TapRules::TapRules(RulesCore& core)
     : _c(core), _matchColorFloodfillReuse(WIDTH * WIDTH), _bubbleMakerReuse(WIDTH * WIDTH) {}
+
+TapRules::~TapRules() = default;
 
 void TapRules::Reserve(int cells) {
     if (cells <= _matchColorFloodfillReuse.Capacity()) return;
@@ -475,14 +508,8 @@ Core::Task TapRules::_animateCreateNewBoost(int clickedX, int clickedY, ItemPtr 
     ItemClicked->SetSorting(ItemSortHelper::GATHERED);
     const Core::Vector2 destination = ItemClicked->GetPosition();
 
-    // Each brick's move is stepped here, one step per frame (the first within the tap), rather
-    // than as a task of its own: no frame per brick.
-    struct Gathered {
-        ItemPtr item;
-        GatheringMove move;
-        bool moving = true;
-    };
-    std::vector<Gathered> gathered;
+    GatheringList list(*this);
+    std::vector<GatheredBrick>& gathered = *list;
     gathered.reserve(match_result.size());
     for (size_t i = 1; i < match_result.size(); ++i) {
         const int cell = match_result[i];
@@ -500,7 +527,7 @@ Core::Task TapRules::_animateCreateNewBoost(int clickedX, int clickedY, ItemPtr 
     for (;;) {
         bool running = false;
         const float dt = Core::Time::deltaTime();
-        for (Gathered& g : gathered) {
+        for (GatheredBrick& g : gathered) {
             if (!g.moving) continue;
             if (!g.move.Advance(dt) || g.item->IsReleased()) {
                 g.moving = false;
@@ -514,7 +541,7 @@ Core::Task TapRules::_animateCreateNewBoost(int clickedX, int clickedY, ItemPtr 
     }
 
     _c.Sounds().Play(SfxClips::BoostCreate);
-    for (const Gathered& g : gathered) {
+    for (const GatheredBrick& g : gathered) {
         if (!g.item->IsReleased()) g.item->Release();
     }
 

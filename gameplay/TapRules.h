@@ -12,6 +12,7 @@ namespace Velbo {
 class TapRules : public RulesConstants {
   public:
     explicit TapRules(RulesCore& core);
+    ~TapRules();
 
     // The group of a tapped brick and what lies around it.
     struct MatchColorFloodfillResult {
@@ -53,7 +54,12 @@ class TapRules : public RulesConstants {
     void Reserve(int cells);
 
   private:
+    struct GatheredBrick;
+    class GatheringList;
+
     RulesCore& _c;
+    // Lists of gathered bricks kept from gatherings that ended, so a tap does not allocate one.
+    std::vector<std::vector<GatheredBrick>> _spareGatherings;
     Core::ReuseList<int> _matchColorFloodfillReuse;
     Core::ReuseList<int> _bubbleMakerReuse;
 };
