@@ -1,12 +1,18 @@
 #include "flow/PopupScene.h"
 
+#include <algorithm>
+
 #include "core/widgets/Canvas.h"
+#include "ui/popups/PressedLook.h"
 
 namespace Velbo::PopupScene {
 
 namespace {
 const Core::Colour WHITE{1.f, 1.f, 1.f, 1.f};
 const Core::Colour OUTLINE{0.16f, 0.1f, 0.3f, 1.f};
+// The ribbon's folded ends, each this wide, hold no text.
+constexpr float RIBBON_END_WIDTH = 30.f;
+constexpr float RIBBON_MAX_WIDTH = 360.f;
 } // namespace
 
 Core::Node* Root(Core::Node* parent, const std::string& name, int sortingOrder) {
@@ -82,14 +88,20 @@ Core::Button* SpriteButton(Core::Node* parent, const std::string& name, const st
         img->type = Core::UIImage::Type::Sliced;
     img->color = WHITE;
     auto* b = n->AddComponent<Core::Button>();
+    n->AddComponent<Velbo::UI::PressedLook>();
     if (!label.empty()) Label(n, "Label", label, {}, size, size.y * 0.42f);
     return b;
 }
 
-Core::Text* TitleRibbon(Core::Node* panel, float panelHeight, const std::string& title) {
-    const float y = panelHeight * 0.5f - 10.f;
-    Icon(panel, "Ribbon", "Popup.Ribbon", {0.f, y}, {400.f, 100.f});
-    return Label(panel, "Title", title, {0.f, y + 6.f}, {300.f, 60.f}, 40.f);
+Core::Text* TitleRibbon(Core::Node* panel, Core::Vector2 panelSize, const std::string& title) {
+    const float y = panelSize.y * 0.5f - 10.f;
+    // Sliced so its middle grows with the panel: the ends keep their shape, the title gets the
+    // whole band; it stops short of the close button at the panel's corner.
+    const float w = std::min(RIBBON_MAX_WIDTH, panelSize.x - 150.f);
+    Core::UIImage* ribbon = Icon(panel, "Ribbon", "Popup.Ribbon", {0.f, y}, {w, 96.f});
+    ribbon->preserveAspect = false;
+    ribbon->type = Core::UIImage::Type::Sliced;
+    return Label(panel, "Title", title, {0.f, y + 6.f}, {w - 2.f * RIBBON_END_WIDTH, 60.f}, 38.f);
 }
 
 Core::Button* CloseButton(Core::Node* panel, Core::Vector2 panelSize) {

@@ -33,7 +33,7 @@ Core::Button* SpriteButton(Core::Node* parent, const std::string& name, const st
                            const std::string& label, Core::Vector2 pos, Core::Vector2 size);
 
 // The ribbon with the popup's title across the panel's top edge; answers the title text.
-Core::Text* TitleRibbon(Core::Node* panel, float panelHeight, const std::string& title);
+Core::Text* TitleRibbon(Core::Node* panel, Core::Vector2 panelSize, const std::string& title);
 // The close button at the panel's top right.
 Core::Button* CloseButton(Core::Node* panel, Core::Vector2 panelSize);
 // The popup's dimmer and its panel of that size.
@@ -47,7 +47,7 @@ P* FramedPopup(Core::Node* parent, const std::string& name, Core::Vector2 size, 
     Core::Node* root = Root(parent, name, sortingOrder);
     auto* p = root->AddComponent<P>();
     Frame(p, root, size);
-    TitleRibbon(p->PopupContainer, size.y, title);
+    TitleRibbon(p->PopupContainer, size, title);
     CloseButton(p->PopupContainer, size)->onClick = [p] { p->XClicked(); };
     return p;
 }
