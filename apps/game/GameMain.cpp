@@ -60,8 +60,7 @@ void AddTapCellCommand(Velbo::Sdl::ScriptDriver& driver,
                                            double n = 0;
                                            if (!Sdl::ParseNumber(v, n) || n != static_cast<int>(n) || n < 0 ||
                                                n >= BOARD_WIDTH)
-                                               return "tap-cell: \"" + v +
-                                                      "\" is not a board cell coordinate (0 to " +
+                                               return "\"" + v + "\" is not a board cell coordinate (0 to " +
                                                       std::to_string(BOARD_WIDTH - 1) + ")";
                                        }
                                        return {};
