@@ -23,6 +23,8 @@ struct Script {
     std::string text;
     std::string lastLine; // the closing dump, to check the replay against the recording
     int frames = 0;
+    int boosters = 0; // in-game boosters the rules took
+    int bought = 0;   // times five moves were bought
 };
 
 // Plays the script as it is drawn, so that moves are bought exactly when the level is lost (at
@@ -34,12 +36,12 @@ Script drawScript(const Velbo::Level& level, int levelNumber, uint64_t seed, uin
     text << "settle\n";
     sim.Settle();
     const int W = Velbo::BOARD_WIDTH;
-    int bought = 0;
+    int bought = 0, boosters = 0;
     for (int i = 0; i < 200 && !sim.IsWon(); ++i) {
         if (sim.IsLost()) {
-            if (bought++ == 3) break;
+            if (bought == 3) break;
             text << "buy-moves\n";
-            sim.BuyMoves();
+            bought += sim.BuyMoves() ? 1 : 0;
             continue;
         }
         const int x = draw.Range(0, W), y = draw.Range(0, W);
@@ -49,20 +51,20 @@ Script drawScript(const Velbo::Level& level, int levelNumber, uint64_t seed, uin
             sim.Tap(x, y);
         } else if (pick < 89) {
             text << "hammer " << x << ' ' << y << '\n';
-            sim.Hammer(x, y);
+            boosters += sim.Hammer(x, y);
         } else if (pick < 93) {
             text << "row " << x << ' ' << y << '\n';
-            sim.Row(x, y);
+            boosters += sim.Row(x, y);
         } else if (pick < 97) {
             text << "col " << x << ' ' << y << '\n';
-            sim.Col(x, y);
+            boosters += sim.Col(x, y);
         } else {
             text << "shuffle\n";
-            sim.Shuffle();
+            boosters += sim.Shuffle();
         }
     }
     text << "dump\n";
-    return {seed, text.str(), sim.State().dump(), sim.FramesRun()};
+    return {seed, text.str(), sim.State().dump(), sim.FramesRun(), boosters, bought};
 }
 
 int runScript(int levelNumber, const Script& s, std::string& out) {
@@ -94,10 +96,12 @@ void BM_SimScripts(benchmark::State& state) {
 
     constexpr int SCRIPTS = 4;
     std::vector<Script> scripts;
-    int frames = 0, lines = 0;
+    int frames = 0, lines = 0, boosters = 0, bought = 0;
     for (int i = 0; i < SCRIPTS; ++i) {
         scripts.push_back(drawScript(level, levelNumber, 1 + i, 1000 * levelNumber + i));
         frames += scripts.back().frames;
+        boosters += scripts.back().boosters;
+        bought += scripts.back().bought;
         for (char c : scripts.back().text)
             lines += c == '\n';
     }
@@ -124,6 +128,8 @@ void BM_SimScripts(benchmark::State& state) {
     state.counters["x_real_time"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
     state.counters["game_s_per_run"] = frames / 60.0;
     state.counters["commands"] = lines;
+    state.counters["boosters"] = boosters;
+    state.counters["moves_bought"] = bought;
 }
 BENCHMARK(BM_SimScripts)
     ->ArgName("level")

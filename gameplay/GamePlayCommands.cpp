@@ -1,11 +1,13 @@
 // The narrow face of the rules: commands that check, then apply, and read-only queries. The game
 // screen, the headless runner, the bots and the tests go through these.
 #include <algorithm>
+#include <array>
 
 #include "core/Component.h"
 #include "gameplay/GameMove.h"
 #include "gameplay/GamePlay.h"
 #include "gameplay/GoalsGame.h"
+#include "gameplay/GroupFill.h"
 #include "gameplay/LevelSession.h"
 
 namespace Velbo {
@@ -86,8 +88,15 @@ std::vector<int> GamePlay::GroupAt(int x, int y) const {
     if (!seed || !BoardItems::isColoredBrick(seed->ItemType) || IsWrapped(x, y)) return group;
     const EItem kind = seed->ItemType;
     const int length = _core.board->L1Length();
-    std::vector<bool> seen(static_cast<size_t>(length), false);
     const int start = y * WIDTH + x;
+    if (length <= BOARD_CELLS) {
+        std::array<int, GroupFill::OUT_CELLS> order;
+        const GroupFill fill = GroupFill::Walk(
+            _core.board->MaskL1(kind) & ~_core.board->MaskL2(EItem::WRAP_JELLY), start, order.data());
+        if (fill.Length >= MIN_FOR_MATCH) group.assign(order.begin(), order.begin() + fill.Length);
+        return group;
+    }
+    std::vector<bool> seen(static_cast<size_t>(length), false);
     group.push_back(start);
     seen[static_cast<size_t>(start)] = true;
     // Breadth first over right, left, up, down: the order a tap clears them in.

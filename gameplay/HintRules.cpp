@@ -97,17 +97,82 @@ Core::Task HintRules::updateBoardsHints() {
     }
 }
 
+namespace {
+constexpr uint64_t BOOST_KINDS = [] {
+    uint64_t k = 0;
+    for (int i = ToInt(EItem::ROCKET); i <= ToInt(EItem::COLOR_BALL_GREEN); ++i)
+        k |= BoardItems::KindBit(static_cast<EItem>(i));
+    return k;
+}();
+} // namespace
+
+void HintRules::_showGroupHints(std::span<const int> group, bool boosts, ECOLOR clr) {
+    const int n = static_cast<int>(group.size());
+    if (boosts) {
+        for (const int cell : group) {
+            if (IBoostItem* boost = _c.board->GetAtL1Index(cell)->AsBoostItem()) boost->AddMultiBoost(n > 1);
+        }
+        return;
+    }
+    for (const int cell : group) {
+        // Every item of a brick kind is a ColoredBrick (the factory makes no other).
+        auto& brick = static_cast<ColoredBrick&>(*_c.board->GetAtL1Index(cell));
+        if (n >= MATCH_FOR_COLORBALL) {
+            _c.Hints().updateHintForColorball(brick, clr);
+        } else if (n >= MATCH_FOR_BOMB) {
+            _c.Hints().updateHintForBomb(brick);
+        } else if (n >= MATCH_FOR_ROCKET) {
+            _c.Hints().updateHintForRocket(brick);
+        } else {
+            _c.Hints().updateHint(brick, clr);
+        }
+    }
+}
+
 void HintRules::updateBoardHints(bool with_shuffle) {
     if (!_c.board) return;
+    const bool moveExists = _c.board->L1Length() <= MASK_CELLS ? _maskedHints() : _walkedHints();
+    if (with_shuffle && !_inShuffle && !moveExists && !_c.falling->_somethingFalls() &&
+        !_c.IsLocked(ELock::WIN_LOSE)) {
+        _shuffleStarted = true;
+        _c.StartTask(shuffleBoardAnim());
+    }
+}
+
+// The groups are those of the flood fill over the four neighbours; the order they and their
+// cells are shown in does not matter. Four times a second on every board: from the board's
+// cell masks, one whole-set flood per group.
+bool HintRules::_maskedHints() {
+    const BoardItems& board = *_c.board;
+    const CellMask wrapped = board.MaskL2(EItem::WRAP_JELLY);
+    bool moveExists = false;
+    auto showGroups = [&](CellMask left, bool boosts, ECOLOR clr) {
+        while (left != 0) {
+            const CellMask group = Flood(left, FirstCell(left));
+            left &= ~group;
+            _hintGroup.Reset();
+            for (CellMask m = group; m != 0; m &= m - 1)
+                _hintGroup.Add(FirstCell(m));
+            if (!boosts && _hintGroup.Length() >= MIN_FOR_MATCH) moveExists = true;
+            _showGroupHints(std::span<const int>(_hintGroup.begin(), _hintGroup.end()), boosts, clr);
+        }
+    };
+    for (int c = 0; c < ToInt(ECOLOR::LENGTH); ++c) {
+        const EItem kind = BoardItems::EBrickColorToEItem(static_cast<ECOLOR>(c));
+        if (board.CountL1(kind) > 0) showGroups(board.MaskL1(kind) & ~wrapped, false, static_cast<ECOLOR>(c));
+    }
+    showGroups(board.MaskL1Of(BOOST_KINDS) & ~wrapped, true, ECOLOR::RED);
+    return moveExists;
+}
+
+// Boards longer than the masks: the board as the fills see it, with a border of -1 so that
+// neighbours need no edge tests: a brick's kind, BOOST_CODE for any booster, -1 for the rest
+// (empty, other kinds, anything wrapped in jelly). A cell taken into a group is set to -1, which
+// also marks it visited.
+bool HintRules::_walkedHints() {
     const int length = _c.board->L1Length();
     const int padded = WIDTH + 2;
     const int rows = (length + WIDTH - 1) / WIDTH;
-
-    // The board as the fills see it, with a border of -1 so that neighbours need no edge tests:
-    // a brick's kind, BOOST_CODE for any booster, -1 for the rest (empty, other kinds, anything
-    // wrapped in jelly). A cell taken into a group is set to -1, which also marks it visited.
-    // The groups are those of the flood fill over the four neighbours; their order does not
-    // matter here. Four times a second on every board, so it reads each item once.
     constexpr int8_t BOOST_CODE = 6;
     _hintCodes.assign(static_cast<size_t>((rows + 2) * padded), -1);
     _hintCells.resize(_hintCodes.size());
@@ -147,38 +212,13 @@ void HintRules::updateBoardHints(bool with_shuffle) {
                     _hintStack.push_back(n);
                 }
             }
-            const int n = group.Length();
-
-            if (code == BOOST_CODE) {
-                for (const int cell : group) {
-                    if (IBoostItem* boost = _c.board->GetAtL1Index(cell)->AsBoostItem())
-                        boost->AddMultiBoost(n > 1);
-                }
-                continue;
-            }
-            if (n >= MIN_FOR_MATCH) moveExists = true;
-            const ECOLOR clr = static_cast<ECOLOR>(code);
-            for (const int cell : group) {
-                // Every item of a brick kind is a ColoredBrick (the factory makes no other).
-                auto& brick = static_cast<ColoredBrick&>(*_c.board->GetAtL1Index(cell));
-                if (n >= MATCH_FOR_COLORBALL) {
-                    _c.Hints().updateHintForColorball(brick, clr);
-                } else if (n >= MATCH_FOR_BOMB) {
-                    _c.Hints().updateHintForBomb(brick);
-                } else if (n >= MATCH_FOR_ROCKET) {
-                    _c.Hints().updateHintForRocket(brick);
-                } else {
-                    _c.Hints().updateHint(brick, clr);
-                }
-            }
+            const bool boosts = code == BOOST_CODE;
+            if (!boosts && group.Length() >= MIN_FOR_MATCH) moveExists = true;
+            _showGroupHints(std::span<const int>(group.begin(), group.end()), boosts,
+                            boosts ? ECOLOR::RED : static_cast<ECOLOR>(code));
         }
     }
-
-    if (with_shuffle && !_inShuffle && !moveExists && !_c.falling->_somethingFalls() &&
-        !_c.IsLocked(ELock::WIN_LOSE)) {
-        _shuffleStarted = true;
-        _c.StartTask(shuffleBoardAnim());
-    }
+    return moveExists;
 }
 
 // ---- Shuffle

@@ -4,6 +4,7 @@
 // gates the game screen asks before it applies an in-game booster.
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -29,6 +30,11 @@ class HintRules : public RulesConstants {
     // colour ball), combination markers on touching unwrapped boosters. With with_shuffle, a board
     // without a group of two bricks is shuffled when nothing falls and nothing holds the win lock.
     void updateBoardHints(bool with_shuffle);
+    // One pass's groups shown, from the board's cell masks or (boards longer than the masks) by
+    // a walk over the cells; each answers whether a brick group of two or more exists.
+    bool _maskedHints();
+    bool _walkedHints();
+    void _showGroupHints(std::span<const int> group, bool boosts, ECOLOR clr);
     // The bricks (unwrapped, in layer 1) change places so that two of one colour touch at the
     // first pair of touching brick cells; a brick is recoloured when no two share a colour. Gives
     // up, changing nothing, with fewer than two such cells or none touching another. Holds the

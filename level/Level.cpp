@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <type_traits>
+#include <utility>
 
 #include "storage/BinaryHelpers.h"
 
@@ -21,6 +24,40 @@ bool needEntries(Velbo::BinaryReader& r, const char* field, size_t count, size_t
            std::to_string(r.Remaining()) + " left)");
     return false;
 }
+
+// Eight one-byte cells at a time, since a loader checks hundreds of levels. Bytes past the end
+// read as 0, a sound empty cell.
+constexpr uint64_t ONES = 0x0101010101010101u, HIGHS = 0x8080808080808080u;
+
+uint64_t byteWord(const uint8_t* bytes, size_t count, size_t at) {
+    uint64_t w = 0;
+    if (at + 8 <= count)
+        std::memcpy(&w, bytes + at, 8); // a fixed size: no call
+    else
+        std::memcpy(&w, bytes + at, count - at);
+    return w; // in whatever byte order: only which bytes are present matters
+}
+template <typename Cell> uint64_t cellWord(const std::vector<Cell>& cells, size_t at) {
+    return byteWord(reinterpret_cast<const uint8_t*>(cells.data()), cells.size(), at);
+}
+// Whether any byte is at least `limit` (1..127).
+constexpr bool anyAtLeast(uint64_t w, unsigned limit) {
+    return ((w | ((w & ~HIGHS) + (128 - limit) * ONES)) & HIGHS) != 0;
+}
+// Whether any byte is in lo..hi (1 <= lo <= hi < 128).
+constexpr bool anyInRange(uint64_t w, unsigned lo, unsigned hi) {
+    const uint64_t low7 = w & ~HIGHS;
+    return ((low7 + (128 - lo) * ONES) & ~(low7 + (127 - hi) * ONES) & ~w & HIGHS) != 0;
+}
+// The codes from the lowest to the highest 2 x 2 anchor: a cell in that span may be one.
+constexpr std::pair<unsigned, unsigned> ANCHOR_SPAN = [] {
+    unsigned lo = 255, hi = 0;
+    for (unsigned c = 0; c < 256; ++c)
+        if (IsBigAnchor(static_cast<ECELL_L1_TYPE>(c))) lo = std::min(lo, c), hi = std::max(hi, c);
+    return std::pair{lo, hi};
+}();
+static_assert(ECELL_L1_COUNT < 128 && ECELL_L2_COUNT < 128 && ANCHOR_SPAN.first >= 1 &&
+              ANCHOR_SPAN.second < 128);
 
 std::string cellAt(int idx) {
     return "layer-1 cell " + str(idx) + " (x " + str(idx % BOARD_WIDTH) + ", y " + str(idx / BOARD_WIDTH) +
@@ -44,11 +81,8 @@ uint8_t ActiveClrsCodec::ToBits(const ActiveClrs& colors) {
 }
 
 ActiveClrs ActiveClrsCodec::Read(Velbo::BinaryReader& reader) {
-    const std::array<bool, 8> flags = Velbo::Storage::Bits8Falg::ReadVector(reader);
-    ActiveClrs c;
-    for (int i = 0; i < ToInt(ECOLOR::LENGTH); ++i)
-        c.Set(static_cast<ECOLOR>(i), flags[i]);
-    return c;
+    // The byte as Bits8Falg stores it: colour i in bit i.
+    return FromBits(reader.ReadByte());
 }
 
 void ActiveClrsCodec::WriteCell(Velbo::BinaryWriter& writer, const ActiveClrs& colors) {
@@ -84,6 +118,10 @@ void CellLayer2::WriteCell(Velbo::BinaryWriter& writer) const {
     writer.WriteByte(static_cast<uint8_t>(Layer2));
 }
 
+// A cell is its one-byte code, so a layer is copied from the file as it stands.
+static_assert(sizeof(CellLayer1) == 1 && std::is_trivially_copyable_v<CellLayer1>);
+static_assert(sizeof(CellLayer2) == 1 && std::is_trivially_copyable_v<CellLayer2>);
+
 bool Level::Read(Velbo::BinaryReader& r) {
     // Fills this level's own arrays, so that a loader checking hundreds of records into one level
     // reuses their storage; whatever fails leaves the level empty.
@@ -111,16 +149,14 @@ bool Level::Read(Velbo::BinaryReader& r) {
     if (r.Ok() && n1 > MAX_CELLS) r.Fail("layer-1 count " + str(n1) + " is above " + str(MAX_CELLS));
     if (needEntries(r, "layer-1", n1, 1) && r.ReadBytes(std::span(buf.data(), n1))) {
         CellsLayer1.resize(n1);
-        for (int i = 0; i < n1; ++i)
-            CellsLayer1[i].Layer1 = static_cast<ECELL_L1_TYPE>(buf[i]);
+        std::memcpy(CellsLayer1.data(), buf.data(), n1);
     }
 
     const uint8_t n2 = r.ReadByte();
     if (r.Ok() && n2 > MAX_CELLS) r.Fail("layer-2 count " + str(n2) + " is above " + str(MAX_CELLS));
     if (needEntries(r, "layer-2", n2, 1) && r.ReadBytes(std::span(buf.data(), n2))) {
         CellsLayer2.resize(n2);
-        for (int i = 0; i < n2; ++i)
-            CellsLayer2[i].Layer2 = static_cast<ECELL_L2_TYPE>(buf[i]);
+        std::memcpy(CellsLayer2.data(), buf.data(), n2);
     }
 
     if (!r.Ok()) return fail();
@@ -128,6 +164,34 @@ bool Level::Read(Velbo::BinaryReader& r) {
         r.Fail(std::move(problem));
         return fail();
     }
+    return true;
+}
+
+bool Level::SurelySound(std::span<const uint8_t> b) {
+    // Read's layout: colours, moves, goal count and goals, layer-1 count and codes, layer-2 count
+    // and codes. Each check here is one Read or Validate makes; anything it cannot vouch for
+    // answers false.
+    size_t p = 2;
+    if (b.size() < p + 1) return false;
+    const size_t goals = b[p++];
+    if (b.size() - p < 2 * goals) return false;
+    for (size_t g = 0; g < goals; ++g)
+        if (b[p + 2 * g] >= EGOAL_COUNT) return false;
+    p += 2 * goals;
+    if (b.size() - p < 1) return false;
+    const size_t n1 = b[p++];
+    if (n1 == 0 || n1 > MAX_CELLS || b.size() - p < n1) return false;
+    for (size_t at = 0; at < n1; at += 8) {
+        const uint64_t w = byteWord(b.data() + p, n1, at);
+        if (anyAtLeast(w, ECELL_L1_COUNT) || anyInRange(w, ANCHOR_SPAN.first, ANCHOR_SPAN.second))
+            return false;
+    }
+    p += n1;
+    if (b.size() - p < 1) return false;
+    const size_t n2 = b[p++];
+    if (n2 > MAX_CELLS || b.size() - p < n2) return false;
+    for (size_t at = 0; at < n2; at += 8)
+        if (anyAtLeast(byteWord(b.data() + p, n2, at), ECELL_L2_COUNT)) return false;
     return true;
 }
 
@@ -143,23 +207,15 @@ std::string Level::Validate() const {
     const int n2 = static_cast<int>(CellsLayer2.size());
     if (n1 > MAX_CELLS) return "layer-1 count " + str(n1) + " is above " + str(MAX_CELLS);
     if (n2 > MAX_CELLS) return "layer-2 count " + str(n2) + " is above " + str(MAX_CELLS);
-    // One pass over the cells marks the codes seen (any code past the last one as bit 63), so a
-    // sound level, nearly every one of the hundreds a loader checks, needs no closer look.
-    static_assert(ECELL_L1_COUNT < 64 && ECELL_L2_COUNT < 64);
-    const auto bit = [](int code) { return uint64_t{1} << std::min(code, 63); };
-    uint64_t seen1 = 0, seen2 = 0;
-    for (const CellLayer1& c : CellsLayer1)
-        seen1 |= bit(ToInt(c.Layer1));
-    for (const CellLayer2& c : CellsLayer2)
-        seen2 |= bit(ToInt(c.Layer2));
-    constexpr uint64_t anchorCodes = [] {
-        uint64_t m = 0;
-        for (int c = 0; c < ECELL_L1_COUNT; ++c)
-            if (IsBigAnchor(static_cast<ECELL_L1_TYPE>(c))) m |= uint64_t{1} << c;
-        return m;
-    }();
-    const bool unknown1 = (seen1 >> ECELL_L1_COUNT) != 0, unknown2 = (seen2 >> ECELL_L2_COUNT) != 0;
-    const bool anchors = (seen1 & anchorCodes) != 0;
+    // A sound level, nearly every one a loader checks, needs no closer look than this.
+    bool unknown1 = false, unknown2 = false, anchors = false;
+    for (size_t at = 0; at < CellsLayer1.size(); at += 8) {
+        const uint64_t w = cellWord(CellsLayer1, at);
+        unknown1 |= anyAtLeast(w, ECELL_L1_COUNT);
+        anchors |= anyInRange(w, ANCHOR_SPAN.first, ANCHOR_SPAN.second);
+    }
+    for (size_t at = 0; at < CellsLayer2.size(); at += 8)
+        unknown2 |= anyAtLeast(cellWord(CellsLayer2, at), ECELL_L2_COUNT);
     for (int i = 0; i < n1 && unknown1; ++i)
         if (!IsValid(CellsLayer1[i].Layer1))
             return "layer-1 cell " + str(i) + ": unknown cell code " + str(ToInt(CellsLayer1[i].Layer1));

@@ -7,6 +7,7 @@
 // the reader's error naming what is wrong; it never reads past the reader's bytes. Write refuses
 // (writer error, nothing appended) a level that Read would reject.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,9 @@ class Level : public Velbo::Storage::IBinaryData {
 
     // Empty when the level is well formed; otherwise what is wrong with it, in words.
     std::string Validate() const;
+    // A quick look at a record's bytes: true only when Read would take them and give a level with
+    // cells. False says nothing (a level with a 2 x 2 item, for one, needs Read to tell).
+    static bool SurelySound(std::span<const uint8_t> bytes);
     // A level that was never filled (or failed to read) has no cells.
     bool IsEmpty() const { return CellsLayer1.empty(); }
 

@@ -67,6 +67,11 @@ LevelSet::LoadReport LevelSet::LoadBytes(std::span<const uint8_t> bytes, std::st
     Level probe;
     std::string error;
     for (int i = 0; i < LevelsLUT.Length; ++i) {
+        // Most records pass a quick look at their bytes; the others are read to say what is wrong.
+        if (Level::SurelySound(LevelsLUT.RecordBytes(i))) {
+            _playable.push_back(i);
+            continue;
+        }
         if (!LevelsLUT.GetData(i, probe, &error)) report.Errors.push_back(prefix + error);
         // Such a record reads, but GetLevel would answer it as the empty level.
         else if (probe.IsEmpty())

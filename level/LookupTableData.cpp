@@ -64,9 +64,9 @@ bool LookupTableData::_offsetOf(int index, uint32_t& offset, std::string* error)
                      str(_block.size()) + " bytes)";
         return false;
     }
-    Velbo::BinaryReader r{std::span<const uint8_t>(_block)};
-    r.Seek(entry);
-    offset = r.ReadUInt32();
+    const uint8_t* e = _block.data() + entry; // little-endian, as the container stores it
+    offset = static_cast<uint32_t>(e[0]) | static_cast<uint32_t>(e[1]) << 8 |
+             static_cast<uint32_t>(e[2]) << 16 | static_cast<uint32_t>(e[3]) << 24;
     const size_t tableEnd = 4 * static_cast<size_t>(Length);
     if (offset >= _block.size()) {
         if (error) *error = "offset " + str(offset) + " is past the block (" + str(_block.size()) + " bytes)";
@@ -98,6 +98,12 @@ bool LookupTableData::GetData(int index, Velbo::Storage::IBinaryData& record, st
     if (record.Read(r)) return true;
     if (error) *error = "record " + std::to_string(index) + ": " + r.Error();
     return false;
+}
+
+std::span<const uint8_t> LookupTableData::RecordBytes(int index) const {
+    uint32_t offset;
+    if (index < 0 || index >= Length || !_offsetOf(index, offset, nullptr)) return {};
+    return std::span<const uint8_t>(_block).subspan(offset);
 }
 
 bool LookupTableData::Write(Velbo::BinaryWriter& writer) const {

@@ -8,6 +8,7 @@
 // records whose offsets are unusable are listed in Errors() and refused by GetData, while the
 // other records stay readable. No read ever goes outside the block.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,10 @@ class LookupTableData : public Velbo::Storage::IBinaryData {
     // reads nothing and leaves `record` as it was; a record that fails to read is left empty by
     // its own Read. On false, `error` (when given) says why, starting with the record number.
     bool GetData(int index, Velbo::Storage::IBinaryData& record, std::string* error = nullptr) const;
+
+    // The bytes from record `index` to the end of the block (where its Read would start), or
+    // nothing when the index or its offset is unusable.
+    std::span<const uint8_t> RecordBytes(int index) const;
 
     // Problems found by the last Read, in record order.
     const std::vector<RecordError>& Errors() const { return _errors; }

@@ -78,7 +78,7 @@ bool BinaryReader::_take(void* out, size_t n) {
     return true;
 }
 
-uint8_t BinaryReader::ReadByte() {
+uint8_t BinaryReader::_readByteSlow() {
     uint8_t b = 0;
     return _take(&b, 1) ? b : 0;
 }
@@ -121,10 +121,6 @@ int64_t BinaryReader::ReadInt64() {
 float BinaryReader::ReadSingle() {
     static_assert(sizeof(float) == 4 && std::numeric_limits<float>::is_iec559);
     return std::bit_cast<float>(ReadUInt32());
-}
-
-bool BinaryReader::ReadBytes(std::span<uint8_t> out) {
-    return _take(out.data(), out.size());
 }
 
 std::vector<uint8_t> BinaryReader::ReadBytes(size_t count) {

@@ -9,6 +9,7 @@
 // keeps the view pointing at its own copy.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <vector>
@@ -36,7 +37,11 @@ class BinaryReader {
     // Moves to `position` (0..Length()); past the end fails and leaves the position as it was.
     bool Seek(size_t position);
 
-    uint8_t ReadByte();
+    // The common cases of ReadByte and ReadBytes are inline: loaders read hundreds of records.
+    uint8_t ReadByte() {
+        if (!_failed && _pos < _data.size()) return _data[_pos++];
+        return _readByteSlow();
+    }
     int8_t ReadSByte();
     // One byte; any non-zero byte is true.
     bool ReadBoolean();
@@ -49,7 +54,12 @@ class BinaryReader {
     // IEEE 754 single, little-endian.
     float ReadSingle();
     // Fills `out` completely or, when fewer bytes remain, fails and reads nothing.
-    bool ReadBytes(std::span<uint8_t> out);
+    bool ReadBytes(std::span<uint8_t> out) {
+        if (_failed || out.size() > Remaining()) return _take(out.data(), out.size());
+        if (!out.empty()) std::memcpy(out.data(), _data.data() + _pos, out.size());
+        _pos += out.size();
+        return true;
+    }
     // `count` bytes, or an empty vector (and a failure) when fewer remain.
     std::vector<uint8_t> ReadBytes(size_t count);
 
@@ -64,6 +74,7 @@ class BinaryReader {
   private:
     // Copies `n` bytes at the position into `out` and advances, or fails.
     bool _take(void* out, size_t n);
+    uint8_t _readByteSlow();
 
     std::vector<uint8_t> _owned;
     std::span<const uint8_t> _data;

@@ -1,7 +1,10 @@
 #include "apps/sim/StateDump.h"
 
+#include <typeinfo>
+
 #include "board/items/BigItems.h"
 #include "board/items/BoosterItems.h"
+#include "board/items/ColoredBrick.h"
 #include "board/items/HitPointItem.h"
 #include "board/items/MultiHitItem.h"
 #include "board/items/StateItems.h"
@@ -12,6 +15,8 @@ nlohmann::ordered_json ItemJson(const ABSItem* item) {
     if (!item) return nullptr;
     nlohmann::ordered_json j;
     j["kind"] = std::string(ToString(item->ItemType));
+    // Most cells hold a plain brick, which has nothing more to say: skip the casts below.
+    if (typeid(*item) == typeid(ColoredBrick)) return j;
     if (auto* hp = dynamic_cast<const MatchEffectedWithHitPointItem*>(item)) {
         j["hp"] = hp->HitPoints;
     } else if (auto* big9 = dynamic_cast<const BigHit9Item*>(item)) {

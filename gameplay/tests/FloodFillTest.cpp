@@ -83,12 +83,16 @@ TEST_F(FloodFillTest, TapFillMatchesTheSharedFillOnRandomBoards) {
         {"bricks and obstacles", {"R", "R", "R", "B", "BL", "BX2", "MB", "TOY", "RH", "H2"}},
         {"bubble makers", {"R", "R", "R", "Y", "BBM"}},
         {"wrap jelly", {"R", "R", "R", "B", "R/WJ", "B/WJ"}},
+        {"boosters", {"R", "R", "R", "B", "RH", "RV", "BM", "RH/WJ"}},
+        {"everything", {"R", "R", "R", "B", "#", ".", "BL", "MB", "BBM", "R/WJ", "R/BU", "RH", "BM"}},
     };
     std::mt19937 rng(12345);
     for (const Mix& mix : mixes) {
         for (int round = 0; round < 40; ++round) {
             std::string text;
-            for (int y = 0; y < BOARD_WIDTH; ++y) {
+            // Every fifth board shorter, so that the top row is an edge below the ninth.
+            const int rows = round % 5 == 4 ? 1 + round % BOARD_WIDTH : BOARD_WIDTH;
+            for (int y = 0; y < rows; ++y) {
                 for (int x = 0; x < BOARD_WIDTH; ++x) {
                     text += mix.tokens[rng() % mix.tokens.size()];
                     text += x + 1 < BOARD_WIDTH ? ' ' : '\n';
@@ -105,6 +109,11 @@ TEST_F(FloodFillTest, TapFillMatchesTheSharedFillOnRandomBoards) {
                 ASSERT_EQ(fast.MatchEffectItems, shared.MatchEffectItems) << "cell " << cell;
                 ASSERT_EQ(fast.BubbleMaker, shared.BubbleMaker) << "cell " << cell;
                 ASSERT_EQ(fast.MatchEffectL2Items, shared.MatchEffectL2Items) << "cell " << cell;
+                // The bots' query: the same cells in the same order, for a group a tap blasts.
+                const bool blasts = !Probe::Core(gp).Wrapped(cell) && shared.Matchs.size() >= 2;
+                ASSERT_EQ(gp.GroupAt(cell % BOARD_WIDTH, cell / BOARD_WIDTH),
+                          blasts ? shared.Matchs : std::vector<int>{})
+                    << "cell " << cell;
             }
         }
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "level/Level.h"
 #include "level/tests/LevelTestUtil.h"
 
@@ -92,6 +94,11 @@ TEST(LevelRecord, BadRecordsAreRefused) {
         c[at] = code;
         return c;
     };
+    auto bubbles = [](int at, uint8_t code) {
+        std::vector<uint8_t> c = row({}, 81, ToInt(ECELL_L2_TYPE::BUBBLE));
+        c[at] = code;
+        return c;
+    };
     const uint8_t sandcastle = ToInt(ECELL_L1_TYPE::SANDCASTLE);
     std::vector<uint8_t> coveringBrick = big(0, sandcastle);
     coveringBrick[10] = ToInt(ECELL_L1_TYPE::RED_BRICK);
@@ -118,6 +125,12 @@ TEST(LevelRecord, BadRecordsAreRefused) {
         {"unknown layer-1 code 255", RawRecord(0x3F, 10, {}, {255}, {}), "unknown cell code 255"},
         {"unknown layer-1 code 63 after sound ones", RawRecord(0x3F, 10, {}, {6, 57, 63}, {}),
          "layer-1 cell 2: unknown cell code 63"},
+        {"unknown layer-1 code in the last cell of a full board", RawRecord(0x3F, 10, {}, big(80, 58), {}),
+         "layer-1 cell 80: unknown cell code 58"},
+        {"unknown layer-1 code 128 in the middle", RawRecord(0x3F, 10, {}, big(47, 128), {}),
+         "layer-1 cell 47: unknown cell code 128"},
+        {"unknown layer-2 code in the last cell of a full board",
+         RawRecord(0x3F, 10, {}, row({}, 81), bubbles(80, 3)), "layer-2 cell 80: unknown cell code 3"},
         {"unknown layer-2 code", RawRecord(0x3F, 10, {}, {6, 6}, {0, 3}),
          "layer-2 cell 1: unknown cell code 3"},
         {"2x2 anchor in the top row", RawRecord(0x3F, 10, {}, big(76, sandcastle), {}),
@@ -211,4 +224,50 @@ TEST(LevelRecord, OneLevelReadAgainHoldsOnlyTheLastRecord) {
         EXPECT_EQ(reusedError, freshError) << "record " << i;
         EXPECT_EQ(reused, fresh) << "record " << i;
     }
+}
+
+// The loader skips reading records that pass the quick look, so the quick look must never vouch
+// for a record Read refuses or reads empty. Seeded random records, sound and damaged alike.
+TEST(LevelRecord, TheQuickLookVouchesOnlyForRecordsReadTakes) {
+    std::mt19937 rng(8);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    // Mostly sound codes, now and then an unknown one or a 2 x 2 anchor.
+    auto code1 = [&] {
+        const int r = pick(0, 99);
+        return static_cast<uint8_t>(r < 2 ? pick(ECELL_L1_COUNT, 255) : r < 4 ? pick(48, 51) : pick(4, 47));
+    };
+    auto code2 = [&] {
+        return static_cast<uint8_t>(pick(0, 99) < 2 ? pick(ECELL_L2_COUNT, 255) : pick(0, 2));
+    };
+    auto count = [&] { return pick(0, 99) < 3 ? pick(82, 255) : pick(0, 81); };
+    int vouched = 0, readable = 0;
+    for (int n = 0; n < 20000; ++n) {
+        std::vector<uint8_t> b = {static_cast<uint8_t>(pick(0, 255)), static_cast<uint8_t>(pick(0, 255))};
+        const int goals = pick(0, 99) < 2 ? pick(5, 255) : pick(0, 4);
+        b.push_back(static_cast<uint8_t>(goals));
+        for (int g = 0; g < goals && g < 8; ++g) {
+            b.push_back(
+                static_cast<uint8_t>(pick(0, 99) < 3 ? pick(EGOAL_COUNT, 255) : pick(0, EGOAL_COUNT - 1)));
+            b.push_back(static_cast<uint8_t>(pick(0, 255)));
+        }
+        const int n1 = count();
+        b.push_back(static_cast<uint8_t>(n1));
+        for (int i = 0; i < n1; ++i)
+            b.push_back(code1());
+        const int n2 = count();
+        b.push_back(static_cast<uint8_t>(n2));
+        for (int i = 0; i < n2; ++i)
+            b.push_back(code2());
+        if (pick(0, 99) < 5) b.resize(static_cast<size_t>(pick(0, static_cast<int>(b.size())))); // cut short
+
+        Level lv;
+        std::string error;
+        const bool reads = readRecord(b, lv, error) && !lv.IsEmpty();
+        const bool quick = Level::SurelySound(b);
+        readable += reads;
+        vouched += quick;
+        ASSERT_TRUE(!quick || reads) << "record " << n << " vouched for, but Read says: " << error;
+    }
+    // The quick look must also be of use: most readable records pass it.
+    EXPECT_GT(vouched, readable / 2) << vouched << " of " << readable;
 }
