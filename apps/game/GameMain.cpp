@@ -60,8 +60,7 @@ void AddTapCellCommand(Velbo::Sdl::ScriptDriver& driver,
                                            double n = 0;
                                            if (!Sdl::ParseNumber(v, n) || n != static_cast<int>(n) || n < 0 ||
                                                n >= BOARD_WIDTH)
-                                               return "tap-cell: \"" + v +
-                                                      "\" is not a board cell coordinate (0 to " +
+                                               return "\"" + v + "\" is not a board cell coordinate (0 to " +
                                                       std::to_string(BOARD_WIDTH - 1) + ")";
                                        }
                                        return {};
@@ -481,9 +480,9 @@ int GameMain(int argc, char** argv) {
                                 now.waits + now.idleWaits - idleStats.waits - idleStats.idleWaits);
                     std::printf(
                         "idle-loop-cpu-ms %.2f (the frame loop's thread); wakes %ld (%ld by input, %ld "
-                        "by timers), frames run %ld, %.3f ms of the loop a frame\n",
+                        "by timers), frames run %ld, %.3f ms of the loop a wake\n",
                         loopMs, input + timer, input, timer, frames,
-                        frames > 0 ? loopMs / static_cast<double>(frames) : 0.0);
+                        input + timer > 0 ? loopMs / static_cast<double>(input + timer) : 0.0);
                     window.Quit();
                 }
             }
