@@ -480,9 +480,9 @@ int GameMain(int argc, char** argv) {
                                 now.waits + now.idleWaits - idleStats.waits - idleStats.idleWaits);
                     std::printf(
                         "idle-loop-cpu-ms %.2f (the frame loop's thread); wakes %ld (%ld by input, %ld "
-                        "by timers), frames run %ld, %.3f ms of the loop a frame\n",
+                        "by timers), frames run %ld, %.3f ms of the loop a wake\n",
                         loopMs, input + timer, input, timer, frames,
-                        frames > 0 ? loopMs / static_cast<double>(frames) : 0.0);
+                        input + timer > 0 ? loopMs / static_cast<double>(input + timer) : 0.0);
                     window.Quit();
                 }
             }
