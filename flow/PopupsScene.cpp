@@ -53,7 +53,7 @@ Core::Text* PriceButton(Core::Node* parent, const std::string& name, const std::
     img->preserveAspect = false;
     img->type = Core::UIImage::Type::Sliced;
     b->onClick = onClick;
-    Label(b->node(), "Label", "Play On", {-size.x * 0.19f, 0.f}, {size.x * 0.56f, size.y}, size.y * 0.4f);
+    Label(b->node(), "Label", "Play On", {-size.x * 0.21f, 0.f}, {size.x * 0.56f, size.y}, size.y * 0.4f);
     const float coin = size.y * 0.5f, coinX = size.x * 0.12f;
     Icon(b->node(), "Coin", "Coin", {coinX, 0.f}, {coin, coin});
     // The price starts just right of the coin, so a longer price grows away from it.
@@ -71,10 +71,13 @@ Core::Node* Group(Core::Node* parent, const std::string& name) {
 }
 
 MBLevelLose* BuildLevelLose(Core::Node* parent) {
-    Core::Node* root = Root(parent, "LevelLose", POPUP_SORTING_ORDER);
+    const V2 size{460.f, 520.f};
+    // The hint to look at the board sits under the panel: the popup needs room down to its bottom.
+    const float hintY = -380.f, hintH = 100.f;
+    Core::Node* root =
+        Root(parent, "LevelLose", POPUP_SORTING_ORDER, {size.x + 20.f, 2.f * (-hintY + hintH * 0.5f)});
     root->SetActive(false); // its entrance starts each time it is shown
     auto* p = root->AddComponent<MBLevelLose>();
-    const V2 size{460.f, 520.f};
     Frame(p, root, size);
     Core::Node* panel = p->PopupContainer;
     TitleRibbon(panel, size, "Out of Moves")->fontSize = 32.f;
@@ -111,17 +114,17 @@ MBLevelLose* BuildLevelLose(Core::Node* parent) {
 
     // Over the board while it is looked at: a band that keeps the hint readable.
     Core::Node* band = root->CreateChild("GameBlackWindow");
-    Place(band, {0.f, -380.f}, {540.f, 120.f});
+    Place(band, {0.f, hintY}, {540.f, hintH + 20.f});
     auto* bandImg = band->AddComponent<Core::UIImage>();
     bandImg->color = {0.f, 0.f, 0.f, 0.55f};
     bandImg->raycastTarget = false;
     p->GameBlackWindow = bandImg;
     Core::Node* show = root->CreateChild("ShowBoard");
-    Place(show, {0.f, -380.f}, {420.f, 110.f});
+    Place(show, {0.f, hintY}, {420.f, hintH + 10.f});
     show->AddComponent<Core::UIImage>()->color = {0.f, 0.f, 0.f, 0.f}; // takes the tap
     p->ShowBoard = show->AddComponent<Core::Button>();
     p->ShowBoard->onClick = [p] { p->TapHereClicked(); };
-    p->TapHere = Label(root, "TapHere", p->TapToSee, {0.f, -380.f}, {460.f, 100.f}, 34.f);
+    p->TapHere = Label(root, "TapHere", p->TapToSee, {0.f, hintY}, {460.f, hintH}, 34.f);
     // The whole screen while the board is looked at: a tap anywhere brings the popup back.
     Core::Node* back = root->CreateChild("ReturnToPopup");
     back->AddComponent<Core::RectTransform>()->Stretch();
@@ -133,12 +136,12 @@ MBLevelLose* BuildLevelLose(Core::Node* parent) {
 }
 
 MBLevelWon* BuildLevelWon(Core::Node* parent) {
-    Core::Node* root = Root(parent, "LevelWon", POPUP_SORTING_ORDER);
+    const V2 size{460.f, 540.f};
+    Core::Node* root = Root(parent, "LevelWon", POPUP_SORTING_ORDER, FramedContent(size));
     root->SetActive(false); // its entrance starts each time it is shown
     auto* p = root->AddComponent<MBLevelWon>();
     // No dimmer: it catches the taps behind it, nothing more.
     Blocker(root);
-    const V2 size{460.f, 540.f};
     p->PopupContainer = Panel(root, size);
     Core::Node* panel = p->PopupContainer;
     p->LevelTxt = TitleRibbon(panel, size, "Level 1");
@@ -162,14 +165,14 @@ MBLevelWon* BuildLevelWon(Core::Node* parent) {
 }
 
 MBStartGame* BuildStartGame(Core::Node* parent) {
-    Core::Node* root = Root(parent, "StartGame", POPUP_SORTING_ORDER);
+    const V2 size{480.f, 560.f};
+    Core::Node* root = Root(parent, "StartGame", POPUP_SORTING_ORDER, FramedContent(size));
     auto* p = root->AddComponent<MBStartGame>();
     // Takes the taps around the panel; hidden with the panel while a boost is being bought.
     Core::Node* blocker = root->CreateChild("TouchBlocker");
     blocker->AddComponent<Core::RectTransform>()->Stretch();
     auto* catcher = blocker->AddComponent<Core::UIImage>();
     catcher->color = {0.f, 0.f, 0.f, 0.f};
-    const V2 size{480.f, 560.f};
     p->TouchBlockerBlack = Blocker(root);
     blocker->SetParent(root); // above the dimmer
     p->TouchBlocker = blocker;

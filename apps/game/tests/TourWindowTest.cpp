@@ -46,6 +46,18 @@ struct Seen {
         return nullptr;
     }
     bool Shows(const std::string& path) const { return Find(path) != nullptr; }
+    // The node is drawn whole inside a window of that size (its rectangle, top-left origin).
+    ::testing::AssertionResult Inside(const std::string& path, float width, float height) const {
+        const json* n = Find(path);
+        if (!n || !(*n)["rect"].is_array())
+            return ::testing::AssertionFailure() << path << " is not on screen";
+        const json& r = (*n)["rect"];
+        const float x = r[0], y = r[1], w = r[2], h = r[3];
+        if (x >= -0.5f && y >= -0.5f && x + w <= width + 0.5f && y + h <= height + 0.5f)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << path << " at " << r.dump() << " leaves the " << width << " x " << height << " window";
+    }
     // The node's text; "<absent>" when it is not on screen.
     std::string Text(const std::string& path) const {
         const json* n = Find(path);
@@ -138,6 +150,7 @@ class TourWindow : public ::testing::TestWithParam<Shape> {
         fs::remove_all(dir);
         fs::create_directories(dir / "data");
         shots = fs::path(VELBO_SCREENSHOT_DIR) / "tour" / GetParam().name;
+        fs::remove_all(shots); // only this run's steps, in their order
         fs::create_directories(shots);
     }
     void TearDown() override { fs::remove_all(dir); }
@@ -437,6 +450,32 @@ TEST_P(TourWindow, APlayerTourOfTheGameShowsEveryStepAndASecondRunKeepsTheProgre
         const Seen& m = seen("map-after-loss");
         EXPECT_EQ(m.Text(MAP + "/BottomBar/PlayButton/Label"), "Level 51");
         EXPECT_FALSE(m.Shows(MAP + "/BottomBar/PlayButton/RBStage2"));
+    }
+    {
+        SCOPED_TRACE("every popup whole on the screen");
+        float w = 0, h = 0;
+        ASSERT_EQ(std::sscanf(GetParam().size, "%fx%f", &w, &h), 2);
+        struct Whole {
+            const char* dump;
+            std::string path;
+        };
+        for (const Whole& c : {
+                 Whole{"daily-bonus", POP + "/DailyBonus/PopupContainer"},
+                 Whole{"daily-bonus", POP + "/DailyBonus/PopupContainer/Ribbon"},
+                 Whole{"daily-bonus", POP + "/DailyBonus/PopupContainer/Claim"},
+                 Whole{"pre-level", POP + "/StartGame/PopupContainer"},
+                 Whole{"pre-level", POP + "/StartGame/PopupContainer/Ribbon"},
+                 Whole{"buy-good", POP + "/BuyGood/PopupContainer"},
+                 Whole{"level-won", POP + "/LevelWon/PopupContainer"},
+                 Whole{"streak", POP + "/RoyalBalast/PopupContainer"},
+                 Whole{"star-chest-open", POP + "/ChestBonus/PopupContainer/Gift1"},
+                 Whole{"star-chest-open", POP + "/ChestBonus/PopupContainer/PlayButton"},
+                 Whole{"settings-muted", POP + "/GameSettings/PopupContainer"},
+                 Whole{"out-of-moves", POP + "/LevelLose/PopupContainer"},
+                 Whole{"out-of-moves", POP + "/LevelLose/TapHere"},
+                 Whole{"give-up", POP + "/LevelLose/PopupContainer/Ays/GiveUp"},
+             })
+            EXPECT_TRUE(seen(c.dump).Inside(c.path, w, h)) << c.dump;
     }
     ASSERT_TRUE(run.summary.is_object()) << out;
     EXPECT_EQ(run.summary["screen"], "map");
