@@ -410,3 +410,45 @@ TEST_F(IdleLoop, ATerminationSignalEndsALongQuietWait) {
     EXPECT_GE(window.stats().idleWaits, 1);
     EXPECT_LT(after, 3.0) << "ended by the wait's end, not by the signal";
 }
+
+// The mouse is a finger: moving it with no button held changes nothing, so a quiet screen stays
+// asleep through it, while moves with the button held (a drag) run frames as any input does.
+TEST_F(IdleLoop, APointerMovingWithNoButtonHeldRunsNoFrame) {
+    using Clock = std::chrono::steady_clock;
+    ASSERT_NO_FATAL_FAILURE(Open(5.0));
+    long polls = 0;
+    root.AddComponent<Core::Component>()->StartTask(PollEveryFrame(polls));
+    const auto start = Clock::now();
+    auto since = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
+    std::thread mouse([] {
+        auto moves = [](int n, Uint32 buttons) {
+            for (int i = 0; i < n; ++i) {
+                SDL_Event e{};
+                e.type = SDL_MOUSEMOTION;
+                e.motion.state = buttons;
+                e.motion.x = e.motion.y = 50 + i;
+                SDL_PushEvent(&e);
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        };
+        std::this_thread::sleep_for(std::chrono::milliseconds(500)); // the loop is asleep by then
+        moves(30, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        moves(10, SDL_BUTTON_LMASK);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    });
+    long idleMoveFrames = 0, dragFrames = 0;
+    window.Run({}, [&] {
+        const double t = since();
+        if (t >= 0.55 && t < 1.1) ++idleMoveFrames;
+        if (t >= 1.2 && t < 1.6) ++dragFrames;
+        if (t > 5.0) window.Quit(); // the quit event was lost
+    });
+    mouse.join();
+    EXPECT_LE(idleMoveFrames, 2);
+    EXPECT_GE(window.stats().motionIgnored, 10);
+    EXPECT_GE(dragFrames, 10);
+}
