@@ -1,19 +1,35 @@
 #include "flow/PopupScene.h"
 
+#include <algorithm>
+
 #include "core/widgets/Canvas.h"
+#include "ui/popups/PopupFit.h"
+#include "ui/popups/PressedLook.h"
 
 namespace Velbo::PopupScene {
 
 namespace {
 const Core::Colour WHITE{1.f, 1.f, 1.f, 1.f};
 const Core::Colour OUTLINE{0.16f, 0.1f, 0.3f, 1.f};
+// The ribbon's folded ends, each this wide, hold no text.
+constexpr float RIBBON_END_WIDTH = 30.f;
+constexpr float RIBBON_MAX_WIDTH = 360.f;
+constexpr float RIBBON_HEIGHT = 96.f;
+constexpr float RIBBON_DROP = 10.f; // its centre below the panel's top edge
+constexpr float RIBBON_RISE = RIBBON_HEIGHT * 0.5f - RIBBON_DROP;
 } // namespace
 
-Core::Node* Root(Core::Node* parent, const std::string& name, int sortingOrder) {
+Core::Node* Root(Core::Node* parent, const std::string& name, int sortingOrder, Core::Vector2 content) {
     Core::Node* root = parent->CreateChild(name);
     root->AddComponent<Core::RectTransform>()->Stretch();
     root->AddComponent<Core::Canvas>()->sortingOrder = sortingOrder;
+    if (content.x > 0.f && content.y > 0.f) root->AddComponent<Velbo::UI::PopupFit>()->Content = content;
     return root;
+}
+
+Core::Vector2 FramedContent(Core::Vector2 panelSize) {
+    // The ribbon stands RIBBON_RISE above the panel; the popup is kept centred, so twice that.
+    return {panelSize.x + 20.f, panelSize.y + 2.f * RIBBON_RISE};
 }
 
 Core::UIImage* Blocker(Core::Node* root) {
@@ -82,14 +98,20 @@ Core::Button* SpriteButton(Core::Node* parent, const std::string& name, const st
         img->type = Core::UIImage::Type::Sliced;
     img->color = WHITE;
     auto* b = n->AddComponent<Core::Button>();
+    n->AddComponent<Velbo::UI::PressedLook>();
     if (!label.empty()) Label(n, "Label", label, {}, size, size.y * 0.42f);
     return b;
 }
 
-Core::Text* TitleRibbon(Core::Node* panel, float panelHeight, const std::string& title) {
-    const float y = panelHeight * 0.5f - 10.f;
-    Icon(panel, "Ribbon", "Popup.Ribbon", {0.f, y}, {400.f, 100.f});
-    return Label(panel, "Title", title, {0.f, y + 6.f}, {300.f, 60.f}, 40.f);
+Core::Text* TitleRibbon(Core::Node* panel, Core::Vector2 panelSize, const std::string& title) {
+    const float y = panelSize.y * 0.5f - RIBBON_DROP;
+    // Sliced so its middle grows with the panel: the ends keep their shape, the title gets the
+    // whole band; it stops short of the close button at the panel's corner.
+    const float w = std::min(RIBBON_MAX_WIDTH, panelSize.x - 150.f);
+    Core::UIImage* ribbon = Icon(panel, "Ribbon", "Popup.Ribbon", {0.f, y}, {w, RIBBON_HEIGHT});
+    ribbon->preserveAspect = false;
+    ribbon->type = Core::UIImage::Type::Sliced;
+    return Label(panel, "Title", title, {0.f, y + 6.f}, {w - 2.f * RIBBON_END_WIDTH, 60.f}, 38.f);
 }
 
 Core::Button* CloseButton(Core::Node* panel, Core::Vector2 panelSize) {

@@ -53,9 +53,15 @@ Core::Text* PriceButton(Core::Node* parent, const std::string& name, const std::
     img->preserveAspect = false;
     img->type = Core::UIImage::Type::Sliced;
     b->onClick = onClick;
-    Label(b->node(), "Label", "Play On", {-size.x * 0.16f, 0.f}, {size.x * 0.6f, size.y}, size.y * 0.4f);
-    Icon(b->node(), "Coin", "Coin", {size.x * 0.2f, 0.f}, {size.y * 0.5f, size.y * 0.5f});
-    return Label(b->node(), "Price", "100", {size.x * 0.36f, 0.f}, {size.x * 0.26f, size.y}, size.y * 0.36f);
+    Label(b->node(), "Label", "Play On", {-size.x * 0.21f, 0.f}, {size.x * 0.56f, size.y}, size.y * 0.4f);
+    const float coin = size.y * 0.5f, coinX = size.x * 0.12f;
+    Icon(b->node(), "Coin", "Coin", {coinX, 0.f}, {coin, coin});
+    // The price starts just right of the coin, so a longer price grows away from it.
+    const float from = coinX + coin * 0.5f + 6.f, to = size.x * 0.5f - 20.f;
+    Core::Text* price =
+        Label(b->node(), "Price", "100", {(from + to) * 0.5f, 0.f}, {to - from, size.y}, size.y * 0.36f);
+    price->alignment = Core::TextAnchor::MiddleLeft;
+    return price;
 }
 
 Core::Node* Group(Core::Node* parent, const std::string& name) {
@@ -65,13 +71,16 @@ Core::Node* Group(Core::Node* parent, const std::string& name) {
 }
 
 MBLevelLose* BuildLevelLose(Core::Node* parent) {
-    Core::Node* root = Root(parent, "LevelLose", POPUP_SORTING_ORDER);
+    const V2 size{460.f, 520.f};
+    // The hint to look at the board sits under the panel: the popup needs room down to its bottom.
+    const float hintY = -380.f, hintH = 100.f;
+    Core::Node* root =
+        Root(parent, "LevelLose", POPUP_SORTING_ORDER, {size.x + 20.f, 2.f * (-hintY + hintH * 0.5f)});
     root->SetActive(false); // its entrance starts each time it is shown
     auto* p = root->AddComponent<MBLevelLose>();
-    const V2 size{460.f, 520.f};
     Frame(p, root, size);
     Core::Node* panel = p->PopupContainer;
-    TitleRibbon(panel, size.y, "Out of Moves")->fontSize = 34.f;
+    TitleRibbon(panel, size, "Out of Moves")->fontSize = 32.f;
     CloseButton(panel, size)->onClick = [p] { p->XClicked(); };
 
     Core::Node* offer = Group(panel, "Plus5Moves");
@@ -82,7 +91,7 @@ MBLevelLose* BuildLevelLose(Core::Node* parent) {
     Core::Text* note = Label(offer, "NotEnoughCoins", "Not enough coins", {0.f, -80.f}, {400.f, 40.f}, 26.f);
     note->color = {1.f, 0.42f, 0.45f, 1.f};
     p->NotEnoughCoins = note->node();
-    p->CoinsCount = PriceButton(offer, "PlayOn", "Button.Green", {0.f, -170.f}, {320.f, 96.f},
+    p->CoinsCount = PriceButton(offer, "PlayOn", "Button.Green", {0.f, -170.f}, {360.f, 96.f},
                                 [p] { p->ContinueClicked(); });
 
     Core::Node* ays = Group(panel, "Ays");
@@ -96,7 +105,7 @@ MBLevelLose* BuildLevelLose(Core::Node* parent) {
             Icon(ays, "Crown" + std::to_string(i + 1), "Icon.Crown", {0.f, 70.f}, {s * 1.25f, s})->node());
     }
     Label(ays, "Line", "Giving up ends your\nwinning streak!", {0.f, -20.f}, {400.f, 80.f}, 28.f);
-    p->AysCoinsCount = PriceButton(ays, "PlayOn", "Button.Green", {0.f, -110.f}, {320.f, 90.f},
+    p->AysCoinsCount = PriceButton(ays, "PlayOn", "Button.Green", {0.f, -110.f}, {360.f, 90.f},
                                    [p] { p->ContinueClicked(); });
     SpriteButton(ays, "GiveUp", "Button.Red", "Give Up", {0.f, -205.f}, {240.f, 76.f})->onClick = [p] {
         p->XClicked();
@@ -105,17 +114,17 @@ MBLevelLose* BuildLevelLose(Core::Node* parent) {
 
     // Over the board while it is looked at: a band that keeps the hint readable.
     Core::Node* band = root->CreateChild("GameBlackWindow");
-    Place(band, {0.f, -380.f}, {540.f, 120.f});
+    Place(band, {0.f, hintY}, {540.f, hintH + 20.f});
     auto* bandImg = band->AddComponent<Core::UIImage>();
     bandImg->color = {0.f, 0.f, 0.f, 0.55f};
     bandImg->raycastTarget = false;
     p->GameBlackWindow = bandImg;
     Core::Node* show = root->CreateChild("ShowBoard");
-    Place(show, {0.f, -380.f}, {420.f, 110.f});
+    Place(show, {0.f, hintY}, {420.f, hintH + 10.f});
     show->AddComponent<Core::UIImage>()->color = {0.f, 0.f, 0.f, 0.f}; // takes the tap
     p->ShowBoard = show->AddComponent<Core::Button>();
     p->ShowBoard->onClick = [p] { p->TapHereClicked(); };
-    p->TapHere = Label(root, "TapHere", p->TapToSee, {0.f, -380.f}, {460.f, 100.f}, 34.f);
+    p->TapHere = Label(root, "TapHere", p->TapToSee, {0.f, hintY}, {460.f, hintH}, 34.f);
     // The whole screen while the board is looked at: a tap anywhere brings the popup back.
     Core::Node* back = root->CreateChild("ReturnToPopup");
     back->AddComponent<Core::RectTransform>()->Stretch();
@@ -127,15 +136,15 @@ MBLevelLose* BuildLevelLose(Core::Node* parent) {
 }
 
 MBLevelWon* BuildLevelWon(Core::Node* parent) {
-    Core::Node* root = Root(parent, "LevelWon", POPUP_SORTING_ORDER);
+    const V2 size{460.f, 540.f};
+    Core::Node* root = Root(parent, "LevelWon", POPUP_SORTING_ORDER, FramedContent(size));
     root->SetActive(false); // its entrance starts each time it is shown
     auto* p = root->AddComponent<MBLevelWon>();
     // No dimmer: it catches the taps behind it, nothing more.
     Blocker(root);
-    const V2 size{460.f, 540.f};
     p->PopupContainer = Panel(root, size);
     Core::Node* panel = p->PopupContainer;
-    p->LevelTxt = TitleRibbon(panel, size.y, "Level 1");
+    p->LevelTxt = TitleRibbon(panel, size, "Level 1");
     Icon(panel, "Rays", "Popup.Rays", {0.f, 120.f}, {300.f, 300.f})->color.a = 0.6f;
     const float starY[] = {110.f, 140.f, 110.f};
     for (int i = 0; i < 3; ++i)
@@ -156,20 +165,20 @@ MBLevelWon* BuildLevelWon(Core::Node* parent) {
 }
 
 MBStartGame* BuildStartGame(Core::Node* parent) {
-    Core::Node* root = Root(parent, "StartGame", POPUP_SORTING_ORDER);
+    const V2 size{480.f, 560.f};
+    Core::Node* root = Root(parent, "StartGame", POPUP_SORTING_ORDER, FramedContent(size));
     auto* p = root->AddComponent<MBStartGame>();
     // Takes the taps around the panel; hidden with the panel while a boost is being bought.
     Core::Node* blocker = root->CreateChild("TouchBlocker");
     blocker->AddComponent<Core::RectTransform>()->Stretch();
     auto* catcher = blocker->AddComponent<Core::UIImage>();
     catcher->color = {0.f, 0.f, 0.f, 0.f};
-    const V2 size{480.f, 560.f};
     p->TouchBlockerBlack = Blocker(root);
     blocker->SetParent(root); // above the dimmer
     p->TouchBlocker = blocker;
     p->PopupContainer = Panel(root, size);
     Core::Node* panel = p->PopupContainer;
-    p->Title = TitleRibbon(panel, size.y, "Level 1");
+    p->Title = TitleRibbon(panel, size, "Level 1");
     CloseButton(panel, size)->onClick = [p] { p->XClicked(); };
     // One crown per streak stage, growing with the stage; at most one shows.
     for (int i = 0; i < 3; ++i) {
@@ -249,6 +258,7 @@ MBPopups* BuildPopups(Core::Node* parent, VBGoodsManager* goods) {
     auto* popups = holder->AddComponent<MBPopups>();
     popups->Goods = goods;
     popups->StartGame = BuildStartGame(holder);
+    popups->StartGame->StreakStage = StreakStageNow;
     popups->GameSettings = BuildSettings(holder);
     popups->LevelLose = BuildLevelLose(holder);
     popups->LevelLose->StreakStage = StreakStageNow;

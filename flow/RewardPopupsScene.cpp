@@ -168,11 +168,12 @@ MBRoyalBalastPopup* BuildRoyalBalast(Core::Node* parent) {
 }
 
 MBChestBonus* BuildChestBonus(Core::Node* parent) {
-    Core::Node* root = Root(parent, "ChestBonus", POPUP_SORTING_ORDER);
+    const V2 stageSize{480.f, 700.f};
+    Core::Node* root = Root(parent, "ChestBonus", POPUP_SORTING_ORDER, stageSize);
     auto* p = root->AddComponent<MBChestBonus>();
     p->TouchBlockerBlack = Blocker(root);
     // No panel: the chest stands on the dimmed screen.
-    Core::Node* stage = Group(root, "PopupContainer", {}, {480.f, 700.f});
+    Core::Node* stage = Group(root, "PopupContainer", {}, stageSize);
     p->PopupContainer = stage;
     p->CloseImage = Icon(stage, "CloseImage", "Chest.Closed", {0.f, -10.f}, {264.f, 242.f})->node();
     p->OpenImage = Icon(stage, "OpenImage", "Chest.Open", {0.f, -10.f}, {264.f, 242.f})->node();

@@ -52,6 +52,20 @@ const uint64_t REPORTED = [] {
 // A brick on its way to the tapped cell. Its move is stepped by the gathering, one step per frame
 // (the first within the tap), rather than by a task of its own: no frame per brick.
 struct TapRules::GatheredBrick {
+    GatheredBrick(ItemPtr brick, Core::Vector2 from, Core::Vector2 destination, float duration)
+        : item(std::move(brick)), move(from, destination, duration) {}
+    // One frame of its move; answers whether it is still on its way. A brick released on the way
+    // stops where it is.
+    bool Step(float dt) {
+        if (!moving) return false;
+        if (!move.Advance(dt) || item->IsReleased()) {
+            moving = false;
+            return false;
+        }
+        item->SetPosition(move.Position());
+        return true;
+    }
+
     ItemPtr item;
     GatheringMove move;
     bool moving = true;
@@ -433,6 +447,12 @@ void TapRules::_beforeItemExplodedL1(int idx) {
 }
 
 void TapRules::_beforeItemExplodedL1(std::span<const int> idxs) {
+    // With no spread item on the board and no bubble over it, nothing here can act: a whole group
+    // need not be looked at cell by cell.
+    const BoardItems& board = *_c.board;
+    if (board.CountL1(EItem::SPREAD) == 0 && board.L2Length() <= MASK_CELLS &&
+        board.MaskL2(EItem::BUBBLE) == 0)
+        return;
     for (const int idx : idxs)
         _beforeItemExplodedL1(idx);
 }
@@ -511,6 +531,10 @@ Core::Task TapRules::_animateCreateNewBoost(int clickedX, int clickedY, ItemPtr 
     GatheringList list(*this);
     std::vector<GatheredBrick>& gathered = *list;
     gathered.reserve(match_result.size());
+    // Each brick takes its first step as it leaves its cell (inside the tap), the others one per
+    // frame, side by side until the last has ended.
+    const float firstDt = Core::Time::deltaTime();
+    bool running = false;
     for (size_t i = 1; i < match_result.size(); ++i) {
         const int cell = match_result[i];
         ItemPtr brick = _c.board->GetAtL1Index(cell);
@@ -520,24 +544,14 @@ Core::Task TapRules::_animateCreateNewBoost(int clickedX, int clickedY, ItemPtr 
         const Core::Vector2 from = brick->GetPosition();
         _c.board->InsertL1(cell, nullptr);
         _c.falling->_markColumnOf(cell);
-        gathered.push_back({std::move(brick), GatheringMove(from, destination, 0.3f)});
+        running |= gathered.emplace_back(std::move(brick), from, destination, 0.3f).Step(firstDt);
     }
-
-    // The moves run side by side until the last has ended; a brick released on the way stops.
-    for (;;) {
-        bool running = false;
-        const float dt = Core::Time::deltaTime();
-        for (GatheredBrick& g : gathered) {
-            if (!g.moving) continue;
-            if (!g.move.Advance(dt) || g.item->IsReleased()) {
-                g.moving = false;
-                continue;
-            }
-            g.item->SetPosition(g.move.Position());
-            running = true;
-        }
-        if (!running) break;
+    while (running) {
         co_await Core::NextFrame{};
+        running = false;
+        const float dt = Core::Time::deltaTime();
+        for (GatheredBrick& g : gathered)
+            running |= g.Step(dt);
     }
 
     _c.Sounds().Play(SfxClips::BoostCreate);

@@ -149,14 +149,14 @@ bool Level::Read(Velbo::BinaryReader& r) {
     if (r.Ok() && n1 > MAX_CELLS) r.Fail("layer-1 count " + str(n1) + " is above " + str(MAX_CELLS));
     if (needEntries(r, "layer-1", n1, 1) && r.ReadBytes(std::span(buf.data(), n1))) {
         CellsLayer1.resize(n1);
-        std::memcpy(CellsLayer1.data(), buf.data(), n1);
+        if (n1 > 0) std::memcpy(CellsLayer1.data(), buf.data(), n1); // an empty layer may have no storage
     }
 
     const uint8_t n2 = r.ReadByte();
     if (r.Ok() && n2 > MAX_CELLS) r.Fail("layer-2 count " + str(n2) + " is above " + str(MAX_CELLS));
     if (needEntries(r, "layer-2", n2, 1) && r.ReadBytes(std::span(buf.data(), n2))) {
         CellsLayer2.resize(n2);
-        std::memcpy(CellsLayer2.data(), buf.data(), n2);
+        if (n2 > 0) std::memcpy(CellsLayer2.data(), buf.data(), n2);
     }
 
     if (!r.Ok()) return fail();

@@ -33,6 +33,7 @@ class FlowPlay {
     Core::Vector2 CellScreenPoint(int x, int y) const;
 
     void SetAutoplay(BoardBot::Kind kind) { _bot.emplace(kind, _seed); }
+    void StopAutoplay() { _bot.reset(); }
     // What the autoplay does this frame on the game screen.
     std::optional<BoardBot::Press> NextPress();
     // Levels that reached their end (won, or given up) in this run.

@@ -60,8 +60,7 @@ void AddTapCellCommand(Velbo::Sdl::ScriptDriver& driver,
                                            double n = 0;
                                            if (!Sdl::ParseNumber(v, n) || n != static_cast<int>(n) || n < 0 ||
                                                n >= BOARD_WIDTH)
-                                               return "tap-cell: \"" + v +
-                                                      "\" is not a board cell coordinate (0 to " +
+                                               return "\"" + v + "\" is not a board cell coordinate (0 to " +
                                                       std::to_string(BOARD_WIDTH - 1) + ")";
                                        }
                                        return {};
@@ -153,7 +152,8 @@ int GameMain(int argc, char** argv) {
            "--input-script", script,
            "Run the commands of FILE through the input path, then quit: click X Y, press X Y, release X Y, "
            "key NAME, tap-node PATH, expect-node PATH [SECONDS], wait SECONDS, wait-frames N, resize W H, "
-           "screenshot FILE, dump-scene, quit")
+           "screenshot FILE, dump-scene, echo WORD, quit; in the player's game also tap-cell X Y and "
+           "autoplay greedy|random|off")
         ->check(CLI::ExistingFile);
     app.add_flag("--fixed-step", fixedStep,
                  "Run every frame as exactly 1/60 s, as fast as the machine allows");
@@ -337,6 +337,30 @@ int GameMain(int argc, char** argv) {
     if (flow) {
         AddTapCellCommand(driver, [&](int x, int y) { return toLogical(flow->CellScreenPoint(x, y)); });
         if (!autoplay.empty()) flow->SetAutoplay(botKind);
+        // autoplay greedy|random|off: a script hands the board to the bot for a stretch, so a tour
+        // can play a level out without knowing its cells.
+        using Sdl = Velbo::Sdl::ScriptDriver;
+        driver.AddCommand("autoplay", {1, 1,
+                                       [](const std::vector<std::string>& a) -> std::string {
+                                           if (a[0] == "greedy" || a[0] == "random" || a[0] == "off")
+                                               return {};
+                                           return "autoplay: \"" + a[0] + "\" is not greedy, random or off";
+                                       },
+                                       [&](const std::vector<std::string>& a) -> Sdl::Step {
+                                           const std::string kind = a[0];
+                                           return [&, kind](Sdl&, std::string&) {
+                                               if (kind == "off") {
+                                                   flow->StopAutoplay();
+                                                   autoplay.clear();
+                                               } else {
+                                                   autoplay = kind;
+                                                   flow->SetAutoplay(kind == "random"
+                                                                         ? BoardBot::Kind::RANDOM
+                                                                         : BoardBot::Kind::GREEDY);
+                                               }
+                                               return Sdl::Status::Done;
+                                           };
+                                       }});
     }
     if (benchTaps > 0 && (!play || autoplay.empty())) {
         std::fprintf(stderr, "velbo: --bench-taps needs --level and --autoplay\n");
@@ -456,9 +480,9 @@ int GameMain(int argc, char** argv) {
                                 now.waits + now.idleWaits - idleStats.waits - idleStats.idleWaits);
                     std::printf(
                         "idle-loop-cpu-ms %.2f (the frame loop's thread); wakes %ld (%ld by input, %ld "
-                        "by timers), frames run %ld, %.3f ms of the loop a frame\n",
+                        "by timers), frames run %ld, %.3f ms of the loop a wake\n",
                         loopMs, input + timer, input, timer, frames,
-                        frames > 0 ? loopMs / static_cast<double>(frames) : 0.0);
+                        input + timer > 0 ? loopMs / static_cast<double>(input + timer) : 0.0);
                     window.Quit();
                 }
             }

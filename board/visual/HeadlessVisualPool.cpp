@@ -166,35 +166,38 @@ HeadlessVisualPool::HeadlessVisualPool(BugReport bug) : _shared(std::make_shared
 HeadlessVisualPool::~HeadlessVisualPool() = default;
 
 VisualRef HeadlessVisualPool::Provide(EVisualKind kind, const IVisualHandle* parent) {
-    std::shared_ptr<HeadlessVisual> v = _shared->slots.TakeFree(kind);
+    Shared& shared = *_shared;
+    std::shared_ptr<HeadlessVisual> v = shared.slots.TakeFree(kind);
     if (!v) {
         v = std::make_shared<HeadlessVisual>();
-        v->Id = _shared->nextId++;
-        v->Kind = kind;
+        v->Id = shared.nextId++;
     }
     const HeadlessVisual* parentState = StateOf(parent);
-    v->ResetState();
-    v->Kind = kind;
-    v->Active = true;
-    v->ParentId = parentState ? parentState->Id : -1;
-    ++v->TimesProvided;
-    v->StandPieces.fill(true);
-    v->Bottles.fill(true);
-    if (kind == EVisualKind::ON_OFF_CHEST) v->AnimatorState = kChestStart;
-    if (kind == EVisualKind::OPEN_CLOSE) v->AnimatorState = kCaseStart;
+    HeadlessVisual& state = *v;
+    state.ResetState();
+    state.Kind = kind;
+    state.Active = true;
+    state.ParentId = parentState ? parentState->Id : -1;
+    ++state.TimesProvided;
+    state.StandPieces.fill(true);
+    state.Bottles.fill(true);
+    if (kind == EVisualKind::ON_OFF_CHEST) state.AnimatorState = kChestStart;
+    if (kind == EVisualKind::OPEN_CLOSE) state.AnimatorState = kCaseStart;
 
-    std::shared_ptr<HeadlessVisualHandle> handle;
-    auto& spares = _shared->spareHandles;
-    while (!spares.empty() && !handle) {
-        // One still held elsewhere must stay freed for its holder.
-        if (spares.back().use_count() == 1) handle = std::move(spares.back());
+    // A spare handle nobody else holds is taken in place (no new one); one still held elsewhere must
+    // stay freed for its holder.
+    std::vector<std::shared_ptr<HeadlessVisualHandle>>& spares = shared.spareHandles;
+    while (!spares.empty() && spares.back().use_count() != 1)
         spares.pop_back();
-    }
-    if (handle)
+    std::shared_ptr<HeadlessVisualHandle> handle;
+    if (!spares.empty()) {
+        handle = std::move(spares.back());
+        spares.pop_back();
         handle->Reuse(std::move(v));
-    else
+    } else {
         handle = std::make_shared<HeadlessVisualHandle>(std::move(v), _shared);
-    _shared->slots.Occupy(kind, handle);
+    }
+    shared.slots.Occupy(kind, handle);
     return handle;
 }
 

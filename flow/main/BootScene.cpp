@@ -8,6 +8,8 @@
 #include "core/widgets/Graphic.h"
 #include "core/widgets/RectTransform.h"
 #include "core/widgets/Slider.h"
+#include "core/widgets/UiScale.h"
+#include "flow/main/ScreenSpace.h"
 #include "flow/main/Startup.h"
 
 namespace Velbo {
@@ -35,20 +37,26 @@ Core::UIImage* image(Core::Node& n, const char* sprite,
 
 BootScene BuildBootScene(int pixelWidth, int pixelHeight, ZNoDestroyGameObj* noDestroy) {
     BootScene scene;
-    const float W = static_cast<float>(pixelWidth), H = static_cast<float>(pixelHeight);
+    // The screen is laid out in reference pixels (Core::UiScale): a large window shows the logo,
+    // the bar and the caption as big against it as a phone does, and a resize re-centres them.
+    const float k = Core::UiScale::Of(static_cast<float>(pixelWidth), static_cast<float>(pixelHeight));
+    const float W = static_cast<float>(pixelWidth) / k, H = static_cast<float>(pixelHeight) / k;
     scene.Root = std::make_unique<Core::Node>("BootScene");
     Core::Node& root = *scene.Root;
 
     Core::Node* camNode = root.CreateChild("Camera");
     camNode->localPosition = {0.f, 0.f, -10.f};
     auto* cam = camNode->AddComponent<Core::Camera>();
-    cam->orthographicSize = H / 2.f;
+    cam->orthographicSize = static_cast<float>(pixelHeight) / 2.f;
     cam->SetScreenSize(pixelWidth, pixelHeight);
     cam->backgroundColor = Core::Theme::Instance().GetColour("Board.BG", {0.12f, 0.14f, 0.3f, 1.f});
     cam->MakeMain();
 
     Core::Node* screen = rectChild(root, "Screen", {0.f, 0.f}, {W, H});
     screen->AddComponent<Core::Canvas>();
+    auto* follow = screen->AddComponent<MBFollowMainCamera>();
+    follow->PixelWidth = pixelWidth;
+    follow->PixelHeight = pixelHeight;
     Core::Node* bg = rectChild(*screen, "Backdrop", {0.f, 0.f}, {W, H});
     bg->GetComponent<Core::RectTransform>()->Stretch();
     image(*bg, "GameBG");

@@ -45,6 +45,32 @@ constexpr int FLYING_STARS = 3;
 // The path shows this many levels past the opened one.
 constexpr int LEVELS_AHEAD = 30;
 
+// The bottom bar's height on a phone and on a window wider than tall, where the strip's bars would
+// leave little of the path between them; the play button sits half over its top edge either way.
+constexpr float BOTTOM_BAR = 176.f;
+constexpr float BOTTOM_BAR_LANDSCAPE = 124.f;
+constexpr float PLAY_OVER_BAR = 4.f; // the button's middle above the bar's top edge
+
+// Fits the bottom bar (and the play button on it) to the map's shape, every frame before the
+// layout is read, so a resized window gets the landscape or the portrait bar at once.
+class MBMapBars final : public Core::Component {
+  public:
+    Core::RectTransform* Screen = nullptr;
+    Core::RectTransform* Bottom = nullptr;
+    Core::RectTransform* Play = nullptr;
+
+    void Awake() override { Fit(); }
+    void LateUpdate() override { Fit(); }
+    void Fit() {
+        if (!Screen || !Bottom || !Play) return;
+        const Core::Rect r = Screen->rect();
+        const float h = r.width > r.height ? BOTTOM_BAR_LANDSCAPE : BOTTOM_BAR;
+        Bottom->sizeDelta.y = h;
+        // The button is placed from the bar's middle.
+        Play->anchoredPosition = {0.f, h / 2.f + PLAY_OVER_BAR};
+    }
+};
+
 // A bar across the parent's top (top = true) or bottom edge, h pixels high; its origin is the middle
 // of that edge, so children sit at (x, -y) from the top or (x, y) from the bottom.
 Core::Node* Bar(Core::Node* parent, const std::string& name, bool top, float h) {
@@ -93,8 +119,8 @@ Core::Text* Pill(Core::Node* parent, const std::string& name, const std::string&
 }
 
 MBPlayButton* BuildPlayButton(Core::Node* bottom, MBMap* map) {
-    Core::Button* b =
-        SpriteButton(bottom, "PlayButton", "Map.PlayButton", "Level 1", {0.f, 92.f}, {280.f, 104.f});
+    Core::Button* b = SpriteButton(bottom, "PlayButton", "Map.PlayButton", "Level 1",
+                                   {0.f, BOTTOM_BAR / 2.f + PLAY_OVER_BAR}, {280.f, 104.f});
     Core::Node* n = b->node();
     auto* play = n->AddComponent<MBPlayButton>();
     play->RT = n->GetComponent<Core::RectTransform>();
@@ -280,9 +306,13 @@ MBMap* BuildMapScene(Core::Node* parent, MBPopups* popups, EconomyManager* econo
     map->StarChestButton = BuildStarChest(side, {-196.f, -226.f});
     map->LevelReachedBtn = BuildLevelChest(side, {-196.f, -396.f});
 
-    Core::Node* bottom = Bar(root, "BottomBar", false, 176.f);
+    Core::Node* bottom = Bar(root, "BottomBar", false, BOTTOM_BAR);
     Fill(bottom, "Back", "Map.BottomBar");
     map->PlayButton = BuildPlayButton(bottom, map);
+    auto* bars = root->AddComponent<MBMapBars>();
+    bars->Screen = root->GetComponent<Core::RectTransform>();
+    bars->Bottom = bottom->GetComponent<Core::RectTransform>();
+    bars->Play = map->PlayButton->RT;
     // The two hidden keys of the test panel, in the bottom corners.
     const char keys[] = {'1', '2'};
     for (int i = 0; i < 2; ++i) {

@@ -443,12 +443,14 @@ void GameScreen::buildHud(float pixelWidth, float pixelHeight) {
     scene.WonPopup = &_endPopup->WonPopup();
     scene.LosePopup = &_endPopup->LosePopup();
 
-    // The fireworks after a win, over the darkened screen; their looks are sized in pixels.
+    // The fireworks after a win, over the darkened screen. Their looks are sized in reference pixels:
+    // the show runs in a node scaled like the texts, over the screen's size in those pixels.
     Core::Node* fwNode = hud->CreateChild("Fireworks");
     fwNode->SetActive(false); // each activation plays the show
     _fireworks = fwNode->AddComponent<MBMagicTimeFireworks>();
+    auto fwScreen = [](const M& m) { return B{m.W / m.k / 2.f, m.H / m.k / 2.f, m.W / m.k, m.H / m.k}; };
     Core::UIImage* fwShade =
-        Hud::Image(L, *fwNode, "BlackBG", "UI.White", fullScreen, order(EZSortingEnum::POPUPS_0));
+        Hud::Image(L, *fwNode, "BlackBG", "UI.White", fwScreen, order(EZSortingEnum::POPUPS_0));
     fwShade->preserveAspect = false;
     _fireworks->BlackBG = fwShade;
     _fireworks->BlackBG->color = {0.f, 0.f, 0.f, 0.f};
@@ -467,18 +469,21 @@ void GameScreen::buildHud(float pixelWidth, float pixelHeight) {
         _fireworks->FWS.push_back(
             {particles("Shooting", "Fireworks.Shooting"), particles("Burst", "Fireworks.Burst")});
     // The show places its text as it goes; the rule sizes it.
+    constexpr float FW_TEXT = 80.f;
     Core::Text* done = Hud::Label(
         L, *fwNode, "TextLevelCompleated", "Level Complete!",
         [](const M& m) {
-            return B{0.f, 0.f, m.W, 80.f * m.k};
+            return B{0.f, 0.f, m.W / m.k, FW_TEXT};
         },
-        56.f, order(EZSortingEnum::POPUPS_2));
+        [](const M&) { return 56.f; }, order(EZSortingEnum::POPUPS_2));
     _fireworks->TextLevelCompleated = done->node();
     MBMagicTimeFireworks* fireworks = _fireworks;
-    L.Add([fireworks](const M& m) {
-        fireworks->ScreenMin = {0.f, -m.H};
-        fireworks->ScreenSize = {m.W, m.H};
-        fireworks->TextHeight = 80.f * m.k;
+    L.Add([fireworks, fwNode, done](const M& m) {
+        fwNode->localScale = {m.k, m.k, 1.f};
+        done->outlineWidth = 2.f; // the node's scale grows it
+        fireworks->ScreenMin = {0.f, -m.H / m.k};
+        fireworks->ScreenSize = {m.W / m.k, m.H / m.k};
+        fireworks->TextHeight = FW_TEXT;
     });
     scene.Fireworks = _fireworks;
 

@@ -214,6 +214,49 @@ TEST_F(TapTest, GatheredBricksMoveOntoTheTappedBrick) {
     EXPECT_GT(far->GetPosition().x, 0.f);
 }
 
+// Gatherings one after another (the second one stopped half-way by the level's end, the third
+// in a new level): each moves its own bricks for the whole gathering and lets go of them at its
+// end, none of an earlier one's bricks is kept or moved again.
+TEST_F(TapTest, EachGatheringMovesOnlyItsOwnBricksAndLetsGoOfThem) {
+    const char* board2Groups = "R R R R R Y B Y B\n"
+                               "B Y B Y B Y B Y B\n"
+                               "G G G G G B Y B Y\n";
+    Start(board2Groups);
+    const std::weak_ptr<ABSItem> firstFar = At(0, 2);
+    TapFrame(2, 2);
+    int firstFrames = 1;
+    for (; !TapsHeard() && firstFrames < 120; ++firstFrames)
+        engine.RunFrame();
+    EXPECT_EQ(KindAt(2, 2), EItem::ROCKET);
+    Settle();
+    EXPECT_TRUE(firstFar.expired()) << "a gathered brick is let go once its gathering has ended";
+
+    // Stopped half-way: its bricks are let go with its frame.
+    const std::weak_ptr<ABSItem> stoppedFar = At(0, 0);
+    TapFrame(2, 0);
+    Frames(5);
+    screen->StopAllTasks();
+    gp.EndOfGameReleaseAll();
+    for (int i = 0; i < board.L1Length(); ++i)
+        board.InsertL1(i, nullptr);
+    EXPECT_TRUE(stoppedFar.expired()) << "a stopped gathering keeps none of its bricks";
+    env.Pool.EndOfLevel();
+
+    Start(board2Groups);
+    const ItemPtr far = At(0, 2);
+    const Core::Vector2 from = far->GetPosition();
+    TapFrame(2, 2);
+    EXPECT_NE(far->GetPosition(), from) << "the first step is taken inside the tap";
+    int frames = 1;
+    for (; !TapsHeard() && frames < 120; ++frames)
+        engine.RunFrame();
+    EXPECT_EQ(frames, firstFrames);
+    EXPECT_EQ(KindAt(2, 2), EItem::ROCKET);
+    EXPECT_TRUE(far->IsReleased());
+    Settle();
+    ExpectEveryRemovedItemReleased();
+}
+
 TEST_F(TapTest, NoBoosterWhenTheTappedBrickIsGoneMeanwhile) {
     Start("R R R R R Y B Y B\n");
     const ItemPtr tapped = At(2, 0);

@@ -16,6 +16,7 @@
 #include "core/widgets/RectMask2D.h"
 #include "core/widgets/RectTransform.h"
 #include "platform/sdl/MeshWrap.h"
+#include "platform/sdl/SceneRendererPixels.h"
 #include "platform/sdl/SceneRendererRegion.h"
 
 namespace Velbo::Sdl {
@@ -577,7 +578,12 @@ SDL_Rect Bounds(float x0, float y0, float x1, float y1, int pad) {
 
 } // namespace
 
+namespace {
+constexpr SDL_Color kWhite{255, 255, 255, 255};
+} // namespace
+
 void SceneRenderer::Finish() {
+    _ownAtBuild = OwnTarget() != nullptr;
     const SDL_Rect target{0, 0, _width, _height};
     for (Cmd& cmd : _cmds) {
         KeyHash key;
@@ -598,8 +604,12 @@ void SceneRenderer::Finish() {
             }
             box = Bounds(cmd.dst.x, cmd.dst.y, cmd.dst.x + cmd.dst.w, cmd.dst.y + cmd.dst.h, 0);
             SDL_Color flat;
+            const bool plain = !FlatColour(cmd, flat);
+            const bool scaled = cmd.flip != 0 || cmd.src.w != box.w || cmd.src.h != box.h;
+            const bool modulated = std::memcmp(&cmd.colour, &kWhite, sizeof kWhite) != 0;
+            cmd.own = _ownAtBuild && plain && (scaled || modulated) && _textures.PixelsOf(cmd.texture);
             // SDL clips a scaled blit by moving its source edges in whole pixels: only exact whole.
-            cmd.whole = !FlatColour(cmd, flat) && (cmd.flip != 0 || cmd.src.w != box.w || cmd.src.h != box.h);
+            cmd.whole = plain && scaled && !cmd.own;
             key.Bytes(cmd.dst);
             key.Bytes(cmd.src);
             key.Add(static_cast<uint64_t>(cmd.flip));
@@ -624,14 +634,13 @@ void SceneRenderer::Finish() {
 
 void SceneRenderer::DrawCmd(const Cmd& cmd, const std::vector<SDL_Vertex>& verts, const std::vector<int>& idx,
                             const SDL_Rect* region) {
+    SDL_Rect clip = cmd.clip;
     if (region) {
-        SDL_Rect clip = *region;
+        clip = *region;
         if (cmd.clip.w > 0 && SDL_IntersectRect(&cmd.clip, region, &clip) == SDL_FALSE) return;
         if (SDL_HasIntersection(&clip, &cmd.box) == SDL_FALSE) return;
-        SetClip(clip);
-    } else {
-        SetClip(cmd.clip);
     }
+    SetClip(clip);
     if (!cmd.quad) {
         if (cmd.texture) SDL_SetTextureBlendMode(cmd.texture, SDL_BLENDMODE_BLEND);
         SDL_RenderGeometry(_renderer, cmd.texture, verts.data(), static_cast<int>(verts.size()),
@@ -640,11 +649,34 @@ void SceneRenderer::DrawCmd(const Cmd& cmd, const std::vector<SDL_Vertex>& verts
     }
     SDL_Color flat;
     if (FlatColour(cmd, flat)) {
+        if (_own) {
+            // SDL fills pixel by pixel through generic macros (blended) or slowly (opaque): ours.
+            SDL_Rect area{static_cast<int>(cmd.dst.x), static_cast<int>(cmd.dst.y),
+                          std::max(1, static_cast<int>(cmd.dst.w)), std::max(1, static_cast<int>(cmd.dst.h))};
+            const SDL_Rect bounds{0, 0, _own->w, _own->h};
+            if (clip.w > 0 && SDL_IntersectRect(&area, &clip, &area) == SDL_FALSE) return;
+            if (SDL_IntersectRect(&area, &bounds, &area) == SDL_FALSE) return;
+            SDL_RenderFlush(_renderer); // SDL's queued draws go first
+            BlendFill(_own, area, flat);
+            return;
+        }
         // A one-colour quad is a filled rectangle: no texture reads, no modulation.
         SDL_SetRenderDrawBlendMode(_renderer, flat.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(_renderer, flat.r, flat.g, flat.b, flat.a);
         SDL_RenderFillRectF(_renderer, &cmd.dst);
         return;
+    }
+    if (cmd.own && _own) {
+        if (const ImagePixels* image = _textures.PixelsOf(cmd.texture)) {
+            const SDL_Rect bounds{0, 0, _own->w, _own->h};
+            SDL_Rect area = bounds;
+            if (clip.w > 0 && SDL_IntersectRect(&clip, &bounds, &area) == SDL_FALSE) return;
+            SDL_RenderFlush(_renderer);
+            const SDL_Rect dst{static_cast<int>(cmd.dst.x), static_cast<int>(cmd.dst.y),
+                               static_cast<int>(cmd.dst.w), static_cast<int>(cmd.dst.h)};
+            BlendImage(_own, area, dst, *image, cmd.src, cmd.flip, cmd.colour);
+            return;
+        }
     }
     // Opaque pixels at full alpha blend to themselves: a plain copy is several times faster.
     SDL_SetTextureBlendMode(cmd.texture, cmd.colour.a == 255 && _textures.IsOpaque(cmd.texture)
@@ -663,9 +695,16 @@ void SceneRenderer::DrawPass(const std::vector<Cmd>& cmds, const std::vector<SDL
                              const std::vector<int>& idx, const SDL_Rect* region) {
     // An opaque background over the whole target hides the clear: a full-screen fill saved.
     if (cmds.empty() || !CoversTarget(cmds.front())) {
-        const SDL_Color c = ToSdl(_clear);
+        SDL_Color c = ToSdl(_clear);
+        c.a = 255;
         SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, 255);
-        if (region) {
+        if (_own) {
+            SDL_Rect area{0, 0, _own->w, _own->h};
+            if (!region || SDL_IntersectRect(region, &area, &area) == SDL_TRUE) {
+                SDL_RenderFlush(_renderer);
+                BlendFill(_own, area, c);
+            }
+        } else if (region) {
             // SDL_RenderClear would ignore the clip.
             SetClip(*region);
             SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
@@ -707,7 +746,18 @@ bool SceneRenderer::Changed(std::vector<SDL_Rect>& rects) {
     return area * 10 < static_cast<long long>(_width) * _height * 6;
 }
 
+SDL_Surface* SceneRenderer::OwnTarget() const {
+    if (!_blits || !_ownPixels || SDL_GetRenderTarget(_renderer)) return nullptr;
+    SDL_Window* window = SDL_RenderGetWindow(_renderer);
+    SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+    return TakesOwnPixels(surface) ? surface : nullptr;
+}
+
 void SceneRenderer::Draw() {
+    _own = OwnTarget();
+    // Commands made for our own loops but drawn by SDL (the surface changed under them) are only
+    // exact whole.
+    if (_ownAtBuild && !_own) _invalid = true;
     _currentClip = {0, 0, 0, 0};
     SDL_RenderSetClipRect(_renderer, nullptr);
     if (_blits) {
@@ -754,6 +804,7 @@ bool SceneRenderer::ReadTarget(std::vector<unsigned char>& rgba, int& width, int
 
 void SceneRenderer::RedrawAll() {
     if (!_blits) return;
+    _own = OwnTarget();
     _currentClip = {0, 0, 0, 0};
     SDL_RenderSetClipRect(_renderer, nullptr);
     DrawPass(_lastCmds, _lastVerts, _lastIdx, nullptr);

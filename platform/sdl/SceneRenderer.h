@@ -35,6 +35,8 @@ class SceneRenderer {
     void Invalidate() { _invalid = true; }
     // Off: every Draw() redraws the whole window (the reference the partial redraw must equal).
     void SetPartialRedraw(bool on) { _partial = on; }
+    // Off: every pixel is drawn by SDL, none by our own loops (SceneRendererPixels.h).
+    void SetOwnPixels(bool on) { _ownPixels = on; }
     // Draws the last drawn commands again over the whole window (tests compare it with a partial draw).
     void RedrawAll();
     // The target's pixels as they are now: RGBA rows from the top.
@@ -73,6 +75,7 @@ class SceneRenderer {
         SDL_Rect box{0, 0, 0, 0}; // the window pixels it may change
         uint64_t key = 0;         // equal keys draw equal pixels
         bool whole = false;       // only exact unclipped (scaled or flipped blits)
+        bool own = false;         // blended by our own loop (SceneRendererPixels.h)
     };
     // Source rectangles, boxes and keys of the commands, once they are all made.
     void Finish();
@@ -86,6 +89,8 @@ class SceneRenderer {
     // Where this frame must be redrawn; false when all of it must.
     bool Changed(std::vector<SDL_Rect>& rects);
     void SetClip(const SDL_Rect& r);
+    // The window surface the software renderer draws in, when our own loops can write it.
+    SDL_Surface* OwnTarget() const;
     // A quad that draws one colour (no texture, or a texture of one colour): that colour.
     bool FlatColour(const Cmd& cmd, SDL_Color& out) const;
     // An opaque, unclipped blit at full alpha over the whole target.
@@ -135,6 +140,9 @@ class SceneRenderer {
     std::vector<Cmd> _cmds, _lastCmds;
     bool _blits = false;
     bool _partial = true;
+    bool _ownPixels = true;
+    SDL_Surface* _own = nullptr; // during a draw
+    bool _ownAtBuild = false;    // our loops could draw when the commands were made
     int _lastWidth = 0, _lastHeight = 0;
     uint64_t _serials = 0;
     SDL_Rect _currentClip{0, 0, 0, 0};

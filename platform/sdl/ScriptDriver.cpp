@@ -360,6 +360,15 @@ void ScriptDriver::AddBuiltins() {
                                       return Status::Done;
                                   };
                               }});
+    // A line of its own on stdout, so a reader can tell one dump-scene from the next.
+    AddCommand("echo", {1, 1, nullptr, [](const auto& a) -> Step {
+                            const std::string line = a[0];
+                            return [line](ScriptDriver&, std::string&) {
+                                std::printf("%s\n", line.c_str());
+                                std::fflush(stdout);
+                                return Status::Done;
+                            };
+                        }});
     AddCommand("quit", {0, 0, nullptr, [](const auto&) -> Step {
                             return [](ScriptDriver& d, std::string&) {
                                 d.window().Quit();

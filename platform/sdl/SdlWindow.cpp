@@ -533,8 +533,9 @@ bool SdlWindow::WaitForEvent(int ms) {
         }
         const auto now = Clock::now();
         if (now >= end) return false;
-        // Woken at least every 100 ms to pump: signals only become events there.
-        _waker->cv.wait_until(lock, std::min(end, now + std::chrono::milliseconds(100)),
+        // Woken every half second to pump, as SIGTERM and SIGINT only become quit events there; more
+        // often costs a quiet screen more than its frames do.
+        _waker->cv.wait_until(lock, std::min(end, now + std::chrono::milliseconds(500)),
                               [this] { return _waker->woken; });
     }
 }

@@ -12,7 +12,9 @@
 //   last frame changed nothing. When tasks run but nothing moves (no particle, animator or raster
 //   under way; sound plays on by itself), no input came and QUIET_FRAMES frames running drew nothing, Run()
 //   waits for input until the next wait of seconds is due (at most `idleTick`): the time slept passes on the
-//   engine's clock without frames, so timers end on time, and input wakes the loop at once.
+//   engine's clock without frames, so timers end on time, and input wakes the loop at once. A wake whose
+//   frame draws nothing goes back to sleep at once. On video drivers without a wait of their own (dummy,
+//   offscreen) the wait sleeps too, woken by events other threads push, instead of SDL's polling.
 // - The close button and Quit() end Run() after the current frame; focus loss pauses every voice.
 #include <SDL.h>
 

@@ -2,28 +2,17 @@
 // when it is ended from outside.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <fcntl.h>
-
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "apps/game/tests/GameProcess.h"
 #include "storage/PreferenceStore.h"
 #include "storage/VBStorage.h"
-
-extern char** environ;
 
 namespace {
 
@@ -41,60 +30,14 @@ class FlowWindow : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    // Starts velbo with the dummy drivers and a data folder of this test; stdout and stderr to a file.
-    pid_t Start(const std::vector<std::string>& args) {
-        std::vector<std::string> env = {"SDL_VIDEODRIVER=dummy", "SDL_RENDER_DRIVER=software",
-                                        "SDL_AUDIODRIVER=dummy", "VELBO_ASSETS_DIR=" + assets()};
-        std::vector<std::string> argv = {VELBO_GAME_BINARY, "--data", (dir / "data").string(),
-                                         "--fixed-step"};
-        argv.insert(argv.end(), args.begin(), args.end());
-        std::vector<char*> cargv, cenv;
-        for (auto& a : argv)
-            cargv.push_back(a.data());
-        cargv.push_back(nullptr);
-        for (auto& e : env)
-            cenv.push_back(e.data());
-        cenv.push_back(nullptr);
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        const std::string out = (dir / "out.txt").string();
-        posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&fa, 1, 2);
-        pid_t pid = -1;
-        const int rc = posix_spawn(&pid, cargv[0], &fa, nullptr, cargv.data(), cenv.data());
-        posix_spawn_file_actions_destroy(&fa);
-        EXPECT_EQ(rc, 0);
-        return pid;
-    }
-    static std::string assets() {
-        const char* a = std::getenv("VELBO_ASSETS_DIR");
-        return a ? a : "assets";
-    }
-    std::string Output() const {
-        std::ifstream f(dir / "out.txt");
-        std::stringstream s;
-        s << f.rdbuf();
-        return s.str();
-    }
+    // velbo with the dummy drivers and a data folder of this test; stdout and stderr to a file.
+    GameTest::GameProcess Game() const { return GameTest::GameProcess(dir / "data", dir / "out.txt"); }
+    pid_t Start(const std::vector<std::string>& args) { return Game().Start(args); }
+    std::string Output() const { return Game().Output(); }
     static bool WaitFor(const std::function<bool()>& cond, double seconds) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!cond()) {
-            if (std::chrono::steady_clock::now() > until) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return true;
+        return GameTest::GameProcess::WaitFor(cond, seconds);
     }
-    // The exit status, or -1 when it did not end in time (then it is killed).
-    static int Reap(pid_t pid, double seconds) {
-        int status = 0;
-        const bool ended = WaitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, seconds);
-        if (!ended) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            return -1;
-        }
-        return status;
-    }
+    static int Reap(pid_t pid, double seconds) { return GameTest::GameProcess::Reap(pid, seconds); }
     fs::path dir;
 };
 

@@ -21,6 +21,7 @@
 #include "game_screen/layout/GameScreenLayout.h"
 #include "game_screen/screen/GameScreen.h"
 #include "game_screen/screen/MBGame.h"
+#include "game_screen/screen/tests/ScreenWindow.h"
 #include "level/DataCenter.h"
 #include "platform/sdl/PngFile.h"
 #include "platform/sdl/SdlWindow.h"
@@ -47,25 +48,12 @@ Level SparkLevel(int moves) {
     return level;
 }
 
-class SparkShots : public ::testing::Test {
+class SparkShots : public ScreenTests::ScreenWindow {
   protected:
     void SetUp() override {
-        std::string error;
-        const char* assets = std::getenv("VELBO_ASSETS_DIR");
-        ASSERT_TRUE(Core::Theme::Instance().Load(assets ? assets : "assets", error)) << error;
-        Sdl::WindowOptions o;
-        o.renderer = "software";
-        o.width = 540;
-        o.height = 960;
-        o.hidden = true;
-        o.fixedStep = true;
-        ASSERT_TRUE(window.Open(o, nullptr, error)) << error;
-        window.Attach(engine);
-        const Core::Vector2Int px = window.screenSize();
-        screen = GameScreen::Create(engine, px.x, px.y);
+        ScreenWindow::SetUp();
         std::filesystem::create_directories(dir());
     }
-    void TearDown() override { screen.reset(); }
     static std::filesystem::path dir() { return std::filesystem::path(VELBO_SCREENSHOT_DIR) / "sparks"; }
 
     // Starts the level, waits for the board to settle and taps the two reds.
@@ -191,10 +179,6 @@ class SparkShots : public ::testing::Test {
         for (const Core::Vector2 s : at)
             EXPECT_GT(Change(shown, hidden, s), 0.1) << "no spark drawn at " << s.x << ", " << s.y;
     }
-
-    Core::Engine engine;
-    Sdl::SdlWindow window;
-    std::unique_ptr<GameScreen> screen;
 };
 
 TEST_F(SparkShots, LeftoverMovesFlyAsSparksFromTheCounterToTheBoard) {

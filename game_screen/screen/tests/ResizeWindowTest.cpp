@@ -21,6 +21,7 @@
 #include "game_screen/screen/GameScreen.h"
 #include "game_screen/screen/MBGame.h"
 #include "game_screen/screen/tests/ComboBoard.h"
+#include "game_screen/screen/tests/ScreenWindow.h"
 #include "platform/sdl/PngFile.h"
 #include "platform/sdl/ScriptDriver.h"
 #include "platform/sdl/SdlWindow.h"
@@ -43,25 +44,12 @@ std::ostream& operator<<(std::ostream& out, const Rect& r) {
     return out << "(" << r.x << ", " << r.y << ") " << r.w << " x " << r.h;
 }
 
-class ResizeWindow : public ::testing::Test {
+class ResizeWindow : public ScreenTests::ScreenWindow {
   protected:
     void SetUp() override {
-        std::string error;
-        const char* assets = std::getenv("VELBO_ASSETS_DIR");
-        ASSERT_TRUE(Core::Theme::Instance().Load(assets ? assets : "assets", error)) << error;
-        Sdl::WindowOptions o;
-        o.renderer = "software";
-        o.width = 540;
-        o.height = 960;
-        o.hidden = true;
-        o.fixedStep = true;
-        ASSERT_TRUE(window.Open(o, nullptr, error)) << error;
-        window.Attach(engine);
-        const Core::Vector2Int px = window.screenSize();
-        screen = GameScreen::Create(engine, px.x, px.y);
+        ScreenWindow::SetUp();
         std::filesystem::create_directories(std::filesystem::path(VELBO_SCREENSHOT_DIR) / "resize");
     }
-    void TearDown() override { screen.reset(); }
 
     // Runs script lines through the window's input path to their end; answers the driver's error.
     std::string Run(const std::string& text) {
@@ -101,10 +89,6 @@ class ResizeWindow : public ::testing::Test {
         ASSERT_TRUE(game.Rules().IsQuiet());
         EXPECT_TRUE(game.Bugs().empty());
     }
-
-    Core::Engine engine;
-    Sdl::SdlWindow window;
-    std::unique_ptr<GameScreen> screen;
 };
 
 TEST_F(ResizeWindow, ALevelFollowsTheWindowBetweenShapesAndItsCellsStillTakeTaps) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -317,7 +318,9 @@ TEST(IdleLoop, PollingTasksWaitForTimersAndInputOnAQuietScreen) {
         if (secondsSince(start) > 4.0) window.Quit(); // the quit event was lost
     });
     player.join();
-    EXPECT_GE(timerAt, 0.5);
+    // A wait of seconds is due within the engine's tolerance of its end, and the loop's wait now
+    // ends on time rather than up to a millisecond late.
+    EXPECT_GE(timerAt, 0.5 - Core::detail::SECONDS_TOLERANCE);
     // Not at the next one-second tick nor at the end of a five-second wait; the slack is for a
     // loaded machine running the suite in parallel.
     EXPECT_LT(timerAt, 0.95);
@@ -392,4 +395,37 @@ TEST(IdleLoop, ATimerTickRunsOneFrameAndDrawsOnlyWhenItChangesTheScreen) {
     EXPECT_EQ(afterTick[1].drawn, afterTick[0].drawn) << "an unchanged tick draws nothing";
     EXPECT_EQ(afterTick[2].frames - afterTick[1].frames, 1);
     EXPECT_EQ(afterTick[2].drawn - afterTick[1].drawn, 1) << "the changed tick is drawn";
+}
+
+// SIGTERM becomes a quit event only when events are pumped: a long quiet wait still pumps, so the
+// loop ends soon after the signal instead of at the end of its wait.
+TEST(IdleLoop, ATerminationSignalEndsALongQuietWait) {
+    using Clock = std::chrono::steady_clock;
+    Velbo::Sdl::WindowOptions o = Hidden();
+    o.width = o.height = 200;
+    o.idleTick = 30.0;
+    Velbo::Sdl::SdlWindow window;
+    std::string error;
+    ASSERT_TRUE(window.Open(o, std::make_unique<SdlTest::FlatColours>(), error)) << error;
+    struct sigaction current {};
+    sigaction(SIGTERM, nullptr, &current);
+    if (current.sa_handler == SIG_DFL) GTEST_SKIP() << "SDL left SIGTERM to the system here";
+    Core::Engine engine;
+    window.Attach(engine);
+    Core::Node root("root");
+    engine.AddRoot(&root);
+    root.CreateChild("camera")->AddComponent<Core::Camera>()->MakeMain();
+    long polls = 0;
+    root.AddComponent<Core::Component>()->StartTask(PollEveryFrame(polls));
+    Clock::time_point signalled{};
+    std::thread killer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(700)); // the loop is asleep by then
+        signalled = Clock::now();
+        std::raise(SIGTERM);
+    });
+    window.Run();
+    const double after = std::chrono::duration<double>(Clock::now() - signalled).count();
+    killer.join();
+    EXPECT_GE(window.stats().idleWaits, 1);
+    EXPECT_LT(after, 3.0) << "ended by the wait's end, not by the signal";
 }
