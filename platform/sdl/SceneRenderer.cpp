@@ -578,7 +578,12 @@ SDL_Rect Bounds(float x0, float y0, float x1, float y1, int pad) {
 
 } // namespace
 
+namespace {
+constexpr SDL_Color kWhite{255, 255, 255, 255};
+} // namespace
+
 void SceneRenderer::Finish() {
+    _ownAtBuild = OwnTarget() != nullptr;
     const SDL_Rect target{0, 0, _width, _height};
     for (Cmd& cmd : _cmds) {
         KeyHash key;
@@ -599,8 +604,12 @@ void SceneRenderer::Finish() {
             }
             box = Bounds(cmd.dst.x, cmd.dst.y, cmd.dst.x + cmd.dst.w, cmd.dst.y + cmd.dst.h, 0);
             SDL_Color flat;
+            const bool plain = !FlatColour(cmd, flat);
+            const bool scaled = cmd.flip != 0 || cmd.src.w != box.w || cmd.src.h != box.h;
+            const bool modulated = std::memcmp(&cmd.colour, &kWhite, sizeof kWhite) != 0;
+            cmd.own = _ownAtBuild && plain && (scaled || modulated) && _textures.PixelsOf(cmd.texture);
             // SDL clips a scaled blit by moving its source edges in whole pixels: only exact whole.
-            cmd.whole = !FlatColour(cmd, flat) && (cmd.flip != 0 || cmd.src.w != box.w || cmd.src.h != box.h);
+            cmd.whole = plain && scaled && !cmd.own;
             key.Bytes(cmd.dst);
             key.Bytes(cmd.src);
             key.Add(static_cast<uint64_t>(cmd.flip));
@@ -656,6 +665,18 @@ void SceneRenderer::DrawCmd(const Cmd& cmd, const std::vector<SDL_Vertex>& verts
         SDL_SetRenderDrawColor(_renderer, flat.r, flat.g, flat.b, flat.a);
         SDL_RenderFillRectF(_renderer, &cmd.dst);
         return;
+    }
+    if (cmd.own && _own) {
+        if (const ImagePixels* image = _textures.PixelsOf(cmd.texture)) {
+            const SDL_Rect bounds{0, 0, _own->w, _own->h};
+            SDL_Rect area = bounds;
+            if (clip.w > 0 && SDL_IntersectRect(&clip, &bounds, &area) == SDL_FALSE) return;
+            SDL_RenderFlush(_renderer);
+            const SDL_Rect dst{static_cast<int>(cmd.dst.x), static_cast<int>(cmd.dst.y),
+                               static_cast<int>(cmd.dst.w), static_cast<int>(cmd.dst.h)};
+            BlendImage(_own, area, dst, *image, cmd.src, cmd.flip, cmd.colour);
+            return;
+        }
     }
     // Opaque pixels at full alpha blend to themselves: a plain copy is several times faster.
     SDL_SetTextureBlendMode(cmd.texture, cmd.colour.a == 255 && _textures.IsOpaque(cmd.texture)
@@ -734,6 +755,9 @@ SDL_Surface* SceneRenderer::OwnTarget() const {
 
 void SceneRenderer::Draw() {
     _own = OwnTarget();
+    // Commands made for our own loops but drawn by SDL (the surface changed under them) are only
+    // exact whole.
+    if (_ownAtBuild && !_own) _invalid = true;
     _currentClip = {0, 0, 0, 0};
     SDL_RenderSetClipRect(_renderer, nullptr);
     if (_blits) {

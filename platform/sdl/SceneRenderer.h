@@ -75,6 +75,7 @@ class SceneRenderer {
         SDL_Rect box{0, 0, 0, 0}; // the window pixels it may change
         uint64_t key = 0;         // equal keys draw equal pixels
         bool whole = false;       // only exact unclipped (scaled or flipped blits)
+        bool own = false;         // blended by our own loop (SceneRendererPixels.h)
     };
     // Source rectangles, boxes and keys of the commands, once they are all made.
     void Finish();
@@ -141,6 +142,7 @@ class SceneRenderer {
     bool _partial = true;
     bool _ownPixels = true;
     SDL_Surface* _own = nullptr; // during a draw
+    bool _ownAtBuild = false;    // our loops could draw when the commands were made
     int _lastWidth = 0, _lastHeight = 0;
     uint64_t _serials = 0;
     SDL_Rect _currentClip{0, 0, 0, 0};

@@ -50,4 +50,88 @@ void BlendFill(SDL_Surface* surface, const SDL_Rect& area, SDL_Color colour) {
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
 }
 
+namespace {
+
+// Where a destination pixel's centre falls in the source, in 1/256 pixels: the left (or upper)
+// of the two source pixels it lies between and the weight of the right one.
+struct Tap {
+    int at, next, weight;
+};
+
+std::vector<Tap> Taps(int dstFrom, int dstCount, int dstSize, int srcFrom, int srcSize, bool flip) {
+    std::vector<Tap> taps(static_cast<size_t>(dstCount));
+    for (int i = 0; i < dstCount; ++i) {
+        int d = dstFrom + i;
+        if (flip) d = dstSize - 1 - d;
+        // Centre of pixel d mapped back: (d + 0.5) * srcSize / dstSize - 0.5.
+        const long long q = ((2LL * d + 1) * srcSize * 256) / (2LL * dstSize) - 128;
+        int at = static_cast<int>(q >> 8), w = static_cast<int>(q & 255);
+        if (q < 0) {
+            at = 0;
+            w = 0;
+        }
+        if (at >= srcSize - 1) {
+            at = srcSize - 1;
+            w = 0;
+        }
+        taps[static_cast<size_t>(i)] = {srcFrom + at, srcFrom + std::min(at + 1, srcSize - 1), w};
+    }
+    return taps;
+}
+
+inline uint32_t Div255(uint32_t v) {
+    return (v + 1 + (v >> 8)) >> 8; // exact v / 255 for v < 65535, rounded down
+}
+
+} // namespace
+
+void BlendImage(SDL_Surface* surface, const SDL_Rect& clip, const SDL_Rect& dst, const ImagePixels& image,
+                const SDL_Rect& src, int flip, SDL_Color mod) {
+    SDL_Rect area;
+    if (dst.w <= 0 || dst.h <= 0 || SDL_IntersectRect(&clip, &dst, &area) == SDL_FALSE) return;
+    if (src.w <= 0 || src.h <= 0 || src.x < 0 || src.y < 0 || src.x + src.w > image.width ||
+        src.y + src.h > image.height)
+        return;
+    const std::vector<Tap> xs =
+        Taps(area.x - dst.x, area.w, dst.w, src.x, src.w, (flip & SDL_FLIP_HORIZONTAL) != 0);
+    const std::vector<Tap> ys =
+        Taps(area.y - dst.y, area.h, dst.h, src.y, src.h, (flip & SDL_FLIP_VERTICAL) != 0);
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    const bool alpha = surface->format->Amask != 0;
+    const uint32_t mr = mod.r, mg = mod.g, mb = mod.b, ma = mod.a;
+    const uint32_t* pix = image.argb.data();
+    for (int j = 0; j < area.h; ++j) {
+        const Tap& ty = ys[static_cast<size_t>(j)];
+        const uint32_t* r0 = pix + static_cast<ptrdiff_t>(ty.at) * image.width;
+        const uint32_t* r1 = pix + static_cast<ptrdiff_t>(ty.next) * image.width;
+        const uint32_t wy1 = static_cast<uint32_t>(ty.weight), wy0 = 256u - wy1;
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                                static_cast<ptrdiff_t>(area.y + j) * surface->pitch) +
+                    area.x;
+        for (int i = 0; i < area.w; ++i) {
+            const Tap& tx = xs[static_cast<size_t>(i)];
+            const uint32_t a = r0[tx.at], b = r0[tx.next], c = r1[tx.at], d = r1[tx.next];
+            if (((a | b | c | d) >> 24) == 0) continue; // clear here: nothing to blend
+            const uint32_t wx1 = static_cast<uint32_t>(tx.weight), wx0 = 256u - wx1;
+            auto channel = [&](int shift) {
+                const uint32_t top = ((a >> shift) & 255u) * wx0 + ((b >> shift) & 255u) * wx1;
+                const uint32_t bottom = ((c >> shift) & 255u) * wx0 + ((d >> shift) & 255u) * wx1;
+                return (top * wy0 + bottom * wy1) >> 16;
+            };
+            const uint32_t sa = Div255(channel(24) * ma);
+            if (sa == 0) continue;
+            const uint32_t sr = Div255(channel(16) * mr), sg = Div255(channel(8) * mg),
+                           sb = Div255(channel(0) * mb);
+            const uint32_t p = row[i], inva = 255u - sa;
+            const uint32_t dr = Div255(sr * sa + ((p >> 16) & 255u) * inva);
+            const uint32_t dg = Div255(sg * sa + ((p >> 8) & 255u) * inva);
+            const uint32_t db = Div255(sb * sa + (p & 255u) * inva);
+            uint32_t out = (dr << 16) | (dg << 8) | db;
+            if (alpha) out |= (sa + Div255((p >> 24) * inva)) << 24;
+            row[i] = out;
+        }
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+}
+
 } // namespace Velbo::Sdl

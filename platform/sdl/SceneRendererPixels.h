@@ -4,6 +4,9 @@
 // draws. They give the same pixels as SDL for the same draw.
 #include <SDL.h>
 
+#include <cstdint>
+#include <vector>
+
 namespace Velbo::Sdl {
 
 // The surface's pixel layout is the one these loops write.
@@ -12,5 +15,18 @@ bool TakesOwnPixels(const SDL_Surface* surface);
 // What SDL_RenderFillRect does: an opaque colour replaces the pixels of `area` (already clipped to
 // the surface), any other is blended over them (SDL_BLENDMODE_BLEND, premultiplied by its alpha).
 void BlendFill(SDL_Surface* surface, const SDL_Rect& area, SDL_Color colour);
+
+// A texture's pixels kept for BlendImage: straight (not premultiplied) alpha, 0xAARRGGBB.
+struct ImagePixels {
+    int width = 0, height = 0;
+    std::vector<uint32_t> argb;
+};
+
+// What SDL_RenderCopyEx does with SDL_BLENDMODE_BLEND and linear scaling: `src` (a part of the
+// image) stretched over `dst` (window pixels, whole numbers), flipped by `flip`, its colour and alpha
+// modulated by `mod`, blended over the surface, only inside `clip` (already within the surface).
+// Every pixel depends on dst alone, never on the clip, so a clipped draw is exactly part of the whole.
+void BlendImage(SDL_Surface* surface, const SDL_Rect& clip, const SDL_Rect& dst, const ImagePixels& image,
+                const SDL_Rect& src, int flip, SDL_Color mod);
 
 } // namespace Velbo::Sdl

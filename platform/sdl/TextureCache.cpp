@@ -106,12 +106,24 @@ SDL_Texture* TextureCache::Upload(const Pixels& p) {
     for (size_t i = 4; uniform && i < p.rgba.size(); i += 4)
         uniform = std::memcmp(&p.rgba[i], p.rgba.data(), 4) == 0;
     if (uniform) _uniform[t] = {p.rgba[0], p.rgba[1], p.rgba[2], p.rgba[3]};
+    if (p.width * p.height <= KEEP_PIXELS) {
+        ImagePixels& kept = _kept[t];
+        kept.width = p.width;
+        kept.height = p.height;
+        kept.argb.resize(static_cast<size_t>(p.width) * p.height);
+        for (size_t i = 0; i < kept.argb.size(); ++i) {
+            const unsigned char* q = &p.rgba[i * 4];
+            kept.argb[i] = (static_cast<uint32_t>(q[3]) << 24) | (static_cast<uint32_t>(q[0]) << 16) |
+                           (static_cast<uint32_t>(q[1]) << 8) | q[2];
+        }
+    }
     return t;
 }
 
 void TextureCache::Destroy(SDL_Texture* t) {
     _opaque.erase(t);
     _uniform.erase(t);
+    _kept.erase(t);
     SDL_DestroyTexture(t);
 }
 

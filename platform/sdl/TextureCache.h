@@ -22,6 +22,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/sdl/SceneRendererPixels.h"
 #include "platform/sdl/SpriteSource.h"
 
 namespace Velbo::Sdl {
@@ -53,6 +54,13 @@ class TextureCache {
         if (it == _uniform.end()) return false;
         colour = it->second;
         return true;
+    }
+    // Textures up to KEEP_PIXELS pixels (particles, dots) keep a copy of their pixels, which the
+    // software draw blends by its own loop (SDL modulates and scales them several times slower).
+    static constexpr int KEEP_PIXELS = 64 * 64;
+    const ImagePixels* PixelsOf(SDL_Texture* t) const {
+        const auto it = _kept.find(t);
+        return it == _kept.end() ? nullptr : &it->second;
     }
     // Rasterise on this many worker threads from now on (0: on the caller, at once).
     void SetWorkers(int threads);
@@ -126,6 +134,7 @@ class TextureCache {
     std::unordered_map<std::string, Steady, Hash, std::equal_to<>> _steady;
     std::unordered_set<SDL_Texture*> _opaque;
     std::unordered_map<SDL_Texture*, SDL_Color> _uniform;
+    std::unordered_map<SDL_Texture*, ImagePixels> _kept;
     SDL_Texture* _white = nullptr;
     SDL_Texture* _dot = nullptr;
     SDL_Texture* _placeholder = nullptr;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL_image.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -29,7 +30,7 @@ struct Outcome {
 // The velbo program with no display: dummy video, software renderer, a data folder of its own.
 Outcome Velbo(const std::string& args,
               const std::string& env = "SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software") {
-    const fs::path data = fs::temp_directory_path() / "velbo-game-tests";
+    const fs::path data = fs::temp_directory_path() / ("velbo-game-tests-" + std::to_string(::getpid()));
     fs::create_directories(data);
     const std::string cmd = "env " + env + " SDL_AUDIODRIVER=dummy VELBO_DATA_DIR=" + data.string() + " " +
                             VELBO_GAME_BINARY + " " + args + " 2>&1";
@@ -88,7 +89,8 @@ TEST_F(GalleryShot, TheFirstScreenShowsHeaderSectionsAndCardsInTheThemeColours) 
 
 TEST_F(GalleryShot, ScriptedScrollingReachesTheEndOfThePage) {
     const std::string file = Shot("gallery-end.png");
-    const fs::path script = fs::temp_directory_path() / "velbo-gallery-end.script";
+    const fs::path script =
+        fs::temp_directory_path() / ("velbo-gallery-end-" + std::to_string(::getpid()) + ".script");
     std::ofstream(script) << "expect-node gallery/header/bar/title\nkey End\nwait-frames 2\nscreenshot "
                           << file << "\nquit\n";
     const Outcome r = Velbo("--gallery --fixed-step --input-script " + script.string());
@@ -116,7 +118,8 @@ TEST(GalleryCli, HelpVersionAndBadOptions) {
 }
 
 TEST(GalleryCli, AFailingScriptLineNamesItsLineAndFailsTheRun) {
-    const fs::path script = fs::temp_directory_path() / "velbo-gallery-fail.script";
+    const fs::path script =
+        fs::temp_directory_path() / ("velbo-gallery-fail-" + std::to_string(::getpid()) + ".script");
     std::ofstream(script) << "wait-frames 2\nexpect-node gallery/nowhere 0.1\nquit\n";
     const Outcome r = Velbo("--gallery --fixed-step --input-script " + script.string());
     EXPECT_EQ(r.code, 1);

@@ -8,6 +8,7 @@
 #include "core/Engine.h"
 #include "core/widgets/Button.h"
 #include "core/widgets/Graphic.h"
+#include "core/widgets/RectTransform.h"
 #include "economy/EconomyManager.h"
 #include "economy/IAP.h"
 #include "flow/MBPopups.h"
@@ -20,6 +21,9 @@
 #include "flow/map/MBMap.h"
 #include "flow/map/MBPlayButton.h"
 #include "flow/map/MapScene.h"
+#include "game_screen/layout/GameScreenLayout.h"
+#include "game_screen/screen/GameScreen.h"
+#include "game_screen/screen/MBGame.h"
 #include "level/DataCenter.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "services/AdsManager.h"
@@ -87,6 +91,33 @@ TEST_F(MapInMainScene, PlayGoesThroughThePreLevelPopupIntoTheOpenedLevel) {
     EXPECT_EQ(DataCenter::Instance().CurrentGameData.LevelIdx, 6);
     EXPECT_FALSE(map->node()->activeSelf());
     EXPECT_FALSE(map->IsActive());
+}
+
+// The window turned landscape on the map: the map, the pre-level popup and then the level (laid out
+// while hidden) all take the new shape, and the play button and the popup's button still take taps.
+TEST_F(MapInMainScene, AWindowResizedOnTheMapCarriesIntoThePopupAndTheLevel) {
+    Open(6);
+    ASSERT_EQ(main.Flow->Current(), map);
+    platform.Resize(1280, 800);
+    platform.RunFrames(2);
+    // The map's layer spans the window in reference pixels: 600 of the 1280 are its 540-wide strip.
+    Core::SyncLayout(engine);
+    const Core::Rect layer = map->node()->parent()->GetComponent<Core::RectTransform>()->rect();
+    EXPECT_NEAR(layer.width, 1280.f * 540.f / 600.f, 0.1f);
+    EXPECT_NEAR(layer.height, 800.f * 540.f / 600.f, 0.1f);
+    Tap(map->PlayButton->Btn);
+    MBStartGame* popup = main.Popups->StartGame;
+    ASSERT_TRUE(popup->node()->activeSelf()) << "the play button did not take the tap";
+    ASSERT_TRUE(RunUntil([popup] { return popup->IsIdle(); }));
+    const Core::Vector3 at = Core::Camera::main()->WorldToScreenPoint(popup->PopupContainer->position());
+    EXPECT_NEAR(at.x, 640.f, 1.f);
+    EXPECT_NEAR(at.y, 400.f, 1.f);
+    Tap(popup->PopupContainer->Find("Go")->GetComponent<Core::Button>());
+    ASSERT_TRUE(RunUntil([this] { return main.Flow->Current() == main.Entry && !main.Flow->Busy(); }));
+    EXPECT_EQ(main.Game->Layout().ScreenSize(), (Core::Vector2Int{1280, 800}));
+    const MBGameLayout& layout = main.Game->Layout().Layout();
+    EXPECT_EQ(main.Entry->Game().Session().Margins.Left, layout.CellLeftToBoard);
+    EXPECT_GT(layout.CellLeftToBoard, 3.f) << "a landscape board has room beside it";
 }
 
 } // namespace

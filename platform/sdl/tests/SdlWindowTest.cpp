@@ -318,7 +318,9 @@ TEST(IdleLoop, PollingTasksWaitForTimersAndInputOnAQuietScreen) {
         if (secondsSince(start) > 4.0) window.Quit(); // the quit event was lost
     });
     player.join();
-    EXPECT_GE(timerAt, 0.5);
+    // A wait of seconds is due within the engine's tolerance of its end, and the loop's wait now
+    // ends on time rather than up to a millisecond late.
+    EXPECT_GE(timerAt, 0.5 - Core::detail::SECONDS_TOLERANCE);
     // Not at the next one-second tick nor at the end of a five-second wait; the slack is for a
     // loaded machine running the suite in parallel.
     EXPECT_LT(timerAt, 0.95);
