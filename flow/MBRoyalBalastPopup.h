@@ -24,10 +24,12 @@ class MBRoyalBalastPopup : public Velbo::UI::MBPopup<RoyalBalastState> {
     static constexpr float STAGE_SCALE = 1.2f;
 
     Core::Slider* sldStage = nullptr;
-    std::array<float, 4> StagesValus{0.f, 1.f / 3.f, 2.f / 3.f, 1.f}; // the bar at stages 0..3
-    std::vector<Core::Node*> GOCrowns;                                // stages 1..3
-    std::vector<Core::Node*> GOPrizes;                                // stages 1..3
-    Core::Node* Flash = nullptr; // the glow that bursts behind the reached stage
+    // The bar at stages 0..3: each stage fills it to the middle of its third, under its crown, so
+    // the three crowns stand evenly over the bar's width.
+    std::array<float, 4> StagesValus{0.f, 1.f / 6.f, 0.5f, 5.f / 6.f};
+    std::vector<Core::Node*> GOCrowns; // stages 1..3
+    std::vector<Core::Node*> GOPrizes; // stages 1..3
+    Core::Node* Flash = nullptr;       // the glow that bursts behind the reached stage
     Core::ParticleSystem* Ps = nullptr;
     Core::Text* StageText = nullptr; // names the stage reached
 

@@ -1,12 +1,15 @@
 #include "flow/MBStartGame.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/Node.h"
+#include "core/widgets/RectTransform.h"
 #include "economy/Good.h"
 #include "economy/VBGoodsManager.h"
 #include "flow/MBBuyGoodPopup.h"
 #include "flow/MBPopups.h"
+#include "game_screen/hud/MBGoalsAssets.h"
 #include "level/DataCenter.h"
 #include "ui/popups/PopupEntrance.h"
 
@@ -93,10 +96,34 @@ Core::Task MBStartGame::Play() {
     const int stage = StreakStage ? StreakStage() : 0;
     for (std::size_t i = 0; i < RBCrowns.size(); ++i)
         if (RBCrowns[i]) RBCrowns[i]->SetActive(stage > 0 && stage == static_cast<int>(i) + 1);
+    showGoals(stage > 0 && stage <= static_cast<int>(RBCrowns.size()));
     if (Title) Title->text = "Level " + std::to_string(_lvl_idx);
     if (GoBtnText) GoBtnText->text = _ePopupType == EPopupType::MAP ? "Play On" : "Try Again";
     co_await Velbo::UI::StandardEntrance(TouchBlockerBlack, PopupContainer);
     State = EState::IDLE;
+}
+
+void MBStartGame::showGoals(bool crownShown) {
+    const std::vector<Goal> goals = LevelGoals ? LevelGoals(_lvl_idx) : std::vector<Goal>{};
+    const std::size_t shown = std::min(goals.size(), Goals.size());
+    if (GoalsRow) {
+        GoalsRow->SetActive(shown > 0);
+        const float y = crownShown ? GoalsY : GoalsYWithoutCrown;
+        GoalsRow->localPosition.y = y;
+        if (auto* rt = GoalsRow->GetComponent<Core::RectTransform>()) rt->anchoredPosition.y = y;
+    }
+    for (std::size_t i = 0; i < Goals.size(); ++i) {
+        const GoalSlot& slot = Goals[i];
+        if (!slot.Icon) continue;
+        Core::Node* n = slot.Icon->node();
+        n->SetActive(i < shown);
+        if (i >= shown) continue;
+        slot.Icon->sprite = MBGoalsAssets::GetAssets(goals[i].GoalType);
+        if (slot.Count) slot.Count->text = std::to_string(goals[i].Count);
+        const float x = (static_cast<float>(i) - static_cast<float>(shown - 1) * 0.5f) * GoalSpacing;
+        n->localPosition.x = x;
+        if (auto* rt = n->GetComponent<Core::RectTransform>()) rt->anchoredPosition.x = x;
+    }
 }
 
 void MBStartGame::BoostClicked(MBStartBoost& boost) {

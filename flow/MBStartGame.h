@@ -1,11 +1,13 @@
 #pragma once
-// The pre-level popup: the level number, the winning streak's crown and the three pre-level boosts
-// to tick. It starts nothing: its owner (the map's play flow or the lost flow) reads State and reacts
-// to PLAY_CLICKED and XClicked. The choice lives in SUBoost, not in the popup, so it survives closing.
+// The pre-level popup: the level number, the winning streak's crown, the level's goals and the three
+// pre-level boosts to tick. It starts nothing: its owner (the map's play flow or the lost flow) reads State
+// and reacts to PLAY_CLICKED and XClicked. The choice lives in SUBoost, not in the popup, so it survives
+// closing.
 #include "core/Task.h"
 #include "core/widgets/Button.h"
 #include "core/widgets/Graphic.h"
 #include "economy/IAP.h"
+#include "level/Level.h"
 #include "ui/popups/MBPopup.h"
 #include <functional>
 #include <map>
@@ -56,6 +58,19 @@ class MBStartGame : public Velbo::UI::MBPopup<StartGameState> {
     MBStartBoost* BombBoost = nullptr;
     MBStartBoost* ColorballBoost = nullptr;
     std::vector<Core::Node*> RBCrowns; // one per streak stage
+    // The goals row: an icon with its count per goal, centred, GoalSpacing apart; the row hides
+    // for a level without goals (or none known).
+    struct GoalSlot {
+        Core::UIImage* Icon = nullptr;
+        Core::Text* Count = nullptr;
+    };
+    std::vector<GoalSlot> Goals;
+    Core::Node* GoalsRow = nullptr;
+    float GoalSpacing = 84.f;
+    // The row's height in the panel: under the crown, or up in its place when none shows.
+    float GoalsY = 112.f, GoalsYWithoutCrown = 160.f;
+    // The goals of a level by its number; empty: none shown.
+    std::function<std::vector<Velbo::Goal>(int level)> LevelGoals;
 
     // The boosts chosen for the next level; DataCenter's unless a test gives its own.
     std::map<IAP::EGoods, bool>* SUBoost = nullptr;
@@ -86,6 +101,7 @@ class MBStartGame : public Velbo::UI::MBPopup<StartGameState> {
   private:
     std::map<IAP::EGoods, bool>& Chosen();
     void refreshBoost(MBStartBoost& boost);
+    void showGoals(bool crownShown);
     Core::Task buyBoost(MBStartBoost* boost);
     std::vector<MBStartBoost*> boosts() const;
 

@@ -18,6 +18,7 @@
 #include "flow/RewardPopupsScene.h"
 #include "flow/displays/DisplaysScene.h"
 #include "flow/displays/MBWallet.h"
+#include "level/DataCenter.h"
 
 namespace Velbo {
 
@@ -114,7 +115,10 @@ MBLevelLose* BuildLevelLose(Core::Node* parent) {
 
     // Over the board while it is looked at: a band that keeps the hint readable.
     Core::Node* band = root->CreateChild("GameBlackWindow");
-    Place(band, {0.f, hintY}, {540.f, hintH + 20.f});
+    // Across the whole width, whatever the window's shape.
+    Core::RectTransform* bandRect = Place(band, {0.f, hintY}, {0.f, hintH + 20.f});
+    bandRect->anchorMin = {0.f, 0.5f};
+    bandRect->anchorMax = {1.f, 0.5f};
     auto* bandImg = band->AddComponent<Core::UIImage>();
     bandImg->color = {0.f, 0.f, 0.f, 0.55f};
     bandImg->raycastTarget = false;
@@ -165,7 +169,7 @@ MBLevelWon* BuildLevelWon(Core::Node* parent) {
 }
 
 MBStartGame* BuildStartGame(Core::Node* parent) {
-    const V2 size{480.f, 560.f};
+    const V2 size{480.f, 640.f};
     Core::Node* root = Root(parent, "StartGame", POPUP_SORTING_ORDER, FramedContent(size));
     auto* p = root->AddComponent<MBStartGame>();
     // Takes the taps around the panel; hidden with the panel while a boost is being bought.
@@ -184,13 +188,22 @@ MBStartGame* BuildStartGame(Core::Node* parent) {
     for (int i = 0; i < 3; ++i) {
         const float s = 56.f + 12.f * static_cast<float>(i);
         p->RBCrowns.push_back(
-            Icon(panel, "Crown" + std::to_string(i + 1), "Icon.Crown", {0.f, 140.f}, {s * 1.25f, s})->node());
+            Icon(panel, "Crown" + std::to_string(i + 1), "Icon.Crown", {0.f, 200.f}, {s * 1.25f, s})->node());
     }
-    Label(panel, "Hint", "Boosts for this level", {0.f, 70.f}, {420.f, 40.f}, 26.f);
-    p->RocketBoost = BoostSlot(panel, "RocketBoost", IAP::EGoods::SU_BST_ROCKET, {-140.f, -20.f});
-    p->BombBoost = BoostSlot(panel, "BombBoost", IAP::EGoods::SU_BST_BOMB, {0.f, -20.f});
-    p->ColorballBoost = BoostSlot(panel, "ColorballBoost", IAP::EGoods::SU_BST_COLORFULL, {140.f, -20.f});
-    Core::Button* go = SpriteButton(panel, "Go", "Button.Green", "Play On", {0.f, -190.f}, {300.f, 96.f});
+    // What the level asks for, as the game screen's goals bar will show it.
+    Core::Node* row = Group(panel, "Goals");
+    p->GoalsRow = row; // placed when the popup opens
+    for (int i = 0; i < 4; ++i) {
+        Core::UIImage* icon =
+            Icon(row, "Goal" + std::to_string(i + 1), "GoalIcon.RED_BRICK", {}, {64.f, 64.f});
+        Core::Text* count = Label(icon->node(), "Count", "0", {0.f, -44.f}, {80.f, 32.f}, 28.f);
+        p->Goals.push_back({icon, count});
+    }
+    Label(panel, "Hint", "Boosts for this level", {0.f, 30.f}, {420.f, 40.f}, 26.f);
+    p->RocketBoost = BoostSlot(panel, "RocketBoost", IAP::EGoods::SU_BST_ROCKET, {-140.f, -60.f});
+    p->BombBoost = BoostSlot(panel, "BombBoost", IAP::EGoods::SU_BST_BOMB, {0.f, -60.f});
+    p->ColorballBoost = BoostSlot(panel, "ColorballBoost", IAP::EGoods::SU_BST_COLORFULL, {140.f, -60.f});
+    Core::Button* go = SpriteButton(panel, "Go", "Button.Green", "Play On", {0.f, -228.f}, {300.f, 96.f});
     go->onClick = [p] { p->PlayClicked(); };
     p->GoBtnText = go->node()->Find("Label")->GetComponent<Core::Text>();
     return p;
@@ -259,6 +272,9 @@ MBPopups* BuildPopups(Core::Node* parent, VBGoodsManager* goods) {
     popups->Goods = goods;
     popups->StartGame = BuildStartGame(holder);
     popups->StartGame->StreakStage = StreakStageNow;
+    popups->StartGame->LevelGoals = [](int level) {
+        return DataCenter::Instance().LevelSetData.GetLevel(level).Goals;
+    };
     popups->GameSettings = BuildSettings(holder);
     popups->LevelLose = BuildLevelLose(holder);
     popups->LevelLose->StreakStage = StreakStageNow;

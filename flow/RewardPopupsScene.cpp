@@ -128,7 +128,7 @@ MBRoyalBalastPopup* BuildRoyalBalast(Core::Node* parent) {
     PanelText(panel, "Hint", "Win levels in a row to start\nwith free rockets and bombs!", {0.f, 170.f},
               {420.f, 70.f}, 24.f);
 
-    // The bar: stage 0 at its left end, stage 3 at its right end.
+    // The bar: empty at stage 0, the crowns and prizes of stages 1 to 3 over its three thirds.
     const float barW = 330.f, barY = 20.f;
     Core::Node* bar = Group(panel, "Stages", {0.f, barY}, {barW, 30.f});
     auto* back = bar->AddComponent<Core::UIImage>();

@@ -64,6 +64,27 @@ std::string cellAt(int idx) {
            ")";
 }
 
+// A 2 x 2 item needs its three other cells on the board, each free for it: the first anchor that
+// breaks this, in words, or nothing. codeAt(i) is layer-1 cell i's code.
+template <typename CodeAt> std::string anchorsProblem(int n1, CodeAt codeAt) {
+    for (int i = 0; i < n1; ++i) {
+        const ECELL_L1_TYPE code = codeAt(i);
+        if (!IsBigAnchor(code)) continue;
+        auto what = [&] { return cellAt(i) + ": 2 x 2 anchor " + std::string(ToString(code)); };
+        if (i % BOARD_WIDTH == BOARD_WIDTH - 1) return what() + " in the right column";
+        if (i / BOARD_WIDTH == BOARD_WIDTH - 1) return what() + " in the top row";
+        for (int covered : {i + 1, i + BOARD_WIDTH, i + BOARD_WIDTH + 1}) {
+            if (covered >= n1)
+                return what() + " covers cell " + str(covered) + " beyond the level's " + str(n1) + " cells";
+            const ECELL_L1_TYPE c = codeAt(covered);
+            if (!PlacesNothing(c))
+                return what() + " covers cell " + str(covered) + " holding " + std::string(ToString(c)) +
+                       " (expected BIG_2, BIG_3, BIG_4 or EMPTY_CELL)";
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 ActiveClrs ActiveClrsCodec::FromBits(uint8_t bits) {
@@ -169,8 +190,7 @@ bool Level::Read(Velbo::BinaryReader& r) {
 
 bool Level::SurelySound(std::span<const uint8_t> b) {
     // Read's layout: colours, moves, goal count and goals, layer-1 count and codes, layer-2 count
-    // and codes. Each check here is one Read or Validate makes; anything it cannot vouch for
-    // answers false.
+    // and codes. Each check here is one Read or Validate makes (the 2 x 2 items' the very same).
     size_t p = 2;
     if (b.size() < p + 1) return false;
     const size_t goals = b[p++];
@@ -181,11 +201,17 @@ bool Level::SurelySound(std::span<const uint8_t> b) {
     if (b.size() - p < 1) return false;
     const size_t n1 = b[p++];
     if (n1 == 0 || n1 > MAX_CELLS || b.size() - p < n1) return false;
+    bool anchors = false;
     for (size_t at = 0; at < n1; at += 8) {
         const uint64_t w = byteWord(b.data() + p, n1, at);
-        if (anyAtLeast(w, ECELL_L1_COUNT) || anyInRange(w, ANCHOR_SPAN.first, ANCHOR_SPAN.second))
-            return false;
+        if (anyAtLeast(w, ECELL_L1_COUNT)) return false;
+        anchors |= anyInRange(w, ANCHOR_SPAN.first, ANCHOR_SPAN.second);
     }
+    const uint8_t* l1 = b.data() + p;
+    if (anchors && !anchorsProblem(static_cast<int>(n1), [l1](int i) {
+                        return static_cast<ECELL_L1_TYPE>(l1[i]);
+                    }).empty())
+        return false;
     p += n1;
     if (b.size() - p < 1) return false;
     const size_t n2 = b[p++];
@@ -223,22 +249,7 @@ std::string Level::Validate() const {
         if (!IsValid(CellsLayer2[i].Layer2))
             return "layer-2 cell " + str(i) + ": unknown cell code " + str(ToInt(CellsLayer2[i].Layer2));
 
-    // A 2 x 2 item needs its three other cells on the board, each free for it.
-    for (int i = 0; i < n1 && anchors; ++i) {
-        const ECELL_L1_TYPE code = CellsLayer1[i].Layer1;
-        if (!IsBigAnchor(code)) continue;
-        auto what = [&] { return cellAt(i) + ": 2 x 2 anchor " + std::string(ToString(code)); };
-        if (i % BOARD_WIDTH == BOARD_WIDTH - 1) return what() + " in the right column";
-        if (i / BOARD_WIDTH == BOARD_WIDTH - 1) return what() + " in the top row";
-        for (int covered : {i + 1, i + BOARD_WIDTH, i + BOARD_WIDTH + 1}) {
-            if (covered >= n1)
-                return what() + " covers cell " + str(covered) + " beyond the level's " + str(n1) + " cells";
-            const ECELL_L1_TYPE c = CellsLayer1[covered].Layer1;
-            if (!PlacesNothing(c))
-                return what() + " covers cell " + str(covered) + " holding " + std::string(ToString(c)) +
-                       " (expected BIG_2, BIG_3, BIG_4 or EMPTY_CELL)";
-        }
-    }
+    if (anchors) return anchorsProblem(n1, [this](int i) { return CellsLayer1[i].Layer1; });
     return {};
 }
 

@@ -66,7 +66,7 @@ class Level : public Velbo::Storage::IBinaryData {
     // Empty when the level is well formed; otherwise what is wrong with it, in words.
     std::string Validate() const;
     // A quick look at a record's bytes: true only when Read would take them and give a level with
-    // cells. False says nothing (a level with a 2 x 2 item, for one, needs Read to tell).
+    // cells. False says nothing more: Read tells what is wrong.
     static bool SurelySound(std::span<const uint8_t> bytes);
     // A level that was never filled (or failed to read) has no cells.
     bool IsEmpty() const { return CellsLayer1.empty(); }

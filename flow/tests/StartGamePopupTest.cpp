@@ -233,5 +233,48 @@ TEST_F(StartGamePopup, ShowsTheCrownOfTheStreakStageOnly) {
     }
 }
 
+TEST_F(StartGamePopup, ShowsTheGoalsOfTheLevelItNamesCentredWithTheirCounts) {
+    std::vector<int> asked;
+    std::map<int, std::vector<Goal>> levels{
+        {7, {{EGOAL::RED_BRICK, 12}, {EGOAL::BALOON, 3}}},
+        {8, {{EGOAL::BALOON, 40}}},
+    };
+    popup->LevelGoals = [&](int level) {
+        asked.push_back(level);
+        return levels.count(level) ? levels[level] : std::vector<Goal>{};
+    };
+    struct Case {
+        int level;
+        int crownStage;
+        std::vector<std::string> counts; // of the icons shown, left to right
+        std::vector<float> xs;
+    };
+    const float d = popup->GoalSpacing;
+    for (const Case& c :
+         {Case{7, 0, {"12", "3"}, {-d / 2.f, d / 2.f}}, Case{8, 2, {"40"}, {0.f}}, Case{9, 0, {}, {}}}) {
+        SCOPED_TRACE(c.level);
+        streakStage = c.crownStage;
+        popup->SetData(c.level, MBStartGame::EPopupType::MAP);
+        popup->node()->SetActive(true);
+        popup->StartTask(popup->Play());
+        EXPECT_EQ(asked.back(), c.level);
+        EXPECT_EQ(popup->GoalsRow->activeSelf(), !c.counts.empty()) << "no goals, no row";
+        std::vector<std::string> counts;
+        std::vector<float> xs;
+        for (const auto& slot : popup->Goals)
+            if (slot.Icon->node()->activeSelf()) {
+                counts.push_back(slot.Count->text);
+                xs.push_back(slot.Icon->node()->localPosition.x);
+            }
+        EXPECT_EQ(counts, c.counts);
+        EXPECT_EQ(xs, c.xs);
+        // Under the crown when one shows, else up in its place.
+        EXPECT_FLOAT_EQ(popup->GoalsRow->localPosition.y,
+                        c.crownStage > 0 ? popup->GoalsY : popup->GoalsYWithoutCrown);
+        Frames(ENTRANCE_FRAMES);
+        popup->node()->SetActive(false);
+    }
+}
+
 } // namespace
 } // namespace Velbo::FlowTest

@@ -71,18 +71,42 @@ class MBGoalsRow final : public Core::Component {
     }
 };
 
-// Breathes the keyboard's cursor so it reads over any brick.
+// Breathes the keyboard's cursor so it reads over any brick, for a while after it last moved; then
+// it rests at its own size (on a crossing of that size, so it does not jump), and a keyboard
+// player's idle board is no longer redrawn every frame.
 class MBCursorPulse final : public Core::Component {
   public:
-    void OnEnable() override { _t = 0.f; }
+    static constexpr float BREATHE_FOR = 10.f; // seconds after a move
+    void OnEnable() override {
+        _t = 0.f;
+        _still = 0.f;
+        _at = node()->localPosition;
+        _resting = false;
+    }
     void Update() override {
+        if (node()->localPosition != _at) {
+            _at = node()->localPosition;
+            _still = 0.f;
+            _resting = false;
+        }
+        if (_resting) return;
+        const float before = std::sin(7.f * _t);
         _t += Core::Time::deltaTime();
-        const float s = 1.f + 0.06f * std::sin(7.f * _t);
+        _still += Core::Time::deltaTime();
+        const float wave = std::sin(7.f * _t);
+        if (_still >= BREATHE_FOR && (wave == 0.f || (wave > 0.f) != (before > 0.f))) {
+            node()->localScale = {1.f, 1.f, 1.f};
+            _resting = true;
+            return;
+        }
+        const float s = 1.f + 0.06f * wave;
         node()->localScale = {s, s, 1.f};
     }
 
   private:
-    float _t = 0.f;
+    float _t = 0.f, _still = 0.f;
+    Core::Vector3 _at;
+    bool _resting = false;
 };
 
 // The boosters' looks over the board, in cell units.

@@ -84,6 +84,7 @@ TEST(LevelRecord, TwoByTwoItemOnValidCells) {
     Level lv;
     std::string error;
     EXPECT_TRUE(readRecord(RawRecord(0x3F, 30, {}, cells, {}), lv, error)) << error;
+    EXPECT_TRUE(Level::SurelySound(RawRecord(0x3F, 30, {}, cells, {})));
 }
 
 // Every malformed record is refused with a message saying what is wrong, and the Level is left
@@ -252,8 +253,19 @@ TEST(LevelRecord, TheQuickLookVouchesOnlyForRecordsReadTakes) {
         }
         const int n1 = count();
         b.push_back(static_cast<uint8_t>(n1));
+        std::vector<uint8_t> cells;
         for (int i = 0; i < n1; ++i)
-            b.push_back(code1());
+            cells.push_back(code1());
+        // Now and then a 2 x 2 item placed as a level would hold it, its cover sometimes broken.
+        if (n1 > 10 && pick(0, 99) < 30) {
+            const int at = pick(0, n1 - 11);
+            cells[at] = static_cast<uint8_t>(pick(0, 2) == 0 ? ToInt(ECELL_L1_TYPE::BIG_9_HIT)
+                                             : pick(0, 1)    ? ToInt(ECELL_L1_TYPE::BIG_4_CLR_HIT)
+                                                             : ToInt(ECELL_L1_TYPE::SANDCASTLE));
+            for (int covered : {at + 1, at + 9, at + 10})
+                cells[covered] = static_cast<uint8_t>(pick(0, 99) < 5 ? pick(4, 47) : pick(0, 3));
+        }
+        b.insert(b.end(), cells.begin(), cells.end());
         const int n2 = count();
         b.push_back(static_cast<uint8_t>(n2));
         for (int i = 0; i < n2; ++i)

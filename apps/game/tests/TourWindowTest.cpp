@@ -407,7 +407,15 @@ TEST_P(TourWindow, APlayerTourOfTheGameShowsEveryStepAndASecondRunKeepsTheProgre
     }
     {
         SCOPED_TRACE("the level won");
-        EXPECT_EQ(seen("level").Text(HUD + "/TxtLevel"), "Level 50");
+        const Seen& level = seen("level");
+        EXPECT_EQ(level.Text(HUD + "/TxtLevel"), "Level 50");
+        // The pre-level popup named the goals the level then asks for.
+        const json* hudGoal = level.Find(HUD + "/Goals/Goal/Img");
+        const json* shownGoal = seen("pre-level").Find(POP + "/StartGame/PopupContainer/Goals/Goal1");
+        ASSERT_TRUE(hudGoal && shownGoal);
+        EXPECT_EQ(shownGoal->value("sprite", ""), hudGoal->value("sprite", "?"));
+        EXPECT_EQ(seen("pre-level").Text(POP + "/StartGame/PopupContainer/Goals/Goal1/Count"),
+                  level.Text(HUD + "/Goals/Goal/Txt"));
         const Seen& w = seen("level-won");
         EXPECT_EQ(w.Text(POP + "/LevelWon/PopupContainer/Title"), "Level 50");
         for (const char* star : {"Star1", "Star2", "Star3"})

@@ -3,6 +3,7 @@
 // included) and are refused when a touch would be; a touch hides the cursor.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,29 @@ TEST_F(BoardKeysTest, TheFirstArrowShowsTheCursorAndMovesStopAtTheEdges) {
     TouchCell(6, 6);
     EXPECT_FALSE(Game().CursorCell()) << "a touch hides the cursor";
     EXPECT_FALSE(Cursor().activeSelf());
+}
+
+// The cursor breathes while it is used and comes to rest at its size a while after its last move,
+// so a board left with the cursor shown stops changing (and the window stops drawing); a move
+// breathes it again.
+TEST_F(BoardKeysTest, TheCursorBreathesAfterAMoveThenRests) {
+    StartBoard();
+    Press(NavKey::Left);
+    auto scaleRange = [this](int frames) {
+        float lo = 10.f, hi = 0.f;
+        for (int i = 0; i < frames; ++i) {
+            platform.RunFrame();
+            lo = std::min(lo, Cursor().localScale.x);
+            hi = std::max(hi, Cursor().localScale.x);
+        }
+        return hi - lo;
+    };
+    EXPECT_GT(scaleRange(60), 0.05f) << "breathing after the move";
+    scaleRange(60 * 10); // past the breathing time
+    EXPECT_EQ(scaleRange(120), 0.f) << "at rest";
+    EXPECT_FLOAT_EQ(Cursor().localScale.x, 1.f);
+    Press(NavKey::Right);
+    EXPECT_GT(scaleRange(60), 0.05f) << "a move breathes it again";
 }
 
 TEST_F(BoardKeysTest, EnterAndSpaceTapTheCellUnderTheCursor) {
