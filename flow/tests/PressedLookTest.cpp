@@ -1,5 +1,6 @@
 // The pressed look of the popups' buttons: held down they shrink and darken, let go (on them or
-// off them) or hidden while held they come back exactly as they were.
+// off them) or hidden while held they come back exactly as they were, unless an animation of their
+// own changed them meanwhile.
 #include <string>
 
 #include "core/widgets/Graphic.h"
@@ -96,6 +97,19 @@ TEST_F(PressedLookTest, LettingGoOnTheButtonClicksItAndHidingItWhileHeldRestores
     popup->node()->SetActive(true);
     EXPECT_FALSE(go->node()->GetComponent<UI::PressedLook>()->Shown());
     Up(ScreenOf(go));
+}
+
+TEST_F(PressedLookTest, AnAnimationThatMovesTheHeldButtonKeepsItsOwnScaleAndColour) {
+    Core::Button* go = ButtonIn(popup->PopupContainer, "Go");
+    ASSERT_NE(go, nullptr);
+    Down(go);
+    // A pulse of the button's own scales and fades it while it is held.
+    go->node()->localScale = {1.1f, 1.1f, 1.f};
+    go->node()->GetComponent<Core::UIImage>()->color = {1.f, 1.f, 1.f, 0.5f};
+    Up({5.f, 5.f});
+    EXPECT_FLOAT_EQ(go->node()->localScale.x, 1.1f) << "not put back to the scale before the press";
+    EXPECT_FLOAT_EQ(Colour(go).a, 0.5f);
+    EXPECT_FALSE(go->node()->GetComponent<UI::PressedLook>()->Shown());
 }
 
 } // namespace

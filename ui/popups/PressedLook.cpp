@@ -16,10 +16,12 @@ void PressedLook::Update() {
     }
     // Taken at the press, so an animation that moved the button before it is kept.
     _scale = node()->localScale;
-    node()->localScale = _scale * SCALE;
+    _pressedScale = _scale * SCALE;
+    node()->localScale = _pressedScale;
     if (auto* image = node()->GetComponent<Core::UIImage>()) {
         _colour = image->color;
-        image->color = {_colour.r * SHADE, _colour.g * SHADE, _colour.b * SHADE, _colour.a};
+        _pressedColour = {_colour.r * SHADE, _colour.g * SHADE, _colour.b * SHADE, _colour.a};
+        image->color = _pressedColour;
     }
     _shown = true;
 }
@@ -27,8 +29,10 @@ void PressedLook::Update() {
 void PressedLook::restore() {
     if (!_shown) return;
     _shown = false;
-    node()->localScale = _scale;
-    if (auto* image = node()->GetComponent<Core::UIImage>()) image->color = _colour;
+    // What an animation set meanwhile (a pulse on the button) is its own: left as it is.
+    if (node()->localScale == _pressedScale) node()->localScale = _scale;
+    if (auto* image = node()->GetComponent<Core::UIImage>(); image && image->color == _pressedColour)
+        image->color = _colour;
 }
 
 } // namespace Velbo::UI

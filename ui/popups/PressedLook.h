@@ -1,6 +1,7 @@
 #pragma once
 // A button's pressed look: while the touch that began on it is held there, the button shrinks a
-// little and its image darkens; both come back as the touch ends or the button goes away. A tap
+// little and its image darkens; both come back as the touch ends or the button goes away (unless an
+// animation of the button's own changed them meanwhile). A tap
 // then shows it was taken even when the popup reacts only a moment later, or not at all (a popup
 // still entering ignores its buttons).
 #include "core/Colour.h"
@@ -22,8 +23,8 @@ class PressedLook : public Core::Component {
     void restore();
 
     bool _shown = false;
-    Core::Vector3 _scale;
-    Core::Colour _colour;
+    Core::Vector3 _scale, _pressedScale;
+    Core::Colour _colour, _pressedColour;
 };
 
 } // namespace Velbo::UI

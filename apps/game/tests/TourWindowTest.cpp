@@ -235,6 +235,12 @@ TEST_P(TourWindow, APlayerTourOfTheGameShowsEveryStepAndASecondRunKeepsTheProgre
     s << "tap-node " + HUD + "/TestPanel/TakeMoves"
       << "tap-node " + HUD + "/TestPanel/Win";
     s.TestPanelCode(code);
+    // The moves left turn into rockets, then the fireworks.
+    s << "wait 1";
+    s.Shot("moves-into-rockets");
+    s << "expect-node " + HUD + "/Fireworks 10"
+      << "wait 0.8";
+    s.Shot("fireworks");
     // Past level 20 a win asks for a rating first; "later" here (rating would open a browser).
     s << "expect-node " + POP + "/RateUs 30"
       << "wait 1.2";
