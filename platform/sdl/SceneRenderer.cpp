@@ -674,7 +674,10 @@ void SceneRenderer::DrawCmd(const Cmd& cmd, const std::vector<SDL_Vertex>& verts
             SDL_RenderFlush(_renderer);
             const SDL_Rect dst{static_cast<int>(cmd.dst.x), static_cast<int>(cmd.dst.y),
                                static_cast<int>(cmd.dst.w), static_cast<int>(cmd.dst.h)};
-            BlendImage(_own, area, dst, *image, cmd.src, cmd.flip, cmd.colour);
+            const bool asIs = cmd.flip == 0 && cmd.src.x == 0 && cmd.src.y == 0 &&
+                              cmd.src.w == image->width && cmd.src.h == image->height &&
+                              dst.w == image->width && dst.h == image->height;
+            BlendImage(_own, area, dst, asIs ? *image : ScaledFor(cmd, *image, dst.w, dst.h), cmd.colour);
             return;
         }
     }
@@ -742,8 +745,36 @@ bool SceneRenderer::Changed(std::vector<SDL_Rect>& rects) {
     long long area = 0;
     for (const SDL_Rect& r : rects)
         area += Area(r);
-    // Over most of the window one pass over everything is cheaper than several.
-    return area * 10 < static_cast<long long>(_width) * _height * 6;
+    // Over nearly all of the window one pass over everything is cheaper than several.
+    return area * 20 < static_cast<long long>(_width) * _height * 17;
+}
+
+const ImagePixels& SceneRenderer::ScaledFor(const Cmd& cmd, const ImagePixels& base, int w, int h) {
+    KeyHash key;
+    key.Add(Serial(cmd.texture));
+    key.Bytes(cmd.src);
+    key.Add(static_cast<uint64_t>(w) << 32 | static_cast<uint32_t>(h));
+    key.Add(static_cast<uint64_t>(cmd.flip));
+    ScaledImage& entry = _scaled[key.h];
+    if (entry.pixels.argb.empty() && w > 0 && h > 0) {
+        ScaleImage(base, cmd.src, w, h, cmd.flip, entry.pixels);
+        _scaledBytes += entry.pixels.argb.size() * 4;
+    }
+    entry.used = _frame;
+    return entry.pixels;
+}
+
+void SceneRenderer::TrimScaled() {
+    constexpr size_t kBudget = 24u << 20;
+    for (auto it = _scaled.begin(); it != _scaled.end();) {
+        const bool old = it->second.used + 3 < _frame || (_scaledBytes > kBudget && it->second.used < _frame);
+        if (old) {
+            _scaledBytes -= it->second.pixels.argb.size() * 4;
+            it = _scaled.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 SDL_Surface* SceneRenderer::OwnTarget() const {
@@ -790,6 +821,8 @@ void SceneRenderer::Draw() {
     _lastBatches.swap(_batches);
     _lastCmds.swap(_cmds);
     _lastClear = _clear;
+    ++_frame;
+    TrimScaled();
     _lastWidth = _width;
     _lastHeight = _height;
     _invalid = false;
