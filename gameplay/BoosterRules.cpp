@@ -21,7 +21,7 @@ void BoosterRules::Reserve(int cells) {
 
 // ---- Tap on a booster
 
-BoosterRules::BoostsFloodfillResult BoosterRules::_boostsFloodfill(int index) {
+BoosterRules::BoostsFloodfillResult BoosterRules::BoosterGroupAt(int index) {
     BoostsFloodfillResult result;
     auto count = [&result](EItem k) {
         if (k == EItem::BOMB) {
@@ -48,26 +48,26 @@ BoosterRules::BoostsFloodfillResult BoosterRules::_boostsFloodfill(int index) {
     return result;
 }
 
-void BoosterRules::_boostClicked(int x, int y, int clicked_index) {
-    _c.tap->_beforeItemExplodedL1(clicked_index);
+void BoosterRules::BoosterTapped(int x, int y, int clicked_index) {
+    _c.tap->BeforeClearingCell(clicked_index);
     const ItemPtr item = _c.board->GetAtL1Index(clicked_index);
     if (!item || !BoardItems::isBoost(item->ItemType)) return;
 
-    BoostsFloodfillResult group = _boostsFloodfill(clicked_index);
+    BoostsFloodfillResult group = BoosterGroupAt(clicked_index);
     const EItem kind = item->ItemType;
     if (group.GatheredBoosts.size() <= 1) {
         if (BoardItems::isColoredBall(kind)) {
             _c.session->Data().Score += 100;
-            _c.StartTask(_c.combos->_animateColorBallAlone(x, y, kind));
+            _c.StartTask(_c.combos->ColorBallAlone(x, y, kind));
         } else if (kind == EItem::BOMB) {
             _c.session->Data().Score += 50;
-            _explodeBomb(x, y, clicked_index, item);
+            ExplodeBomb(x, y, clicked_index, item);
         } else {
             const EROCKET_DIRECTION dir = static_cast<const RocketItem&>(*item).Direction;
             item->Release();
             _c.board->InsertL1(clicked_index, nullptr);
             _c.session->Data().Score += 25;
-            _c.StartTask(_rocketFire(x, y, dir, std::nullopt));
+            _c.StartTask(FireRocket(x, y, dir, std::nullopt));
         }
         return;
     }
@@ -76,76 +76,74 @@ void BoosterRules::_boostClicked(int x, int y, int clicked_index) {
     if (group.ColoredBall == 0) {
         if (group.BombCount >= 2) {
             _c.session->Data().Score += 300;
-            _c.StartTask(_c.combos->_animateBombAndBomb(x, y, std::move(group.GatheredBoosts)));
+            _c.StartTask(_c.combos->BombAndBomb(x, y, std::move(group.GatheredBoosts)));
         } else if (group.BombCount == 1) {
             _c.session->Data().Score += 200;
-            _c.StartTask(_c.combos->_animateBombAndRocket(x, y, std::move(group.GatheredBoosts)));
+            _c.StartTask(_c.combos->BombAndRocket(x, y, std::move(group.GatheredBoosts)));
         } else {
             _c.session->Data().Score += 100;
-            _c.StartTask(_c.combos->_animateRocketAndRocket(x, y, std::move(group.GatheredBoosts)));
+            _c.StartTask(_c.combos->RocketAndRocket(x, y, std::move(group.GatheredBoosts)));
         }
     } else if (group.ColoredBall == 1) {
         _c.session->Data().Score += 300;
-        _c.StartTask(_c.combos->_animateColorBallWithRocketOrBombs(
+        _c.StartTask(_c.combos->ColorBallWithRocketsOrBombs(
             x, y, group.ColoredBallType, std::move(group.GatheredBoosts), group.BombCount > 0));
     } else {
         _c.session->Data().Score += 500;
-        _c.StartTask(_c.combos->_animateMultiColorBall(x, y, std::move(group.GatheredBoosts)));
+        _c.StartTask(_c.combos->ColorBallAndColorBall(x, y, std::move(group.GatheredBoosts)));
     }
 }
 
 // ---- A blast reaching a cell
 
-void BoosterRules::_reportBoostOnCell(int cell_x, int cell_y, int bst_id) {
+void BoosterRules::BlastReachesCell(int cell_x, int cell_y, int bst_id) {
     if (cell_x < 0 || cell_x >= WIDTH || cell_y < 0 || cell_y >= WIDTH) return;
     const int index = cell_y * WIDTH + cell_x;
     if (index >= _c.board->L1Length()) return;
 
     if (const ItemPtr jelly = _c.WrapJellyOver(index)) {
         if (IMatchEffected* effected = jelly->AsMatchEffected())
-            _c.tap->_tryMatchExploded(jelly, index, effected->BoostExploded(index, bst_id),
-                                      EBoardLayer::LAYER2);
+            _c.tap->ApplyHit(jelly, index, effected->BoostExploded(index, bst_id), EBoardLayer::LAYER2);
         return;
     }
 
     const ItemPtr item = _c.board->GetAtL1Index(index); // kept alive across its removal
     if (!item) {
-        _c.tap->_popStrandedBubble(index);
+        _c.tap->PopStrandedBubble(index);
         return;
     }
     const EItem kind = item->ItemType;
     if (BoardItems::isColoredBrick(kind)) {
         _c.Sounds().PlayRandom(SfxGroups::Match);
-        _c.tap->_beforeItemExplodedL1(index);
-        if (!_c.status->_goalSuspectedDone(item)) item->Release();
+        _c.tap->BeforeClearingCell(index);
+        if (!_c.status->CountForGoal(item)) item->Release();
         _c.board->InsertL1(index, nullptr);
         const Core::Vector2 centre = _c.CellCentre(index);
         _c.Effects().PlayBricksExplosion(centre, BoardItems::EItemToEColor(kind));
         _c.Effects().PlayBricksHited(centre);
     } else if (kind == EItem::ROCKET) {
-        _c.tap->_beforeItemExplodedL1(index);
+        _c.tap->BeforeClearingCell(index);
         const EROCKET_DIRECTION dir = static_cast<const RocketItem&>(*item).Direction;
         item->Release();
         _c.board->InsertL1(index, nullptr);
-        _c.StartTask(_rocketFire(cell_x, cell_y, dir, std::nullopt));
+        _c.StartTask(FireRocket(cell_x, cell_y, dir, std::nullopt));
     } else if (kind == EItem::BOMB) {
-        _c.tap->_beforeItemExplodedL1(index);
-        _explodeBomb(cell_x, cell_y, index, item);
+        _c.tap->BeforeClearingCell(index);
+        ExplodeBomb(cell_x, cell_y, index, item);
     } else if (BoardItems::isColoredBall(kind)) {
-        _c.tap->_beforeItemExplodedL1(index);
-        _c.StartTask(_c.combos->_animateColorBallAlone(cell_x, cell_y, kind));
+        _c.tap->BeforeClearingCell(index);
+        _c.StartTask(_c.combos->ColorBallAlone(cell_x, cell_y, kind));
     } else if (ReactsToMatch(kind)) {
         if (IMatchEffected* effected = item->AsMatchEffected())
-            _c.tap->_tryMatchExploded(item, index, effected->BoostExploded(index, bst_id),
-                                      EBoardLayer::LAYER1);
+            _c.tap->ApplyHit(item, index, effected->BoostExploded(index, bst_id), EBoardLayer::LAYER1);
     } else if (kind == EItem::BUBBLE_MAKER) {
-        _c.obstacles->_bubbleMakerHitted(index);
+        _c.obstacles->BubbleMakerHit(index);
     }
 }
 
 // ---- Bomb
 
-void BoosterRules::_explodeBomb(int cell_x, int cell_y, int index, ItemPtr bombItem) {
+void BoosterRules::ExplodeBomb(int cell_x, int cell_y, int index, ItemPtr bombItem) {
     if (bombItem && !bombItem->IsReleased()) bombItem->Release();
     if (_c.board->GetAtL1Index(index) == bombItem) _c.board->InsertL1(index, nullptr);
     _c.Sounds().Play(SfxClips::Bomb);
@@ -157,7 +155,7 @@ void BoosterRules::_explodeBomb(int cell_x, int cell_y, int index, ItemPtr bombI
     for (const auto& d : AROUND) {
         const int nx = cell_x + d[0];
         const int ny = cell_y + d[1];
-        if (nx >= 0 && nx < WIDTH && ny >= 0 && ny < WIDTH) _reportBoostOnCell(nx, ny, id);
+        if (nx >= 0 && nx < WIDTH && ny >= 0 && ny < WIDTH) BlastReachesCell(nx, ny, id);
     }
     _c.falling->ReportGameBoostDoFalling(cell_x - 1, cell_x + 1);
     _c.Effects().PlayBombEffetc(_c.CellCentre(index));
@@ -165,8 +163,8 @@ void BoosterRules::_explodeBomb(int cell_x, int cell_y, int index, ItemPtr bombI
 
 // ---- Rocket
 
-Core::Task BoosterRules::_rocketFire(int start_x, int start_y, EROCKET_DIRECTION direction,
-                                     std::optional<int> a_bst_id) {
+Core::Task BoosterRules::FireRocket(int start_x, int start_y, EROCKET_DIRECTION direction,
+                                    std::optional<int> a_bst_id) {
     using E = RocketFlight::EventKind;
     const bool vertical = direction == EROCKET_DIRECTION::VERTICAL;
     LockToken winLose = _c.LockWinLose();
@@ -188,7 +186,7 @@ Core::Task BoosterRules::_rocketFire(int start_x, int start_y, EROCKET_DIRECTION
                 Core::Vector2Int& last = e.kind == E::CELL_A ? lastA : lastB;
                 if (e.cell == last) break;
                 last = e.cell;
-                _reportBoostOnCell(e.cell.x, e.cell.y, id);
+                BlastReachesCell(e.cell.x, e.cell.y, id);
                 break;
             }
             case E::CHECK_FALLING:
@@ -239,7 +237,7 @@ Core::Task BoosterRules::fireRockets(std::vector<ItemPtr> rocketsToFire, Core::S
             const EROCKET_DIRECTION dir = asRocket ? asRocket->Direction : EROCKET_DIRECTION::HORIZONTAL;
             rocket->Release();
             _c.board->InsertL1(idx, nullptr);
-            _c.StartTask(_rocketFire(idx % WIDTH, idx / WIDTH, dir, std::nullopt), &owner);
+            _c.StartTask(FireRocket(idx % WIDTH, idx / WIDTH, dir, std::nullopt), &owner);
         } else if (!isFalling(_c.falling->FallingLists(), rocket)) {
             // Neither on the board nor on its way down: waiting for it would hold the lock for ever.
             _c.ReportBug("bst_list_lost");
@@ -250,7 +248,7 @@ Core::Task BoosterRules::fireRockets(std::vector<ItemPtr> rocketsToFire, Core::S
     winLose.Release();
 }
 
-Core::Task BoosterRules::_explodedBombs(std::vector<ItemPtr> bombsToFire) {
+Core::Task BoosterRules::FireBombs(std::vector<ItemPtr> bombsToFire) {
     LockToken winLose = _c.LockWinLose();
     while (!bombsToFire.empty()) {
         const ItemPtr bomb = bombsToFire.front();
@@ -261,7 +259,7 @@ Core::Task BoosterRules::_explodedBombs(std::vector<ItemPtr> bombsToFire) {
         const int idx = findOnBoard(*_c.board, bomb);
         if (idx >= 0) {
             bombsToFire.erase(bombsToFire.begin());
-            _explodeBomb(idx % WIDTH, idx / WIDTH, idx, bomb);
+            ExplodeBomb(idx % WIDTH, idx / WIDTH, idx, bomb);
         } else if (!isFalling(_c.falling->FallingLists(), bomb)) {
             _c.ReportBug("bst_list_lost");
             bombsToFire.erase(bombsToFire.begin());
@@ -273,7 +271,7 @@ Core::Task BoosterRules::_explodedBombs(std::vector<ItemPtr> bombsToFire) {
 
 // ---- Helpers
 
-std::vector<Core::Vector2Int> BoosterRules::_getAllBricksFromTypeWithoutWrap(EItem itemType) const {
+std::vector<Core::Vector2Int> BoosterRules::UnwrappedCellsOf(EItem itemType) const {
     std::vector<Core::Vector2Int> cells;
     for (int i = _c.board->L1Length() - 1; i >= 0; --i) {
         const ItemPtr& it = _c.board->GetAtL1Index(i);

@@ -27,23 +27,22 @@ class BoosterRules : public RulesConstants {
     };
 
     // A tap on the booster of cell (x, y): a single booster fires, a group fires as a combination.
-    void _boostClicked(int x, int y, int clicked_index);
-    BoostsFloodfillResult _boostsFloodfill(int index);
+    void BoosterTapped(int x, int y, int clicked_index);
+    BoostsFloodfillResult BoosterGroupAt(int index);
     // A blast of id bst_id reaches cell (cell_x, cell_y): a wrap jelly over it takes the hit,
     // otherwise its item is cleared, hit or set off. Cells off the board are ignored. A brick's
     // column is not marked: the blast that called marks it.
-    void _reportBoostOnCell(int cell_x, int cell_y, int bst_id);
+    void BlastReachesCell(int cell_x, int cell_y, int bst_id);
     // One bomb explosion with a new id, chained bombs included, all within this call.
-    void _explodeBomb(int cell_x, int cell_y, int index, ItemPtr bombItem);
+    void ExplodeBomb(int cell_x, int cell_y, int index, ItemPtr bombItem);
     // One rocket flight paced by its timeline; a_bst_id: the id to use, or a new one.
-    Core::Task _rocketFire(int start_x, int start_y, EROCKET_DIRECTION direction,
-                           std::optional<int> a_bst_id);
+    Core::Task FireRocket(int start_x, int start_y, EROCKET_DIRECTION direction, std::optional<int> a_bst_id);
     // Fire a list of boosters one by one, 0.2 s apart; a falling one is looked for again.
     // The rockets' flights are sub-tasks of owner.
     Core::Task fireRockets(std::vector<ItemPtr> rocketsToFire, Core::SubTasks& owner);
-    Core::Task _explodedBombs(std::vector<ItemPtr> bombsToFire);
+    Core::Task FireBombs(std::vector<ItemPtr> bombsToFire);
     // Unwrapped cells whose layer-1 item is of kind itemType, highest index first.
-    std::vector<Core::Vector2Int> _getAllBricksFromTypeWithoutWrap(EItem itemType) const;
+    std::vector<Core::Vector2Int> UnwrappedCellsOf(EItem itemType) const;
     // A new blast id.
     int bsts_generateId() { return ++_bsts_id; }
     // A new level: ids start again.

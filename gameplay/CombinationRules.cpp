@@ -26,8 +26,7 @@ using Velbo::UI::Animation::Animators;
 
 // ---- Gathering
 
-Core::Task CombinationRules::_gatheredAndReleasedBoosts(int clicked_x, int clicked_y,
-                                                        std::vector<int> boosts) {
+Core::Task CombinationRules::GatherAndReleaseBoosters(int clicked_x, int clicked_y, std::vector<int> boosts) {
     LockToken winLose = _c.LockWinLose();
     const Core::Vector2 destination{static_cast<float>(clicked_x) * CellWorldSize,
                                     static_cast<float>(clicked_y) * CellWorldSize};
@@ -56,17 +55,17 @@ Core::Task CombinationRules::_gatheredAndReleasedBoosts(int clicked_x, int click
 
 // ---- Rocket and rocket: a cross from the tapped cell
 
-Core::Task CombinationRules::_animateRocketAndRocket(int x, int y, std::vector<int> boosts) {
+Core::Task CombinationRules::RocketAndRocket(int x, int y, std::vector<int> boosts) {
     LockToken touch = _c.LockTouch();
     LockToken hints = _c.PauseHints();
     LockToken winLose = _c.LockWinLose();
-    Core::Task gather = _gatheredAndReleasedBoosts(x, y, std::move(boosts));
+    Core::Task gather = GatherAndReleaseBoosters(x, y, std::move(boosts));
     co_await std::move(gather);
     _c.Effects().PlayBoostedCreated(_c.CellCentre(y * WIDTH + x));
     co_await Core::Seconds{0.3f};
     Core::SubTasks rockets; // stopped with this task, waited for at its end
-    _c.StartTask(_c.boosters->_rocketFire(x, y, EROCKET_DIRECTION::HORIZONTAL, std::nullopt), &rockets);
-    _c.StartTask(_c.boosters->_rocketFire(x, y, EROCKET_DIRECTION::VERTICAL, std::nullopt), &rockets);
+    _c.StartTask(_c.boosters->FireRocket(x, y, EROCKET_DIRECTION::HORIZONTAL, std::nullopt), &rockets);
+    _c.StartTask(_c.boosters->FireRocket(x, y, EROCKET_DIRECTION::VERTICAL, std::nullopt), &rockets);
     touch.Release();
     hints.Release();
     winLose.Release();
@@ -75,11 +74,11 @@ Core::Task CombinationRules::_animateRocketAndRocket(int x, int y, std::vector<i
 
 // ---- Bomb and rockets: three rows and three columns
 
-Core::Task CombinationRules::_animateBombAndRocket(int x, int y, std::vector<int> boosts) {
+Core::Task CombinationRules::BombAndRocket(int x, int y, std::vector<int> boosts) {
     LockToken touch = _c.LockTouch();
     LockToken hints = _c.PauseHints();
     LockToken winLose = _c.LockWinLose();
-    Core::Task gather = _gatheredAndReleasedBoosts(x, y, std::move(boosts));
+    Core::Task gather = GatherAndReleaseBoosters(x, y, std::move(boosts));
     co_await std::move(gather);
     _c.Sounds().Play(SfxClips::RocketAndBombSpin);
 
@@ -90,17 +89,17 @@ Core::Task CombinationRules::_animateBombAndRocket(int x, int y, std::vector<int
         if (spin.Advance(FrameTime::Now())) {
             // The two centre rockets take an id each; the four outer ones share one.
             const int b = _c.boosters->bsts_generateId();
-            _c.StartTask(_c.boosters->_rocketFire(x, y, EROCKET_DIRECTION::HORIZONTAL, std::nullopt),
+            _c.StartTask(_c.boosters->FireRocket(x, y, EROCKET_DIRECTION::HORIZONTAL, std::nullopt),
                          &rockets);
-            _c.StartTask(_c.boosters->_rocketFire(x, y, EROCKET_DIRECTION::VERTICAL, std::nullopt), &rockets);
+            _c.StartTask(_c.boosters->FireRocket(x, y, EROCKET_DIRECTION::VERTICAL, std::nullopt), &rockets);
             if (y + 1 < WIDTH)
-                _c.StartTask(_c.boosters->_rocketFire(x, y + 1, EROCKET_DIRECTION::HORIZONTAL, b), &rockets);
+                _c.StartTask(_c.boosters->FireRocket(x, y + 1, EROCKET_DIRECTION::HORIZONTAL, b), &rockets);
             if (y >= 1)
-                _c.StartTask(_c.boosters->_rocketFire(x, y - 1, EROCKET_DIRECTION::HORIZONTAL, b), &rockets);
+                _c.StartTask(_c.boosters->FireRocket(x, y - 1, EROCKET_DIRECTION::HORIZONTAL, b), &rockets);
             if (x + 1 < WIDTH)
-                _c.StartTask(_c.boosters->_rocketFire(x + 1, y, EROCKET_DIRECTION::VERTICAL, b), &rockets);
+                _c.StartTask(_c.boosters->FireRocket(x + 1, y, EROCKET_DIRECTION::VERTICAL, b), &rockets);
             if (x >= 1)
-                _c.StartTask(_c.boosters->_rocketFire(x - 1, y, EROCKET_DIRECTION::VERTICAL, b), &rockets);
+                _c.StartTask(_c.boosters->FireRocket(x - 1, y, EROCKET_DIRECTION::VERTICAL, b), &rockets);
         }
         if (spin.Done()) break;
         co_await Core::NextFrame{};
@@ -113,14 +112,14 @@ Core::Task CombinationRules::_animateBombAndRocket(int x, int y, std::vector<int
 
 // ---- Bomb and bomb: the 7 x 7 square
 
-Core::Task CombinationRules::_animateBombAndBomb(int x, int y, std::vector<int> boosts) {
+Core::Task CombinationRules::BombAndBomb(int x, int y, std::vector<int> boosts) {
     LockToken touch = _c.LockTouch();
     LockToken hints = _c.PauseHints();
     LockToken winLose = _c.LockWinLose();
     std::vector<bool> noted(static_cast<size_t>(WIDTH), false);
     for (const int cell : boosts)
         noted[static_cast<size_t>(cell % WIDTH)] = true;
-    Core::Task gather = _gatheredAndReleasedBoosts(x, y, std::move(boosts));
+    Core::Task gather = GatherAndReleaseBoosters(x, y, std::move(boosts));
     co_await std::move(gather);
     _c.Sounds().Play(SfxClips::Sparks);
 
@@ -133,7 +132,7 @@ Core::Task CombinationRules::_animateBombAndBomb(int x, int y, std::vector<int> 
             for (int r = 1; r <= 3; ++r) {
                 for (const int idx : Core::MatrixHelper::GetRadius(WIDTH, x, y, r)) {
                     if (idx == Core::MatrixHelper::INVALID_IDX || idx / WIDTH >= WIDTH) continue;
-                    _c.boosters->_reportBoostOnCell(idx % WIDTH, idx / WIDTH, id);
+                    _c.boosters->BlastReachesCell(idx % WIDTH, idx / WIDTH, id);
                     noted[static_cast<size_t>(idx % WIDTH)] = true;
                 }
             }
@@ -153,7 +152,7 @@ Core::Task CombinationRules::_animateBombAndBomb(int x, int y, std::vector<int> 
 
 // The blast of a colour ball on its targets, as one match: the bricks still of the target kind
 // join it, and what lies next to them is hit once.
-void CombinationRules::_colorBallBlast(EItem target, const std::vector<Core::Vector2Int>& targets, int x) {
+void CombinationRules::ColorBallBlast(EItem target, const std::vector<Core::Vector2Int>& targets, int x) {
     using MH = Core::MatrixHelper;
     _c.Sounds().PlayRandom(SfxGroups::Match);
     std::vector<int> match, obstacles, l2, bubbleMakers;
@@ -180,19 +179,19 @@ void CombinationRules::_colorBallBlast(EItem target, const std::vector<Core::Vec
                 bubbleMakers.push_back(n);
         }
     }
-    _c.tap->_effectedMatch(target, obstacles, l2.empty() ? nullptr : &l2, match, bubbleMakers);
+    _c.tap->HitAroundGroup(target, obstacles, l2.empty() ? nullptr : &l2, match, bubbleMakers);
     const ECOLOR clr = BoardItems::EItemToEColor(target);
     for (const int idx : match) {
         const ItemPtr brick = _c.board->GetAtL1Index(idx);
         if (!brick) continue;
         _c.board->InsertL1(idx, nullptr);
-        if (!_c.status->_goalSuspectedDone(brick)) brick->Release();
+        if (!_c.status->CountForGoal(brick)) brick->Release();
         _c.Effects().PlayBricksExplosion(_c.CellCentre(idx), clr);
     }
     _c.falling->MarkColumn(x);
 }
 
-Core::Task CombinationRules::_animateColorBallAlone(int x, int y, EItem itemType) {
+Core::Task CombinationRules::ColorBallAlone(int x, int y, EItem itemType) {
     LockToken touch = _c.LockTouch();
     LockToken winLose = _c.LockWinLose();
     LockToken falling = _c.LockFalling();
@@ -205,7 +204,7 @@ Core::Task CombinationRules::_animateColorBallAlone(int x, int y, EItem itemType
     }
     const ECOLOR c = BoardItems::EItemToEColor(itemType);
     const EItem target = BoardItems::EBrickColorToEItem(c);
-    std::vector<Core::Vector2Int> targets = _c.boosters->_getAllBricksFromTypeWithoutWrap(target);
+    std::vector<Core::Vector2Int> targets = _c.boosters->UnwrappedCellsOf(target);
 
     // Shuffled on the game source: the order decides the order in which bricks are hit.
     Core::RandomHelper::shuffleList(targets, _c.GameRandom());
@@ -213,7 +212,7 @@ Core::Task CombinationRules::_animateColorBallAlone(int x, int y, EItem itemType
     const ShownTimeline shown(_c.Effects(), beams, &IGameEffects::ShowColorBallBeams);
     for (;;) {
         for (const ColorBallBeams::Event& e : beams.Advance(FrameTime::Now()))
-            if (e.kind == ColorBallBeams::EventKind::EXPLODE) _colorBallBlast(target, targets, x);
+            if (e.kind == ColorBallBeams::EventKind::EXPLODE) ColorBallBlast(target, targets, x);
         if (beams.Done()) break;
         co_await Core::NextFrame{};
     }
@@ -223,19 +222,17 @@ Core::Task CombinationRules::_animateColorBallAlone(int x, int y, EItem itemType
     falling.Release();
 }
 
-Core::Task CombinationRules::_animateColorBallWithRocketOrBombs(int clicked_x, int clicked_y,
-                                                                EItem color_ball_item,
-                                                                std::vector<int> boosts, bool put_bomb) {
+Core::Task CombinationRules::ColorBallWithRocketsOrBombs(int clicked_x, int clicked_y, EItem color_ball_item,
+                                                         std::vector<int> boosts, bool put_bomb) {
     LockToken touch = _c.LockTouch();
     LockToken hints = _c.PauseHints();
     LockToken winLose = _c.LockWinLose();
     const std::vector<int> gatheredCells = boosts;
-    Core::Task gather = _gatheredAndReleasedBoosts(clicked_x, clicked_y, std::move(boosts));
+    Core::Task gather = GatherAndReleaseBoosters(clicked_x, clicked_y, std::move(boosts));
     co_await std::move(gather);
 
     const ECOLOR c = BoardItems::EItemToEColor(color_ball_item);
-    std::vector<Core::Vector2Int> targets =
-        _c.boosters->_getAllBricksFromTypeWithoutWrap(BoardItems::EBrickColorToEItem(c));
+    std::vector<Core::Vector2Int> targets = _c.boosters->UnwrappedCellsOf(BoardItems::EBrickColorToEItem(c));
     std::vector<ItemPtr> made;
     _c.Sounds().Play(SfxClips::ColorballRay);
 
@@ -274,7 +271,7 @@ Core::Task CombinationRules::_animateColorBallWithRocketOrBombs(int clicked_x, i
 
     _c.session->Data().Score += put_bomb ? 50 : 25;
     Core::SubTasks rockets; // stopped with this task, waited for at its end
-    Core::Task fire = put_bomb ? _c.boosters->_explodedBombs(std::move(made))
+    Core::Task fire = put_bomb ? _c.boosters->FireBombs(std::move(made))
                                : _c.boosters->fireRockets(std::move(made), rockets);
     co_await std::move(fire);
 
@@ -286,13 +283,13 @@ Core::Task CombinationRules::_animateColorBallWithRocketOrBombs(int clicked_x, i
 
 // ---- Two or more colour balls: the whole board, ring by ring
 
-Core::Task CombinationRules::_animateMultiColorBall(int x, int y, std::vector<int> boosts) {
+Core::Task CombinationRules::ColorBallAndColorBall(int x, int y, std::vector<int> boosts) {
     LockToken touch = _c.LockTouch();
     LockToken hints = _c.PauseHints();
     LockToken winLose = _c.LockWinLose();
     LockToken falling = _c.LockFalling();
     _c.Sounds().Play(SfxClips::ColorballRay);
-    Core::Task gather = _gatheredAndReleasedBoosts(x, y, std::move(boosts));
+    Core::Task gather = GatherAndReleaseBoosters(x, y, std::move(boosts));
     co_await std::move(gather);
 
     TwoColourBallRings rings(x, y);
@@ -302,7 +299,7 @@ Core::Task CombinationRules::_animateMultiColorBall(int x, int y, std::vector<in
         for (const TwoColourBallRings::Event& e : rings.Advance(FrameTime::Now())) {
             if (e.kind == TwoColourBallRings::EventKind::RING_CELL) {
                 if (e.cell < _c.board->L1Length())
-                    _c.boosters->_reportBoostOnCell(e.cell % WIDTH, e.cell / WIDTH, id);
+                    _c.boosters->BlastReachesCell(e.cell % WIDTH, e.cell / WIDTH, id);
             } else {
                 _c.Sounds().Play(SfxClips::MultiColorballExplode);
             }

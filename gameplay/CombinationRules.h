@@ -11,18 +11,18 @@ class CombinationRules : public RulesConstants {
   public:
     explicit CombinationRules(RulesCore& core) : _c(core) {}
 
-    Core::Task _animateColorBallAlone(int x, int y, EItem itemType);
+    Core::Task ColorBallAlone(int x, int y, EItem itemType);
     // Takes the boosters off the board and moves them onto the tapped cell in 0.3 s, then
     // releases them.
-    Core::Task _gatheredAndReleasedBoosts(int clicked_x, int clicked_y, std::vector<int> boosts);
-    Core::Task _animateRocketAndRocket(int x, int y, std::vector<int> boosts);
-    Core::Task _animateBombAndRocket(int x, int y, std::vector<int> boosts);
-    Core::Task _animateBombAndBomb(int x, int y, std::vector<int> boosts);
-    Core::Task _animateColorBallWithRocketOrBombs(int clicked_x, int clicked_y, EItem color_ball_item,
-                                                  std::vector<int> boosts, bool put_bomb);
-    Core::Task _animateMultiColorBall(int x, int y, std::vector<int> boosts);
+    Core::Task GatherAndReleaseBoosters(int clicked_x, int clicked_y, std::vector<int> boosts);
+    Core::Task RocketAndRocket(int x, int y, std::vector<int> boosts);
+    Core::Task BombAndRocket(int x, int y, std::vector<int> boosts);
+    Core::Task BombAndBomb(int x, int y, std::vector<int> boosts);
+    Core::Task ColorBallWithRocketsOrBombs(int clicked_x, int clicked_y, EItem color_ball_item,
+                                           std::vector<int> boosts, bool put_bomb);
+    Core::Task ColorBallAndColorBall(int x, int y, std::vector<int> boosts);
     // A colour ball's blast on its targets (in the timeline's order) as one match of kind target.
-    void _colorBallBlast(EItem target, const std::vector<Core::Vector2Int>& targets, int x);
+    void ColorBallBlast(EItem target, const std::vector<Core::Vector2Int>& targets, int x);
 
   private:
     RulesCore& _c;

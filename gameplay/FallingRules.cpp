@@ -87,7 +87,7 @@ void FallingRules::updatePhysicsFrame(float deltaTime) {
     const float s = CellWorldSize;
     if (!_c.IsLocked(ELock::FALLING) && !_c.hinting->IsShuffling()) {
         for (int col = 0; col < WIDTH; ++col) {
-            if (_cols_check_falling[static_cast<size_t>(col)]) _checkColIfShouldBeFalling(col);
+            if (_cols_check_falling[static_cast<size_t>(col)]) CheckColumnFalls(col);
         }
         std::fill(_cols_check_falling.begin(), _cols_check_falling.end(), false);
     }
@@ -142,7 +142,7 @@ void FallingRules::updatePhysicsFrame(float deltaTime) {
                     landed->SetPosition({static_cast<float>(cx) * s, static_cast<float>(cy) * s});
                     landed->SetSorting(ItemSortHelper::GetSortInBoardForCell(cy));
                     _c.board->InsertL1(cell, landed);
-                    _itemFellToCell(cell, landed);
+                    ItemLanded(cell, landed);
                     continue;
                 }
             }
@@ -157,7 +157,7 @@ void FallingRules::updatePhysicsFrame(float deltaTime) {
     if (!_inFalling) _c.obstacles->spread_check();
 }
 
-bool FallingRules::_somethingFalls() const {
+bool FallingRules::SomethingFalls() const {
     if (_inFalling) return true;
     for (const auto& list : _fallingItems) {
         if (!list.empty()) return true;
@@ -166,7 +166,7 @@ bool FallingRules::_somethingFalls() const {
            _cols_check_falling.end();
 }
 
-bool FallingRules::_canItemFall(int index, const ABSItem& item) const {
+bool FallingRules::CanFall(int index, const ABSItem& item) const {
     if (_c.Wrapped(index)) return false;
     const EItem k = item.ItemType;
     if (isFixedKind(k)) return false;
@@ -175,7 +175,7 @@ bool FallingRules::_canItemFall(int index, const ABSItem& item) const {
     return true;
 }
 
-void FallingRules::_checkColIfShouldBeFalling(int col) {
+void FallingRules::CheckColumnFalls(int col) {
     const float s = CellWorldSize;
     auto& list = _fallingItems[static_cast<size_t>(col)];
     std::erase_if(list, [](const ItemPtr& p) { return !p || p->IsReleased(); });
@@ -194,7 +194,7 @@ void FallingRules::_checkColIfShouldBeFalling(int col) {
             holes += 1;
         } else if (!gap) {
             // Resting on what is below it.
-        } else if (_canItemFall(index, *item)) {
+        } else if (CanFall(index, *item)) {
             _c.board->InsertL1(index, nullptr);
             // Raised a little so that it moves at least one step before it can land.
             item->SetPosition(item->GetPosition() + Core::Vector2{0.f, 0.001f});
@@ -230,7 +230,7 @@ void FallingRules::_checkColIfShouldBeFalling(int col) {
     }
 }
 
-void FallingRules::_itemFellToCell(int falling_cell_index, const ItemPtr& curFalling) {
+void FallingRules::ItemLanded(int falling_cell_index, const ItemPtr& curFalling) {
     if (curFalling->ItemType != EItem::FALLING_TOY) return;
     for (int cell = falling_cell_index - WIDTH; cell >= 0; cell -= WIDTH) {
         const ItemPtr& below = _c.board->GetAtL1Index(cell);
@@ -239,10 +239,10 @@ void FallingRules::_itemFellToCell(int falling_cell_index, const ItemPtr& curFal
             return;
         }
     }
-    _c.StartTask(_animateToy(curFalling, falling_cell_index, falling_cell_index % WIDTH));
+    _c.StartTask(ToyLeaves(curFalling, falling_cell_index, falling_cell_index % WIDTH));
 }
 
-Core::Task FallingRules::_animateToy(ItemPtr item, int cell_index, int x) {
+Core::Task FallingRules::ToyLeaves(ItemPtr item, int cell_index, int x) {
     LockToken winLose = _c.LockWinLose();
     _c.Sounds().Play(SfxClips::ToyLanding);
     item->ActFinishFalling();
@@ -251,7 +251,7 @@ Core::Task FallingRules::_animateToy(ItemPtr item, int cell_index, int x) {
     co_await std::move(landed);
     co_await Core::Seconds{0.2f};
 
-    if (!_c.status->_goalSuspectedDone(item) && !item->IsReleased()) item->Release();
+    if (!_c.status->CountForGoal(item) && !item->IsReleased()) item->Release();
     if (_c.board->GetAtL1Index(cell_index) == item) _c.board->InsertL1(cell_index, nullptr);
     _cols_check_falling[static_cast<size_t>(x)] = true;
     winLose.Release();

@@ -20,20 +20,20 @@ class FallingRules : public RulesConstants {
     Core::Task updatePhysics();
     // One frame of the falling loop with the frame's scaled duration.
     void updatePhysicsFrame(float deltaTime);
-    void _checkColIfShouldBeFalling(int col);
-    bool _canItemFall(int index, const ABSItem& item) const;
-    void _itemFellToCell(int falling_cell_index, const ItemPtr& curFalling);
-    Core::Task _animateToy(ItemPtr item, int cell_index, int x);
+    void CheckColumnFalls(int col);
+    bool CanFall(int index, const ABSItem& item) const;
+    void ItemLanded(int falling_cell_index, const ItemPtr& curFalling);
+    Core::Task ToyLeaves(ItemPtr item, int cell_index, int x);
     // Clears every column flag, releases every falling item, empties the lists.
     void ClearFalling();
     // Marks the columns _start_x.._end_x that lie on the board.
     void ReportGameBoostDoFalling(int _start_x, int _end_x);
     // Marks the column of a cell for the falling check.
-    void _markColumnOf(int index) { MarkColumn(index % WIDTH); }
+    void MarkColumnOf(int index) { MarkColumn(index % WIDTH); }
     void MarkColumn(int col) { _cols_check_falling[static_cast<size_t>(col)] = true; }
     // Something falls or is about to: an item in a falling list, a column that fell this frame,
     // or a column marked for the falling check (cells just emptied that will refill).
-    bool _somethingFalls() const;
+    bool SomethingFalls() const;
 
     // Some column fell in the last frame of the falling loop.
     bool IsFalling() const { return _inFalling; }

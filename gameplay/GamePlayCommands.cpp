@@ -20,7 +20,7 @@ CommandResult GamePlay::Tap(int x, int y) {
     const int index = y * WIDTH + x;
     if (index >= _core.board->L1Length()) return {ERefusal::OFF_BOARD};
     if (!_core.board->GetAtL1Index(index) || _core.Wrapped(index)) return {ERefusal::NOTHING_TO_TAP};
-    return _tap._tapCell(x, y) ? CommandResult{} : CommandResult{ERefusal::NOTHING_TO_TAP};
+    return _tap.TapCell(x, y) ? CommandResult{} : CommandResult{ERefusal::NOTHING_TO_TAP};
 }
 
 CommandResult GamePlay::Hammer(int x, int y) {
@@ -118,7 +118,7 @@ std::vector<int> GamePlay::GroupAt(int x, int y) const {
 
 bool GamePlay::IsQuiet() const {
     if (!_core.board || _core.IsLocked(ELock::WIN_LOSE) || _core.IsLocked(ELock::FALLING) ||
-        _hints.IsShuffling() || _falling._somethingFalls())
+        _hints.IsShuffling() || _falling.SomethingFalls())
         return false;
     if (_obstacles.BubblesFlying() || (_core.goals && !_core.goals->isFinishedAnims())) return false;
     if (GPStatus == Status::WAITING_FOR_WIN || GPStatus == Status::WAITING_AFTER_NO_MOVES) return false;

@@ -56,7 +56,7 @@ HintRules::PassInputs HintRules::_passInputs() const {
     in.paused = _c.IsLocked(ELock::HINTS);
     in.won = _c.status->Get() == Status::WON;
     in.shuffling = _inShuffle;
-    in.falls = _c.falling->_somethingFalls();
+    in.falls = _c.falling->SomethingFalls();
     in.winLose = _c.IsLocked(ELock::WIN_LOSE);
     return in;
 }
@@ -132,7 +132,7 @@ void HintRules::_showGroupHints(std::span<const int> group, bool boosts, ECOLOR 
 void HintRules::updateBoardHints(bool with_shuffle) {
     if (!_c.board) return;
     const bool moveExists = _c.board->L1Length() <= MASK_CELLS ? _maskedHints() : _walkedHints();
-    if (with_shuffle && !_inShuffle && !moveExists && !_c.falling->_somethingFalls() &&
+    if (with_shuffle && !_inShuffle && !moveExists && !_c.falling->SomethingFalls() &&
         !_c.IsLocked(ELock::WIN_LOSE)) {
         _shuffleStarted = true;
         _c.StartTask(shuffleBoardAnim());
@@ -341,7 +341,7 @@ Core::Task HintRules::DoShuffleBoost() {
 // ---- In-game boosters
 
 bool HintRules::CanDoShuffle() const {
-    return _c.board && !_c.IsLocked(ELock::TOUCH) && !_inShuffle && !_c.falling->_somethingFalls() &&
+    return _c.board && !_c.IsLocked(ELock::TOUCH) && !_inShuffle && !_c.falling->SomethingFalls() &&
            !_c.IsLocked(ELock::WIN_LOSE) && _c.status->Get() == Status::IDLE;
 }
 
@@ -392,7 +392,7 @@ bool HintRules::CanDoHammerOnSpecificCell(int x, int y) const {
 }
 
 void HintRules::ReportGameBoostOnCell(int x, int y, int bst_id) {
-    _c.boosters->_reportBoostOnCell(x, y, bst_id);
+    _c.boosters->BlastReachesCell(x, y, bst_id);
 }
 
 } // namespace Velbo

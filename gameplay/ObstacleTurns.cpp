@@ -85,15 +85,15 @@ void ObstacleTurns::Reset() {
 void ObstacleTurns::spread_check() {
     if (!_c.board) return;
     if (_wait_finish_falling_and_s_t_idx != -1) {
-        if (_c.falling->_somethingFalls()) return;
+        if (_c.falling->SomethingFalls()) return;
         const int waiting = _wait_finish_falling_and_s_t_idx;
         _wait_finish_falling_and_s_t_idx = -1;
         if (_c.board->GetAtL1Index(waiting)) {
             // A falling item took the cell: choose again, now that nothing moves.
-            const int again = _getSpreadTo();
-            if (again != -1) _spreadTo(again);
+            const int again = SpreadTargets();
+            if (again != -1) SpreadTo(again);
         } else {
-            _spreadTo(waiting);
+            SpreadTo(waiting);
         }
         _canSpreadInThisTurn = false;
         return;
@@ -101,19 +101,19 @@ void ObstacleTurns::spread_check() {
 
     if (!_canSpreadInThisTurn || !_moveMade || _c.IsLocked(ELock::TOUCH) || _c.IsLocked(ELock::WIN_LOSE))
         return;
-    const int to = _getSpreadTo();
+    const int to = SpreadTargets();
     if (to != -1) {
-        if (_c.falling->_somethingFalls() && !_c.board->GetAtL1Index(to)) {
+        if (_c.falling->SomethingFalls() && !_c.board->GetAtL1Index(to)) {
             // The move may still spread once the falling has ended.
             _wait_finish_falling_and_s_t_idx = to;
             return;
         }
-        _spreadTo(to);
+        SpreadTo(to);
     }
     _canSpreadInThisTurn = false;
 }
 
-int ObstacleTurns::_getSpreadTo() {
+int ObstacleTurns::SpreadTargets() {
     const int length = _c.board->L1Length();
     reuseBoardList.Reset();
     for (int i = 0; _c.board->CountL1(EItem::SPREAD) > 0 && i < length; ++i) {
@@ -134,20 +134,20 @@ int ObstacleTurns::_getSpreadTo() {
     return -1;
 }
 
-void ObstacleTurns::_spreadTo(int spread_to_index) {
+void ObstacleTurns::SpreadTo(int spread_to_index) {
     ItemPtr spread = _c.Provider().ProvideSpread(spread_to_index % WIDTH, spread_to_index / WIDTH);
     if (!spread) return;
     // The overgrown brick counts for no goal.
     const ItemPtr old = _c.board->GetAtL1Index(spread_to_index);
     if (old && !old->IsReleased()) old->Release();
-    _c.StartTask(_fadeSpreadItem(spread));
+    _c.StartTask(FadeSpreadItem(spread));
     _c.Effects().PlaySpeard(_c.CellCentre(spread_to_index));
     _c.board->ReplaceL1(spread_to_index, spread);
     if (_c.goals) _c.goals->AddToGoal(EItem::SPREAD, 1);
     _c.Sounds().Play(SfxClips::SpreadCreated);
 }
 
-Core::Task ObstacleTurns::_fadeSpreadItem(ItemPtr item) {
+Core::Task ObstacleTurns::FadeSpreadItem(ItemPtr item) {
     auto* spread = dynamic_cast<SimpleMatchEffected*>(item.get());
     if (!spread || !spread->MBUI) co_return;
     const VisualRef ui = spread->MBUI;
@@ -236,7 +236,7 @@ void ObstacleTurns::bblm_gameStart() {
     }
 }
 
-void ObstacleTurns::_bubbleMakerHitted(int bmItemIdx) {
+void ObstacleTurns::BubbleMakerHit(int bmItemIdx) {
     const ItemPtr maker = _c.board->GetAtL1Index(bmItemIdx);
     auto* bm = maker && maker->ItemType == EItem::BUBBLE_MAKER ? dynamic_cast<BubbleMakerItem*>(maker.get())
                                                                : nullptr;
@@ -246,7 +246,7 @@ void ObstacleTurns::_bubbleMakerHitted(int bmItemIdx) {
     for (const int cell : _idxs_for_bblsm) {
         if (!_can_put_bblon(cell)) continue;
         // Its first section reserves the cell before the next maker looks.
-        _c.StartTask(_animateBBL(bmItemIdx, maker, cell));
+        _c.StartTask(BlowBubble(bmItemIdx, maker, cell));
         _bubbles_should_create -= 1;
         if (_bubbles_should_create <= 0) _close_all_bblsm();
         return;
@@ -257,12 +257,12 @@ void ObstacleTurns::_bubbleMakerHitted(int bmItemIdx) {
 // An empty cell under a fixed item is never refilled. A bubble there could never be popped (only
 // clearing a brick or booster under it pops it), and since the makers blow exactly the bubbles the
 // goal still needs, the level could no longer be won: such a cell takes no bubble.
-bool ObstacleTurns::_emptyCellWillFill(int idx) const {
+bool ObstacleTurns::EmptyCellWillFill(int idx) const {
     for (int up = idx + WIDTH; up < _c.board->L1Length(); up += WIDTH) {
         const ItemPtr& above = _c.board->GetAtL1Index(up);
         if (!above || above->IsReleased()) continue;
         if (above->ItemType == EItem::NO_CELL || above->ItemType == EItem::BUBBLE) continue; // fallen through
-        return _c.falling->_canItemFall(up, *above);
+        return _c.falling->CanFall(up, *above);
     }
     return true; // refilled from above the board
 }
@@ -273,7 +273,7 @@ bool ObstacleTurns::_can_put_bblon(int idx) const {
     if (std::find(_in_anims_idxto.begin(), _in_anims_idxto.end(), idx) != _in_anims_idxto.end()) return false;
     if (_c.board->GetAtL2Index(idx)) return false;
     const ItemPtr& item = _c.board->GetAtL1Index(idx);
-    if (!item) return _emptyCellWillFill(idx);
+    if (!item) return EmptyCellWillFill(idx);
     const EItem k = item->ItemType;
     const int v = ToInt(k);
     if (v <= ToInt(EItem::BALOON_GREEN)) return true; // bricks, boosters, balloons
@@ -293,7 +293,7 @@ bool ObstacleTurns::_can_put_bblon(int idx) const {
     }
 }
 
-Core::Task ObstacleTurns::_animateBBL(int fromIdx, ItemPtr item, int to_idx) {
+Core::Task ObstacleTurns::BlowBubble(int fromIdx, ItemPtr item, int to_idx) {
     _in_anims_idxto.push_back(to_idx);
     ItemPtr bubble = _c.Provider().ProvideBubble(fromIdx % WIDTH, fromIdx / WIDTH);
     _c.Effects().PlayBubbles(_c.CellCentre(fromIdx));

@@ -33,11 +33,11 @@ class ObstacleTurns : public RulesConstants {
     void spread_check();
     // An empty or brick neighbour of an unwrapped spreading item, or -1. The spreading items and
     // _spreadDirections (in place, so the order carries over) are shuffled on the game source.
-    int _getSpreadTo();
+    int SpreadTargets();
     // A new spreading item in the cell (a brick there is released without counting); the SPREAD
     // goal grows by one.
-    void _spreadTo(int spread_to_index);
-    Core::Task _fadeSpreadItem(ItemPtr item);
+    void SpreadTo(int spread_to_index);
+    Core::Task FadeSpreadItem(ItemPtr item);
     // Every open/close item, on the board in index order and then in the falling lists, flips.
     void openclose_check();
     // The on/off items that were on when the move started, and not released since, switch off.
@@ -46,14 +46,14 @@ class ObstacleTurns : public RulesConstants {
     // Bubble makers blow the bubbles the BUBBLE goal still needs beyond those on the board, then
     // switch off ("bblsm_goal_c" when there is no such need at the start).
     void bblm_gameStart();
-    void _bubbleMakerHitted(int bmItemIdx);
+    void BubbleMakerHit(int bmItemIdx);
     // A bubble may go to idx: a cell of both layers, no layer-2 item, no bubble flying to it, and
     // an empty cell or a kind a bubble can lie over.
     bool _can_put_bblon(int idx) const;
     // Whether an empty cell will be filled again (by an item above it or from above the board).
-    bool _emptyCellWillFill(int idx) const;
+    bool EmptyCellWillFill(int idx) const;
     // The bubble flies from the maker to to_idx (0.1 s per cell) and lands in layer 2; no lock.
-    Core::Task _animateBBL(int fromIdx, ItemPtr item, int to_idx);
+    Core::Task BlowBubble(int fromIdx, ItemPtr item, int to_idx);
     void _close_all_bblsm();
 
     // A bubble is on its way from a maker.

@@ -10,7 +10,7 @@
 
 namespace Velbo {
 
-StatusRules::ActivityMark StatusRules::_activityMark() const {
+StatusRules::ActivityMark StatusRules::CurrentActivity() const {
     return ActivityMark{_c.board ? _c.board->ChangeCount() : 0,
                         _c.LockCount(ELock::TOUCH),
                         _c.LockCount(ELock::WIN_LOSE),
@@ -25,11 +25,11 @@ namespace {
 // with nothing moving ends the wait, a chain of boosters still at work does not.
 class WaitWatchdog {
   public:
-    explicit WaitWatchdog(const StatusRules& gp) : _gp(gp), _seen(gp._activityMark()) {}
+    explicit WaitWatchdog(const StatusRules& gp) : _gp(gp), _seen(gp.CurrentActivity()) {}
 
     bool RunsOut(float frame) {
         _total += frame;
-        const StatusRules::ActivityMark now = _gp._activityMark();
+        const StatusRules::ActivityMark now = _gp.CurrentActivity();
         if (now == _seen) {
             _still += frame;
         } else {
@@ -57,7 +57,7 @@ void StatusRules::DropLevelLocks() {
     _levelEndLock = {};
 }
 
-bool StatusRules::_goalSuspectedDone(const ItemPtr& item) {
+bool StatusRules::CountForGoal(const ItemPtr& item) {
     if (GPStatus == Status::WON || !item || !_c.goals) return false;
     const EItem kind = item->ItemType;
 
@@ -84,11 +84,11 @@ bool StatusRules::_goalSuspectedDone(const ItemPtr& item) {
         }
         return false;
     }
-    _goalSuspectedDone(kind, 1);
+    CountForGoal(kind, 1);
     return false;
 }
 
-bool StatusRules::_goalSuspectedDone(EItem item, int count) {
+bool StatusRules::CountForGoal(EItem item, int count) {
     if (GPStatus == Status::WON || !_c.goals || !_c.goals->MaybeGoalExploded(item, count)) return false;
     if (_c.goals->isFinishGoals) _c.StartTask(waitingForWin());
     return true;
@@ -122,7 +122,7 @@ Core::Task StatusRules::waitingForWin() {
     }
 }
 
-Core::Task StatusRules::_noMovesMoreMoves() {
+Core::Task StatusRules::NoMovesLeft() {
     // A win pending or declared, or a loss already under way.
     if (GPStatus != Status::IDLE) co_return;
     GPStatus = Status::WAITING_AFTER_NO_MOVES;

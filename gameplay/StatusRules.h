@@ -17,9 +17,9 @@ class StatusRules : public RulesConstants {
 
     // Counts a cleared or hit item; answers whether the goal took the item (its flight then
     // releases it, not the caller).
-    bool _goalSuspectedDone(const ItemPtr& item);
+    bool CountForGoal(const ItemPtr& item);
     // Counts count units of kind item; answers whether anything was counted.
-    bool _goalSuspectedDone(EItem item, int count);
+    bool CountForGoal(EItem item, int count);
 
     // Status changes: IDLE -> WAITING_AFTER_NO_MOVES -> LOSE when a move leaves no moves;
     // IDLE / WAITING_AFTER_NO_MOVES / LOSE -> WAITING_FOR_WIN -> WON when every goal reaches
@@ -31,7 +31,7 @@ class StatusRules : public RulesConstants {
     // "w_f_nom"): a long chain of boosters is not a stuck board, and the level it can still win
     // is not lost. A pending loss that sees a win coming never sets LOSE.
     Core::Task waitingForWin();
-    Core::Task _noMovesMoreMoves();
+    Core::Task NoMovesLeft();
     // After moves were bought on the lost screen: IDLE, and taps open again. A touch lock still
     // held then is reported ("_touch_locker_buy_mvs") and forced open.
     void ResetStatusAfterBoughtMove();
@@ -50,7 +50,7 @@ class StatusRules : public RulesConstants {
         int score = 0;
         bool operator==(const ActivityMark&) const = default;
     };
-    ActivityMark _activityMark() const;
+    ActivityMark CurrentActivity() const;
 
     Status Get() const { return GPStatus; }
     const Status& StatusRef() const { return GPStatus; }

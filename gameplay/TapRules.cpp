@@ -107,7 +107,7 @@ void TapRules::Reserve(int cells) {
 
 // ---- Tap
 
-bool TapRules::_tapCell(int x, int y) {
+bool TapRules::TapCell(int x, int y) {
     const int index = y * WIDTH + x;
     const ItemPtr item = _c.board->GetAtL1Index(index);
     const EItem kind = item->ItemType;
@@ -125,7 +125,7 @@ bool TapRules::_tapCell(int x, int y) {
 
             const std::vector<int>* l2 = group.MatchEffectL2Items ? &*group.MatchEffectL2Items : nullptr;
             const bool effectSound =
-                _effectedMatch(kind, group.MatchEffectItems, l2, group.Matchs, group.BubbleMaker);
+                HitAroundGroup(kind, group.MatchEffectItems, l2, group.Matchs, group.BubbleMaker);
             _c.session->Data().Score += size;
 
             const ECOLOR clr = BoardItems::EItemToEColor(kind);
@@ -134,27 +134,27 @@ bool TapRules::_tapCell(int x, int y) {
                     // The board's reference keeps it until the cell is cleared below.
                     const ItemPtr& brick = _c.board->GetAtL1Index(cell);
                     if (!brick) continue;
-                    if (!_c.status->_goalSuspectedDone(brick)) brick->Release();
+                    if (!_c.status->CountForGoal(brick)) brick->Release();
                     const Core::Vector2 centre = _c.CellCentre(cell);
                     _c.Effects().PlayBricksExplosion(centre, clr);
                     _c.Effects().PlayBricksHited(centre);
                     _c.board->InsertL1(cell, nullptr);
-                    _c.falling->_markColumnOf(cell);
+                    _c.falling->MarkColumnOf(cell);
                 }
                 if (!effectSound) _c.Sounds().PlayRandom(SfxGroups::Match);
             } else {
                 // The whole group counts now, before the gathering has played.
-                _c.status->_goalSuspectedDone(kind, size);
+                _c.status->CountForGoal(kind, size);
                 const EItem boost = size < MATCH_FOR_BOMB        ? EItem::ROCKET
                                     : size < MATCH_FOR_COLORBALL ? EItem::BOMB
                                                                  : BoardItems::EColorBallToEItem(clr);
-                _c.StartTask(_animateCreateNewBoost(x, y, item, std::move(group.Matchs), boost));
+                _c.StartTask(GatherIntoBooster(x, y, item, std::move(group.Matchs), boost));
             }
         }
     } else if (BoardItems::isBoost(kind)) {
         checkObstacles = true;
         _c.obstacles->TurnStarted();
-        _c.boosters->_boostClicked(x, y, index);
+        _c.boosters->BoosterTapped(x, y, index);
         _c.moves->MoveMade();
         _c.obstacles->MoveMade();
         acted = true;
@@ -165,7 +165,7 @@ bool TapRules::_tapCell(int x, int y) {
         _c.obstacles->onoff_check();
         _c.obstacles->spread_check();
     }
-    if (_c.moves->IsNoMoreMoves()) _c.StartTask(_c.status->_noMovesMoreMoves());
+    if (_c.moves->IsNoMoreMoves()) _c.StartTask(_c.status->NoMovesLeft());
     return acted;
 }
 
@@ -270,7 +270,7 @@ TapRules::MatchColorFloodfillResult TapRules::_matchColorFloodfillGeneral(int se
 
 // ---- Hitting the surroundings
 
-bool TapRules::_effectedMatch(EItem itemType, std::span<const int> MatchEffectItemsL1,
+bool TapRules::HitAroundGroup(EItem itemType, std::span<const int> MatchEffectItemsL1,
                               const std::vector<int>* MatchEffectItemsL2, std::span<const int> matchs,
                               std::span<const int> bubbleMaker) {
     bool sound = false;
@@ -280,7 +280,7 @@ bool TapRules::_effectedMatch(EItem itemType, std::span<const int> MatchEffectIt
         IMatchEffected* effected = item->AsMatchEffected();
         if (!effected) continue;
         const EffectResult r = effected->MatchExploded(itemType, cell);
-        sound = _tryMatchExploded(item, cell, r, EBoardLayer::LAYER1);
+        sound = ApplyHit(item, cell, r, EBoardLayer::LAYER1);
     }
     if (MatchEffectItemsL2) {
         for (const int cell : *MatchEffectItemsL2) {
@@ -289,31 +289,30 @@ bool TapRules::_effectedMatch(EItem itemType, std::span<const int> MatchEffectIt
             IMatchEffected* effected = jelly->AsMatchEffected();
             if (!effected) continue;
             const EffectResult r = effected->MatchExploded(itemType, cell);
-            sound = _tryMatchExploded(jelly, cell, r, EBoardLayer::LAYER2);
+            sound = ApplyHit(jelly, cell, r, EBoardLayer::LAYER2);
         }
     }
-    _beforeItemExplodedL1(matchs);
+    BeforeClearingCell(matchs);
     for (const int cell : bubbleMaker)
-        _c.obstacles->_bubbleMakerHitted(cell);
+        _c.obstacles->BubbleMakerHit(cell);
     return sound;
 }
 
-bool TapRules::_tryMatchExploded(const ItemPtr& item, int idx, EffectResult effect_result,
-                                 EBoardLayer layer) {
+bool TapRules::ApplyHit(const ItemPtr& item, int idx, EffectResult effect_result, EBoardLayer layer) {
     if (!effect_result.hit && !effect_result.destroyed) return false;
     if (!effect_result.destroyed) {
-        const bool sound = _matchEffectPlayHitted(item, idx);
-        _c.status->_goalSuspectedDone(item);
+        const bool sound = PlayHitEffect(item, idx);
+        _c.status->CountForGoal(item);
         return sound;
     }
 
-    if (layer == EBoardLayer::LAYER1) _beforeItemExplodedL1(idx);
-    const bool sound = _matchEffectExplodedPlayEffect(item, idx);
+    if (layer == EBoardLayer::LAYER1) BeforeClearingCell(idx);
+    const bool sound = PlayDestroyedEffect(item, idx);
     const EItem kind = item->ItemType;
-    if (!_c.status->_goalSuspectedDone(item) && kind != EItem::MULTI_HIT) item->Release();
+    if (!_c.status->CountForGoal(item) && kind != EItem::MULTI_HIT) item->Release();
 
     if (BoardItems::IsBigItem(kind)) {
-        _removeBigFromBoard(idx, kind);
+        RemoveBigItem(idx, kind);
     } else if (kind == EItem::MULTI_HIT) {
         auto* multi = static_cast<MultiHitItem*>(item.get());
         const auto shared = multi->SharedData;
@@ -324,20 +323,20 @@ bool TapRules::_tryMatchExploded(const ItemPtr& item, int idx, EffectResult effe
             if (!partMulti || partMulti->SharedData != shared) continue;
             if (!part->IsReleased()) part->Release();
             _c.board->Insert(layer, cell, nullptr);
-            _c.falling->_markColumnOf(cell);
+            _c.falling->MarkColumnOf(cell);
         }
     } else {
         _c.board->Insert(layer, idx, nullptr);
-        _c.falling->_markColumnOf(idx);
+        _c.falling->MarkColumnOf(idx);
     }
     return sound;
 }
 
-bool TapRules::_matchEffectPlayHitted(const ItemPtr& item, int) {
+bool TapRules::PlayHitEffect(const ItemPtr& item, int) {
     const EItem k = item->ItemType;
     if (isBig9(k)) {
         for (const Core::Vector2 p : static_cast<BigHit9Item&>(*item).LastHitedPos)
-            _playBig9Goal(p);
+            PlayBig9GoalFrom(p);
         _c.Sounds().PlayRandom(SfxGroups::CansHit);
         return true;
     }
@@ -354,7 +353,7 @@ bool TapRules::_matchEffectPlayHitted(const ItemPtr& item, int) {
     return false;
 }
 
-bool TapRules::_matchEffectExplodedPlayEffect(const ItemPtr& item, int idx) {
+bool TapRules::PlayDestroyedEffect(const ItemPtr& item, int idx) {
     const EItem k = item->ItemType;
     const Core::Vector2 centre = _c.CellCentre(idx);
     if (KindInRange(k, EItem::BALOON, EItem::BALOON_GREEN)) {
@@ -374,7 +373,7 @@ bool TapRules::_matchEffectExplodedPlayEffect(const ItemPtr& item, int idx) {
     }
     if (isBig9(k)) {
         for (const Core::Vector2 p : static_cast<BigHit9Item&>(*item).LastHitedPos)
-            _playBig9Goal(p);
+            PlayBig9GoalFrom(p);
         _c.Effects().PlayCansStandExploded(bigCentre(*item, CellWorldSize));
         _c.Sounds().Play(SfxClips::CansExploded);
         return true;
@@ -434,19 +433,19 @@ bool TapRules::_matchEffectExplodedPlayEffect(const ItemPtr& item, int idx) {
     }
 }
 
-void TapRules::_playBig9Goal(Core::Vector2 from) {
+void TapRules::PlayBig9GoalFrom(Core::Vector2 from) {
     _c.Effects().PlayBig9Goal(from);
 }
 
 // ---- Bubbles and jelly
 
-void TapRules::_beforeItemExplodedL1(int idx) {
+void TapRules::BeforeClearingCell(int idx) {
     // Only layer 2 changes below: the board's reference stays good.
     const ItemPtr& item = _c.board->GetAtL1Index(idx);
-    if (item) _beforeItemExploded(item, idx);
+    if (item) BeforeClearingItem(item, idx);
 }
 
-void TapRules::_beforeItemExplodedL1(std::span<const int> idxs) {
+void TapRules::BeforeClearingCell(std::span<const int> idxs) {
     // With no spread item on the board and no bubble over it, nothing here can act: a whole group
     // need not be looked at cell by cell.
     const BoardItems& board = *_c.board;
@@ -454,18 +453,18 @@ void TapRules::_beforeItemExplodedL1(std::span<const int> idxs) {
         board.MaskL2(EItem::BUBBLE) == 0)
         return;
     for (const int idx : idxs)
-        _beforeItemExplodedL1(idx);
+        BeforeClearingCell(idx);
 }
 
-void TapRules::_beforeItemExploded(const ItemPtr& item, int idx) {
+void TapRules::BeforeClearingItem(const ItemPtr& item, int idx) {
     if (item->ItemType == EItem::SPREAD) _c.obstacles->SpreadItemCleared();
     if (_c.board->KindAtL2(idx) != EItem::BUBBLE || !BoardItems::isReleaseBubble(item->ItemType)) return;
-    _popBubble(_c.board->GetAtL2Index(idx), idx);
+    PopBubble(_c.board->GetAtL2Index(idx), idx);
 }
 
-void TapRules::_popBubble(const ItemPtr& bubble, int idx) {
+void TapRules::PopBubble(const ItemPtr& bubble, int idx) {
     const ItemPtr popped = bubble; // the board's reference goes below
-    if (!_c.status->_goalSuspectedDone(popped)) popped->Release();
+    if (!_c.status->CountForGoal(popped)) popped->Release();
     _c.Effects().PlayBubbles(_c.CellCentre(idx));
     _c.Sounds().Play(SfxClips::Bubble);
     _c.board->InsertL2(idx, nullptr);
@@ -474,16 +473,16 @@ void TapRules::_popBubble(const ItemPtr& bubble, int idx) {
 // A bubble whose brick fell away from under it, over a cell that is never refilled, could never
 // pop again, and the makers blow only the bubbles the goal still needs: a blast reaching such a
 // cell pops it. Over a cell that refills, the bubble waits for the brick that will come.
-void TapRules::_popStrandedBubble(int idx) {
+void TapRules::PopStrandedBubble(int idx) {
     const ItemPtr& bubble = _c.board->GetAtL2Index(idx);
     if (!bubble || bubble->ItemType != EItem::BUBBLE || _c.board->GetAtL1Index(idx)) return;
-    if (_c.obstacles->_emptyCellWillFill(idx)) return;
-    _popBubble(bubble, idx);
+    if (_c.obstacles->EmptyCellWillFill(idx)) return;
+    PopBubble(bubble, idx);
 }
 
 // ---- 2 x 2 items
 
-void TapRules::_removeBigFromBoard(int idx, EItem eitem) {
+void TapRules::RemoveBigItem(int idx, EItem eitem) {
     using D = Direction;
     int base = -1;
     if (isBig9(eitem))
@@ -507,16 +506,16 @@ void TapRules::_removeBigFromBoard(int idx, EItem eitem) {
         const int cell = Core::MatrixHelper::GetIndexAtDirection(WIDTH, idx, d);
         if (cell == Core::MatrixHelper::INVALID_IDX || cell >= _c.board->L1Length()) continue;
         _c.board->InsertL1(cell, nullptr);
-        _c.falling->_markColumnOf(cell);
+        _c.falling->MarkColumnOf(cell);
     }
     _c.board->InsertL1(idx, nullptr);
-    _c.falling->_markColumnOf(idx);
+    _c.falling->MarkColumnOf(idx);
 }
 
 // ---- Gathering a group into a booster
 
-Core::Task TapRules::_animateCreateNewBoost(int clickedX, int clickedY, ItemPtr ItemClicked,
-                                            std::vector<int> match_result, EItem boost) {
+Core::Task TapRules::GatherIntoBooster(int clickedX, int clickedY, ItemPtr ItemClicked,
+                                       std::vector<int> match_result, EItem boost) {
     LockToken hints = _c.PauseHints();
     LockToken touch = _c.LockTouch();
     LockToken winLose = _c.LockWinLose();
@@ -543,7 +542,7 @@ Core::Task TapRules::_animateCreateNewBoost(int clickedX, int clickedY, ItemPtr 
         static_cast<ColoredBrick&>(*brick).AddGlow();
         const Core::Vector2 from = brick->GetPosition();
         _c.board->InsertL1(cell, nullptr);
-        _c.falling->_markColumnOf(cell);
+        _c.falling->MarkColumnOf(cell);
         running |= gathered.emplace_back(std::move(brick), from, destination, 0.3f).Step(firstDt);
     }
     while (running) {

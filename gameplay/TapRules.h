@@ -26,30 +26,30 @@ class TapRules : public RulesConstants {
     // The same through the shared fill, for boards longer than the tap's own fill holds.
     MatchColorFloodfillResult _matchColorFloodfillGeneral(int seed);
     // The tap once it is known to reach an item; answers whether it blasted or fired anything.
-    bool _tapCell(int x, int y);
+    bool TapCell(int x, int y);
     // Hits everything next to a match; answers whether the last obstacle's effect played its own
     // sound. MatchEffectItemsL2 may be null.
-    bool _effectedMatch(EItem itemType, std::span<const int> MatchEffectItemsL1,
+    bool HitAroundGroup(EItem itemType, std::span<const int> MatchEffectItemsL1,
                         const std::vector<int>* MatchEffectItemsL2, std::span<const int> matchs,
                         std::span<const int> bubbleMaker);
     // Applies an item's answer to a hit; answers whether its effect played its own sound.
-    bool _tryMatchExploded(const ItemPtr& item, int idx, EffectResult effect_result, EBoardLayer layer);
+    bool ApplyHit(const ItemPtr& item, int idx, EffectResult effect_result, EBoardLayer layer);
     // Pops the bubble over cell idx before its layer-1 item is cleared.
-    void _beforeItemExplodedL1(int idx);
-    void _beforeItemExplodedL1(std::span<const int> idxs);
-    void _beforeItemExploded(const ItemPtr& item, int idx);
+    void BeforeClearingCell(int idx);
+    void BeforeClearingCell(std::span<const int> idxs);
+    void BeforeClearingItem(const ItemPtr& item, int idx);
     // Pops the bubble over idx: counted for its goal or released, with its effect and sound.
-    void _popBubble(const ItemPtr& bubble, int idx);
+    void PopBubble(const ItemPtr& bubble, int idx);
     // A blast on an empty cell that is never refilled pops the bubble over it.
-    void _popStrandedBubble(int idx);
+    void PopStrandedBubble(int idx);
     // Empties the four cells of a destroyed 2 x 2 item and marks its two columns.
-    void _removeBigFromBoard(int idx, EItem eitem);
-    bool _matchEffectPlayHitted(const ItemPtr& item, int idx);
-    bool _matchEffectExplodedPlayEffect(const ItemPtr& item, int idx);
-    void _playBig9Goal(Core::Vector2 from);
+    void RemoveBigItem(int idx, EItem eitem);
+    bool PlayHitEffect(const ItemPtr& item, int idx);
+    bool PlayDestroyedEffect(const ItemPtr& item, int idx);
+    void PlayBig9GoalFrom(Core::Vector2 from);
     // Gathers a group onto its tapped brick and leaves the booster there.
-    Core::Task _animateCreateNewBoost(int clickedX, int clickedY, ItemPtr ItemClicked,
-                                      std::vector<int> match_result, EItem boost);
+    Core::Task GatherIntoBooster(int clickedX, int clickedY, ItemPtr ItemClicked,
+                                 std::vector<int> match_result, EItem boost);
 
     void Reserve(int cells);
 

@@ -644,7 +644,7 @@ TEST_F(BoostersTest, StoppingACombinationStopsItsRocketsAndReopensTheBoard) {
     const ItemPtr rowEnd = At(8, 4);
     const ItemPtr columnEnd = At(4, 8);
     Core::TaskHandle combination = screen->StartTask(
-        Probe::Combinations(gp)._animateRocketAndRocket(4, 4, {4 * BOARD_WIDTH + 4, 4 * BOARD_WIDTH + 5}));
+        Probe::Combinations(gp).RocketAndRocket(4, 4, {4 * BOARD_WIDTH + 4, 4 * BOARD_WIDTH + 5}));
     // Until both rockets are on their way: the cells next to the centre in its row and its column
     // are cleared.
     FramesUntil([&] { return TapsHeard() && !At(3, 4) && !At(4, 3); });

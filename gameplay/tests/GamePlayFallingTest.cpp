@@ -242,7 +242,7 @@ TEST_F(FallingTest, ClearFallingReleasesWhatFallsAndForgetsMarks) {
     engine.RunFrame();
     std::vector<ItemPtr> falling = Probe::FallingLists(gp)[0];
     ASSERT_FALSE(falling.empty());
-    Probe::Falling(gp)._markColumnOf(3);
+    Probe::Falling(gp).MarkColumnOf(3);
     Probe::Falling(gp).ClearFalling();
     EXPECT_EQ(FallingCount(), 0);
     for (const auto& item : falling)

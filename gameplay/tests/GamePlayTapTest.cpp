@@ -263,7 +263,7 @@ TEST_F(TapTest, NoBoosterWhenTheTappedBrickIsGoneMeanwhile) {
     gp.BoardTouchedAt(2, 0);
     // Something else (a blast) takes the tapped brick while the group gathers.
     board.InsertL1(2, nullptr);
-    Probe::Falling(gp)._markColumnOf(2);
+    Probe::Falling(gp).MarkColumnOf(2);
     tapped->Release();
     Frames(30);
     EXPECT_TRUE(TapsHeard());

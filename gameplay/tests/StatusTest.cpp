@@ -375,9 +375,9 @@ TEST_F(StatusTest, NothingIsCountedOnceTheLevelIsWon) {
     RunUntil(Status::WON, 10 * SECOND);
     ASSERT_EQ(gp.GPStatus, Status::WON);
     const int score = Score();
-    EXPECT_FALSE(Probe::Status(gp)._goalSuspectedDone(EItem::BOX, 1));
+    EXPECT_FALSE(Probe::Status(gp).CountForGoal(EItem::BOX, 1));
     auto brick = session.Provider().ProvideClrBrick(0, 0, ECOLOR::RED);
-    EXPECT_FALSE(Probe::Status(gp)._goalSuspectedDone(brick)) << "the caller keeps the item";
+    EXPECT_FALSE(Probe::Status(gp).CountForGoal(brick)) << "the caller keeps the item";
     EXPECT_EQ(Score(), score);
     brick->Release();
 }

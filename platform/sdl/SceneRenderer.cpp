@@ -56,6 +56,17 @@ float SceneRenderer::Xf::sy() const {
     return std::sqrt(yx * yx + yy * yy);
 }
 
+SDL_FPoint SceneRenderer::DrawnSize(const Xf& xf, float x0, float y0, float x1, float y1) const {
+    if (_blits && std::fabs(xf.xy) < 1e-4f && std::fabs(xf.yx) < 1e-4f) {
+        // An unturned quad lands on whole pixels (Quad): a cell 115.7 pixels wide is drawn 115 or
+        // 116 wide by where it stands. The raster of that size is copied 1:1; one pixel off would be
+        // SDL's scaled blit, several times slower.
+        const SDL_FPoint a = xf(x0, y0), b = xf(x1, y1);
+        return {std::fabs(std::round(b.x) - std::round(a.x)), std::fabs(std::round(b.y) - std::round(a.y))};
+    }
+    return {std::fabs(x1 - x0) * xf.sx(), std::fabs(y1 - y0) * xf.sy()};
+}
+
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TextureCache& textures, TextRenderer& text)
     : _renderer(renderer), _textures(textures), _text(text) {}
 
@@ -161,7 +172,8 @@ void SceneRenderer::Sprite(const Core::Renderer& r) {
     const Xf xf = XfOf(*sr.node());
     const float x0 = -info.pivot.x * size.x, y0 = -info.pivot.y * size.y;
     if (!OnScreen(xf, x0, y0, x0 + size.x, y0 + size.y)) return;
-    SDL_Texture* t = _textures.Get(sr.sprite, std::fabs(size.x) * xf.sx(), std::fabs(size.y) * xf.sy());
+    const SDL_FPoint px = DrawnSize(xf, x0, y0, x0 + size.x, y0 + size.y);
+    SDL_Texture* t = _textures.Get(sr.sprite, px.x, px.y);
     if (!t) return; // still being rasterised
     float u0 = 0.f, u1 = 1.f, v0 = 0.f, v1 = 1.f;
     if (sr.flipX) std::swap(u0, u1);
@@ -220,7 +232,8 @@ void SceneRenderer::Image(const Core::Renderer& r) {
         draw.x = rect.x + (rect.width - draw.width) * 0.5f;
         draw.y = rect.y + (rect.height - draw.height) * 0.5f;
     }
-    SDL_Texture* t = _textures.Get(img.sprite, draw.width * xf.sx(), draw.height * xf.sy());
+    const SDL_FPoint px = DrawnSize(xf, draw.x, draw.y, draw.xMax(), draw.yMax());
+    SDL_Texture* t = _textures.Get(img.sprite, px.x, px.y);
     if (!t) return;
     Quad(t, xf, draw.x, draw.y, draw.xMax(), draw.yMax(), 0.f, 0.f, 1.f, 1.f, img.color);
 }
@@ -674,7 +687,10 @@ void SceneRenderer::DrawCmd(const Cmd& cmd, const std::vector<SDL_Vertex>& verts
             SDL_RenderFlush(_renderer);
             const SDL_Rect dst{static_cast<int>(cmd.dst.x), static_cast<int>(cmd.dst.y),
                                static_cast<int>(cmd.dst.w), static_cast<int>(cmd.dst.h)};
-            BlendImage(_own, area, dst, *image, cmd.src, cmd.flip, cmd.colour);
+            const bool asIs = cmd.flip == 0 && cmd.src.x == 0 && cmd.src.y == 0 &&
+                              cmd.src.w == image->width && cmd.src.h == image->height &&
+                              dst.w == image->width && dst.h == image->height;
+            BlendImage(_own, area, dst, asIs ? *image : ScaledFor(cmd, *image, dst.w, dst.h), cmd.colour);
             return;
         }
     }
@@ -742,8 +758,36 @@ bool SceneRenderer::Changed(std::vector<SDL_Rect>& rects) {
     long long area = 0;
     for (const SDL_Rect& r : rects)
         area += Area(r);
-    // Over most of the window one pass over everything is cheaper than several.
-    return area * 10 < static_cast<long long>(_width) * _height * 6;
+    // Over nearly all of the window one pass over everything is cheaper than several.
+    return area * 20 < static_cast<long long>(_width) * _height * 17;
+}
+
+const ImagePixels& SceneRenderer::ScaledFor(const Cmd& cmd, const ImagePixels& base, int w, int h) {
+    KeyHash key;
+    key.Add(Serial(cmd.texture));
+    key.Bytes(cmd.src);
+    key.Add(static_cast<uint64_t>(w) << 32 | static_cast<uint32_t>(h));
+    key.Add(static_cast<uint64_t>(cmd.flip));
+    ScaledImage& entry = _scaled[key.h];
+    if (entry.pixels.argb.empty() && w > 0 && h > 0) {
+        ScaleImage(base, cmd.src, w, h, cmd.flip, entry.pixels);
+        _scaledBytes += entry.pixels.argb.size() * 4;
+    }
+    entry.used = _frame;
+    return entry.pixels;
+}
+
+void SceneRenderer::TrimScaled() {
+    constexpr size_t kBudget = 24u << 20;
+    for (auto it = _scaled.begin(); it != _scaled.end();) {
+        const bool old = it->second.used + 3 < _frame || (_scaledBytes > kBudget && it->second.used < _frame);
+        if (old) {
+            _scaledBytes -= it->second.pixels.argb.size() * 4;
+            it = _scaled.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 SDL_Surface* SceneRenderer::OwnTarget() const {
@@ -790,6 +834,8 @@ void SceneRenderer::Draw() {
     _lastBatches.swap(_batches);
     _lastCmds.swap(_cmds);
     _lastClear = _clear;
+    ++_frame;
+    TrimScaled();
     _lastWidth = _width;
     _lastHeight = _height;
     _invalid = false;

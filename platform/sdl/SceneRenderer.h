@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "core/Camera.h"
@@ -107,6 +108,8 @@ class SceneRenderer {
         float sy() const;
     };
     Xf XfOf(const Core::Node& node) const;
+    // The pixel size the local rectangle is drawn at (a raster of it copies 1:1).
+    SDL_FPoint DrawnSize(const Xf& xf, float x0, float y0, float x1, float y1) const;
     // Some of the local rectangle lies in the target: what is off screen is neither rasterised nor drawn.
     bool OnScreen(const Xf& xf, float x0, float y0, float x1, float y1) const;
     void Quad(SDL_Texture* t, const Xf& xf, float x0, float y0, float x1, float y1, float u0, float v0,
@@ -143,6 +146,17 @@ class SceneRenderer {
     bool _ownPixels = true;
     SDL_Surface* _own = nullptr; // during a draw
     bool _ownAtBuild = false;    // our loops could draw when the commands were made
+    // Scaled copies of kept images, by texture, part, size and flip: a particle keeps its size for
+    // many frames. Those not drawn for a few frames go.
+    struct ScaledImage {
+        ImagePixels pixels;
+        uint64_t used = 0;
+    };
+    const ImagePixels& ScaledFor(const Cmd& cmd, const ImagePixels& base, int w, int h);
+    void TrimScaled();
+    std::unordered_map<uint64_t, ScaledImage> _scaled;
+    size_t _scaledBytes = 0;
+    uint64_t _frame = 0;
     int _lastWidth = 0, _lastHeight = 0;
     uint64_t _serials = 0;
     SDL_Rect _currentClip{0, 0, 0, 0};

@@ -85,43 +85,58 @@ inline uint32_t Div255(uint32_t v) {
 
 } // namespace
 
-void BlendImage(SDL_Surface* surface, const SDL_Rect& clip, const SDL_Rect& dst, const ImagePixels& image,
-                const SDL_Rect& src, int flip, SDL_Color mod) {
-    SDL_Rect area;
-    if (dst.w <= 0 || dst.h <= 0 || SDL_IntersectRect(&clip, &dst, &area) == SDL_FALSE) return;
-    if (src.w <= 0 || src.h <= 0 || src.x < 0 || src.y < 0 || src.x + src.w > image.width ||
-        src.y + src.h > image.height)
+void ScaleImage(const ImagePixels& image, const SDL_Rect& src, int w, int h, int flip, ImagePixels& out) {
+    out.width = std::max(0, w);
+    out.height = std::max(0, h);
+    out.argb.assign(static_cast<size_t>(out.width) * static_cast<size_t>(out.height), 0u);
+    if (w <= 0 || h <= 0 || src.w <= 0 || src.h <= 0 || src.x < 0 || src.y < 0 ||
+        src.x + src.w > image.width || src.y + src.h > image.height)
         return;
-    const std::vector<Tap> xs =
-        Taps(area.x - dst.x, area.w, dst.w, src.x, src.w, (flip & SDL_FLIP_HORIZONTAL) != 0);
-    const std::vector<Tap> ys =
-        Taps(area.y - dst.y, area.h, dst.h, src.y, src.h, (flip & SDL_FLIP_VERTICAL) != 0);
-    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-    const bool alpha = surface->format->Amask != 0;
-    const uint32_t mr = mod.r, mg = mod.g, mb = mod.b, ma = mod.a;
+    const std::vector<Tap> xs = Taps(0, w, w, src.x, src.w, (flip & SDL_FLIP_HORIZONTAL) != 0);
+    const std::vector<Tap> ys = Taps(0, h, h, src.y, src.h, (flip & SDL_FLIP_VERTICAL) != 0);
     const uint32_t* pix = image.argb.data();
-    for (int j = 0; j < area.h; ++j) {
+    uint32_t* o = out.argb.data();
+    for (int j = 0; j < h; ++j) {
         const Tap& ty = ys[static_cast<size_t>(j)];
         const uint32_t* r0 = pix + static_cast<ptrdiff_t>(ty.at) * image.width;
         const uint32_t* r1 = pix + static_cast<ptrdiff_t>(ty.next) * image.width;
         const uint32_t wy1 = static_cast<uint32_t>(ty.weight), wy0 = 256u - wy1;
+        for (int i = 0; i < w; ++i, ++o) {
+            const Tap& tx = xs[static_cast<size_t>(i)];
+            const uint32_t a = r0[tx.at], b = r0[tx.next], c = r1[tx.at], d = r1[tx.next];
+            if (((a | b | c | d) >> 24) == 0) continue; // clear
+            const uint32_t wx1 = static_cast<uint32_t>(tx.weight), wx0 = 256u - wx1;
+            uint32_t v = 0;
+            for (int shift = 0; shift < 32; shift += 8) {
+                const uint32_t top = ((a >> shift) & 255u) * wx0 + ((b >> shift) & 255u) * wx1;
+                const uint32_t bottom = ((c >> shift) & 255u) * wx0 + ((d >> shift) & 255u) * wx1;
+                v |= ((top * wy0 + bottom * wy1) >> 16) << shift;
+            }
+            *o = v;
+        }
+    }
+}
+
+void BlendImage(SDL_Surface* surface, const SDL_Rect& clip, const SDL_Rect& dst, const ImagePixels& image,
+                SDL_Color mod) {
+    SDL_Rect area;
+    if (image.width != dst.w || image.height != dst.h || SDL_IntersectRect(&clip, &dst, &area) == SDL_FALSE)
+        return;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    const bool alpha = surface->format->Amask != 0;
+    const uint32_t mr = mod.r, mg = mod.g, mb = mod.b, ma = mod.a;
+    for (int j = 0; j < area.h; ++j) {
+        const uint32_t* in =
+            image.argb.data() + static_cast<ptrdiff_t>(area.y - dst.y + j) * image.width + (area.x - dst.x);
         auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
                                                 static_cast<ptrdiff_t>(area.y + j) * surface->pitch) +
                     area.x;
         for (int i = 0; i < area.w; ++i) {
-            const Tap& tx = xs[static_cast<size_t>(i)];
-            const uint32_t a = r0[tx.at], b = r0[tx.next], c = r1[tx.at], d = r1[tx.next];
-            if (((a | b | c | d) >> 24) == 0) continue; // clear here: nothing to blend
-            const uint32_t wx1 = static_cast<uint32_t>(tx.weight), wx0 = 256u - wx1;
-            auto channel = [&](int shift) {
-                const uint32_t top = ((a >> shift) & 255u) * wx0 + ((b >> shift) & 255u) * wx1;
-                const uint32_t bottom = ((c >> shift) & 255u) * wx0 + ((d >> shift) & 255u) * wx1;
-                return (top * wy0 + bottom * wy1) >> 16;
-            };
-            const uint32_t sa = Div255(channel(24) * ma);
+            const uint32_t s = in[i];
+            const uint32_t sa = Div255((s >> 24) * ma);
             if (sa == 0) continue;
-            const uint32_t sr = Div255(channel(16) * mr), sg = Div255(channel(8) * mg),
-                           sb = Div255(channel(0) * mb);
+            const uint32_t sr = Div255(((s >> 16) & 255u) * mr), sg = Div255(((s >> 8) & 255u) * mg),
+                           sb = Div255((s & 255u) * mb);
             const uint32_t p = row[i], inva = 255u - sa;
             const uint32_t dr = Div255(sr * sa + ((p >> 16) & 255u) * inva);
             const uint32_t dg = Div255(sg * sa + ((p >> 8) & 255u) * inva);

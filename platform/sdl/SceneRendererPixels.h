@@ -22,11 +22,14 @@ struct ImagePixels {
     std::vector<uint32_t> argb;
 };
 
-// What SDL_RenderCopyEx does with SDL_BLENDMODE_BLEND and linear scaling: `src` (a part of the
-// image) stretched over `dst` (window pixels, whole numbers), flipped by `flip`, its colour and alpha
-// modulated by `mod`, blended over the surface, only inside `clip` (already within the surface).
-// Every pixel depends on dst alone, never on the clip, so a clipped draw is exactly part of the whole.
+// `src` (a part of the image) stretched to w x h as SDL's linear scaling does, flipped by `flip`.
+void ScaleImage(const ImagePixels& image, const SDL_Rect& src, int w, int h, int flip, ImagePixels& out);
+
+// What SDL_RenderCopy does with SDL_BLENDMODE_BLEND for an image of the size of `dst` (window
+// pixels): its colour and alpha modulated by `mod`, blended over the surface, only inside `clip`
+// (already within the surface). So a clipped draw is exactly part of the whole one. With
+// ScaleImage, what SDL does for a scaled or flipped one.
 void BlendImage(SDL_Surface* surface, const SDL_Rect& clip, const SDL_Rect& dst, const ImagePixels& image,
-                const SDL_Rect& src, int flip, SDL_Color mod);
+                SDL_Color mod);
 
 } // namespace Velbo::Sdl

@@ -23,9 +23,9 @@ bool Inside(const SDL_Rect& in, const SDL_Rect& out) {
     return in.x >= out.x && in.y >= out.y && in.x + in.w <= out.x + out.w && in.y + in.h <= out.y + out.h;
 }
 
-// Pixels a join of a and b draws that neither covered.
+// Pixels a join of a and b draws more than the two do (where they overlap, both draw).
 long long JoinCost(const SDL_Rect& a, const SDL_Rect& b) {
-    return Area(Union(a, b)) - (Area(a) + Area(b) - Overlap(a, b));
+    return Area(Union(a, b)) - Area(a) - Area(b);
 }
 
 // Keys found exactly once in a list, with where: sorted by key.
@@ -119,18 +119,19 @@ std::vector<SDL_Rect> CoverBoxes(const std::vector<SDL_Rect>& boxes, int maxRect
     }
     const int most = std::max(1, maxRects);
     for (;;) {
-        size_t bi = 0, bj = 0;
-        long long best = -1;
+        if (rects.size() < 2) break;
+        size_t bi = 0, bj = 1;
+        long long best = JoinCost(rects[0], rects[1]);
         for (size_t i = 0; i < rects.size(); ++i)
             for (size_t j = i + 1; j < rects.size(); ++j) {
                 const long long c = JoinCost(rects[i], rects[j]);
-                if (best < 0 || c < best) {
+                if (c < best) {
                     best = c;
                     bi = i;
                     bj = j;
                 }
             }
-        if (best < 0 || (best > kSlack && static_cast<int>(rects.size()) <= most)) break;
+        if (best > kSlack && static_cast<int>(rects.size()) <= most) break;
         rects[bi] = Union(rects[bi], rects[bj]);
         rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bj));
     }

@@ -16,6 +16,7 @@ namespace {
 using Velbo::Sdl::BlendFill;
 using Velbo::Sdl::BlendImage;
 using Velbo::Sdl::ImagePixels;
+using Velbo::Sdl::ScaleImage;
 
 using Surface = std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>;
 
@@ -113,8 +114,10 @@ TEST(OwnPixels, ScaledTintedImagesMatchSdlAndClipExactly) {
         SDL_RenderFlush(sdl.renderer);
         SDL_DestroyTexture(t);
 
+        ImagePixels scaled;
+        ScaleImage(dot, c.src, dst.w, dst.h, c.flip, scaled);
         Surface whole = Backdrop(100, 100);
-        BlendImage(whole.get(), all, dst, dot, c.src, c.flip, c.mod);
+        BlendImage(whole.get(), all, dst, scaled, c.mod);
         // Filters round differently: a few steps, never a shifted picture.
         EXPECT_LE(MaxDiff(sdl.surface.get(), whole.get(), all), 6);
 
@@ -122,7 +125,7 @@ TEST(OwnPixels, ScaledTintedImagesMatchSdlAndClipExactly) {
         Surface pieces = Backdrop(100, 100);
         for (const SDL_Rect clip : {SDL_Rect{0, 0, 23, 41}, SDL_Rect{23, 0, 77, 41}, SDL_Rect{0, 41, 50, 59},
                                     SDL_Rect{50, 41, 50, 59}})
-            BlendImage(pieces.get(), clip, dst, dot, c.src, c.flip, c.mod);
+            BlendImage(pieces.get(), clip, dst, scaled, c.mod);
         EXPECT_EQ(MaxDiff(whole.get(), pieces.get(), all), 0);
     }
 }
