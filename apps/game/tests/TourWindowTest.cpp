@@ -242,8 +242,9 @@ TEST_P(TourWindow, APlayerTourOfTheGameShowsEveryStepAndASecondRunKeepsTheProgre
     // The moves left turn into rockets, then the fireworks.
     s << "wait 1";
     s.Shot("moves-into-rockets");
+    // At the height of the show: three bursts out, the last rockets rising.
     s << "expect-node " + HUD + "/Fireworks 10"
-      << "wait 0.8";
+      << "wait 1.6";
     s.Shot("fireworks");
     // Past level 20 a win asks for a rating first; "later" here (rating would open a browser).
     s << "expect-node " + POP + "/RateUs 30"
