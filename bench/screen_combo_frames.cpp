@@ -6,7 +6,8 @@
 // video driver without a display). Each iteration restarts the level, waits for a quiet board,
 // then taps through the rules' command; the first play is a warm-up (sprites rasterised, pools
 // grown) and is not counted. Counters: p50 / p99 / max milliseconds of one frame, frames counted,
-// and the CPU of one quiet frame after the combination (what an unchanged screen costs).
+// and the CPU of one quiet frame after the combination (what an unchanged screen costs); with the
+// window, the share of frames drawn and the share of the window a drawn frame redrew.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -151,12 +152,23 @@ void BM_ComboFrameUpdateDrawSoftware1080x1920(benchmark::State& state) {
     window.Attach(engine);
     const Core::Vector2Int px = window.screenSize();
     auto screen = GameScreen::Create(engine, px.x, px.y);
-    auto frame = [&] { window.RunFrame(); };
+    // Share of the window each drawn frame redrew (the rest kept from the frame before).
+    double redrawn = 0.0;
+    long redraws = 0;
+    bool counting = false;
+    auto frame = [&] {
+        const long drawn = window.stats().drawn;
+        window.RunFrame();
+        if (!counting || window.stats().drawn == drawn) return;
+        redrawn += static_cast<double>(window.scene().lastDrawnPixels()) / (static_cast<double>(px.x) * px.y);
+        ++redraws;
+    };
     Figures figures;
     if (!PlayCombo(*screen, frame, nullptr, error)) {
         state.SkipWithError(error.c_str());
         return;
     }
+    counting = true;
     const long drawnBefore = window.stats().drawn, framesBefore = window.stats().frames;
     for (auto _ : state)
         if (!PlayCombo(*screen, frame, &figures, error)) {
@@ -166,6 +178,7 @@ void BM_ComboFrameUpdateDrawSoftware1080x1920(benchmark::State& state) {
     Report(state, figures);
     state.counters["drawn_share"] = static_cast<double>(window.stats().drawn - drawnBefore) /
                                     static_cast<double>(std::max(1L, window.stats().frames - framesBefore));
+    state.counters["redrawn_share"] = redraws ? redrawn / static_cast<double>(redraws) : 0.0;
     state.SetLabel(window.rendererName() + " " + std::to_string(px.x) + "x" + std::to_string(px.y));
 }
 

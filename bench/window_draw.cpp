@@ -5,6 +5,7 @@
 // runs it under Xvfb, where it is llvmpipe). Figures are milliseconds per frame.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "core/render/MeshRenderer.h"
 #include "core/render/ParticleSystemRenderer.h"
 #include "core/render/SpriteRenderer.h"
+#include "platform/sdl/SceneRendererPixels.h"
 #include "platform/sdl/SdlWindow.h"
 
 #ifdef VELBO_HAVE_ART
@@ -119,6 +121,74 @@ void BM_DrawBoardOpenGL1080x1920(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawBoardSoftware540x960)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DrawBoardOpenGL1080x1920)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The shade over a 1042-pixel board (black at 0.8), blended by SDL's software fill and by ours,
+// into a window-like surface; and a 165-pixel glow scaled from 64 and tinted (SDL, ours).
+void BM_ShadeFillSdl(benchmark::State& state) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(r, 11, 15, 42, 204);
+    const SDL_Rect board{19, 400, 1042, 1042};
+    for (auto _ : state) {
+        SDL_RenderFillRect(r, &board);
+        SDL_RenderFlush(r);
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(s);
+}
+void BM_ShadeFillOwn(benchmark::State& state) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_RGB888);
+    const SDL_Rect board{19, 400, 1042, 1042};
+    for (auto _ : state) {
+        Velbo::Sdl::BlendFill(s, board, {11, 15, 42, 204});
+        benchmark::ClobberMemory();
+    }
+    SDL_FreeSurface(s);
+}
+Velbo::Sdl::ImagePixels Glow() {
+    Velbo::Sdl::ImagePixels img{64, 64, std::vector<uint32_t>(64 * 64)};
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const int d = std::min(255, ((x - 32) * (x - 32) + (y - 32) * (y - 32)) / 4);
+            img.argb[static_cast<size_t>(y * 64 + x)] = (static_cast<uint32_t>(255 - d) << 24) | 0xffffffu;
+        }
+    return img;
+}
+void BM_GlowSdl(benchmark::State& state) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 64, 64);
+    const Velbo::Sdl::ImagePixels glow = Glow();
+    SDL_UpdateTexture(t, nullptr, glow.argb.data(), 64 * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    SDL_SetTextureColorMod(t, 255, 220, 120);
+    SDL_SetTextureAlphaMod(t, 180);
+    const SDL_Rect dst{400, 800, 165, 165};
+    for (auto _ : state) {
+        SDL_RenderCopy(r, t, nullptr, &dst);
+        SDL_RenderFlush(r);
+    }
+    SDL_DestroyTexture(t);
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(s);
+}
+void BM_GlowOwn(benchmark::State& state) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_RGB888);
+    Velbo::Sdl::ImagePixels scaled;
+    Velbo::Sdl::ScaleImage(Glow(), {0, 0, 64, 64}, 165, 165, 0, scaled); // kept while the size holds
+    const SDL_Rect dst{400, 800, 165, 165}, all{0, 0, 1080, 1920};
+    for (auto _ : state) {
+        Velbo::Sdl::BlendImage(s, all, dst, scaled, {255, 220, 120, 180});
+        benchmark::ClobberMemory();
+    }
+    SDL_FreeSurface(s);
+}
+BENCHMARK(BM_ShadeFillSdl)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShadeFillOwn)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GlowSdl)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GlowOwn)->Unit(benchmark::kMicrosecond);
 
 struct ThemeLoad {
     ThemeLoad() {

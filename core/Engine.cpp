@@ -96,6 +96,7 @@ void Engine::Collect() {
     }
     _walkVersion = version;
     _walkBuilt = true;
+    _walkStarted = false;
 }
 
 bool Engine::Live(const WalkEntry& e) const {
@@ -126,11 +127,19 @@ void Engine::RunFrame(float realDelta) {
 
     _phase = FramePhase::Update;
     Collect();
-    for (const WalkEntry& e : _walk)
-        if (Live(e) && !e.first->_started) {
-            e.first->_started = true;
-            e.first->Start();
+    if (!_walkStarted) {
+        bool all = true;
+        for (const WalkEntry& e : _walk) {
+            if (!Live(e)) {
+                all = false;
+            } else if (!e.first->_started) {
+                e.first->_started = true;
+                e.first->Start();
+            }
         }
+        // Until the walk changes there is nothing left to start.
+        _walkStarted = all && detail::SceneVersion() == _walkVersion;
+    }
     for (const WalkEntry& e : _walk)
         if (Live(e)) e.first->Update();
 
@@ -140,7 +149,7 @@ void Engine::RunFrame(float realDelta) {
     _phase = FramePhase::Late;
     Collect();
     for (const WalkEntry& e : _walk)
-        if (Live(e) && e.first->_started) e.first->LateUpdate();
+        if (Live(e) && (_walkStarted || e.first->_started)) e.first->LateUpdate();
     _lateSnapshot.assign(_late.begin(), _late.end()); // work may add or remove work
     for (const auto& w : _lateSnapshot)
         if (w->work) w->work();

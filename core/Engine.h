@@ -106,6 +106,7 @@ class Engine {
     std::vector<WalkEntry> _walk;
     uint64_t _walkVersion = 0;
     bool _walkBuilt = false;
+    bool _walkStarted = false; // every component of the kept walk has had its Start
     std::vector<Node*> _stack;
     FramePhase _phase = FramePhase::Idle;
 };

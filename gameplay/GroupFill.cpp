@@ -54,7 +54,8 @@ constexpr Tables makeTables() {
     Tables t;
     for (int c = 0; c < BOARD_CELLS; ++c) {
         const int x = c % W, y = c / W;
-        const std::array<bool, 4> on{x<W - 1, x> 0, y<W - 1, y> 0};
+        const bool right = x + 1 < W, left = x > 0, up = y + 1 < W, down = y > 0;
+        const std::array<bool, 4> on{right, left, up, down};
         CellStep& s = t.cell[static_cast<size_t>(c)];
         s.keepLow = ~uint64_t{0};
         s.keepHigh = ~uint64_t{0};

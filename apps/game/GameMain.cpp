@@ -151,7 +151,8 @@ int GameMain(int argc, char** argv) {
     app.add_option(
            "--input-script", script,
            "Run the commands of FILE through the input path, then quit: click X Y, press X Y, release X Y, "
-           "key NAME, tap-node PATH, expect-node PATH [SECONDS], wait SECONDS, wait-frames N, resize W H, "
+           "key NAME, tap-node PATH, expect-node PATH [SECONDS], expect-gone PATH [SECONDS], wait SECONDS, "
+           "wait-frames N, resize W H, "
            "screenshot FILE, dump-scene, echo WORD, quit; in the player's game also tap-cell X Y and "
            "autoplay greedy|random|off")
         ->check(CLI::ExistingFile);

@@ -26,6 +26,10 @@ void MBMagicTimeFireworks::reset() {
             fw.Firework->Stop();
             fw.Firework->Clear();
         }
+        if (fw.Light) {
+            fw.Light->Stop();
+            fw.Light->Clear();
+        }
     }
     if (TextLevelCompleated) {
         TextLevelCompleated->SetActive(false);
@@ -48,9 +52,14 @@ Core::Task MBMagicTimeFireworks::shot(FireworksShooting fw, Core::Vector3 from, 
         if (rising) rising->localPosition = move->Current();
         co_await Core::NextFrame{};
     }
-    if (fw.Firework) fw.Firework->node()->localPosition = rising ? rising->localPosition : to;
+    const Core::Vector3 at = rising ? rising->localPosition : to;
+    if (fw.Firework) fw.Firework->node()->localPosition = at;
     if (fw.Shooting) fw.Shooting->Stop();
     if (Sounds) Sounds->Play("FireworkExploded");
+    if (fw.Light) {
+        fw.Light->node()->localPosition = at;
+        fw.Light->Play();
+    }
     if (fw.Firework) {
         fw.Firework->Play();
         co_await Core::While{[ps = fw.Firework] { return ps->IsPlaying(); }};

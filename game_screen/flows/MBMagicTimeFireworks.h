@@ -1,8 +1,8 @@
 #pragma once
 // The fireworks shown after a won level: the screen darkens, each entry's rocket rises from the
-// bottom middle to a random point of the upper half and bursts, then the level-complete text rises
-// from under the screen and, when the last burst is over, falls out again. Every activation starts
-// the show afresh; its owner polls State.
+// bottom middle to a random point of the upper half and bursts with a flash, then the
+// level-complete text rises from under the screen and, when the last burst is over, falls out again. Every
+// activation starts the show afresh; its owner polls State.
 #include <vector>
 
 #include "core/Component.h"
@@ -27,6 +27,7 @@ class MBMagicTimeFireworks : public Core::Component {
     struct FireworksShooting {
         Core::ParticleSystem* Shooting = nullptr; // the rising rocket
         Core::ParticleSystem* Firework = nullptr; // the burst
+        Core::ParticleSystem* Light = nullptr;    // the flash as it bursts
     };
 
     static constexpr float SHADE_ALPHA = 0.8f;

@@ -489,9 +489,12 @@ void GameScreen::buildHud(float pixelWidth, float pixelHeight) {
         ps->loop = false;
         return ps;
     };
-    for (int i = 0; i < 5; ++i)
-        _fireworks->FWS.push_back(
-            {particles("Shooting", "Fireworks.Shooting"), particles("Burst", "Fireworks.Burst")});
+    for (int i = 0; i < 5; ++i) {
+        // The flash first, so the burst's stars are drawn over it.
+        Core::ParticleSystem* light = particles("Light", "Fireworks.Light");
+        Core::ParticleSystem* rising = particles("Shooting", "Fireworks.Shooting");
+        _fireworks->FWS.push_back({rising, particles("Burst", "Fireworks.Burst"), light});
+    }
     // The show places its text as it goes; the rule sizes it.
     constexpr float FW_TEXT = 80.f;
     Core::Text* done = Hud::Label(

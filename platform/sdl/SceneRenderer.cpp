@@ -56,6 +56,17 @@ float SceneRenderer::Xf::sy() const {
     return std::sqrt(yx * yx + yy * yy);
 }
 
+SDL_FPoint SceneRenderer::DrawnSize(const Xf& xf, float x0, float y0, float x1, float y1) const {
+    if (_blits && std::fabs(xf.xy) < 1e-4f && std::fabs(xf.yx) < 1e-4f) {
+        // An unturned quad lands on whole pixels (Quad): a cell 115.7 pixels wide is drawn 115 or
+        // 116 wide by where it stands. The raster of that size is copied 1:1; one pixel off would be
+        // SDL's scaled blit, several times slower.
+        const SDL_FPoint a = xf(x0, y0), b = xf(x1, y1);
+        return {std::fabs(std::round(b.x) - std::round(a.x)), std::fabs(std::round(b.y) - std::round(a.y))};
+    }
+    return {std::fabs(x1 - x0) * xf.sx(), std::fabs(y1 - y0) * xf.sy()};
+}
+
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TextureCache& textures, TextRenderer& text)
     : _renderer(renderer), _textures(textures), _text(text) {}
 
@@ -161,7 +172,8 @@ void SceneRenderer::Sprite(const Core::Renderer& r) {
     const Xf xf = XfOf(*sr.node());
     const float x0 = -info.pivot.x * size.x, y0 = -info.pivot.y * size.y;
     if (!OnScreen(xf, x0, y0, x0 + size.x, y0 + size.y)) return;
-    SDL_Texture* t = _textures.Get(sr.sprite, std::fabs(size.x) * xf.sx(), std::fabs(size.y) * xf.sy());
+    const SDL_FPoint px = DrawnSize(xf, x0, y0, x0 + size.x, y0 + size.y);
+    SDL_Texture* t = _textures.Get(sr.sprite, px.x, px.y);
     if (!t) return; // still being rasterised
     float u0 = 0.f, u1 = 1.f, v0 = 0.f, v1 = 1.f;
     if (sr.flipX) std::swap(u0, u1);
@@ -220,7 +232,8 @@ void SceneRenderer::Image(const Core::Renderer& r) {
         draw.x = rect.x + (rect.width - draw.width) * 0.5f;
         draw.y = rect.y + (rect.height - draw.height) * 0.5f;
     }
-    SDL_Texture* t = _textures.Get(img.sprite, draw.width * xf.sx(), draw.height * xf.sy());
+    const SDL_FPoint px = DrawnSize(xf, draw.x, draw.y, draw.xMax(), draw.yMax());
+    SDL_Texture* t = _textures.Get(img.sprite, px.x, px.y);
     if (!t) return;
     Quad(t, xf, draw.x, draw.y, draw.xMax(), draw.yMax(), 0.f, 0.f, 1.f, 1.f, img.color);
 }

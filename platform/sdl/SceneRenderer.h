@@ -108,6 +108,8 @@ class SceneRenderer {
         float sy() const;
     };
     Xf XfOf(const Core::Node& node) const;
+    // The pixel size the local rectangle is drawn at (a raster of it copies 1:1).
+    SDL_FPoint DrawnSize(const Xf& xf, float x0, float y0, float x1, float y1) const;
     // Some of the local rectangle lies in the target: what is off screen is neither rasterised nor drawn.
     bool OnScreen(const Xf& xf, float x0, float y0, float x1, float y1) const;
     void Quad(SDL_Texture* t, const Xf& xf, float x0, float y0, float x1, float y1, float u0, float v0,

@@ -26,14 +26,15 @@ void BlendFill(SDL_Surface* surface, const SDL_Rect& area, SDL_Color colour) {
         return;
     }
     // SDL's blend: each channel d becomes c * a / 255 + d * (255 - a) / 255, both divisions
-    // truncating; the second through a table per alpha.
-    const unsigned a = colour.a, inva = 255u - a;
+    // truncating; two channels at once, 16 bits apart (no product reaches the next).
+    const uint32_t a = colour.a, inva = 255u - a;
     const uint32_t r = colour.r * a / 255u, g = colour.g * a / 255u, b = colour.b * a / 255u;
-    uint8_t keep[256];
-    for (unsigned v = 0; v < 256; ++v)
-        keep[v] = static_cast<uint8_t>(v * inva / 255u);
     const bool alpha = surface->format->Amask != 0;
     const uint32_t add = (r << 16) | (g << 8) | b | (alpha ? a << 24 : 0u);
+    const uint32_t keep = alpha ? 0xffffffffu : 0x00ffffffu;
+    auto div255 = [](uint32_t pair) {
+        return ((pair + 0x00010001u + ((pair >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+    };
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
     for (int y = area.y; y < area.y + area.h; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
@@ -41,10 +42,9 @@ void BlendFill(SDL_Surface* surface, const SDL_Rect& area, SDL_Color colour) {
                     area.x;
         for (int x = 0; x < area.w; ++x) {
             const uint32_t p = row[x];
-            uint32_t out = (static_cast<uint32_t>(keep[(p >> 16) & 0xffu]) << 16) |
-                           (static_cast<uint32_t>(keep[(p >> 8) & 0xffu]) << 8) | keep[p & 0xffu];
-            out |= alpha ? static_cast<uint32_t>(keep[p >> 24]) << 24 : 0u;
-            row[x] = out + add;
+            const uint32_t rb = div255((p & 0x00ff00ffu) * inva),
+                           ga = div255(((p >> 8) & 0x00ff00ffu) * inva);
+            row[x] = ((rb | (ga << 8)) & keep) + add;
         }
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);

@@ -377,7 +377,8 @@ void SdlWindow::Pump() {
     Core::Input& in = _engine->input();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        if (e.type < SDL_USEREVENT) _quietFrames = 0; // anything from the system may change the screen
+        // Anything from the system may change the screen, but a pointer moving with no button held.
+        if (e.type < SDL_USEREVENT && !(e.type == SDL_MOUSEMOTION && e.motion.state == 0)) _quietFrames = 0;
         switch (e.type) {
         case SDL_QUIT:
             _quit = true;
@@ -508,10 +509,39 @@ bool SdlWindow::Moving() const {
     return false;
 }
 
+namespace {
+// Pointer moves with no button held are all that is queued: the mouse is a finger, so they change
+// nothing in the game and need no frame.
+bool OnlyIdleMotionQueued() {
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_MOUSEMOTION - 1) ||
+        SDL_HasEvents(SDL_MOUSEMOTION + 1, SDL_LASTEVENT))
+        return false;
+    SDL_Event moves[32];
+    const int n = SDL_PeepEvents(moves, 32, SDL_PEEKEVENT, SDL_MOUSEMOTION, SDL_MOUSEMOTION);
+    if (n <= 0 || n == 32) return false; // a full batch may hide a held button further on
+    for (int i = 0; i < n; ++i)
+        if (moves[i].motion.state != 0) return false;
+    return true;
+}
+} // namespace
+
 bool SdlWindow::WaitForEvent(int ms) {
-    if (!_waker) return SDL_WaitEventTimeout(nullptr, ms) == 1;
     using Clock = std::chrono::steady_clock;
     const auto end = Clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        if (!WaitForAnyEvent(end)) return false;
+        if (!OnlyIdleMotionQueued()) return true;
+        SDL_FlushEvent(SDL_MOUSEMOTION);
+        ++_stats.motionIgnored;
+    }
+}
+
+bool SdlWindow::WaitForAnyEvent(std::chrono::steady_clock::time_point end) {
+    using Clock = std::chrono::steady_clock;
+    if (!_waker) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now()).count();
+        return left > 0 && SDL_WaitEventTimeout(nullptr, static_cast<int>(left)) == 1;
+    }
     int settle = 0;
     {
         // Events queued before now were either handled or are seen below.

@@ -18,6 +18,7 @@
 // - The close button and Quit() end Run() after the current frame; focus loss pauses every voice.
 #include <SDL.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -61,6 +62,8 @@ struct FrameStats {
     long idleWaits = 0; // waits of a quiet screen whose tasks still ran
     // How the waits (of either kind) ended: an event arrived, or their time ran out.
     long inputWakes = 0, timerWakes = 0;
+    // Pointer moves with no button held that arrived during a wait and were dropped unseen.
+    long motionIgnored = 0;
 };
 
 class SdlWindow final : public Core::IPlatform {
@@ -138,8 +141,10 @@ class SdlWindow final : public Core::IPlatform {
     void SetIconWhenReady(bool wait);
     void ToggleFullscreen();
     bool Present(bool drew);
-    // Sleeps until an event is queued or ms have passed; true when an event ended it.
+    // Sleeps until an event is queued or ms have passed; true when an event ended it. Pointer moves
+    // with no button held are dropped and the sleep goes on.
     bool WaitForEvent(int ms);
+    bool WaitForAnyEvent(std::chrono::steady_clock::time_point end);
 
     WindowOptions _options;
     SDL_Window* _window = nullptr;

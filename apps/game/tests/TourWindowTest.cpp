@@ -36,6 +36,8 @@ using Velbo::Data::UserData;
 
 const std::string MAP = "main_scene/MapScreen/Map", POP = "main_scene/Popups/Popups",
                   HUD = "GameScreenUI/HUD";
+// The banner that brings the streak's free boosts at a level's start.
+const std::string PILLOW = "GameScreen/GameLayout/Mid/BoardContainer/Board/RoyalBlastPillow";
 
 // What one dump-scene printed: the active nodes.
 struct Seen {
@@ -229,7 +231,9 @@ TEST_P(TourWindow, APlayerTourOfTheGameShowsEveryStepAndASecondRunKeepsTheProgre
       << "expect-node main_scene/Game 5"
       << "wait 0.6";
     s.Shot("level-start");
-    s << "wait 2.4";
+    // Play starts once the streak's banner has brought its boosts and gone.
+    s << "expect-gone " + PILLOW + " 10"
+      << "wait 0.5";
     s.Dump("level");
     s.TestPanelCode(code);
     s << "tap-node " + HUD + "/TestPanel/TakeMoves"
@@ -238,8 +242,9 @@ TEST_P(TourWindow, APlayerTourOfTheGameShowsEveryStepAndASecondRunKeepsTheProgre
     // The moves left turn into rockets, then the fireworks.
     s << "wait 1";
     s.Shot("moves-into-rockets");
+    // At the height of the show: three bursts out, the last rockets rising.
     s << "expect-node " + HUD + "/Fireworks 10"
-      << "wait 0.8";
+      << "wait 1.6";
     s.Shot("fireworks");
     // Past level 20 a win asks for a rating first; "later" here (rating would open a browser).
     s << "expect-node " + POP + "/RateUs 30"
@@ -288,7 +293,9 @@ TEST_P(TourWindow, APlayerTourOfTheGameShowsEveryStepAndASecondRunKeepsTheProgre
     s.Dump("pre-level-streak");
     s << "tap-node " + POP + "/StartGame/PopupContainer/Go"
       << "expect-node main_scene/Game 5"
-      << "wait 5"
+      << "expect-node " + PILLOW + " 3"
+      << "expect-gone " + PILLOW + " 10"
+      << "wait 0.5"
       << "key escape"
       << "expect-node " + POP + "/GameSettings 2"
       << "wait 1.2";

@@ -21,6 +21,7 @@
 #include "game_screen/screen/GameScreen.h"
 #include "game_screen/screen/MBGame.h"
 #include "game_screen/screen/tests/ComboBoard.h"
+#include "game_screen/screen/tests/ScreenWindow.h"
 #include "platform/sdl/PngFile.h"
 #include "platform/sdl/SdlWindow.h"
 
@@ -50,25 +51,8 @@ struct Shot {
     }
 };
 
-class ComboWindow : public ::testing::Test {
+class ComboWindow : public ScreenTests::ScreenWindow {
   protected:
-    void SetUp() override {
-        std::string error;
-        const char* assets = std::getenv("VELBO_ASSETS_DIR");
-        ASSERT_TRUE(Core::Theme::Instance().Load(assets ? assets : "assets", error)) << error;
-        Sdl::WindowOptions o;
-        o.renderer = "software";
-        o.width = 540;
-        o.height = 960;
-        o.hidden = true;
-        o.fixedStep = true;
-        ASSERT_TRUE(window.Open(o, nullptr, error)) << error;
-        window.Attach(engine);
-        const Core::Vector2Int px = window.screenSize();
-        screen = GameScreen::Create(engine, px.x, px.y);
-    }
-    void TearDown() override { screen.reset(); }
-
     std::string Take(const char* name) {
         const std::string file = (std::filesystem::path(VELBO_SCREENSHOT_DIR) / name).string();
         window.RequestScreenshot(file);
@@ -115,10 +99,6 @@ class ComboWindow : public ::testing::Test {
             count += l->texture == texture && l->positions.size() >= 2 ? 1 : 0;
         return count;
     }
-
-    Core::Engine engine;
-    Sdl::SdlWindow window;
-    std::unique_ptr<GameScreen> screen;
 };
 
 TEST_F(ComboWindow, TwoColourBallsDarkenTheBoardAndBlastItRingByRing) {

@@ -67,8 +67,8 @@ struct SdlDraw {
 };
 
 TEST(OwnPixels, FillsGiveSdlsPixels) {
-    const SDL_Color colours[] = {
-        {11, 15, 42, 204}, {255, 255, 255, 1}, {27, 35, 80, 255}, {200, 30, 90, 128}};
+    const SDL_Color colours[] = {{11, 15, 42, 204},  {255, 255, 255, 1}, {27, 35, 80, 255},
+                                 {200, 30, 90, 128}, {255, 0, 255, 254}, {10, 200, 30, 0}};
     const SDL_Rect area{7, 5, 50, 31};
     for (const SDL_Color c : colours) {
         SdlDraw sdl(64, 40);

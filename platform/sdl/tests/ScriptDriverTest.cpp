@@ -92,6 +92,22 @@ TEST_F(Script, ExpectNodeWaitsForTheNodeAndFailsWithItsLineNumber) {
               "t.script:3: expect-node: \"root/missing\" is not active after 0.25 s");
 }
 
+TEST_F(Script, ExpectGoneWaitsForTheNodeToGoAndFailsWhenItStays) {
+    // The node goes on frame 10.
+    Core::Node* banner = root.CreateChild("banner");
+    int frames = 0;
+    engine.AddLateWork([&] {
+        if (++frames == 10) banner->SetActive(false);
+    });
+    EXPECT_EQ(Run("expect-gone root/banner 1\n"), "");
+    EXPECT_FALSE(banner->activeSelf());
+    EXPECT_EQ(Run("expect-gone root/nothing-here\n"), "") << "absent is gone";
+    banner->SetActive(true);
+    frames = 100;
+    EXPECT_EQ(Run("wait-frames 1\nexpect-gone root/banner 0.25\n"),
+              "t.script:2: expect-gone: \"root/banner\" is still active after 0.25 s");
+}
+
 TEST_F(Script, BadLinesAreRefusedWithTheirLineNumberBeforeAnythingRuns) {
     struct Case {
         const char* script;
@@ -103,6 +119,7 @@ TEST_F(Script, BadLinesAreRefusedWithTheirLineNumberBeforeAnythingRuns) {
         {"wait 1\nwait -1", "t.script:2: wait: \"-1\" is negative"},
         {"wait-frames 1.5", "t.script:1: wait-frames: \"1.5\" is not a whole number of frames"},
         {"expect-node a soon", "t.script:1: expect-node: \"soon\" is not a number"},
+        {"expect-gone a -1", "t.script:1: expect-gone: \"-1\" is negative"},
         {"key NoSuchKey",
          "t.script:1: key: unknown key \"NoSuchKey\" (tab, shift+tab, enter, space, up, down, left, "
          "right, escape, or an SDL key name such as \"AC Back\")"},

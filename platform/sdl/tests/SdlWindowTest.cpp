@@ -225,18 +225,33 @@ TEST_F(Events, F11AndAltEnterSwitchTheFullScreenAndPressNothing) {
     }
 }
 
-TEST(IdleLoop, SleepsOnlyOnceNothingRunsAndTheScreenStoppedChanging) {
-    Velbo::Sdl::WindowOptions o = Hidden();
-    o.width = o.height = 200;
+// A hidden 200 x 200 window over an engine whose root holds a camera of one world unit a pixel,
+// (0, 0) at the bottom-left, as the draw tests see it.
+class IdleLoop : public ::testing::Test {
+  protected:
+    void Open(double idleTick = 1.0) {
+        Velbo::Sdl::WindowOptions o = Hidden();
+        o.width = o.height = 200;
+        o.idleTick = idleTick;
+        std::string error;
+        ASSERT_TRUE(window.Open(o, std::make_unique<SdlTest::FlatColours>(), error)) << error;
+        window.Attach(engine);
+        engine.AddRoot(&root);
+        Core::Node* eye = root.CreateChild("camera");
+        eye->localPosition = {100.f, 100.f, -10.f};
+        auto* camera = eye->AddComponent<Core::Camera>();
+        camera->orthographicSize = 100.f;
+        camera->MakeMain();
+    }
+
     Velbo::Sdl::SdlWindow window;
-    std::string error;
-    ASSERT_TRUE(window.Open(o, std::make_unique<SdlTest::FlatColours>(), error)) << error;
     Core::Engine engine;
-    window.Attach(engine);
+    Core::Node root{"root"};
+};
+
+TEST_F(IdleLoop, SleepsOnlyOnceNothingRunsAndTheScreenStoppedChanging) {
+    ASSERT_NO_FATAL_FAILURE(Open());
     engine.clock().SetFixedStep(true); // the effect lasts frames, not real time; the loop may still sleep
-    Core::Node root("root");
-    engine.AddRoot(&root);
-    root.CreateChild("camera")->AddComponent<Core::Camera>()->MakeMain();
     auto* ps = root.CreateChild("fx")->AddComponent<Core::ParticleSystem>();
     ps->duration = 0.1f;
     ps->startLifetime = 0.1f;
@@ -275,19 +290,9 @@ Core::Task AfterSeconds(float s, std::function<void()> then) {
 
 // A screen whose tasks only poll (the rules' falling loop, a hint timer) stops running frames once
 // nothing changes, yet its timer ends on time and a click wakes it at once.
-TEST(IdleLoop, PollingTasksWaitForTimersAndInputOnAQuietScreen) {
+TEST_F(IdleLoop, PollingTasksWaitForTimersAndInputOnAQuietScreen) {
     using Clock = std::chrono::steady_clock;
-    Velbo::Sdl::WindowOptions o = Hidden();
-    o.width = o.height = 200;
-    o.idleTick = 5.0; // long, so that only the timer and the click can end a wait
-    Velbo::Sdl::SdlWindow window;
-    std::string error;
-    ASSERT_TRUE(window.Open(o, std::make_unique<SdlTest::FlatColours>(), error)) << error;
-    Core::Engine engine;
-    window.Attach(engine);
-    Core::Node root("root");
-    engine.AddRoot(&root);
-    root.CreateChild("camera")->AddComponent<Core::Camera>()->MakeMain();
+    ASSERT_NO_FATAL_FAILURE(Open(5.0)); // long, so that only the timer and the click can end a wait
     auto* owner = root.AddComponent<Core::Component>();
     long polls = 0;
     owner->StartTask(PollEveryFrame(polls));
@@ -345,22 +350,8 @@ Core::Task Ticks(float first, float period, std::function<void(int)> tick) {
 
 // A timer that wakes a quiet screen costs one frame: a tick that changes nothing draws nothing and
 // the loop sleeps again at once; a tick that changes what is seen draws once.
-TEST(IdleLoop, ATimerTickRunsOneFrameAndDrawsOnlyWhenItChangesTheScreen) {
-    Velbo::Sdl::WindowOptions o = Hidden();
-    o.width = o.height = 200;
-    o.idleTick = 5.0; // only the timer wakes the loop
-    Velbo::Sdl::SdlWindow window;
-    std::string error;
-    ASSERT_TRUE(window.Open(o, std::make_unique<SdlTest::FlatColours>(), error)) << error;
-    Core::Engine engine;
-    window.Attach(engine);
-    Core::Node root("root");
-    engine.AddRoot(&root);
-    Core::Node* eye = root.CreateChild("camera");
-    eye->localPosition = {100.f, 100.f, -10.f}; // one world unit a pixel, as the draw tests see it
-    auto* camera = eye->AddComponent<Core::Camera>();
-    camera->orthographicSize = 100.f;
-    camera->MakeMain();
+TEST_F(IdleLoop, ATimerTickRunsOneFrameAndDrawsOnlyWhenItChangesTheScreen) {
+    ASSERT_NO_FATAL_FAILURE(Open(5.0)); // only the timer wakes the loop
     Core::Node* cell = root.CreateChild("cell");
     cell->localPosition = {100.f, 100.f, 0.f};
     auto* look = cell->AddComponent<Core::SpriteRenderer>();
@@ -399,22 +390,12 @@ TEST(IdleLoop, ATimerTickRunsOneFrameAndDrawsOnlyWhenItChangesTheScreen) {
 
 // SIGTERM becomes a quit event only when events are pumped: a long quiet wait still pumps, so the
 // loop ends soon after the signal instead of at the end of its wait.
-TEST(IdleLoop, ATerminationSignalEndsALongQuietWait) {
+TEST_F(IdleLoop, ATerminationSignalEndsALongQuietWait) {
     using Clock = std::chrono::steady_clock;
-    Velbo::Sdl::WindowOptions o = Hidden();
-    o.width = o.height = 200;
-    o.idleTick = 30.0;
-    Velbo::Sdl::SdlWindow window;
-    std::string error;
-    ASSERT_TRUE(window.Open(o, std::make_unique<SdlTest::FlatColours>(), error)) << error;
+    ASSERT_NO_FATAL_FAILURE(Open(30.0));
     struct sigaction current {};
     sigaction(SIGTERM, nullptr, &current);
     if (current.sa_handler == SIG_DFL) GTEST_SKIP() << "SDL left SIGTERM to the system here";
-    Core::Engine engine;
-    window.Attach(engine);
-    Core::Node root("root");
-    engine.AddRoot(&root);
-    root.CreateChild("camera")->AddComponent<Core::Camera>()->MakeMain();
     long polls = 0;
     root.AddComponent<Core::Component>()->StartTask(PollEveryFrame(polls));
     Clock::time_point signalled{};
@@ -428,4 +409,46 @@ TEST(IdleLoop, ATerminationSignalEndsALongQuietWait) {
     killer.join();
     EXPECT_GE(window.stats().idleWaits, 1);
     EXPECT_LT(after, 3.0) << "ended by the wait's end, not by the signal";
+}
+
+// The mouse is a finger: moving it with no button held changes nothing, so a quiet screen stays
+// asleep through it, while moves with the button held (a drag) run frames as any input does.
+TEST_F(IdleLoop, APointerMovingWithNoButtonHeldRunsNoFrame) {
+    using Clock = std::chrono::steady_clock;
+    ASSERT_NO_FATAL_FAILURE(Open(5.0));
+    long polls = 0;
+    root.AddComponent<Core::Component>()->StartTask(PollEveryFrame(polls));
+    const auto start = Clock::now();
+    auto since = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
+    std::thread mouse([] {
+        auto moves = [](int n, Uint32 buttons) {
+            for (int i = 0; i < n; ++i) {
+                SDL_Event e{};
+                e.type = SDL_MOUSEMOTION;
+                e.motion.state = buttons;
+                e.motion.x = e.motion.y = 50 + i;
+                SDL_PushEvent(&e);
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        };
+        std::this_thread::sleep_for(std::chrono::milliseconds(500)); // the loop is asleep by then
+        moves(30, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        moves(10, SDL_BUTTON_LMASK);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    });
+    long idleMoveFrames = 0, dragFrames = 0;
+    window.Run({}, [&] {
+        const double t = since();
+        if (t >= 0.55 && t < 1.1) ++idleMoveFrames;
+        if (t >= 1.2 && t < 1.6) ++dragFrames;
+        if (t > 5.0) window.Quit(); // the quit event was lost
+    });
+    mouse.join();
+    EXPECT_LE(idleMoveFrames, 2);
+    EXPECT_GE(window.stats().motionIgnored, 10);
+    EXPECT_GE(dragFrames, 10);
 }
