@@ -37,6 +37,7 @@
 #include "game_screen/sound/MBBGMusic.h"
 #include "game_screen/sound/MBSFX.h"
 #include "storage/VBStorage.h"
+#include "ui/popups/PressedLook.h"
 
 namespace Velbo {
 
@@ -337,7 +338,7 @@ void GameScreen::buildHud(float pixelWidth, float pixelHeight) {
         Core::Node* b = Hud::Place(L, *boosts, "Boost", [slot](const M& m) {
             return B{m.X0 + m.U * slot, m.H - 0.5f * m.bottomH, 0.17f * m.U, 0.17f * m.U};
         });
-        Hud::Image(
+        Core::UIImage* plate = Hud::Image(
             L, *b, "Button", "Boost.Button",
             [](const M& m) {
                 return B{0.f, 0.f, 0.17f * m.U, 0.17f * m.U};
@@ -363,6 +364,7 @@ void GameScreen::buildHud(float pixelWidth, float pixelHeight) {
             },
             20.f, onBars);
         boost->Btn = b->AddComponent<Core::Button>();
+        b->AddComponent<UI::PressedLook>()->image = plate;
         scene.BoostButtons[static_cast<size_t>(i)] = boost;
     }
 
@@ -444,6 +446,7 @@ void GameScreen::buildHud(float pixelWidth, float pixelHeight) {
             },
             26.f, order(EZSortingEnum::POPUPS_2));
         auto* btn = b->AddComponent<Core::Button>();
+        b->AddComponent<UI::PressedLook>();
         b->SetActive(false);
         return btn;
     };

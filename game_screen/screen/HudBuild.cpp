@@ -6,6 +6,7 @@
 #include "core/widgets/Graphic.h"
 #include "core/widgets/RectTransform.h"
 #include "core/widgets/UiScale.h"
+#include "ui/popups/PressedLook.h"
 
 namespace Velbo::Hud {
 
@@ -105,7 +106,9 @@ Core::Button* TextButton(MBHudLayout& layout, Core::Node& parent, const char* na
             return Box{0.f, 0.f, box.w, box.h * 0.6f};
         },
         [at](const Metrics& m) { return at(m).h * 0.42f; }, sortingOrder + 1);
-    return b->AddComponent<Core::Button>();
+    auto* button = b->AddComponent<Core::Button>();
+    b->AddComponent<UI::PressedLook>();
+    return button;
 }
 
 } // namespace Velbo::Hud

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "board/ItemFactory.h"
 #include "board/SilentItemPresentation.h"
@@ -177,6 +178,7 @@ void MBGame::resetGoalsBar(const Level& level) {
 
 Core::Task MBGame::beforeEnter() {
     _in_enter = true;
+    _backQueued = false;
     resetTutorial();
     showCursor(false);
     _taps.clear();
@@ -367,6 +369,7 @@ void MBGame::Update() {
     const Core::Engine* engine = Core::Engine::Current();
     // The mouse is in use, or the board takes no more taps.
     if (_cursorShown && (_game_over || (engine && engine->input().touchBegan()))) showCursor(false);
+    if (engine && _in_enter && engine->input().backPressed()) _backQueued = true;
     // The tutorial's popup takes Enter and Space for its one button, so the keyboard alone gets past it.
     if (engine && toturial_is_running && !InputHeld &&
         (engine->input().keyPressed(Core::NavKey::Enter) || engine->input().keyPressed(Core::NavKey::Space)))
@@ -375,7 +378,8 @@ void MBGame::Update() {
         const Core::Input& input = engine->input();
         // While a booster waits for its target, the back key and a touch off the board cancel it;
         // otherwise the back key opens the settings.
-        if (input.backPressed()) {
+        const bool back = input.backPressed() || std::exchange(_backQueued, false);
+        if (back) {
             if (_boosters->InBoostFlow())
                 _boosters->BoostClick(-1, -1);
             else if (OpenSettings) {
@@ -394,6 +398,8 @@ void MBGame::Update() {
         // A booster's buy popup or its animation has the keys; the board takes them again for its target.
         if (!_boosters->InBoostFlow() || _boosters->WaitingForTarget()) keyboard(input);
     }
+    // Past the entrance a press is taken at once or refused (the tutorial's popup, the level over).
+    if (!_in_enter) _backQueued = false;
     if (!_game_over && did_BeforeEnter && !_in_enter) {
         const GamePlay::Status status = _gamePlay.GPStatus;
         if (status == GamePlay::Status::WON || status == GamePlay::Status::LOSE) {

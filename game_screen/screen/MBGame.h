@@ -262,6 +262,9 @@ class MBGame : public MBTransitioner {
     bool _game_over = true;
     bool did_BeforeEnter = false;
     bool _in_enter = false;
+    // The back key pressed while the level was entering (the streak's boosters in flight): taken as
+    // the level's first frame of play starts, so it is never lost.
+    bool _backQueued = false;
 };
 
 } // namespace Velbo

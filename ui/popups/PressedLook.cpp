@@ -18,7 +18,7 @@ void PressedLook::Update() {
     _scale = node()->localScale;
     _pressedScale = _scale * SCALE;
     node()->localScale = _pressedScale;
-    if (auto* image = node()->GetComponent<Core::UIImage>()) {
+    if (Core::UIImage* image = target()) {
         _colour = image->color;
         _pressedColour = {_colour.r * SHADE, _colour.g * SHADE, _colour.b * SHADE, _colour.a};
         image->color = _pressedColour;
@@ -26,13 +26,16 @@ void PressedLook::Update() {
     _shown = true;
 }
 
+Core::UIImage* PressedLook::target() const {
+    return image ? image : node()->GetComponent<Core::UIImage>();
+}
+
 void PressedLook::restore() {
     if (!_shown) return;
     _shown = false;
     // What an animation set meanwhile (a pulse on the button) is its own: left as it is.
     if (node()->localScale == _pressedScale) node()->localScale = _scale;
-    if (auto* image = node()->GetComponent<Core::UIImage>(); image && image->color == _pressedColour)
-        image->color = _colour;
+    if (Core::UIImage* image = target(); image && image->color == _pressedColour) image->color = _colour;
 }
 
 } // namespace Velbo::UI

@@ -8,6 +8,10 @@
 #include "core/Component.h"
 #include "core/Math.h"
 
+namespace Core {
+class UIImage;
+}
+
 namespace Velbo::UI {
 
 class PressedLook : public Core::Component {
@@ -15,12 +19,17 @@ class PressedLook : public Core::Component {
     static constexpr float SCALE = 0.93f; // of the button's size
     static constexpr float SHADE = 0.82f; // of the image's red, green and blue
 
+    // The image darkened: the button's own when null (a button drawn by a child, as a booster's
+    // round plate under its icon, names that child's).
+    Core::UIImage* image = nullptr;
+
     void Update() override;
     void OnDisable() override { restore(); }
     bool Shown() const { return _shown; }
 
   private:
     void restore();
+    Core::UIImage* target() const;
 
     bool _shown = false;
     Core::Vector3 _scale, _pressedScale;

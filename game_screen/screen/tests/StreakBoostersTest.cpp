@@ -103,6 +103,41 @@ TEST_F(StreakBoostersTest, AStageStartsWithThatManyRocketsAndBombsOnBricks) {
     }
 }
 
+// The back key while the banner brings its boosters is kept for the first frame of play, where it
+// opens the settings once; a press from an entrance the player left is not carried to the next level.
+TEST_F(StreakBoostersTest, TheBackKeyDuringTheBannerOpensTheSettingsOnceTheFlightsHaveLanded) {
+    int settings = 0;
+    Game().OpenSettings = [&] { ++settings; };
+    AtStage(2);
+    Begin(FullBoard());
+    platform.RunFrames(20);
+    ASSERT_TRUE(Game().InEnter());
+    ASSERT_TRUE(Pillow().activeSelf()) << "the banner is up";
+    for (int press = 0; press < 2; ++press) {
+        engine.input().BackKey();
+        platform.RunFrame();
+    }
+    EXPECT_EQ(settings, 0) << "nothing opens over the flights";
+    ASSERT_TRUE(RunUntil([&] { return !Game().InEnter(); }, 600));
+    EXPECT_EQ(Game().StreakBoostersFlying(), 0);
+    platform.RunFrames(3);
+    EXPECT_EQ(settings, 1) << "two presses while entering open the settings once";
+    EXPECT_EQ(OnBoard().rockets, 2) << "the boosters all landed first";
+
+    // Pressed during an entrance, then the screen is left before it ends: the next level starts clean.
+    Game().AfterExit();
+    Begin(FullBoard());
+    platform.RunFrames(20);
+    ASSERT_TRUE(Game().InEnter());
+    engine.input().BackKey();
+    platform.RunFrame();
+    Game().AfterExit();
+    Begin(FullBoard());
+    ASSERT_TRUE(RunUntil([&] { return !Game().InEnter(); }, 600));
+    platform.RunFrames(3);
+    EXPECT_EQ(settings, 1) << "a press from an entrance left behind";
+}
+
 TEST_F(StreakBoostersTest, TheBannerIsHeardOnceAndEachFlightAsItLeavesAndLands) {
     AtStage(2);
     Begin(FullBoard());
