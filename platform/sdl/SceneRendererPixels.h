@@ -32,4 +32,10 @@ void ScaleImage(const ImagePixels& image, const SDL_Rect& src, int w, int h, int
 void BlendImage(SDL_Surface* surface, const SDL_Rect& clip, const SDL_Rect& dst, const ImagePixels& image,
                 SDL_Color mod);
 
+// The plain one-pixel-at-a-time loops BlendFill and BlendImage widen (four pixels a step where the
+// processor has SSE2); the same pixels, kept to check the wide ones against.
+void BlendFillScalar(SDL_Surface* surface, const SDL_Rect& area, SDL_Color colour);
+void BlendImageScalar(SDL_Surface* surface, const SDL_Rect& clip, const SDL_Rect& dst,
+                      const ImagePixels& image, SDL_Color mod);
+
 } // namespace Velbo::Sdl

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "platform/sdl/SceneRendererPixels.h"
@@ -14,7 +16,9 @@
 namespace {
 
 using Velbo::Sdl::BlendFill;
+using Velbo::Sdl::BlendFillScalar;
 using Velbo::Sdl::BlendImage;
+using Velbo::Sdl::BlendImageScalar;
 using Velbo::Sdl::ImagePixels;
 using Velbo::Sdl::ScaleImage;
 
@@ -128,6 +132,50 @@ TEST(OwnPixels, ScaledTintedImagesMatchSdlAndClipExactly) {
             BlendImage(pieces.get(), clip, dst, scaled, c.mod);
         EXPECT_EQ(MaxDiff(whole.get(), pieces.get(), all), 0);
     }
+}
+
+// The wide loops against the one-pixel ones on noise: every run length and offset around the
+// four-pixel step, the layouts with and without alpha, clear and opaque pixels among the rest.
+TEST(OwnPixels, WideLoopsGiveThePlainLoopsPixels) {
+    std::mt19937 rng(7);
+    auto noise = [&rng](SDL_Surface* s) {
+        for (int y = 0; y < s->h; ++y)
+            for (int x = 0; x < s->w; ++x)
+                static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] = rng();
+    };
+    ImagePixels img{13, 9, std::vector<uint32_t>(13 * 9)};
+    for (uint32_t& p : img.argb) {
+        p = rng();
+        if (p % 5 == 0) p &= 0x00ffffffu; // clear
+        if (p % 7 == 0) p |= 0xff000000u; // opaque
+    }
+    for (int y = 0; y < 9; ++y) // a whole clear run, which the wide loop steps over
+        for (int x = 4; x < 12; ++x)
+            img.argb[static_cast<size_t>(y * 13 + x)] &= 0x00ffffffu;
+    const SDL_Color colours[] = {{200, 30, 90, 128}, {255, 255, 255, 1}, {0, 0, 0, 254}, {90, 255, 7, 0}};
+    for (const Uint32 format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888})
+        for (const SDL_Color c : colours)
+            for (int x = 0; x < 4; ++x)
+                for (int w = 1; w <= 13 - x; ++w) {
+                    SCOPED_TRACE(::testing::Message() << SDL_GetPixelFormatName(format) << " alpha "
+                                                      << int(c.a) << " at " << x << " width " << w);
+                    Surface wide(SDL_CreateRGBSurfaceWithFormat(0, 17, 9, 32, format), SDL_FreeSurface);
+                    noise(wide.get());
+                    Surface plain(SDL_ConvertSurface(wide.get(), wide->format, 0), SDL_FreeSurface);
+                    const SDL_Rect area{x, 1, w, 7};
+                    BlendFill(wide.get(), area, c);
+                    BlendFillScalar(plain.get(), area, c);
+                    ASSERT_EQ(0,
+                              std::memcmp(wide->pixels, plain->pixels, static_cast<size_t>(9 * wide->pitch)));
+                    // Fresh noise: the fill has just set the alpha bytes a clear pixel must keep.
+                    noise(wide.get());
+                    std::memcpy(plain->pixels, wide->pixels, static_cast<size_t>(9 * wide->pitch));
+                    const SDL_Rect dst{x, 0, 13, 9};
+                    BlendImage(wide.get(), area, dst, img, c);
+                    BlendImageScalar(plain.get(), area, dst, img, c);
+                    ASSERT_EQ(0,
+                              std::memcmp(wide->pixels, plain->pixels, static_cast<size_t>(9 * wide->pitch)));
+                }
 }
 
 } // namespace
