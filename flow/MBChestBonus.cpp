@@ -67,7 +67,8 @@ Core::Task MBChestBonus::_pulseButton() {
     n->localScale = {1.f, 1.f, 1.f};
 }
 
-Core::Task MBChestBonus::PlayEnter(std::vector<Gifts::Gift> a_gifts) {
+Core::Task MBChestBonus::PlayEnter(std::vector<Gifts::Gift> a_gifts, ChestKind kind) {
+    if (Title) Title->text = TitleOf(kind);
     if (PlayButtonText) PlayButtonText->text = "Open";
     if (PlayButton) PlayButton->node()->localScale = {1.f, 1.f, 1.f};
     State = EState::ENTER;

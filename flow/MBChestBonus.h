@@ -26,6 +26,9 @@ class MBChestBonusGift : public Core::Component {
 
 enum class ChestBonusState : int { ENTER = 0, SHOULD_OPEN = 1, OPEN = 2, SHOULD_COLLECT = 3, COLLECTED = 4 };
 
+// Which chest the popup opens: the one filled by stars, or the one of levels reached.
+enum class ChestKind : int { STARS = 0, LEVELS = 1 };
+
 class MBChestBonus : public Velbo::UI::MBPopup<ChestBonusState> {
   public:
     static constexpr float GIFT_FLY_SECONDS = 0.5f;
@@ -39,12 +42,18 @@ class MBChestBonus : public Velbo::UI::MBPopup<ChestBonusState> {
     Core::Node* OpenImage = nullptr;
     Core::Node* CloseImage = nullptr;
     Core::ParticleSystem* OpenBurst = nullptr; // plays as the chest opens
+    Core::Text* Title = nullptr;               // the heading naming the chest
+
+    // The heading's text of each chest.
+    static const char* TitleOf(ChestKind kind) {
+        return kind == ChestKind::STARS ? "Star Chest" : "Level Chest";
+    }
 
     // Records the slots' resting places; called once the popup is built.
     void Bind();
     // Frame task: runs the whole popup to its end (COLLECTED, or five seconds after the gifts
     // settled). Gifts beyond the slots are not shown.
-    Core::Task PlayEnter(std::vector<Gifts::Gift> a_gifts);
+    Core::Task PlayEnter(std::vector<Gifts::Gift> a_gifts, ChestKind kind = ChestKind::STARS);
     // The only button: opens in SHOULD_OPEN, collects in SHOULD_COLLECT.
     void ButtonClicked();
     // The button acts (and the keyboard may press it) while it waits to open or to collect.

@@ -31,13 +31,13 @@ Core::Task DailyBonus(MBPopups& popups, std::vector<Gifts::Gift>* collected) {
     if (collected && p->GiftsCollected) *collected = *p->GiftsCollected;
 }
 
-Core::Task Chest(MBPopups& popups, std::vector<Gifts::Gift> gifts) {
+Core::Task Chest(MBPopups& popups, std::vector<Gifts::Gift> gifts, ChestKind kind) {
     MBChestBonus* p = popups.ChestBonus;
     if (!p) co_return;
     popups.PlaySound("PopupIn");
     p->node()->SetActive(true);
     // The run belongs to the popup: taking the popup away ends it, and this wait with it.
-    Core::TaskHandle run = p->StartTask(p->PlayEnter(std::move(gifts)));
+    Core::TaskHandle run = p->StartTask(p->PlayEnter(std::move(gifts), kind));
     const Core::Until ended{[run] { return run.IsDone(); }};
     co_await ended;
     p->node()->SetActive(false);

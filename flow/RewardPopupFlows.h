@@ -10,14 +10,15 @@
 namespace Velbo {
 
 class MBPopups;
+enum class ChestKind : int;
 
 namespace RewardPopupFlows {
 
 // The daily bonus popup until it is closed or claimed; *collected becomes the gifts of the day
 // claimed, empty when nothing was. The popup-in sound is the caller's (the map's button plays it).
 Core::Task DailyBonus(MBPopups& popups, std::vector<Gifts::Gift>* collected);
-// The chest popup showing `gifts`, run to its end; plays the popup-in sound.
-Core::Task Chest(MBPopups& popups, std::vector<Gifts::Gift> gifts);
+// The chest popup of that kind showing `gifts`, run to its end; plays the popup-in sound.
+Core::Task Chest(MBPopups& popups, std::vector<Gifts::Gift> gifts, ChestKind kind);
 // The winning streak popup stepping from `fromStage` to the next stage, until continued; plays the
 // popup-in sound.
 Core::Task Streak(MBPopups& popups, int fromStage);

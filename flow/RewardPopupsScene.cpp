@@ -168,18 +168,20 @@ MBRoyalBalastPopup* BuildRoyalBalast(Core::Node* parent) {
 }
 
 MBChestBonus* BuildChestBonus(Core::Node* parent) {
-    const V2 stageSize{480.f, 700.f};
+    const V2 stageSize{480.f, 800.f};
     Core::Node* root = Root(parent, "ChestBonus", POPUP_SORTING_ORDER, stageSize);
     auto* p = root->AddComponent<MBChestBonus>();
     p->TouchBlockerBlack = Blocker(root);
     // No panel: the chest stands on the dimmed screen.
     Core::Node* stage = Group(root, "PopupContainer", {}, stageSize);
     p->PopupContainer = stage;
+    // The popups' ribbon over the gifts names the chest.
+    p->Title = TitleRibbon(stage, {480.f, 730.f}, MBChestBonus::TitleOf(ChestKind::STARS));
     p->CloseImage = Icon(stage, "CloseImage", "Chest.Closed", {0.f, -10.f}, {264.f, 242.f})->node();
     p->OpenImage = Icon(stage, "OpenImage", "Chest.Open", {0.f, -10.f}, {264.f, 242.f})->node();
     for (int i = 0; i < 2; ++i) {
         const float x = i == 0 ? -110.f : 110.f;
-        Core::Node* n = Group(stage, "Gift" + std::to_string(i + 1), {x, 230.f}, {150.f, 170.f});
+        Core::Node* n = Group(stage, "Gift" + std::to_string(i + 1), {x, 215.f}, {150.f, 170.f});
         auto* slot = n->AddComponent<MBChestBonusGift>();
         Glow(n, "Glow", {0.f, 10.f}, 170.f, 40.f);
         slot->Img = Icon(n, "Img", "Gift.CoinsPack", {0.f, 10.f}, {104.f, 104.f});

@@ -194,7 +194,7 @@ Core::Task MBMap::chestFlow(bool starChest) {
     _canClickedPlay = false;
     if (PlayButton) PlayButton->node()->SetActive(false);
     std::vector<Gift> gifts = ChestGifts ? ChestGifts() : Gifts::GenerateStarsReachedGifts();
-    if (RunChestPopup) co_await RunChestPopup(gifts);
+    if (RunChestPopup) co_await RunChestPopup(gifts, starChest);
     if (PlayButton) PlayButton->node()->SetActive(true);
     if (starChest) {
         stars().Clear();

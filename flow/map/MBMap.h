@@ -90,7 +90,7 @@ class MBMap : public MBTransitioner {
 
     // The feature popups (see above). The chest popup shows gifts; the daily bonus fills in the
     // gifts collected (none when nothing was collected); the streak popup shows fromStage + 1.
-    std::function<Core::Task(std::vector<Gift> gifts)> RunChestPopup;
+    std::function<Core::Task(std::vector<Gift> gifts, bool starChest)> RunChestPopup;
     std::function<Core::Task(std::vector<Gift>* collected)> RunDailyBonusPopup;
     std::function<Core::Task(int fromStage)> RunStreakPopup;
 

@@ -15,6 +15,7 @@
 #include "core/widgets/RectMask2D.h"
 #include "core/widgets/RectTransform.h"
 #include "core/widgets/Slider.h"
+#include "flow/MBChestBonus.h"
 #include "flow/MBPopups.h"
 #include "flow/PopupScene.h"
 #include "flow/RewardPopupFlows.h"
@@ -334,9 +335,11 @@ MBMap* BuildMapScene(Core::Node* parent, MBPopups* popups, EconomyManager* econo
 
     // The reward popups through their flows, looked up when they open: the main scene builds its
     // popups after the map. Without popups a flow ends at once.
-    map->RunChestPopup = [map](std::vector<Gifts::Gift> gifts) {
+    map->RunChestPopup = [map](std::vector<Gifts::Gift> gifts, bool starChest) {
         MBPopups* p = map->PopupsInUse();
-        return p ? RewardPopupFlows::Chest(*p, std::move(gifts)) : NoPopup();
+        return p ? RewardPopupFlows::Chest(*p, std::move(gifts),
+                                           starChest ? ChestKind::STARS : ChestKind::LEVELS)
+                 : NoPopup();
     };
     map->RunDailyBonusPopup = [map](std::vector<Gifts::Gift>* collected) {
         MBPopups* p = map->PopupsInUse();

@@ -471,10 +471,11 @@ TEST_F(RewardFlows, DailyBonusHandsBackTheClaimedGiftsOnlyWhenClaimed) {
 
 TEST_F(RewardFlows, ChestRunsToItsEndThenHides) {
     MBChestBonus* chest = popups->ChestBonus;
-    Core::TaskHandle flow =
-        Run(RewardPopupFlows::Chest(*popups, {{EGift::COINS_PACK, 6}, {EGift::SU_BST_BOMB, 1}}));
+    Core::TaskHandle flow = Run(RewardPopupFlows::Chest(
+        *popups, {{EGift::COINS_PACK, 6}, {EGift::SU_BST_BOMB, 1}}, ChestKind::LEVELS));
     EXPECT_EQ(Count("PopupIn"), 1);
     EXPECT_TRUE(chest->node()->activeSelf());
+    EXPECT_EQ(chest->Title->text, "Level Chest") << "the heading names the chest opened";
     for (int i = 0; i < 60 && chest->State != ChestBonusState::SHOULD_OPEN; ++i)
         Frames(1);
     chest->ButtonClicked();
@@ -486,7 +487,8 @@ TEST_F(RewardFlows, ChestRunsToItsEndThenHides) {
     EXPECT_FALSE(chest->node()->activeSelf());
 
     // Taken away in the middle: the flow goes on instead of waiting for ever.
-    flow = Run(RewardPopupFlows::Chest(*popups, {{EGift::COINS_PACK, 6}}));
+    flow = Run(RewardPopupFlows::Chest(*popups, {{EGift::COINS_PACK, 6}}, ChestKind::STARS));
+    EXPECT_EQ(chest->Title->text, "Star Chest");
     Frames(40);
     chest->node()->SetActive(false);
     Frames(1);
@@ -563,7 +565,7 @@ TEST_F(RewardKeys, EachPopupsButtonsInReadingOrderAndEnterPresses) {
 
 TEST_F(RewardKeys, TheChestsOnlyButtonOpensAndCollects) {
     MBChestBonus* chest = popups->ChestBonus;
-    Core::TaskHandle flow = Run(RewardPopupFlows::Chest(*popups, {{EGift::COINS_PACK, 6}}));
+    Core::TaskHandle flow = Run(RewardPopupFlows::Chest(*popups, {{EGift::COINS_PACK, 6}}, ChestKind::STARS));
     Key(Core::NavKey::Tab);
     EXPECT_EQ(chest->Focus().Focused(), nullptr) << "nothing to press while the dimmer comes";
     for (int i = 0; i < 60 && chest->State != ChestBonusState::SHOULD_OPEN; ++i)

@@ -141,6 +141,7 @@ TEST_F(MapButtons, AReadyChestGivesItsGiftsAndStartsAgain) {
         records.OpenedLevel.SetValue(37);
         records.NextLevelReached.SetValue(30);
         chestShown.clear();
+        chestKinds.clear();
         EnterIdle();
         MBChestButton* button =
             c.stars ? static_cast<MBChestButton*>(map->StarChestButton) : map->LevelReachedBtn;
@@ -151,6 +152,7 @@ TEST_F(MapButtons, AReadyChestGivesItsGiftsAndStartsAgain) {
         Tap(button->Btn);
         ASSERT_EQ(chestShown.size(), 1u);
         EXPECT_EQ(chestShown[0], chestGifts);
+        EXPECT_EQ(chestKinds, std::vector<bool>{c.stars}) << "the popup is told which chest it opens";
         EXPECT_FALSE(map->PlayButton->node()->activeSelf());
         EXPECT_EQ(run.Economy.Coins(), coins) << "nothing is given while the chest popup is open";
         chestOpen = false;

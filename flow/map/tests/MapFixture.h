@@ -66,7 +66,10 @@ class MapFixture : public ::testing::Test {
         map->LevelCount = [](int opened) { return opened + 30; };
         map->PASS = "12121122";
         map->RunStreakPopup = [this](int from) { return streakPopup(from); };
-        map->RunChestPopup = [this](std::vector<Gifts::Gift> g) { return chestPopup(std::move(g)); };
+        map->RunChestPopup = [this](std::vector<Gifts::Gift> g, bool starChest) {
+            chestKinds.push_back(starChest);
+            return chestPopup(std::move(g));
+        };
         map->RunDailyBonusPopup = [this](std::vector<Gifts::Gift>* out) { return dailyPopup(out); };
         map->Init();
         platform.RunFrame();
@@ -137,6 +140,7 @@ class MapFixture : public ::testing::Test {
     TickSpan timeLeft{TickSpan::zero()};
     std::vector<Gifts::Gift> chestGifts{{Gifts::EGift::COINS_PACK, 7}, {Gifts::EGift::BST_HAMMER, 1}};
     std::vector<Gifts::Gift> dailyCollected;
+    std::vector<bool> chestKinds; // of each chest popup asked for: the star chest's or not
 
     Core::Engine engine;
     Core::Node root{"root"};
