@@ -51,6 +51,7 @@ void MBDailyCard::Show(Look look, bool onTop) {
             Title->text = "Day " + std::to_string(_day);
             break;
         }
+        Title->fontSize = look == Look::TOMORROW ? LONG_TITLE_SIZE : TITLE_SIZE;
     }
     if (Background) {
         // Collected days fade back; the next day stands out.

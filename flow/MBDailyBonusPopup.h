@@ -21,6 +21,10 @@ class MBDailyCard : public Core::Component {
   public:
     static constexpr int SORTING = 133;
     static constexpr int SORTING_ON_TOP = 134; // today's card while it can be claimed
+    // The title's size: "Day N" and "Today!" at TITLE_SIZE; the longer "Tomorrow" smaller, to
+    // keep clear of the card's rounded edges.
+    static constexpr float TITLE_SIZE = 22.f;
+    static constexpr float LONG_TITLE_SIZE = 18.f;
 
     Core::UIImage* Background = nullptr;
     Core::UIImage* Img = nullptr;

@@ -74,8 +74,8 @@ MBDailyCard* DayCard(Core::Node* panel, int day, V2 pos, V2 size) {
     card->Ray2 = Glow(n, "Ray2", {x2, -4.f}, 130.f, 30.f);
     card->Img = Icon(n, "Img", "Gift.CoinsPack", {x1, -4.f}, {72.f, 72.f});
     card->Img2 = Icon(n, "Img2", "Gift.CoinsPack", {x2, -4.f}, {72.f, 72.f});
-    card->Title =
-        Label(n, "Title", "Day " + std::to_string(day), {0.f, size.y * 0.5f - 22.f}, {size.x, 32.f}, 22.f);
+    card->Title = Label(n, "Title", "Day " + std::to_string(day), {0.f, size.y * 0.5f - 22.f},
+                        {size.x - 24.f, 32.f}, MBDailyCard::TITLE_SIZE);
     card->Count = Label(n, "Count", "X1", {x1, -size.y * 0.5f + 24.f}, {100.f, 34.f}, 26.f);
     card->Count2 = Label(n, "Count2", "X1", {x2, -size.y * 0.5f + 24.f}, {100.f, 34.f}, 26.f);
     card->Check =

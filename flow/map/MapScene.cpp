@@ -107,8 +107,9 @@ Core::ParticleSystem* Particles(Core::Node* parent, const std::string& name, con
 }
 
 // A pill of dark glass behind a small text.
+// A dark pill with a label; `inset` keeps the text that far from its rounded ends and edges.
 Core::Text* Pill(Core::Node* parent, const std::string& name, const std::string& text, V2 pos, V2 size,
-                 float fontSize) {
+                 float fontSize, V2 inset = {}) {
     Core::Node* n = parent->CreateChild(name);
     Place(n, pos, size);
     auto* back = n->AddComponent<Core::UIImage>();
@@ -116,7 +117,7 @@ Core::Text* Pill(Core::Node* parent, const std::string& name, const std::string&
     back->type = Core::UIImage::Type::Sliced;
     back->color = {1.f, 1.f, 1.f, 1.f};
     back->raycastTarget = false;
-    return Label(n, "Text", text, {}, size, fontSize);
+    return Label(n, "Text", text, {}, {size.x - 2.f * inset.x, size.y - 2.f * inset.y}, fontSize);
 }
 
 MBPlayButton* BuildPlayButton(Core::Node* bottom, MBMap* map) {
@@ -192,8 +193,9 @@ MBStarChestButton* BuildStarChest(Core::Node* parent, V2 pos) {
 
 MBLevelReachedBtn* BuildLevelChest(Core::Node* parent, V2 pos) {
     auto* chest = ChestButton<MBLevelReachedBtn>(parent, "LevelReachedBtn", "Map.LevelChest", pos);
-    chest->LevelText =
-        Pill(chest->OnProgress, "LevelText", "Reached\nLevel 10", {0.f, 0.f}, {118.f, 56.f}, 20.f);
+    // Two lines: room around them inside the pill, which sits just under the chest.
+    chest->LevelText = Pill(chest->OnProgress, "LevelText", "Reached\nLevel 10", {0.f, -8.f}, {136.f, 66.f},
+                            19.f, {16.f, 7.f});
     return chest;
 }
 

@@ -109,6 +109,10 @@ TEST_F(DailyBonusPopup, LayoutByDaysCollectedAndReadiness) {
             const char* today = ready ? "Today!" : "Tomorrow";
             EXPECT_EQ(card->Title->text, i == k ? std::string(today) : "Day " + std::to_string(i + 1))
                 << what;
+            // The long title is smaller; the same card shown again as another day is back to size.
+            EXPECT_EQ(card->Title->fontSize, card->Title->text == "Tomorrow" ? MBDailyCard::LONG_TITLE_SIZE
+                                                                             : MBDailyCard::TITLE_SIZE)
+                << what << " card " << i;
             EXPECT_EQ(card->Check->activeSelf(), i < k) << what << " card " << i;
             EXPECT_EQ(card->CardCanvas->sortingOrder, ready && i == k ? 134 : 133) << what << " card " << i;
         }
