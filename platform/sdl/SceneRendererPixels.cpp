@@ -117,11 +117,18 @@ void ImageRow(uint32_t* row, const uint32_t* in, int n, SDL_Color mod, bool alph
     const __m128i zero = _mm_setzero_si128();
     const __m128i vmod = _mm_setr_epi16(mod.b, mod.g, mod.r, mod.a, mod.b, mod.g, mod.r, mod.a);
     const __m128i keep = _mm_set1_epi32(alpha ? -1 : 0x00ffffff);
+    const bool plain = mod.r == 255 && mod.g == 255 && mod.b == 255 && mod.a == 255;
+    const __m128i rgbOnes = _mm_set1_epi32(0x00ffffff), allOnes = _mm_set1_epi32(-1);
     int i = 0;
     for (; i + 4 <= n; i += 4) {
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
         // Clear runs (most of a shard's box) leave the row as it is.
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(s, 24), zero)) == 0xffff) continue;
+        // Opaque runs of an unmodulated image (a brick's face) are the image itself.
+        if (plain && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_or_si128(s, rgbOnes), allOnes)) == 0xffff) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), _mm_and_si128(s, keep));
+            continue;
+        }
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
         __m128i clearLo, clearHi;
         const __m128i lo = ImagePair(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), vmod, clearLo);

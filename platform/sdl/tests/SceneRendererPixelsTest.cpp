@@ -150,11 +150,14 @@ TEST(OwnPixels, WideLoopsGiveThePlainLoopsPixels) {
         if (p % 5 == 0) p &= 0x00ffffffu; // clear
         if (p % 7 == 0) p |= 0xff000000u; // opaque
     }
-    for (int y = 0; y < 9; ++y) // a whole clear run, which the wide loop steps over
+    for (int y = 0; y < 9; ++y) { // whole clear and opaque runs, which the wide loop takes short
         for (int x = 4; x < 12; ++x)
             img.argb[static_cast<size_t>(y * 13 + x)] &= 0x00ffffffu;
-    const SDL_Color colours[] = {
-        {200, 30, 90, 128}, {255, 255, 255, 1}, {0, 0, 0, 254}, {90, 255, 7, 0}, {27, 35, 80, 255}};
+        for (int x = 0; x < 4; ++x)
+            img.argb[static_cast<size_t>(y * 13 + x)] |= 0xff000000u;
+    }
+    const SDL_Color colours[] = {{200, 30, 90, 128}, {255, 255, 255, 1}, {0, 0, 0, 254},
+                                 {90, 255, 7, 0},    {27, 35, 80, 255},  {255, 255, 255, 255}};
     for (const Uint32 format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888})
         for (const SDL_Color c : colours)
             for (int x = 0; x < 4; ++x)
