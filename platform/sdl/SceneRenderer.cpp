@@ -620,7 +620,9 @@ void SceneRenderer::Finish() {
             const bool plain = !FlatColour(cmd, flat);
             const bool scaled = cmd.flip != 0 || cmd.src.w != box.w || cmd.src.h != box.h;
             const bool modulated = std::memcmp(&cmd.colour, &kWhite, sizeof kWhite) != 0;
-            cmd.own = _ownAtBuild && plain && (scaled || modulated) && _textures.PixelsOf(cmd.texture);
+            // SDL blends even a plain copy a pixel at a time; an opaque one it copies fast.
+            cmd.own = _ownAtBuild && plain && (scaled || modulated || !_textures.IsOpaque(cmd.texture)) &&
+                      _textures.PixelsOf(cmd.texture);
             // SDL clips a scaled blit by moving its source edges in whole pixels: only exact whole.
             cmd.whole = plain && scaled && !cmd.own;
             key.Bytes(cmd.dst);

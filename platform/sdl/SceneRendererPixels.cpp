@@ -27,6 +27,11 @@ uint32_t* Row(SDL_Surface* surface, int y, int x) {
            x;
 }
 
+void SetRowScalar(uint32_t* row, int n, uint32_t v) {
+    for (int x = 0; x < n; ++x)
+        row[x] = v;
+}
+
 // SDL's blend of a flat colour: each channel d becomes c * a / 255 + d * (255 - a) / 255, both
 // divisions truncating (`add` holds the first terms); two channels at once, 16 bits apart.
 void FillRowScalar(uint32_t* row, int n, uint32_t inva, uint32_t add, uint32_t keep) {
@@ -65,6 +70,17 @@ void ImageRowScalar(uint32_t* row, const uint32_t* in, int n, SDL_Color mod, boo
 inline __m128i Div255x8(__m128i v) {
     const __m128i one = _mm_set1_epi16(1);
     return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8);
+}
+
+// GCC at -O2 stores an opaque fill one pixel at a time.
+void SetRow(uint32_t* row, int n, uint32_t v) {
+    const __m128i w = _mm_set1_epi32(static_cast<int>(v));
+    int x = 0;
+    for (; x + 8 <= n; x += 8) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), w);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x + 4), w);
+    }
+    SetRowScalar(row + x, n - x, v);
 }
 
 // The same arithmetic as the scalar loops, four pixels at a time, each channel widened to 16 bits;
@@ -120,6 +136,10 @@ void ImageRow(uint32_t* row, const uint32_t* in, int n, SDL_Color mod, bool alph
 
 #else
 
+void SetRow(uint32_t* row, int n, uint32_t v) {
+    SetRowScalar(row, n, v);
+}
+
 void FillRow(uint32_t* row, int n, uint32_t inva, uint32_t add, uint32_t keep) {
     FillRowScalar(row, n, inva, add, keep);
 }
@@ -138,7 +158,7 @@ void Fill(SDL_Surface* surface, const SDL_Rect& area, SDL_Color colour, bool sca
         const uint32_t v = (static_cast<uint32_t>(colour.r) << 16) | (static_cast<uint32_t>(colour.g) << 8) |
                            colour.b | (alpha ? 0xff000000u : 0u);
         for (int y = area.y; y < area.y + area.h; ++y)
-            std::fill_n(Row(surface, y, area.x), area.w, v);
+            (scalar ? SetRowScalar : SetRow)(Row(surface, y, area.x), area.w, v);
     } else {
         const uint32_t a = colour.a;
         const uint32_t add = ((colour.r * a / 255u) << 16) | ((colour.g * a / 255u) << 8) |

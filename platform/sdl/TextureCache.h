@@ -55,9 +55,10 @@ class TextureCache {
         colour = it->second;
         return true;
     }
-    // Textures up to KEEP_PIXELS pixels (particles, dots) keep a copy of their pixels, which the
-    // software draw blends by its own loop (SDL modulates and scales them several times slower).
-    static constexpr int KEEP_PIXELS = 64 * 64;
+    // Textures up to KEEP_PIXELS pixels (particles, dots, bricks up to a 1080-wide board's cell)
+    // keep a copy of their pixels, which the software draw blends by its own loop (SDL blends,
+    // modulates and scales them several times slower).
+    static constexpr int KEEP_PIXELS = 136 * 136;
     const ImagePixels* PixelsOf(SDL_Texture* t) const {
         const auto it = _kept.find(t);
         return it == _kept.end() ? nullptr : &it->second;

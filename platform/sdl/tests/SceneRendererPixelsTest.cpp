@@ -94,6 +94,7 @@ TEST(OwnPixels, ScaledTintedImagesMatchSdlAndClipExactly) {
         int flip;
         SDL_Color mod;
     } const cases[] = {
+        {"same size, plain", 32, {0, 0, 32, 32}, 0, {255, 255, 255, 255}},
         {"same size, tinted", 32, {0, 0, 32, 32}, 0, {255, 128, 40, 200}},
         {"enlarged", 90, {0, 0, 32, 32}, 0, {255, 255, 255, 255}},
         {"shrunk, faint", 20, {0, 0, 32, 32}, 0, {90, 255, 255, 64}},
@@ -152,7 +153,8 @@ TEST(OwnPixels, WideLoopsGiveThePlainLoopsPixels) {
     for (int y = 0; y < 9; ++y) // a whole clear run, which the wide loop steps over
         for (int x = 4; x < 12; ++x)
             img.argb[static_cast<size_t>(y * 13 + x)] &= 0x00ffffffu;
-    const SDL_Color colours[] = {{200, 30, 90, 128}, {255, 255, 255, 1}, {0, 0, 0, 254}, {90, 255, 7, 0}};
+    const SDL_Color colours[] = {
+        {200, 30, 90, 128}, {255, 255, 255, 1}, {0, 0, 0, 254}, {90, 255, 7, 0}, {27, 35, 80, 255}};
     for (const Uint32 format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888})
         for (const SDL_Color c : colours)
             for (int x = 0; x < 4; ++x)
