@@ -505,12 +505,14 @@ void GameScreen::buildHud(float pixelWidth, float pixelHeight) {
         [](const M& m) {
             return B{0.f, 0.f, m.W / m.k, FW_TEXT};
         },
-        [](const M&) { return 56.f; }, order(EZSortingEnum::POPUPS_2));
+        [](const M&) { return 50.f; }, order(EZSortingEnum::POPUPS_2));
+    // Gold over the darkened board, clear of a phone's edges.
+    done->color = Hud::ThemeColour("Gold", {1.f, 0.79f, 0.16f, 1.f});
     _fireworks->TextLevelCompleated = done->node();
     MBMagicTimeFireworks* fireworks = _fireworks;
     L.Add([fireworks, fwNode, done](const M& m) {
         fwNode->localScale = {m.k, m.k, 1.f};
-        done->outlineWidth = 2.f; // the node's scale grows it
+        done->outlineWidth = 3.f; // the node's scale grows it
         fireworks->ScreenMin = {0.f, -m.H / m.k};
         fireworks->ScreenSize = {m.W / m.k, m.H / m.k};
         fireworks->TextHeight = FW_TEXT;

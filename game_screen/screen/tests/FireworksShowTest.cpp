@@ -1,7 +1,8 @@
 // The fireworks after a win, drawn in a window of each shape a player may have: every rocket rises
 // from the bottom middle of the window and bursts, with a flash, in its upper part (10-90 % of the
 // width, 50-90 % of the height); the text rises to the middle and falls out again, and the show's
-// states come in order. A picture at the height of the show is kept under build/screenshots/fireworks.
+// states come in order. Pictures at the height of the show and of the text are kept under
+// build/screenshots/fireworks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -105,7 +106,15 @@ TEST_F(FireworksShow, RocketsRiseFromTheBottomMiddleAndBurstInTheUpperPartAtEver
         bool shot = false;
         for (int frame = 0; frame < 600 && fw.State != EState::FINISH; ++frame) {
             window.RunFrame();
-            if (states.back() != fw.State) states.push_back(fw.State);
+            if (states.back() != fw.State) {
+                states.push_back(fw.State);
+                // The text at the middle, about to fall: a picture of it too.
+                if (fw.State == EState::TEXT_START_FALLING) {
+                    window.RequestScreenshot((dir() / ("text-" + name + ".png")).string());
+                    window.RunFrame();
+                    EXPECT_EQ(window.screenshotError(), "");
+                }
+            }
             for (size_t i = 0; i < fw.FWS.size(); ++i) {
                 const MBMagicTimeFireworks::FireworksShooting& e = fw.FWS[i];
                 if (!launched[i] && e.Shooting->IsPlaying()) {
