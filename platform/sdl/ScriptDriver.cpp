@@ -268,45 +268,33 @@ void ScriptDriver::AddBuiltins() {
                                     return inner(d, error);
                                 };
                             }});
-    AddCommand("expect-node",
-               {1, 2, [](const auto& a) { return a.size() > 1 ? CheckNumbers({a[1]}, true) : std::string(); },
-                [](const auto& a) -> Step {
-                    const std::string path = a[0];
-                    double seconds = 0;
-                    if (a.size() > 1) ParseNumber(a[1], seconds);
-                    auto start = std::make_shared<double>(-1.0);
-                    return [=](ScriptDriver& d, std::string& error) {
-                        if (*start < 0) *start = d.Now();
-                        if (d.FindActive(path)) return Status::Done;
-                        if (d.Now() - *start >= seconds) {
-                            char buf[64];
-                            std::snprintf(buf, sizeof buf, "%g", seconds);
-                            error = "expect-node: \"" + path + "\" is not active after " + buf + " s";
-                            return Status::Failed;
-                        }
-                        return Status::Running;
-                    };
-                }});
-    // The other way round: waits until nothing is active at the path (a banner gone, a popup closed).
-    AddCommand("expect-gone",
-               {1, 2, [](const auto& a) { return a.size() > 1 ? CheckNumbers({a[1]}, true) : std::string(); },
-                [](const auto& a) -> Step {
-                    const std::string path = a[0];
-                    double seconds = 0;
-                    if (a.size() > 1) ParseNumber(a[1], seconds);
-                    auto start = std::make_shared<double>(-1.0);
-                    return [=](ScriptDriver& d, std::string& error) {
-                        if (*start < 0) *start = d.Now();
-                        if (!d.FindActive(path)) return Status::Done;
-                        if (d.Now() - *start >= seconds) {
-                            char buf[64];
-                            std::snprintf(buf, sizeof buf, "%g", seconds);
-                            error = "expect-gone: \"" + path + "\" is still active after " + buf + " s";
-                            return Status::Failed;
-                        }
-                        return Status::Running;
-                    };
-                }});
+    // expect-node waits until something is active at the path; expect-gone until nothing is (a banner
+    // gone, a popup closed).
+    const auto waitForNode = [](bool wantActive) {
+        return [wantActive](const auto& a) -> Step {
+            const std::string path = a[0];
+            double seconds = 0;
+            if (a.size() > 1) ParseNumber(a[1], seconds);
+            auto start = std::make_shared<double>(-1.0);
+            return [=](ScriptDriver& d, std::string& error) {
+                if (*start < 0) *start = d.Now();
+                if ((d.FindActive(path) != nullptr) == wantActive) return Status::Done;
+                if (d.Now() - *start >= seconds) {
+                    char buf[64];
+                    std::snprintf(buf, sizeof buf, "%g", seconds);
+                    error = wantActive ? "expect-node: \"" + path + "\" is not active after " + buf + " s"
+                                       : "expect-gone: \"" + path + "\" is still active after " + buf + " s";
+                    return Status::Failed;
+                }
+                return Status::Running;
+            };
+        };
+    };
+    const auto optionalSeconds = [](const auto& a) {
+        return a.size() > 1 ? CheckNumbers({a[1]}, true) : std::string();
+    };
+    AddCommand("expect-node", {1, 2, optionalSeconds, waitForNode(true)});
+    AddCommand("expect-gone", {1, 2, optionalSeconds, waitForNode(false)});
     AddCommand("wait", {1, 1, numbers(true), [](const auto& a) -> Step {
                             double seconds = 0;
                             ParseNumber(a[0], seconds);
