@@ -132,13 +132,7 @@ void BM_ComboFrameUpdate(benchmark::State& state) {
 bool OpenSoftwareWindow(Sdl::SdlWindow& window, std::string& error) {
     LoadTheme();
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 0);
-    Sdl::WindowOptions o;
-    o.renderer = "software";
-    o.width = 1080;
-    o.height = 1920;
-    o.hidden = true;
-    o.fixedStep = true;
-    return window.Open(o, nullptr, error);
+    return window.Open(Sdl::WindowOptions::Offscreen(1080, 1920), nullptr, error);
 }
 
 void BM_ComboFrameUpdateDrawSoftware1080x1920(benchmark::State& state) {

@@ -48,12 +48,8 @@ class PopupShots : public ::testing::Test {
         std::string themeError;
         Core::Theme::Instance().Load(ResourceStore::DefaultRoot().string(), themeError);
 #endif
-        Sdl::WindowOptions o;
-        o.renderer = "software";
-        o.fixedStep = true;
-        o.hidden = true;
         std::string error;
-        ASSERT_TRUE(window.Open(o, nullptr, error)) << error;
+        ASSERT_TRUE(window.Open(Sdl::WindowOptions::Offscreen(540, 960), nullptr, error)) << error;
         window.Attach(engine);
         engine.AddRoot(&root);
         Core::Node* camNode = root.CreateChild("Camera");

@@ -55,6 +55,18 @@ struct WindowOptions {
     int rasterThreads = 0;             // sprite rasters made on this many worker threads (0: at once, on use)
     double idleTick = 1.0;             // longest wait of a quiet screen whose tasks poll (seconds)
     GeometryStore* geometry = nullptr; // restores and saves size and position; null remembers nothing
+
+    // A hidden software window at fixed steps: what tests and benchmarks draw into, the same
+    // pixels on every machine and without a display.
+    static WindowOptions Offscreen(int width, int height) {
+        WindowOptions o;
+        o.width = width;
+        o.height = height;
+        o.renderer = "software";
+        o.fixedStep = true;
+        o.hidden = true;
+        return o;
+    }
 };
 
 struct FrameStats {

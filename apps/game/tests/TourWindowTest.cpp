@@ -121,6 +121,11 @@ class Script {
         _text << "screenshot " << (_shots / name).string() << '\n';
     }
     void Dump(const std::string& mark) { _text << "echo @" << mark << "\ndump-scene\n"; }
+    // A picture of the step and what it shows, under one name.
+    void Look(const std::string& what) {
+        Shot(what);
+        Dump(what);
+    }
     // The eight hidden presses that open (or close) the game screen's developer panel.
     void TestPanelCode(const std::string& code) {
         for (const char c : code)
@@ -196,14 +201,12 @@ TEST_P(TourWindow, APlayerTourOfTheGameShowsEveryStepAndASecondRunKeepsTheProgre
     s.Shot("boot");
     s << "expect-node " + MAP + "/BottomBar/PlayButton 5"
       << "wait 1.5";
-    s.Shot("map");
-    s.Dump("map");
+    s.Look("map");
     // The daily bonus: the popup, the claim, the coins flying to the wallet.
     s << "tap-node " + MAP + "/TopBar/DailyBonusBtn"
       << "expect-node " + POP + "/DailyBonus 2"
       << "wait 1.2";
-    s.Shot("daily-bonus");
-    s.Dump("daily-bonus");
+    s.Look("daily-bonus");
     s << "tap-node " + POP + "/DailyBonus/PopupContainer/Claim"
       << "wait 0.6";
     s.Shot("daily-coins-flying");
@@ -213,19 +216,16 @@ TEST_P(TourWindow, APlayerTourOfTheGameShowsEveryStepAndASecondRunKeepsTheProgre
     s << "tap-node " + MAP + "/BottomBar/PlayButton"
       << "expect-node " + POP + "/StartGame 2"
       << "wait 1.2";
-    s.Shot("pre-level");
-    s.Dump("pre-level");
+    s.Look("pre-level");
     s << "tap-node " + POP + "/StartGame/PopupContainer/RocketBoost"
       << "wait 0.2"
       << "tap-node " + POP + "/StartGame/PopupContainer/ColorballBoost"
       << "expect-node " + POP + "/BuyGood 2"
       << "wait 1.2";
-    s.Shot("buy-good");
-    s.Dump("buy-good");
+    s.Look("buy-good");
     s << "tap-node " + POP + "/BuyGood/PopupContainer/Buy"
       << "wait 1.5";
-    s.Shot("boosts-chosen");
-    s.Dump("boosts-chosen");
+    s.Look("boosts-chosen");
     // Level 50 with the boosts and the streak's rocket and bomb; won from the test panel.
     s << "tap-node " + POP + "/StartGame/PopupContainer/Go"
       << "expect-node main_scene/Game 5"
@@ -253,20 +253,17 @@ TEST_P(TourWindow, APlayerTourOfTheGameShowsEveryStepAndASecondRunKeepsTheProgre
     s << "tap-node " + POP + "/RateUs/PopupContainer/Close"
       << "expect-node " + POP + "/LevelWon 10"
       << "wait 1.5";
-    s.Shot("level-won");
-    s.Dump("level-won");
+    s.Look("level-won");
     s << "tap-node " + POP + "/LevelWon/PopupContainer/Next"
       << "expect-node " + MAP + " 5"
       << "wait 1";
     s.Shot("stars-flying");
     s << "expect-node " + POP + "/RoyalBalast 6"
       << "wait 1.5";
-    s.Shot("streak");
-    s.Dump("streak");
+    s.Look("streak");
     s << "tap-node " + POP + "/RoyalBalast/PopupContainer/Continue"
       << "wait 2";
-    s.Shot("map-after-win");
-    s.Dump("map-after-win");
+    s.Look("map-after-win");
     // Both chests, each shot closed, open and with its gifts flying: first the star chest the
     // three stars filled, then the level chest, due since level 50 (opened after the purchase:
     // chest prizes are drawn at random).
@@ -277,8 +274,7 @@ TEST_P(TourWindow, APlayerTourOfTheGameShowsEveryStepAndASecondRunKeepsTheProgre
         s.Shot(chest);
         s << "tap-node " + POP + "/ChestBonus/PopupContainer/PlayButton"
           << "wait 1.5";
-        s.Shot(chest + "-open");
-        s.Dump(chest + "-open");
+        s.Look(chest + "-open");
         s << "tap-node " + POP + "/ChestBonus/PopupContainer/PlayButton"
           << "wait 0.4";
         s.Shot(chest + "-gifts-flying");
@@ -289,8 +285,7 @@ TEST_P(TourWindow, APlayerTourOfTheGameShowsEveryStepAndASecondRunKeepsTheProgre
     s << "tap-node " + MAP + "/BottomBar/PlayButton"
       << "expect-node " + POP + "/StartGame 2"
       << "wait 1.2";
-    s.Shot("pre-level-streak");
-    s.Dump("pre-level-streak");
+    s.Look("pre-level-streak");
     s << "tap-node " + POP + "/StartGame/PopupContainer/Go"
       << "expect-node main_scene/Game 5"
       << "expect-node " + PILLOW + " 3"
@@ -303,8 +298,7 @@ TEST_P(TourWindow, APlayerTourOfTheGameShowsEveryStepAndASecondRunKeepsTheProgre
     s << "tap-node " + POP + "/GameSettings/PopupContainer/Sfx"
       << "tap-node " + POP + "/GameSettings/PopupContainer/Music"
       << "wait 0.1";
-    s.Shot("settings-muted");
-    s.Dump("settings-muted");
+    s.Look("settings-muted");
     s << "key escape"
       << "wait 0.5";
     s.Dump("after-settings");
@@ -316,12 +310,10 @@ TEST_P(TourWindow, APlayerTourOfTheGameShowsEveryStepAndASecondRunKeepsTheProgre
       << "expect-node " + POP + "/LevelLose 30"
       << "autoplay off"
       << "wait 1.2";
-    s.Shot("out-of-moves");
-    s.Dump("out-of-moves");
+    s.Look("out-of-moves");
     s << "tap-node " + POP + "/LevelLose/ShowBoard"
       << "wait 0.3";
-    s.Shot("looking-at-the-board");
-    s.Dump("looking-at-the-board");
+    s.Look("looking-at-the-board");
     s << "tap-node " + POP + "/LevelLose/ReturnToPopup"
       << "wait 0.3"
       << "tap-node " + POP + "/LevelLose/PopupContainer/Plus5Moves/PlayOn"
@@ -339,13 +331,11 @@ TEST_P(TourWindow, APlayerTourOfTheGameShowsEveryStepAndASecondRunKeepsTheProgre
     s << "tap-node " + POP + "/LevelLose/PopupContainer/Ays/GiveUp"
       << "expect-node " + POP + "/StartGame 3"
       << "wait 1.2";
-    s.Shot("retry");
-    s.Dump("retry");
+    s.Look("retry");
     s << "tap-node " + POP + "/StartGame/PopupContainer/Close"
       << "expect-node " + MAP + " 3"
       << "wait 1.5";
-    s.Shot("map-after-loss");
-    s.Dump("map-after-loss");
+    s.Look("map-after-loss");
     s << "quit";
     s.Write(dir / "tour.txt");
 
@@ -510,8 +500,7 @@ TEST_P(TourWindow, APlayerTourOfTheGameShowsEveryStepAndASecondRunKeepsTheProgre
     Script again(shots, s.Shots().size() + 1);
     again << "expect-node " + MAP + "/BottomBar/PlayButton 5"
           << "wait 1";
-    again.Shot("second-run");
-    again.Dump("second-run");
+    again.Look("second-run");
     again << "quit";
     again.Write(dir / "again.txt");
     ASSERT_TRUE(game.Run({"--size", GetParam().size, "--input-script", (dir / "again.txt").string()}, 60))

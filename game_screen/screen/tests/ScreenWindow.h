@@ -20,13 +20,7 @@ class ScreenWindow : public ::testing::Test {
         std::string error;
         const char* assets = std::getenv("VELBO_ASSETS_DIR");
         ASSERT_TRUE(Core::Theme::Instance().Load(assets ? assets : "assets", error)) << error;
-        Sdl::WindowOptions o;
-        o.renderer = "software";
-        o.width = 540;
-        o.height = 960;
-        o.hidden = true;
-        o.fixedStep = true;
-        ASSERT_TRUE(window.Open(o, nullptr, error)) << error;
+        ASSERT_TRUE(window.Open(Sdl::WindowOptions::Offscreen(540, 960), nullptr, error)) << error;
         window.Attach(engine);
         const Core::Vector2Int px = window.screenSize();
         screen = GameScreen::Create(engine, px.x, px.y);

@@ -50,14 +50,10 @@ struct FlatColours : Velbo::Sdl::SpriteSource {
 class Window : public ::testing::Test {
   protected:
     void SetUp() override {
-        Velbo::Sdl::WindowOptions o;
-        o.width = 200;
-        o.height = 200;
-        o.renderer = "software";
-        o.fixedStep = true;
-        o.hidden = true;
         std::string error;
-        ASSERT_TRUE(window.Open(o, std::make_unique<FlatColours>(), error)) << error;
+        ASSERT_TRUE(window.Open(Velbo::Sdl::WindowOptions::Offscreen(200, 200),
+                                std::make_unique<FlatColours>(), error))
+            << error;
         window.Attach(engine);
         engine.AddRoot(&root);
         Core::Node* camNode = root.CreateChild("camera");
